@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace framework {
+
+// A table from text keys to text values. Keys match without regard to case and
+// are enumerated in the order they were first added; replacing the value of a key
+// keeps the entry where it was and keeps the spelling the key was first given.
+class Dictionary {
+public:
+    Dictionary() = default;
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    bool HasKey(const QString& key) const;
+
+    // The value stored under key; throws KeyNotFoundException when there is none.
+    QString Value(const QString& key) const;
+    // The value stored under key, or fallback when there is none.
+    QString Lookup(const QString& key, const QString& fallback = QString()) const;
+    void SetValue(const QString& key, const QString& value);
+    // Removes the entry of key; throws KeyNotFoundException when there is none.
+    void Remove(const QString& key);
+    void Clear();
+
+    // The key and value at an index of the enumeration order (0-based);
+    // throw OutOfBoundsException outside 0 .. Count()-1.
+    QString Key(int index) const;
+    QString ValueAt(int index) const;
+    QList<QString> Keys() const;
+
+    bool operator==(const Dictionary& other) const { return entries_ == other.entries_; }
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+        bool operator==(const Entry& o) const { return key == o.key && value == o.value; }
+    };
+    static QString Fold(const QString& key) { return key.toCaseFolded(); }
+    void Reindex();
+
+    QList<Entry> entries_;
+    QHash<QString, int> index_;
+};
+
+// Dictionaries the program shares by reference (a run's results) or that may be
+// absent (nil) travel as this.
+using DictionaryPtr = std::shared_ptr<Dictionary>;
+
+inline DictionaryPtr NewDictionary() { return std::make_shared<Dictionary>(); }
+
+} // namespace framework

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace framework {
+
+// The failure type of the program: a message for the user and the stack at the
+// moment the exception was made, for the unhandled-exception report.
+class RuntimeException : public std::exception {
+public:
+    explicit RuntimeException(const QString& message = QString());
+    ~RuntimeException() override;
+
+    // The name of the exception's class, as the unhandled-exception report shows it.
+    virtual QString ClassName() const { return QStringLiteral("RuntimeException"); }
+
+    const char* what() const noexcept override;
+
+    QString Message;
+    QString Stack;
+
+private:
+    std::string whatText_;
+};
+
+// A use of an object that is not there.
+class NilObjectException : public RuntimeException {
+public:
+    using RuntimeException::RuntimeException;
+    QString ClassName() const override { return QStringLiteral("NilObjectException"); }
+};
+
+// An index outside the valid range of a list or array.
+class OutOfBoundsException : public RuntimeException {
+public:
+    using RuntimeException::RuntimeException;
+    QString ClassName() const override { return QStringLiteral("OutOfBoundsException"); }
+};
+
+// A dictionary asked for a key it does not hold.
+class KeyNotFoundException : public RuntimeException {
+public:
+    using RuntimeException::RuntimeException;
+    QString ClassName() const override { return QStringLiteral("KeyNotFoundException"); }
+};
+
+// The text of the calling thread's stack, one frame a line.
+QString CurrentStackText();
+
+} // namespace framework
