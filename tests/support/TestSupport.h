@@ -1,19 +1,47 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace testsupport {
 
 // Installs the scripted seams (messages, modal windows, clock, random numbers,
-// system actions) before every test and checks after it that nothing was left
-// unanswered.
+// system actions) for the whole test program and routes the seams' test failures
+// into GoogleTest.
 class SeamEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
     void TearDown() override;
 };
+
+// Base fixture for tests that drive the seams: every test starts with fresh test
+// seams (empty queues, virtual time at its start, the test seed), and fails when
+// it leaves queued message answers or modal scripts unused.
+class SeamTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// While it exists, test failures reported by the seams are collected here
+// instead of failing the test; afterwards they go to GoogleTest again.
+class FailureCapture {
+public:
+    FailureCapture();
+    ~FailureCapture();
+    FailureCapture(const FailureCapture&) = delete;
+    FailureCapture& operator=(const FailureCapture&) = delete;
+
+    const QStringList& Failures() const { return failures_; }
+
+private:
+    QStringList failures_;
+};
+
+// Routes the seams' test failures into GoogleTest as non-fatal failures.
+void ReportSeamFailuresToGoogleTest();
 
 // Absolute path of a fixture file below the test folder's "data" folder.
 QString FixturePath(const QString& relative);
@@ -22,3 +50,11 @@ QString FixturePath(const QString& relative);
 
 // Test failures show texts as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0) *os << ", ";
+        PrintTo(list[i], os);
+    }
+    *os << '}';
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace framework {
+
+// What the program asks of the desktop: open an address, open a file with the
+// program that handles it, beep, quit.
+class SystemSeam {
+public:
+    virtual ~SystemSeam();
+
+    virtual void ShowURL(const QString& url) = 0;
+    // Opens the file at path with its program; false when that could not be done.
+    virtual bool LaunchFile(const QString& path) = 0;
+    virtual void Beep() = 0;
+    virtual void Quit() = 0;
+
+    // The installed seam; a RealSystem until another is installed.
+    static SystemSeam& Get();
+    // Replaces the installed seam; nullptr installs a RealSystem.
+    static void Install(std::unique_ptr<SystemSeam> seam);
+};
+
+class RealSystem : public SystemSeam {
+public:
+    void ShowURL(const QString& url) override;
+    bool LaunchFile(const QString& path) override;
+    void Beep() override;
+    void Quit() override;
+};
+
+// For tests: records each call as a text, "ShowURL <url>", "LaunchFile <path>",
+// "Beep" or "Quit", and does nothing else.
+class RecordingSystem : public SystemSeam {
+public:
+    void ShowURL(const QString& url) override;
+    bool LaunchFile(const QString& path) override;
+    void Beep() override;
+    void Quit() override;
+
+    const QStringList& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+    // What LaunchFile answers; true unless a test says otherwise.
+    void SetLaunchSucceeds(bool succeeds) { launchSucceeds_ = succeeds; }
+
+private:
+    QStringList calls_;
+    bool launchSucceeds_ = true;
+};
+
+} // namespace framework

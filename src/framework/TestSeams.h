@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace framework {
+
+class VirtualClock;
+class ScriptedMessages;
+class ScriptedModal;
+class RecordingSystem;
+
+// The seed the test seams give the random generator.
+inline constexpr quint64 kTestRandomSeed = 20240304;
+
+// Installs fresh test implementations of every seam: a VirtualClock, ScriptedMessages,
+// ScriptedModal and RecordingSystem; seeds Random with kTestRandomSeed and drops its
+// scripted numbers; empties WindowUtils' repeat-confirm state.
+void InstallTestSeams();
+// Installs the real implementations again.
+void InstallRealSeams();
+
+// The installed test seams; each throws RuntimeException when a different
+// implementation is installed.
+VirtualClock& TestClock();
+ScriptedMessages& TestMessages();
+ScriptedModal& TestModal();
+RecordingSystem& TestSystem();
+
+} // namespace framework

@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <limits>
+#include <memory>
+
+#include "framework/Clock.h"
+#include "framework/MessageSeam.h"
+#include "framework/ModalSeam.h"
+#include "framework/Random.h"
+#include "framework/RuntimeException.h"
+#include "framework/SystemSeam.h"
+#include "framework/TestSeams.h"
+#include "framework/Timer.h"
+#include "framework/Yield.h"
+#include "support/TestSupport.h"
+
+using namespace framework;
+using testsupport::FailureCapture;
+
+namespace {
+
+// Milliseconds of virtual time since the clock started.
+qint64 VirtualMs() { return (TestClock().Microseconds() - 1) / 1000; }
+
+// Timers that write "name@ms" into a shared log when they fire.
+class TimerTest : public testsupport::SeamTest {
+protected:
+    Timer& Make(const QString& name, TimerMode mode, int period) {
+        auto timer = std::make_unique<Timer>();
+        timer->SetPeriod(period);
+        timer->Action = [this, name] { log.append(name + QLatin1Char('@') + QString::number(VirtualMs())); };
+        timer->SetMode(mode);
+        timers.push_back(std::move(timer));
+        return *timers.back();
+    }
+
+    QStringList log;
+    std::vector<std::unique_ptr<Timer>> timers;
+};
+
+} // namespace
+
+// ---- Clock
+
+TEST_F(TimerTest, VirtualTimeStartsAtOneAndMovesMicrosecondsNowAndTicksTogether) {
+    VirtualClock& clock = TestClock();
+    EXPECT_EQ(clock.Microseconds(), 1);
+    EXPECT_EQ(clock.Now(), VirtualClock::StartTime());
+    clock.AdvanceMilliseconds(1500);
+    EXPECT_EQ(clock.Microseconds(), 1500001);
+    EXPECT_EQ(clock.Now(), VirtualClock::StartTime().addMSecs(1500));
+    EXPECT_EQ(clock.Ticks(), 90);
+    clock.Advance(400);
+    clock.Advance(600); // sub-millisecond steps add up in Now
+    EXPECT_EQ(clock.Now(), VirtualClock::StartTime().addMSecs(1501));
+    clock.Advance(-5000);
+    EXPECT_EQ(clock.Microseconds(), 1501001);
+
+    const QDateTime midnight(QDate(2030, 1, 2), QTime(0, 0), Qt::LocalTime);
+    clock.SetNow(midnight);
+    clock.AdvanceMilliseconds(250);
+    EXPECT_EQ(clock.Now(), midnight.addMSecs(250));
+    EXPECT_EQ(clock.Microseconds(), 1751001);
+}
+
+TEST(RealClock, MicrosecondsAreNeverZeroAndDoNotGoBack) {
+    RealClock clock;
+    const qint64 first = clock.Microseconds();
+    EXPECT_GT(first, 0);
+    EXPECT_GE(clock.Microseconds(), first);
+    EXPECT_TRUE(clock.Now().isValid());
+}
+
+// ---- Timers on virtual time
+
+TEST_F(TimerTest, ModesFireAsOftenAsTheirPeriodsFit) {
+    struct Case { TimerMode mode; int period; int advance; QStringList expected; };
+    const Case cases[] = {
+        {TimerMode::Single, 100, 99, {}},
+        {TimerMode::Single, 100, 350, {"t@100"}},
+        {TimerMode::Multiple, 100, 350, {"t@100", "t@200", "t@300"}},
+        {TimerMode::Off, 100, 350, {}},
+        {TimerMode::Multiple, 0, 3, {"t@1", "t@2", "t@3"}}, // below 1 ms counts as 1 ms
+    };
+    for (const Case& c : cases) {
+        InstallTestSeams();
+        log.clear();
+        Timer timer;
+        timer.SetPeriod(c.period);
+        timer.Action = [this] { log.append(QStringLiteral("t@") + QString::number(VirtualMs())); };
+        timer.SetMode(c.mode);
+        TestClock().AdvanceMilliseconds(c.advance);
+        EXPECT_EQ(log, c.expected) << int(c.mode) << " " << c.period;
+        const TimerMode expectedMode = c.mode == TimerMode::Single && !c.expected.isEmpty() ? TimerMode::Off : c.mode;
+        EXPECT_EQ(timer.Mode(), expectedMode);
+    }
+}
+
+TEST_F(TimerTest, FireInTimeOrderAndInStartOrderAtTheSameInstant) {
+    Make("fast", TimerMode::Multiple, 20);
+    Make("slow", TimerMode::Multiple, 30);
+    Make("late", TimerMode::Single, 60);
+    Make("once", TimerMode::Single, 20);
+    TestClock().AdvanceMilliseconds(60); // one step: the schedule is worked through in order
+    // At 60 "fast" still goes before "slow", although it fired last: it was started first.
+    EXPECT_EQ(log, QStringList({"fast@20", "once@20", "slow@30", "fast@40", "fast@60", "slow@60", "late@60"}));
+}
+
+TEST_F(TimerTest, ResetAndANewPeriodRestartFromNowButTheSameModeDoesNot) {
+    Timer& reset = Make("reset", TimerMode::Single, 100);
+    Timer& period = Make("period", TimerMode::Single, 100);
+    Timer& same = Make("same", TimerMode::Single, 100);
+    TestClock().AdvanceMilliseconds(60);
+    reset.Reset();
+    period.SetPeriod(50);
+    same.SetMode(TimerMode::Single);
+    TestClock().AdvanceMilliseconds(200);
+    EXPECT_EQ(log, QStringList({"same@100", "period@110", "reset@160"}));
+    Timer& off = Make("off", TimerMode::Off, 10);
+    off.Reset();
+    TestClock().AdvanceMilliseconds(100);
+    EXPECT_EQ(log.size(), 3);
+}
+
+TEST_F(TimerTest, ActionsMayStopAndStartTimers) {
+    Timer& self = Make("self", TimerMode::Multiple, 10);
+    Timer& victim = Make("victim", TimerMode::Single, 25);
+    Timer& starter = Make("starter", TimerMode::Single, 15);
+    Timer& late = Make("late", TimerMode::Off, 5);
+    int selfCount = 0;
+    self.Action = [&] {
+        log.append(QStringLiteral("self@") + QString::number(VirtualMs()));
+        if (++selfCount == 2) self.SetMode(TimerMode::Off);
+    };
+    starter.Action = [&] {
+        log.append(QStringLiteral("starter@") + QString::number(VirtualMs()));
+        victim.SetMode(TimerMode::Off);
+        late.SetMode(TimerMode::Single); // due at 20, inside the same Advance
+        starter.SetMode(TimerMode::Single); // a single timer may start itself again
+    };
+    TestClock().AdvanceMilliseconds(40);
+    EXPECT_EQ(log, QStringList({"self@10", "starter@15", "self@20", "late@20", "starter@30", "late@35"}));
+    EXPECT_EQ(self.Mode(), TimerMode::Off);
+    EXPECT_EQ(TestClock().ScheduledCount(), 1); // the starter, due at 45
+}
+
+TEST_F(TimerTest, ATimerMayBeDeletedByItsOwnActionOrAnother) {
+    auto own = std::make_unique<Timer>();
+    auto other = std::make_unique<Timer>();
+    own->SetPeriod(10);
+    own->Action = [&] {
+        log.append(QStringLiteral("own"));
+        own.reset();
+        other.reset(); // due at the same instant: never fires
+    };
+    own->SetMode(TimerMode::Multiple);
+    other->SetPeriod(10);
+    other->Action = [&] { log.append(QStringLiteral("other")); };
+    other->SetMode(TimerMode::Multiple);
+    Make("after", TimerMode::Single, 30);
+    TestClock().AdvanceMilliseconds(50);
+    EXPECT_EQ(log, QStringList({"own", "after@30"}));
+    EXPECT_EQ(TestClock().ScheduledCount(), 0);
+}
+
+TEST_F(TimerTest, DestroyingOrStoppingATimerUnschedulesIt) {
+    {
+        Timer gone;
+        gone.Action = [this] { log.append(QStringLiteral("gone")); };
+        gone.SetMode(TimerMode::Multiple);
+        EXPECT_EQ(TestClock().ScheduledCount(), 1);
+    }
+    Make("stopped", TimerMode::Multiple, 10).SetMode(TimerMode::Off);
+    EXPECT_EQ(TestClock().ScheduledCount(), 0);
+    TestClock().AdvanceMilliseconds(5000);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(TimerTest, RunningTimersMoveToANewlyInstalledClock) {
+    Make("moved", TimerMode::Single, 100);
+    TestClock().AdvanceMilliseconds(60);
+    Clock::Install(std::make_unique<VirtualClock>());
+    TestClock().AdvanceMilliseconds(99);
+    EXPECT_TRUE(log.isEmpty());
+    TestClock().AdvanceMilliseconds(1);
+    EXPECT_EQ(log, QStringList({"moved@100"}));
+}
+
+TEST_F(TimerTest, RealClockFiresTimersFromTheEventLoop) {
+    Clock::Install(std::make_unique<RealClock>());
+    int fired = 0;
+    Timer timer;
+    timer.SetPeriod(0);
+    timer.Action = [&] { ++fired; };
+    timer.SetMode(TimerMode::Single);
+    EXPECT_EQ(fired, 0);
+    for (int i = 0; i < 1000 && fired == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(timer.Mode(), TimerMode::Off);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 1);
+}
+
+// ---- Random
+
+using RandomTest = testsupport::SeamTest;
+
+TEST_F(RandomTest, TheSameSeedGivesTheSameNumbersWithinZeroToOne) {
+    Random& random = Random::Get();
+    random.Seed(42);
+    QList<double> first;
+    for (int i = 0; i < 100; ++i) first.append(random.Number());
+    random.Seed(42);
+    for (int i = 0; i < 100; ++i) {
+        const double n = random.Number();
+        EXPECT_EQ(n, first[i]);
+        EXPECT_GE(n, 0.0);
+        EXPECT_LT(n, 1.0);
+    }
+    random.Seed(43);
+    EXPECT_NE(random.Number(), first[0]);
+}
+
+TEST_F(RandomTest, ScriptedNumbersComeFirstThenTheGenerator) {
+    Random& random = Random::Get();
+    random.Seed(7);
+    const double unscripted = random.Number();
+    random.Seed(7);
+    random.Script({0.25, 0.0});
+    random.Script({0.75});
+    EXPECT_EQ(random.ScriptedLeft(), 3);
+    EXPECT_EQ(random.Number(), 0.25);
+    EXPECT_EQ(random.Number(), 0.0);
+    EXPECT_EQ(random.Number(), 0.75);
+    EXPECT_EQ(random.Number(), unscripted);
+}
+
+TEST_F(RandomTest, InRangeMapsScriptedNumbersIntoTheInclusiveRange) {
+    constexpr qint32 kMin = std::numeric_limits<qint32>::min();
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+    struct Case { qint32 low; qint32 high; double u; qint32 expected; };
+    const Case cases[] = {
+        {1, 6, 0.0, 1},   {1, 6, 0.5, 4},     {1, 6, 0.999999, 6}, {1, 6, 1.0, 6},
+        {1, 6, -0.5, 1},  {1, 6, 7.0, 6},     {5, 5, 0.9, 5},      {-3, 3, 0.5, 0},
+        {kMin, kMax, 0.0, kMin}, {kMin, kMax, 0.5, 0}, {kMin, kMax, 0.9999999999, kMax},
+    };
+    for (const Case& c : cases) {
+        Random::Get().Script({c.u});
+        EXPECT_EQ(Random::Get().InRange(c.low, c.high), c.expected) << c.low << ".." << c.high << " u=" << c.u;
+    }
+    EXPECT_EQ(Random::Get().ScriptedLeft(), 0);
+}
+
+TEST_F(RandomTest, InRangeWithHighBelowLowIsLowAndDrawsNothing) {
+    Random::Get().Script({0.9});
+    EXPECT_EQ(Random::Get().InRange(5, 3), 5);
+    EXPECT_EQ(Random::Get().ScriptedLeft(), 1);
+    Random::Get().ClearScript();
+}
+
+TEST_F(RandomTest, InRangeDrawsEveryValueAndNoOther) {
+    QList<int> seen(7, 0);
+    for (int i = 0; i < 2000; ++i) {
+        const qint32 n = Random::Get().InRange(-3, 3);
+        ASSERT_GE(n, -3);
+        ASSERT_LE(n, 3);
+        ++seen[n + 3];
+    }
+    for (int count : seen) EXPECT_GT(count, 0);
+}
+
+// ---- Messages
+
+using MessagesTest = testsupport::SeamTest;
+
+namespace {
+MessageRequest Question(const QStringList& buttons, int defaultButton = 0, int cancelButton = -1) {
+    MessageRequest request;
+    request.title = QStringLiteral("Title");
+    request.heading = QStringLiteral("Heading");
+    request.message = QStringLiteral("Message");
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    request.cancelButton = cancelButton;
+    return request;
+}
+} // namespace
+
+TEST_F(MessagesTest, RecordsRequestsAndAnswersFromTheQueueOrTheOnlyButton) {
+    ScriptedMessages& messages = TestMessages();
+    messages.QueueAnswer(QStringLiteral("Two"));
+    EXPECT_EQ(MessageSeam::Get().Ask(Question({"One", "Two"})), "Two");
+    EXPECT_EQ(MessageSeam::Get().Ask(Question({"OK"})), "OK");
+    ASSERT_EQ(messages.Requests().size(), 2);
+    EXPECT_EQ(messages.Requests()[0].heading, "Heading");
+    EXPECT_EQ(messages.Requests()[0].message, "Message");
+    EXPECT_EQ(messages.Requests()[0].buttons, QStringList({"One", "Two"}));
+    messages.ClearRecorded();
+    EXPECT_TRUE(messages.Requests().isEmpty());
+}
+
+TEST_F(MessagesTest, MisansweredQuestionsFailAndAreAnsweredAsIfClosed) {
+    struct Case { QStringList queued; QStringList buttons; int cancel; QString expected; };
+    const Case cases[] = {
+        {{}, {"Yes", "No"}, 1, "No"},        // unscripted: the cancel button
+        {{}, {"Save", "Discard"}, -1, "Save"}, // no cancel button: the default
+        {{"Maybe"}, {"Yes", "No"}, 1, "No"}, // the queued answer is no button
+        {{"Maybe"}, {"OK"}, -1, "OK"},
+    };
+    for (const Case& c : cases) {
+        for (const QString& answer : c.queued) TestMessages().QueueAnswer(answer);
+        FailureCapture capture;
+        EXPECT_EQ(MessageSeam::Get().Ask(Question(c.buttons, 0, c.cancel)), c.expected);
+        ASSERT_EQ(capture.Failures().size(), 1) << c.buttons.join(',').toStdString();
+        EXPECT_TRUE(capture.Failures()[0].contains(QStringLiteral("Heading")));
+    }
+}
+
+TEST(MessageRequest, ClosedAnswerIsCancelThenDefaultThenNothing) {
+    EXPECT_EQ(Question({"A", "B"}, 0, 1).ClosedAnswer(), "B");
+    EXPECT_EQ(Question({"A", "B"}, 1, -1).ClosedAnswer(), "B");
+    EXPECT_EQ(Question({"A"}, 0, 5).ClosedAnswer(), "A");
+    EXPECT_EQ(Question({}, 0, -1).ClosedAnswer(), "");
+}
+
+// ---- Modal windows
+
+namespace {
+// A dialog with a name field and an OK button that hides it.
+struct NameDialog {
+    NameDialog() : name(new QLineEdit(&dialog)), ok(new QPushButton(QStringLiteral("OK"), &dialog)) {
+        name->setObjectName(QStringLiteral("NameField"));
+        ok->setObjectName(QStringLiteral("OKButton"));
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    }
+    QDialog dialog;
+    QLineEdit* name;
+    QPushButton* ok;
+};
+
+void TypeAndPushOK(QWidget& window, const QString& text) {
+    window.findChild<QLineEdit*>(QStringLiteral("NameField"))->setText(text);
+    window.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+}
+} // namespace
+
+using ModalTest = testsupport::SeamTest;
+
+TEST_F(ModalTest, RunsTheScriptsOfAClassInOrderWithTheWindowShown) {
+    bool wasVisible = false;
+    TestModal().Script(QStringLiteral("wndName"), [&](QWidget& w) {
+        wasVisible = w.isVisible();
+        TypeAndPushOK(w, QStringLiteral("first"));
+    });
+    TestModal().Script(QStringLiteral("wndName"), [](QWidget& w) { TypeAndPushOK(w, QStringLiteral("second")); });
+    EXPECT_EQ(TestModal().PendingScripts(), QStringList({"wndName", "wndName"}));
+    for (const char* expected : {"first", "second"}) {
+        NameDialog d;
+        ModalSeam::Get().RunModal(d.dialog, QStringLiteral("wndName"));
+        EXPECT_EQ(d.name->text(), QLatin1String(expected));
+        EXPECT_FALSE(d.dialog.isVisible());
+    }
+    EXPECT_TRUE(wasVisible);
+    EXPECT_TRUE(TestModal().PendingScripts().isEmpty());
+    EXPECT_EQ(TestModal().Shown(), QStringList({"wndName", "wndName"}));
+}
+
+TEST_F(ModalTest, UnscriptedOrUnclosedWindowsFailAndAreHidden) {
+    TestModal().Script(QStringLiteral("wndOther"), [](QWidget&) {});
+    TestModal().Script(QStringLiteral("wndLeftOpen"), [](QWidget& w) { TypeAndPushOK(w, QString()); w.show(); });
+    for (const QString& className : {QStringLiteral("wndUnscripted"), QStringLiteral("wndLeftOpen")}) {
+        NameDialog d;
+        FailureCapture capture;
+        ModalSeam::Get().RunModal(d.dialog, className);
+        EXPECT_FALSE(d.dialog.isVisible());
+        ASSERT_EQ(capture.Failures().size(), 1);
+        EXPECT_TRUE(capture.Failures()[0].contains(className));
+    }
+    // The script of another class stays queued.
+    EXPECT_EQ(TestModal().PendingScripts(), QStringList({"wndOther"}));
+    TestModal().Clear();
+}
+
+TEST_F(ModalTest, RealModalReturnsWhenTheWindowIsHiddenOrDestroyed) {
+    {
+        NameDialog d;
+        QTimer::singleShot(0, d.ok, &QPushButton::click);
+        RealModal().RunModal(d.dialog, QStringLiteral("wndName"));
+        EXPECT_FALSE(d.dialog.isVisible());
+    }
+    auto* doomed = new QDialog;
+    QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
+    RealModal().RunModal(*doomed, QStringLiteral("wndName"));
+    SUCCEED();
+}
+
+// ---- System actions and the rest
+
+using SystemTest = testsupport::SeamTest;
+
+TEST_F(SystemTest, RecordsEveryCallAsText) {
+    SystemSeam& system = SystemSeam::Get();
+    system.ShowURL(QStringLiteral("https://example.org/help"));
+    EXPECT_TRUE(system.LaunchFile(QStringLiteral("/tmp/data.txt")));
+    TestSystem().SetLaunchSucceeds(false);
+    EXPECT_FALSE(system.LaunchFile(QStringLiteral("/tmp/x")));
+    system.Beep();
+    system.Quit();
+    YieldToBackgroundTasks();
+    EXPECT_EQ(TestSystem().Calls(), QStringList({"ShowURL https://example.org/help", "LaunchFile /tmp/data.txt",
+                                                 "LaunchFile /tmp/x", "Beep", "Quit"}));
+}
+
+TEST_F(SystemTest, TypedAccessorsRefuseSeamsThatAreNotTheTestOnes) {
+    Clock::Install(nullptr);
+    SystemSeam::Install(nullptr);
+    EXPECT_THROW(TestClock(), RuntimeException);
+    EXPECT_THROW(TestSystem(), RuntimeException);
+    EXPECT_NO_THROW(TestMessages());
+    InstallTestSeams();
+    EXPECT_NO_THROW(TestClock());
+}
+
+TEST_F(SystemTest, FreshTestSeamsForgetEverything) {
+    TestMessages().QueueAnswer(QStringLiteral("Yes"));
+    TestModal().Script(QStringLiteral("wnd"), [](QWidget&) {});
+    TestSystem().Beep();
+    TestClock().AdvanceMilliseconds(10);
+    Random::Get().Script({0.5});
+    InstallTestSeams();
+    EXPECT_TRUE(TestMessages().QueuedAnswers().isEmpty());
+    EXPECT_TRUE(TestModal().PendingScripts().isEmpty());
+    EXPECT_TRUE(TestSystem().Calls().isEmpty());
+    EXPECT_EQ(TestClock().Microseconds(), 1);
+    EXPECT_EQ(Random::Get().ScriptedLeft(), 0);
+}
