@@ -1,0 +1,443 @@
+#include "framework/FolderItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QtDebug>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "framework/RuntimeException.h"
+
+#ifndef QUANDRIX_SOURCE_ROOT
+#define QUANDRIX_SOURCE_ROOT ""
+#endif
+
+namespace framework {
+
+namespace {
+
+// Process-wide state: the Mac codes, the test override of the application folder
+// and the forced cross-file-system move.
+struct MacCodes {
+    QString type;
+    QString creator;
+};
+
+QMutex stateMutex;
+QHash<QString, MacCodes> macCodes;
+QString applicationFolderOverride;
+std::atomic<bool> forceCrossDeviceMove{false};
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString ParentPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool LStat(const QString& path, struct stat* st) { return ::lstat(Native(path).constData(), st) == 0; }
+
+// A name for a temporary entry beside target that is hidden and never looks like a
+// data file: ".<name>.<random>.tmp".
+QString TemporarySibling(const QString& target) {
+    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+    return JoinPath(ParentPath(target), QLatin1Char('.') + name + QLatin1Char('.') + random + QStringLiteral(".tmp"));
+}
+
+// Makes what was written into folder durable (best effort: some file systems refuse).
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QStringList EntryNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(Native(folder).constData());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        names.append(QFile::decodeName(n));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CopyRegularFile(const QString& source, const QString& target, const struct stat& st) {
+    const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(Native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
+    ok = ok && ::futimens(out, times) == 0;
+    ok = ok && ::fsync(out) == 0;
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    return ok;
+}
+
+// Copies source (file, link or folder with everything in it) to target, which must not exist.
+bool CopyTree(const QString& source, const QString& target) {
+    struct stat st;
+    if (!LStat(source, &st)) return false;
+    if (S_ISREG(st.st_mode)) return CopyRegularFile(source, target, st);
+    if (S_ISLNK(st.st_mode)) {
+        std::vector<char> link(static_cast<size_t>(st.st_size) + 1);
+        const ssize_t n = ::readlink(Native(source).constData(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size()) return false;
+        link[static_cast<size_t>(n)] = '\0';
+        return ::symlink(link.data(), Native(target).constData()) == 0;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTSUP;
+        return false;
+    }
+    if (::mkdir(Native(target).constData(), 0700) != 0) return false;
+    for (const QString& name : EntryNames(source))
+        if (!CopyTree(JoinPath(source, name), JoinPath(target, name))) return false;
+    // Mode and times last: adding the entries changed them.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::chmod(Native(target).constData(), st.st_mode & 07777) != 0) return false;
+    ::utimensat(AT_FDCWD, Native(target).constData(), times, AT_SYMLINK_NOFOLLOW);
+    SyncFolder(target);
+    return true;
+}
+
+// True when copy has the same entries as original, of the same kinds and sizes.
+bool SameTree(const QString& original, const QString& copy) {
+    struct stat a, b;
+    if (!LStat(original, &a) || !LStat(copy, &b)) return false;
+    if ((a.st_mode & S_IFMT) != (b.st_mode & S_IFMT)) return false;
+    if (!S_ISDIR(a.st_mode)) return S_ISLNK(a.st_mode) || a.st_size == b.st_size;
+    QStringList names = EntryNames(original), copied = EntryNames(copy);
+    names.sort();
+    copied.sort();
+    if (names != copied) return false;
+    return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
+        return SameTree(JoinPath(original, name), JoinPath(copy, name));
+    });
+}
+
+bool DeleteTree(const QString& path) {
+    struct stat st;
+    if (!LStat(path, &st)) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlink(Native(path).constData()) == 0;
+    bool ok = true;
+    for (const QString& name : EntryNames(path)) ok = DeleteTree(JoinPath(path, name)) && ok;
+    return ok && ::rmdir(Native(path).constData()) == 0;
+}
+
+// True when every entry below path can be removed by us (a folder's entries need
+// write and search permission on the folder).
+bool CanDeleteTree(const QString& path) {
+    struct stat st;
+    if (!LStat(path, &st)) return false;
+    if (!S_ISDIR(st.st_mode)) return true;
+    const QStringList names = EntryNames(path);
+    if (names.isEmpty()) return true;
+    if (::access(Native(path).constData(), W_OK | X_OK) != 0) return false;
+    return std::all_of(names.cbegin(), names.cend(),
+                       [&](const QString& name) { return CanDeleteTree(JoinPath(path, name)); });
+}
+
+// True when inner is outer or lies inside it, judged by their resolved paths.
+bool IsWithin(const QString& inner, const QString& outer) {
+    const QString resolvedOuter = QFileInfo(outer).canonicalFilePath();
+    const QString innerParent = QFileInfo(ParentPath(inner)).canonicalFilePath();
+    if (resolvedOuter.isEmpty() || innerParent.isEmpty()) return false;
+    const QString resolvedInner = JoinPath(innerParent, inner.mid(inner.lastIndexOf(QLatin1Char('/')) + 1));
+    return resolvedInner == resolvedOuter || resolvedInner.startsWith(JoinPath(resolvedOuter, QString()));
+}
+
+// Copies source to target through a temporary entry beside target, checks the
+// copy and renames it into place: the target gets the whole copy or nothing. A
+// file replaces an existing file; a folder never replaces anything.
+bool CopyIntoPlace(const QString& source, const QString& target) {
+    struct stat st, existing;
+    if (!LStat(source, &st)) return false;
+    const bool targetExists = LStat(target, &existing);
+    if (targetExists && (S_ISDIR(st.st_mode) || S_ISDIR(existing.st_mode))) return false;
+    if (IsWithin(target, source)) return false;
+
+    const QString temporary = TemporarySibling(target);
+    if (!CopyTree(source, temporary) || !SameTree(source, temporary)
+        || ::rename(Native(temporary).constData(), Native(target).constData()) != 0) {
+        const int error = errno;
+        DeleteTree(temporary);
+        errno = error;
+        return false;
+    }
+    SyncFolder(ParentPath(target));
+    return true;
+}
+
+} // namespace
+
+FolderItem::FolderItem(const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0))) return;
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    path_ = QDir::cleanPath(QDir::fromNativeSeparators(absolute));
+}
+
+void FolderItem::RequireNotNil() const {
+    if (IsNil()) throw NilObjectException(QStringLiteral("A folder item was used that is nil."));
+}
+
+QString FolderItem::Name() const {
+    RequireNotNil();
+    return path_.mid(path_.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString FolderItem::Path() const {
+    RequireNotNil();
+    return QDir::toNativeSeparators(path_);
+}
+
+bool FolderItem::Exists() const {
+    RequireNotNil();
+    struct stat st;
+    return LStat(path_, &st);
+}
+
+bool FolderItem::IsDirectory() const {
+    RequireNotNil();
+    struct stat st;
+    return ::stat(Native(path_).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FolderItem FolderItem::Parent() const {
+    RequireNotNil();
+    if (path_ == QLatin1String("/")) return FolderItem();
+    return FolderItem(ParentPath(path_));
+}
+
+FolderItem FolderItem::Child(const QString& name) const {
+    RequireNotNil();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0)))
+        return FolderItem();
+    return FolderItem(JoinPath(path_, name));
+}
+
+QList<FolderItem> FolderItem::Children() const {
+    RequireNotNil();
+    QStringList names = EntryNames(path_);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QList<FolderItem> items;
+    items.reserve(names.size());
+    for (const QString& name : names) items.append(FolderItem(JoinPath(path_, name)));
+    return items;
+}
+
+int FolderItem::Count() const { return static_cast<int>(Children().size()); }
+
+FolderItem FolderItem::Item(int index) const {
+    const QList<FolderItem> items = Children();
+    if (index < 1 || index > items.size())
+        throw OutOfBoundsException(
+            QStringLiteral("Item %1 asked of “%2”, which holds %3.").arg(index).arg(path_).arg(items.size()));
+    return items[index - 1];
+}
+
+bool FolderItem::CreateAsFolder() const {
+    RequireNotNil();
+    if (::mkdir(Native(path_).constData(), 0777) == 0) return true;
+    return errno == EEXIST && IsDirectory();
+}
+
+qint64 FolderItem::Length() const {
+    RequireNotNil();
+    struct stat st;
+    if (::stat(Native(path_).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return st.st_size;
+}
+
+QDateTime FolderItem::ModificationDate() const {
+    RequireNotNil();
+    struct stat st;
+    if (::stat(Native(path_).constData(), &st) != 0) return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+bool FolderItem::Delete() const {
+    RequireNotNil();
+    struct stat st;
+    if (!LStat(path_, &st)) return false;
+    return (S_ISDIR(st.st_mode) ? ::rmdir(Native(path_).constData()) : ::unlink(Native(path_).constData())) == 0;
+}
+
+bool FolderItem::CopyFileTo(const FolderItem& destination) const {
+    RequireNotNil();
+    destination.RequireNotNil();
+    const FolderItem target = destination.IsDirectory() ? destination.Child(Name()) : destination;
+    if (target.IsNil()) return false;
+    return CopyIntoPlace(path_, target.path_);
+}
+
+bool FolderItem::MoveFileTo(const FolderItem& destination) const {
+    RequireNotNil();
+    destination.RequireNotNil();
+    const FolderItem target = destination.IsDirectory() ? destination.Child(Name()) : destination;
+    if (target.IsNil()) return false;
+    struct stat st;
+    if (!LStat(path_, &st)) return false;
+    if (target.path_ == path_) return true;
+
+    if (!forceCrossDeviceMove.load()) {
+        if (::rename(Native(path_).constData(), Native(target.path_).constData()) == 0) {
+            SyncFolder(ParentPath(target.path_));
+            SyncFolder(ParentPath(path_));
+            return true;
+        }
+        if (errno != EXDEV) return false;
+    }
+
+    // Another file system: copy, check, then remove the original. Refuse early what
+    // could not be removed afterwards, so that a failure leaves the original whole.
+    const QString parent = ParentPath(path_);
+    if (::access(Native(parent).constData(), W_OK | X_OK) != 0 || !CanDeleteTree(path_)) return false;
+    if (!CopyIntoPlace(path_, target.path_)) return false;
+
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(Native(path_).constData()) == 0) {
+            SyncFolder(parent);
+            return true;
+        }
+        const int error = errno;
+        ::unlink(Native(target.path_).constData());
+        errno = error;
+        return false;
+    }
+    // A folder leaves its place in one step, under a hidden name, before it is emptied:
+    // should removing it fail half way, the complete copy is at the target and no
+    // partial folder remains under the original name.
+    const QString hidden = TemporarySibling(path_);
+    if (::rename(Native(path_).constData(), Native(hidden).constData()) != 0) {
+        const int error = errno;
+        DeleteTree(target.path_);
+        errno = error;
+        return false;
+    }
+    SyncFolder(parent);
+    if (!DeleteTree(hidden))
+        qWarning("Moved “%s” but could not remove all of the original, left as “%s”.", Native(path_).constData(),
+                 Native(hidden).constData());
+    return true;
+}
+
+bool FolderItem::MoveToTrash() const {
+    RequireNotNil();
+    return QFile::moveToTrash(path_);
+}
+
+QString FolderItem::MacType() const {
+    RequireNotNil();
+    QMutexLocker lock(&stateMutex);
+    return macCodes.value(path_).type;
+}
+
+QString FolderItem::MacCreator() const {
+    RequireNotNil();
+    QMutexLocker lock(&stateMutex);
+    return macCodes.value(path_).creator;
+}
+
+void FolderItem::SetMacType(const QString& code) const {
+    RequireNotNil();
+    QMutexLocker lock(&stateMutex);
+    macCodes[path_].type = code;
+}
+
+void FolderItem::SetMacCreator(const QString& code) const {
+    RequireNotNil();
+    QMutexLocker lock(&stateMutex);
+    macCodes[path_].creator = code;
+}
+
+FolderItem FolderItem::TemporaryFolder() { return FolderItem(QDir::tempPath()); }
+
+FolderItem FolderItem::ApplicationFolder() {
+    {
+        QMutexLocker lock(&stateMutex);
+        if (!applicationFolderOverride.isEmpty()) return FolderItem(applicationFolderOverride);
+    }
+    if (QCoreApplication::instance() != nullptr) return FolderItem(QCoreApplication::applicationDirPath());
+    return FolderItem(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+}
+
+namespace {
+
+FolderItem BundledFolder(const QString& name) {
+    const FolderItem beside = FolderItem::ApplicationFolder().Child(name);
+    const FolderItem sourceTree(QStringLiteral(QUANDRIX_SOURCE_ROOT));
+    if (beside.IsDirectory() || sourceTree.IsNil()) return beside;
+    return sourceTree.Child(name);
+}
+
+} // namespace
+
+FolderItem FolderItem::ResourcesFolder() { return BundledFolder(QStringLiteral("Resources")); }
+
+FolderItem FolderItem::TemplatesFolder() { return BundledFolder(QStringLiteral("Templates")); }
+
+void FolderItem::SetApplicationFolderForTesting(const QString& path) {
+    QMutexLocker lock(&stateMutex);
+    applicationFolderOverride = path;
+}
+
+void FolderItem::SetForceCrossDeviceMoveForTesting(bool force) { forceCrossDeviceMove.store(force); }
+
+} // namespace framework

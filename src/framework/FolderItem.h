@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace framework {
+
+// A place in the file system: a file or a folder, existing or not. A value that
+// holds a normalised absolute path; copying it copies the path, not the file.
+// A default-constructed item is nil, and every operation on a nil item except
+// IsNil and comparison throws NilObjectException.
+class FolderItem {
+public:
+    FolderItem() = default;
+    // A relative path is taken relative to the current folder; the empty path gives nil.
+    explicit FolderItem(const QString& path);
+
+    bool IsNil() const { return path_.isEmpty(); }
+
+    // The last component of the path ("" for the root).
+    QString Name() const;
+    // The absolute path in the platform's notation.
+    QString Path() const;
+
+    // True also for a symbolic link whose target is missing.
+    bool Exists() const;
+    // True for a folder or a link to one.
+    bool IsDirectory() const;
+
+    // The containing folder; nil for the root.
+    FolderItem Parent() const;
+    // The entry called name inside this folder. A name that could reach anywhere
+    // else (empty, ".", "..", holding "/" or NUL) gives a nil item.
+    FolderItem Child(const QString& name) const;
+
+    // The entries of a folder sorted by name without regard to case, equal names
+    // ordered by their exact spelling; hidden entries included. Not a folder: none.
+    // Count and Item list the folder anew at every call: loops should take Children.
+    QList<FolderItem> Children() const;
+    int Count() const;
+    // The entry at a 1-based position of Children(); OutOfBoundsException outside 1..Count().
+    FolderItem Item(int index) const;
+
+    // Makes this folder (its parent must exist). True when it exists as a folder afterwards.
+    bool CreateAsFolder() const;
+
+    // Size of a file in bytes; 0 for a folder or a missing item.
+    qint64 Length() const;
+    // Invalid when the item does not exist.
+    QDateTime ModificationDate() const;
+
+    // Removes a file, a link or an empty folder. False when it could not.
+    bool Delete() const;
+
+    // Copies this file, or this folder with everything in it, to destination; an
+    // existing folder as destination receives the copy under this item's name. An
+    // existing file at the target is replaced atomically; a folder copy never
+    // merges into an existing one. The copy appears complete or not at all.
+    bool CopyFileTo(const FolderItem& destination) const;
+    // Moves this file or folder to destination (same rule for an existing folder).
+    // Within a file system it is a rename; across file systems the item is copied,
+    // the copy's sizes checked against the original, then the original deleted.
+    // On failure the original is left as it was.
+    bool MoveFileTo(const FolderItem& destination) const;
+    bool MoveToTrash() const;
+
+    // Four-character Mac type and creator codes, remembered per path for the
+    // life of the process and otherwise without effect. "" when never set.
+    QString MacType() const;
+    QString MacCreator() const;
+    void SetMacType(const QString& code) const;
+    void SetMacCreator(const QString& code) const;
+
+    static FolderItem TemporaryFolder();
+    // The folder of the program's executable.
+    static FolderItem ApplicationFolder();
+    // "Resources" and "Templates" beside the executable, or else those of the source tree.
+    static FolderItem ResourcesFolder();
+    static FolderItem TemplatesFolder();
+
+    // Test hooks. An empty path restores the real application folder.
+    static void SetApplicationFolderForTesting(const QString& path);
+    // Makes MoveFileTo take its cross-file-system path even where a rename would do.
+    static void SetForceCrossDeviceMoveForTesting(bool force);
+
+    // Same normalised absolute path (nil equals nil only).
+    bool operator==(const FolderItem& other) const { return path_ == other.path_; }
+
+private:
+    void RequireNotNil() const;
+
+    QString path_;  // absolute, cleaned, '/' separators; empty for nil
+};
+
+} // namespace framework

@@ -1,0 +1,212 @@
+#include "framework/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/RuntimeException.h"
+
+namespace framework {
+
+namespace {
+
+// Mac OS Roman, bytes 0x80 to 0xFF, as Apple maps them since Mac OS 8.5: 0xDB is
+// the euro sign (it was the currency sign ¤ before) and 0xBD is the Greek capital
+// omega. 0xF0 is the Apple logo, which Unicode has only in its private use area.
+constexpr char16_t kMacRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,  // 80
+    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,  // 88
+    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,  // 90
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,  // 98
+    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,  // A0
+    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,  // A8
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,  // B0
+    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,  // B8
+    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,  // C0
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,  // C8
+    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,  // D0
+    0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,  // D8
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,  // E0
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,  // E8
+    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,  // F0
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // F8
+};
+
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+[[noreturn]] void ThrowFileError(const QString& what, const QString& path, int error) {
+    throw RuntimeException(QStringLiteral("%1 “%2”: %3.").arg(what, path, ErrorText(error)));
+}
+
+QString TemporarySibling(const QString& target) {
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+    return target.left(slash + 1) + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.') + random
+           + QStringLiteral(".tmp");
+}
+
+} // namespace
+
+QByteArray ReadAllBytes(const FolderItem& file) {
+    const QString path = file.Path();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError(QStringLiteral("Could not read"), path, errno);
+    struct stat st;
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || S_ISDIR(st.st_mode)) {
+        const int error = statted ? EISDIR : errno;
+        ::close(fd);
+        ThrowFileError(QStringLiteral("Could not read"), path, error);
+    }
+    QByteArray bytes;
+    bytes.reserve(S_ISREG(st.st_mode) ? static_cast<qsizetype>(st.st_size) : 0);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            ThrowFileError(QStringLiteral("Could not read"), path, error);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool IsValidUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) continue;
+        int trailing;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the first trailing byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trailing = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trailing = 2;
+            if (lead == 0xE0) low = 0xA0;        // overlong
+            else if (lead == 0xED) high = 0x9F;  // surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trailing = 3;
+            if (lead == 0xF0) low = 0x90;        // overlong
+            else if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p < trailing) return false;
+        if (*p < low || *p > high) return false;
+        for (int i = 1; i < trailing; ++i)
+            if ((p[i] & 0xC0) != 0x80) return false;
+        p += trailing;
+    }
+    return true;
+}
+
+QString DecodeText(const QByteArray& bytes) {
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    return IsValidUtf8(body) ? QString::fromUtf8(body) : DecodeMacRoman(body);
+}
+
+QString ReadText(const FolderItem& file) { return DecodeText(ReadAllBytes(file)); }
+
+QString DecodeMacRoman(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b < 0x80 ? char16_t(b) : kMacRomanHigh[b - 0x80]);
+    }
+    return text;
+}
+
+QByteArray EncodeMacRoman(const QString& text) {
+    static const QHash<char16_t, char> reverse = [] {
+        QHash<char16_t, char> table;
+        for (int i = 0; i < 128; ++i) table.insert(kMacRomanHigh[i], static_cast<char>(0x80 + i));
+        return table;
+    }();
+    // Composed form first, so that a letter typed with a combining accent finds its byte.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    QByteArray bytes;
+    bytes.reserve(composed.size());
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const char16_t u = composed[i].unicode();
+        if (u < 0x80) {
+            bytes.append(static_cast<char>(u));
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < composed.size() && composed[i + 1].isLowSurrogate()) ++i;
+        bytes.append(reverse.value(u, '?'));
+    }
+    return bytes;
+}
+
+void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
+    const QString path = file.Path();
+    QString target = path;
+    struct stat st;
+    const bool exists = ::lstat(QFile::encodeName(target).constData(), &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        // Replace the file the link leads to, not the link.
+        const QString resolved = QFileInfo(target).canonicalFilePath();
+        if (!resolved.isEmpty()) target = resolved;
+    }
+    struct stat old;
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) ThrowFileError(QStringLiteral("Could not save"), path, EISDIR);
+
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporarySibling(target);
+        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) ThrowFileError(QStringLiteral("Could not save"), path, errno);
+
+    auto fail = [&](int error) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(QFile::encodeName(temporary).constData());
+        ThrowFileError(QStringLiteral("Could not save"), path, error);
+    };
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        data += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(errno);
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) fail(errno);
+
+    // Make the rename itself durable. Some file systems cannot sync a folder; the
+    // file is in place all the same.
+    const QString folder = target.left(std::max<qsizetype>(target.lastIndexOf(QLatin1Char('/')), 1));
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void WriteTextAtomically(const FolderItem& file, const QString& text) { WriteBytesAtomically(file, text.toUtf8()); }
+
+} // namespace framework

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "framework/FolderItem.h"
+
+// Reading and writing the program's text files. Files are written as UTF-8 without
+// a byte-order mark and without any translation of line ends; files written by the
+// old program in MacRoman are still read.
+namespace framework {
+
+// The whole content of a file; RuntimeException naming the file and the reason
+// when it cannot be read.
+QByteArray ReadAllBytes(const FolderItem& file);
+
+// Text from bytes: a UTF-8 byte-order mark at the start is dropped, valid UTF-8
+// is read as UTF-8 and anything else as MacRoman.
+QString DecodeText(const QByteArray& bytes);
+// ReadAllBytes followed by DecodeText.
+QString ReadText(const FolderItem& file);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no
+// sequence cut short.
+bool IsValidUtf8(const QByteArray& bytes);
+
+// Mac OS Roman. Bytes below 0x80 are ASCII; a character MacRoman cannot hold is
+// written as "?".
+QString DecodeMacRoman(const QByteArray& bytes);
+QByteArray EncodeMacRoman(const QString& text);
+
+// Replaces file with the given content atomically: the content is written to a
+// hidden temporary file beside it (".<name>.<random>.tmp"), flushed to disk and
+// renamed over the file, so that at any instant the file holds either its old
+// content or the whole new one. On failure the temporary file is removed, the old
+// file is left as it was and RuntimeException names the file and the reason.
+void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes);
+// WriteBytesAtomically of the text as UTF-8.
+void WriteTextAtomically(const FolderItem& file, const QString& text);
+
+} // namespace framework

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/RuntimeException.h"
+#include "framework/TextFile.h"
+#include "support/TestSupport.h"
+
+using namespace framework;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (const int v : values) bytes.append(static_cast<char>(v));
+    return bytes;
+}
+
+TEST(MacRoman, RoundTripsEveryByte) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const QString text = DecodeMacRoman(all);
+    ASSERT_EQ(text.size(), 256);
+    for (int b = 0; b < 0x80; ++b) EXPECT_EQ(text[b].unicode(), b) << "byte " << b;
+    EXPECT_EQ(QSet<QChar>(text.begin(), text.end()).size(), 256) << "every byte its own character";
+    EXPECT_EQ(EncodeMacRoman(text), all);
+}
+
+// The modern Apple table: 0xDB is the euro sign (older systems had the currency sign
+// there), 0xBD the Greek capital omega.
+TEST(MacRoman, MapsKnownPoints) {
+    struct Case { int byte; char16_t unicode; };
+    const Case cases[] = {
+        {0x80, u'\u00C4'}, {0x8E, u'\u00E9'}, {0xA5, u'\u2022'}, {0xD0, u'\u2013'}, {0xDB, u'\u20AC'},
+        {0xBD, u'\u03A9'}, {0xCA, u'\u00A0'}, {0xD2, u'\u201C'}, {0xF0, u'\uF8FF'}, {0xFF, u'\u02C7'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeMacRoman(Bytes({c.byte})), QString(QChar(c.unicode))) << std::hex << c.byte;
+        EXPECT_EQ(EncodeMacRoman(QString(QChar(c.unicode))), Bytes({c.byte})) << std::hex << c.byte;
+    }
+}
+
+TEST(MacRoman, WritesWhatItCannotHoldAsQuestionMark) {
+    struct Case { QString text; QByteArray bytes; };
+    const Case cases[] = {
+        {QString::fromUtf8("\xE6\x97\xA5"), "?"},                   // a CJK character
+        {QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b"},        // outside the BMP: one mark
+        {QString::fromUtf8("\xC2\xA4"), "?"},                       // ¤ lost its place to €
+        {QString::fromUtf8("e\xCC\x81"), Bytes({0x8E})},            // e + combining acute is é
+        {QString::fromUtf8("\xCC\x81"), "?"},                       // a lone combining accent
+        {QString::fromUtf8("\xE2\x84\xA6"), Bytes({0xBD})},         // the ohm sign is the omega
+        {QString(QChar(0xD800)), "?"},                              // a lone surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(EncodeMacRoman(c.text), c.bytes) << c.text.toStdString();
+}
+
+TEST(Utf8, ValidatesStrictly) {
+    struct Case { QByteArray bytes; bool valid; };
+    const Case cases[] = {
+        {"", true}, {"plain", true}, {QByteArray("a\0b", 3), true}, {"\xC3\xA9", true},
+        {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true}, {"\xF4\x8F\xBF\xBF", true}, {"\xED\x9F\xBF", true},
+        {"\x80", false}, {"\xC3", false}, {"\xC3\x28", false}, {"\xC0\xAF", false}, {"\xC1\xBF", false},
+        {"\xE0\x80\xAF", false}, {"\xED\xA0\x80", false}, {"\xF0\x8F\xBF\xBF", false},
+        {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false}, {"\xE2\x82", false}, {"\xFF", false},
+        {"\xE2\x28\xAC", false}, {"\xF0\x9F\x98", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes.toHex().toStdString();
+}
+
+TEST(DecodeText, DropsBomReadsUtf8AndFallsBackToMacRoman) {
+    struct Case { QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" "caf\xC3\xA9", QString::fromUtf8("caf\xC3\xA9")},
+        {"caf\xC3\xA9\r\n", QString::fromUtf8("caf\xC3\xA9\r\n")},
+        {"caf\x8E", QString::fromUtf8("caf\xC3\xA9")},
+        {"\xEF\xBB\xBF" "caf\x8E", QString::fromUtf8("caf\xC3\xA9")},
+        {"\xEF\xBB\xBF", QString()},
+        {"a\xEF\xBB\xBF", QString::fromUtf8("a\xEF\xBB\xBF")},  // only a leading mark is dropped
+        {"\xA5 item", QString::fromUtf8("\xE2\x80\xA2 item")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    FolderItem Root() const { return FolderItem(dir_.path()); }
+
+    static QByteArray Content(const FolderItem& file) {
+        QFile f(file.Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    static void Put(const FolderItem& file, const QByteArray& bytes) {
+        QFile f(file.Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Everything in the folder, hidden entries included: no temporary file may stay.
+    QStringList Entries() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextFileTest, ReadsBytesAndText) {
+    const FolderItem file = Root().Child("old.txt");
+    Put(file, QByteArray("r\xE9sum\x8E\r", 7));
+    EXPECT_EQ(ReadAllBytes(file), QByteArray("r\xE9sum\x8E\r", 7));
+    EXPECT_EQ(ReadText(file), QString::fromUtf8("r\xC3\x88sum\xC3\xA9\r"));
+    Put(Root().Child("empty"), QByteArray());
+    EXPECT_EQ(ReadAllBytes(Root().Child("empty")).size(), 0);
+}
+
+TEST_F(TextFileTest, UnreadableFilesThrowNamingTheFile) {
+    for (const FolderItem& item : {Root().Child("missing.txt"), Root()}) {
+        try {
+            ReadAllBytes(item);
+            ADD_FAILURE() << "no exception for " << item.Path().toStdString();
+        } catch (const RuntimeException& e) {
+            EXPECT_TRUE(e.Message.contains(item.Path())) << e.Message.toStdString();
+        }
+    }
+    EXPECT_THROW(ReadText(FolderItem()), NilObjectException);
+}
+
+TEST_F(TextFileTest, WritesBytesExactlyAndLeavesNoTemporaryFile) {
+    const FolderItem file = Root().Child("form.qdx");
+    const QByteArray bytes("CR\rLF\nCRLF\r\nNUL\0end\xFF", 21);
+    WriteBytesAtomically(file, bytes);
+    EXPECT_EQ(Content(file), bytes);
+    EXPECT_EQ(Entries(), QStringList({"form.qdx"}));
+
+    WriteTextAtomically(file, QString::fromUtf8("caf\xC3\xA9\r\nnext\r"));
+    EXPECT_EQ(Content(file), "caf\xC3\xA9\r\nnext\r") << "UTF-8, no BOM, line ends untouched";
+    WriteBytesAtomically(file, QByteArray());
+    EXPECT_EQ(Content(file), "");
+    EXPECT_EQ(Entries(), QStringList({"form.qdx"}));
+}
+
+TEST_F(TextFileTest, ReplacesAnExistingFileKeepingItsPermissions) {
+    const FolderItem file = Root().Child("session.txt");
+    Put(file, "a long old content that is longer than the new one");
+    ASSERT_EQ(::chmod(QFile::encodeName(file.Path()).constData(), 0640), 0);
+    WriteTextAtomically(file, "new");
+    EXPECT_EQ(Content(file), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(file.Path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Entries(), QStringList({"session.txt"}));
+}
+
+TEST_F(TextFileTest, WritesThroughALinkToItsTarget) {
+    const FolderItem target = Root().Child("real.txt");
+    Put(target, "old");
+    ASSERT_EQ(::symlink("real.txt", QFile::encodeName(Root().Child("link.txt").Path()).constData()), 0);
+    WriteTextAtomically(Root().Child("link.txt"), "new");
+    EXPECT_EQ(Content(target), "new");
+    EXPECT_TRUE(QFileInfo(Root().Child("link.txt").Path()).isSymLink());
+}
+
+// A failed save throws a message naming the file, keeps the old file and leaves no
+// temporary file behind.
+class FailedWriteTest : public TextFileTest {
+protected:
+    void ExpectCleanFailure(const FolderItem& file, const QByteArray& bytes) {
+        const QStringList before = Entries();
+        try {
+            WriteBytesAtomically(file, bytes);
+            ADD_FAILURE() << "no exception for " << file.Path().toStdString();
+        } catch (const RuntimeException& e) {
+            EXPECT_TRUE(e.Message.contains(file.Path())) << e.Message.toStdString();
+        }
+        EXPECT_EQ(Entries(), before);
+    }
+};
+
+TEST_F(FailedWriteTest, InAReadOnlyFolder) {
+    const FolderItem file = Root().Child("form.qdx");
+    Put(file, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+    if (::access(QFile::encodeName(dir_.path()).constData(), W_OK) == 0) {
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+        GTEST_SKIP() << "a read-only folder is writable for this user";
+    }
+    ExpectCleanFailure(file, "new");
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    EXPECT_EQ(Content(file), "old");
+}
+
+TEST_F(FailedWriteTest, WhenTheDiskRefusesMoreBytes) {
+    const FolderItem file = Root().Child("form.qdx");
+    Put(file, "old");
+    // A file size limit makes write(2) fail part way, as a full disk would.
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ExpectCleanFailure(file, QByteArray(4096, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Content(file), "old");
+}
+
+TEST_F(FailedWriteTest, WhenTheTargetCannotBeReplaced) {
+    ASSERT_TRUE(Root().Child("folder").CreateAsFolder());
+    ExpectCleanFailure(Root().Child("folder"), "new");
+    ExpectCleanFailure(Root().Child("missing").Child("form.qdx"), "new");
+    EXPECT_TRUE(Root().Child("folder").IsDirectory());
+}
+
+} // namespace
