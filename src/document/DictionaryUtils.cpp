@@ -1,0 +1,159 @@
+#include "document/DictionaryUtils.h"
+
+#include "document/MediaUtils.h"
+#include "framework/ListBoxContent.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
+#include "framework/WindowUtils.h"
+#include "framework/Yield.h"
+
+namespace DictionaryUtils {
+
+namespace {
+
+const QChar kBel(7);
+const QChar kLf(10);
+const QChar kCr(13);
+const QChar kCellSeparator(4);
+const QChar kRowSeparator(5);
+
+const framework::Dictionary& Deref(const framework::DictionaryPtr& d) {
+    if (!d) throw framework::NilObjectException(QStringLiteral("Nil dictionary"));
+    return *d;
+}
+
+// Appends text to out with BEL, LF and CR written as a space. The settings text
+// has no escape for them and a reader would cut the entry there (CR ends a record
+// of the questionnaire file), so a space keeps every file readable; texts typed
+// by the author never hold them, as they arrive escaped.
+void AppendSettingText(QString& out, const QString& text) {
+    const qsizetype start = out.size();
+    out += text;
+    for (qsizetype i = start; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (c == kBel || c == kLf || c == kCr) out[i] = QLatin1Char(' ');
+    }
+}
+
+} // namespace
+
+// ---- Settings-dictionary text ---------------------------------------------
+
+QString DictionaryToString(const framework::DictionaryPtr& d) {
+    QString out;
+    try {
+        const framework::Dictionary& dict = Deref(d);
+        const int count = dict.Count();
+        for (int i = 0; i < count; ++i) {
+            if (!out.isEmpty()) out += kLf;
+            AppendSettingText(out, dict.Key(i));
+            out += kBel;
+            AppendSettingText(out, dict.ValueAt(i));
+            out += kLf;
+            framework::YieldToBackgroundTasks();
+        }
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
+    }
+    return out;
+}
+
+framework::DictionaryPtr StringToDictionary(const QString& s) {
+    framework::DictionaryPtr d = framework::NewDictionary();
+    if (s.isEmpty()) return d;
+    for (QStringView line : QStringView(s).split(kLf)) {
+        const qsizetype firstBel = line.indexOf(kBel);
+        if (firstBel < 0) {
+            d->SetValue(line.toString(), QString());
+            framework::YieldToBackgroundTasks();
+            continue;
+        }
+        const qsizetype secondBel = line.indexOf(kBel, firstBel + 1);
+        const qsizetype valueEnd = secondBel < 0 ? line.size() : secondBel;
+        d->SetValue(line.left(firstBel).toString(), line.mid(firstBel + 1, valueEnd - firstBel - 1).toString());
+        framework::YieldToBackgroundTasks();
+    }
+    return d;
+}
+
+QString GetValueSafely(const framework::DictionaryPtr& d, const QString& key) {
+    const framework::Dictionary& dict = Deref(d);
+    if (!dict.HasKey(key)) return QString();
+    return MediaUtils::DecodeString(dict.Value(key));
+}
+
+bool MatchDictValue(const framework::DictionaryPtr& d, const QString& key, const QString& value) {
+    const framework::Dictionary& dict = Deref(d);
+    return dict.HasKey(key) && framework::EqualsNoCase(dict.Value(key), value);
+}
+
+// ---- Table text -------------------------------------------------------------
+
+QString ListBoxToString(const framework::ListBoxContent* lb) {
+    if (!lb) throw framework::NilObjectException(QStringLiteral("Nil list box"));
+    const int rows = lb->ListCount();
+    const int columns = lb->ColumnCount();
+    QString out;
+    if (lb->SaveHeadings()) {
+        for (int col = 0; col < columns; ++col) {
+            if (col > 0) out += kCellSeparator;
+            out += lb->Heading(col);
+            framework::YieldToBackgroundTasks();
+        }
+        // The heading row is separated from the data rows; with no data rows it
+        // ends the text, so that reading it back gives no empty data row.
+        if (rows > 0) out += kRowSeparator;
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0) out += kRowSeparator;
+        for (int col = 0; col < columns; ++col) {
+            if (col > 0) out += kCellSeparator;
+            out += lb->Cell(row, col);
+            framework::YieldToBackgroundTasks();
+        }
+        framework::YieldToBackgroundTasks();
+    }
+    return out;
+}
+
+void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
+    if (!lb) throw framework::NilObjectException(QStringLiteral("Nil list box"));
+    lb->DeleteAllRows();
+    const QStringList rows = framework::Fields(s, QString(kRowSeparator));
+
+    // A list with a variable column count takes it from the first row, which as
+    // written holds one cell per column (an empty first row is one empty cell).
+    // The empty text tells no count, so the list keeps the one it has.
+    if (lb->VariableColumnCount() && !rows.isEmpty()) {
+        const qsizetype cells = rows.first().count(kCellSeparator) + 1;
+        lb->SetColumnCount(static_cast<int>(qMin<qsizetype>(cells, framework::kMaxListColumns)));
+    }
+    const int columns = lb->ColumnCount();
+
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QList<QStringView> cells = QStringView(rows[i]).split(kCellSeparator);
+        const auto cell = [&cells](int j) { return j < cells.size() ? cells[j].toString() : QString(); };
+        if (i == 0 && lb->SaveHeadings()) {
+            for (int col = 0; col < columns; ++col) {
+                lb->SetHeading(col, cell(col));
+                framework::YieldToBackgroundTasks();
+            }
+            continue;
+        }
+        lb->AddRow(cell(0));
+        const int newRow = lb->ListCount() - 1;
+        for (int col = 1; col < columns; ++col) {
+            lb->SetCell(newRow, col, cell(col));
+            framework::YieldToBackgroundTasks();
+        }
+        framework::YieldToBackgroundTasks();
+    }
+}
+
+QString ListBoxCell(const QString& s, qint32 row, qint32 col) {
+    return framework::NthField(framework::NthField(s, QString(kRowSeparator), row), QString(kCellSeparator), col);
+}
+
+qint32 ListBoxRowCount(const QString& s) { return framework::CountFields(s, QString(kRowSeparator)); }
+
+} // namespace DictionaryUtils

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include "framework/Dictionary.h"
+
+namespace framework {
+class ListBoxContent;
+}
+
+// Text forms of settings dictionaries and list contents, and reading of settings.
+namespace DictionaryUtils {
+
+// ---- Settings-dictionary text ---------------------------------------------
+// Each entry is written as key, BEL (7), value, LF (10); entries are separated by
+// one more LF, so "k1 BEL v1 LF LF k2 BEL v2 LF". An empty dictionary is the
+// empty text.
+
+// The text of d, in the dictionary's enumeration order. The format has no
+// escape, so BEL, LF and CR inside a key or value are written as a space. A
+// failure (a nil dictionary among them) is reported to the user and the text
+// built so far is returned.
+QString DictionaryToString(const framework::DictionaryPtr& d);
+
+// A new dictionary read from s, one entry a line: the key before the first BEL,
+// the value up to the second BEL (text after it is dropped). A later line
+// replaces an earlier one of the same key. Every empty line, such as the one
+// after the last entry, gives the empty key with the empty value; the empty text
+// gives an empty dictionary. Never fails.
+framework::DictionaryPtr StringToDictionary(const QString& s);
+
+// The value stored under key passed through MediaUtils::DecodeString, or "" when
+// d holds no such key. A nil d throws NilObjectException.
+QString GetValueSafely(const framework::DictionaryPtr& d, const QString& key);
+
+// Whether d holds key and its stored value (not decoded) equals value, letter
+// case ignored ("TRUE" matches "true"). A nil d throws NilObjectException.
+bool MatchDictValue(const framework::DictionaryPtr& d, const QString& key, const QString& value);
+
+// ---- Table text -------------------------------------------------------------
+// Rows are separated by chr(5), cells within a row by chr(4); nothing is
+// escaped. A list that saves its headings writes them as the first row. Rows
+// and columns count from 1 in the text.
+
+// The table text of lb: its headings when it saves them, then every row with one
+// cell per column. A nil lb throws NilObjectException.
+QString ListBoxToString(const framework::ListBoxContent* lb);
+
+// Replaces the rows of lb (and its headings when it saves them) with those of s.
+// A list with a variable column count first takes its column count from the
+// first row of s. Missing cells stay empty, surplus cells are ignored. A nil lb
+// throws NilObjectException.
+void StringToListBox(const QString& s, framework::ListBoxContent* lb);
+
+// The cell of s at 1-based row and column (a heading row is row 1); "" for a row
+// or column outside the text.
+QString ListBoxCell(const QString& s, qint32 row, qint32 col);
+
+// The number of rows of s, a heading row included; 0 for the empty text.
+qint32 ListBoxRowCount(const QString& s);
+
+} // namespace DictionaryUtils

@@ -1,0 +1,64 @@
+#include "document/MediaUtils.h"
+
+#include "document/HTMLUtils.h"
+
+namespace MediaUtils {
+
+// ---- Stored-text escaping -------------------------------------------------
+
+QString EncodeString(const QString& s) {
+    QString out;
+    out.reserve(s.size() + s.size() / 8 + 4);
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'"': out += QLatin1String("\\q"); break;
+        case u'\r':
+            // A CR LF pair is one line end and gives one escape.
+            if (i + 1 < n && s[i + 1] == QLatin1Char('\n')) ++i;
+            out += QLatin1String("\\n");
+            break;
+        case u'\n':
+            // A lone LF is a line end too: left as it is, it would split the line
+            // of a settings text or of a data file.
+            out += QLatin1String("\\n");
+            break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+QString DecodeString(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            // Only the lower-case letters that encoding writes are escapes; "\T" and
+            // any other pair are ordinary text and are copied.
+            QChar decoded;
+            switch (s[i + 1].unicode()) {
+            case u'\\': decoded = QLatin1Char('\\'); break;
+            case u't': decoded = QLatin1Char('\t'); break;
+            case u'q': decoded = QLatin1Char('"'); break;
+            case u'n': decoded = QLatin1Char('\r'); break;
+            default: break;
+            }
+            if (!decoded.isNull()) {
+                out += decoded;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    // References are resolved last, so the characters they give are never unescaped.
+    return HTMLUtils::html_to_unicode(out);
+}
+
+} // namespace MediaUtils
