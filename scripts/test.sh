@@ -34,7 +34,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz -j "$JOBS"
 fuzz_passed=0; fuzz_failed=0
 for target in build/fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null || true

@@ -295,7 +295,10 @@ QStringList Fields(const QString& text, const QString& separator) {
 int CountFields(const QString& text, const QString& separator) {
     if (text.isEmpty()) return 0;
     if (separator.isEmpty()) return 1;
-    return static_cast<int>(text.count(separator, Qt::CaseSensitive)) + 1;
+    // Occurrences do not overlap: "0000" holds the separator "00" twice.
+    int fields = 1;
+    for (qsizetype at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, at + separator.size())) ++fields;
+    return fields;
 }
 
 QString NthField(const QString& text, const QString& separator, int n) {

@@ -84,6 +84,8 @@ TEST(Fields, CountFromOneAndKeepEmptyFields) {
     EXPECT_EQ(NthField(QStringLiteral("a,,b,"), QStringLiteral(","), 9), "");
     EXPECT_EQ(NthField(QStringLiteral("a,b"), QStringLiteral(","), 0), "");
     EXPECT_EQ(NthField(QStringLiteral("a::b"), QStringLiteral("::"), 2), "b");
+    EXPECT_EQ(CountFields(QStringLiteral("a0000b"), QStringLiteral("00")), 3);
+    EXPECT_EQ(NthField(QStringLiteral("a0000b"), QStringLiteral("00"), 3), "b");
     EXPECT_EQ(Fields(QStringLiteral("a,,b"), QStringLiteral(",")), QStringList({"a", "", "b"}));
 }
 

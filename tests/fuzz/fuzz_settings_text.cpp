@@ -1,0 +1,36 @@
+// Settings text: reading never fails, and what is written reads back as it was
+// (a CR inside a key or value is written as a space; the empty key is the blank
+// line between entries), after which writing and reading again changes nothing.
+#include "FuzzSupport.h"
+
+#include "document/DictionaryUtils.h"
+#include "framework/Dictionary.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Init();
+    const QString input = fuzzsupport::Text(data, size);
+    const framework::DictionaryPtr d = DictionaryUtils::StringToDictionary(input);
+    const QString written = DictionaryUtils::DictionaryToString(d);
+    fuzzsupport::Check(!written.contains(QChar(13)), "no CR in settings text");
+    const framework::DictionaryPtr back = DictionaryUtils::StringToDictionary(written);
+    // What the text must give back: every entry with CR written as a space (keys
+    // that become equal that way merge, the later value winning).
+    framework::Dictionary expected;
+    for (int i = 0; i < d->Count(); ++i) {
+        QString key = d->Key(i), value = d->ValueAt(i);
+        expected.SetValue(key.replace(QChar(13), QChar(' ')), value.replace(QChar(13), QChar(' ')));
+        (void)DictionaryUtils::GetValueSafely(d, d->Key(i));
+        (void)DictionaryUtils::MatchDictValue(d, d->Key(i), QStringLiteral("TRUE"));
+    }
+    // The blank lines between entries store the empty key, so its value never survives;
+    // nothing reads that key.
+    for (int i = 0; i < expected.Count(); ++i) {
+        if (expected.Key(i).isEmpty()) continue;
+        fuzzsupport::Check(back->HasKey(expected.Key(i)), "every key reads back");
+        fuzzsupport::Check(back->Value(expected.Key(i)) == expected.ValueAt(i), "every value reads back");
+    }
+    const framework::DictionaryPtr again = DictionaryUtils::StringToDictionary(DictionaryUtils::DictionaryToString(back));
+    fuzzsupport::Check(*again == *back, "second round trip is stable");
+    fuzzsupport::ForgetMessages();
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Table text: any text fills a list, cells and row counts never fail, and a list
+// written out and read into a list of the same design writes the same text again.
+#include "FuzzSupport.h"
+
+#include "document/DictionaryUtils.h"
+#include "framework/ListBoxTable.h"
+
+namespace {
+
+framework::ListBoxTable MakeList(int design) {
+    framework::ListBoxTable list(1 + design % 4);
+    list.SetSaveHeadings(design & 4);
+    list.SetVariableColumnCount(design & 8);
+    return list;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Init();
+    if (size < 1) return 0;
+    const int design = data[0];
+    const QString input = fuzzsupport::Text(data + 1, size - 1);
+
+    const qint32 rows = DictionaryUtils::ListBoxRowCount(input);
+    fuzzsupport::Check(rows >= 0, "row count is not negative");
+    for (qint32 r = 0; r <= rows + 1 && r < 50; ++r)
+        for (qint32 c = 0; c < 5; ++c) (void)DictionaryUtils::ListBoxCell(input, r, c);
+
+    framework::ListBoxTable list = MakeList(design);
+    DictionaryUtils::StringToListBox(input, &list);
+    const QString written = DictionaryUtils::ListBoxToString(&list);
+
+    framework::ListBoxTable copy = MakeList(design);
+    copy.SetColumnCount(list.ColumnCount());
+    DictionaryUtils::StringToListBox(written, &copy);
+    const QString again = DictionaryUtils::ListBoxToString(&copy);
+    fuzzsupport::Check(again == written, "written table text reads back to the same text");
+    fuzzsupport::ForgetMessages();
+    return 0;
+}
