@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "framework/Color.h"
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+
+class qSection;
+class qItem;
+using qSectionPtr = std::shared_ptr<qSection>;
+using qItemPtr = std::shared_ptr<qItem>;
+
+// A questionnaire: the document settings and the ordered sections, each with its
+// ordered items. Everything stored lives as text in the settings dictionaries of
+// the document, its sections and its items; the other fields are caches rebuilt
+// from them, or state of editing or of a run. The document lives in a document
+// folder: a new one in a folder of its own in the temporary folder until the
+// author saves it somewhere.
+class qDoc {
+public:
+    // A new, untitled questionnaire: default settings, one section, its own
+    // temporary folder and the first undo snapshot.
+    qDoc();
+    // Opens a document folder.
+    explicit qDoc(const framework::FolderItem& folder);
+    ~qDoc();
+    qDoc(const qDoc&) = delete;
+    qDoc& operator=(const qDoc&) = delete;
+
+    // ---- fields -------------------------------------------------------------
+    bool Dirty = false;
+    framework::FolderItem location;
+    framework::DictionaryPtr Results;        // the current run's results; nil outside a run
+    QList<qSectionPtr> Sections;
+    framework::DictionaryPtr Settings;
+    framework::FolderItem undoLocation;
+
+    bool IsTempFolder() const { return TempFolder; }
+    qint32 GetUndoCurrent() const { return UndoCurrent; }
+    qint32 GetUndoMax() const { return UndoMax; }
+
+    // ---- life cycle and settings ----------------------------------------------
+    void Close();
+    bool Edit();
+    QString GetSetting(const QString& key) const;
+    void CheckAssets(bool flag);              // does nothing
+
+    // ---- the questionnaire file -----------------------------------------------
+    QString AsString();
+    void FromDictionary(const framework::DictionaryPtr& d);
+    void FromString(const QString& s);
+    void LoadFromFile(const framework::FolderItem& file);
+    void LoadFromFolder(const framework::FolderItem& folder);
+    void Save();
+    void SaveAs();
+
+    // ---- undo snapshots -------------------------------------------------------
+    void Undo();
+    bool UndoAvailable() const;
+    void UndoInitialize();
+    qint32 UndoLatest();
+    void UndoRedo();
+    bool UndoRedoAvailable() const;
+    void UndoSave();
+
+    // ---- structure edits --------------------------------------------------------
+    void DuplicateSection(qint32 i);
+    void FocusItem(qint32 section, qint32 item);
+    void Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem);
+    qint32 NextAvailableSection(qint32 i, const framework::DictionaryPtr& results);
+    void PasteScrap(qint32 section, qint32 item);
+    qint32 PreviousAvailableSection(qint32 i, const framework::DictionaryPtr& results);
+    void RemoveItem(qint32 section, qint32 item);
+    void RemoveSection(qint32 i);
+
+    // ---- column and section names -----------------------------------------------
+    qItemPtr FindColumnName(const QString& name);
+    qSectionPtr FindSectionName(const QString& name);
+    void MakeColumnNamesUnique();
+    QString UniqueColumnName();
+    QString UniqueSectionName();
+
+    // ---- random variables -------------------------------------------------------
+    void SetRandomVariables(framework::DictionaryPtr& results);
+
+    // ---- appearance ---------------------------------------------------------------
+    framework::Color AlertColor();
+    framework::Color BackgroundColor();
+    framework::Color HeaderColor();
+    qint32 LabelSize();
+    bool TextBold();
+    framework::Color TextColor();
+    QString TextFont();
+    qint32 TextSize();
+
+protected:
+    QString AvailableFont;                    // TextFont's cache; emptied by Edit
+    bool TempFolder = false;
+    qint32 UndoCurrent = -1;
+    qint32 UndoMax = 0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "framework/Dictionary.h"
+
+class qSection;
+class qItem;
+using qItemPtr = std::shared_ptr<qItem>;
+
+// An item of a section: one of the nine item kinds with its settings. The item
+// belongs to MySection, which owns it.
+class qItem {
+public:
+    // A new item of section, focused alone in its document. Its settings stay nil
+    // until it is created, loaded or cloned.
+    explicit qItem(qSection* section);
+    ~qItem();
+    qItem(const qItem&) = delete;
+    qItem& operator=(const qItem&) = delete;
+
+    // ---- fields -----------------------------------------------------------------
+    QString ColumnName;
+    QString Description;
+    bool Focus = false;
+    QString ItemType;
+    qSection* MySection = nullptr;
+    bool RecordResponse = false;
+
+    // The settings dictionary; nil until Create, FromString/FromDictionary or a clone.
+    const framework::DictionaryPtr& GetSettings() const { return Settings; }
+
+    // ---- the questionnaire file ---------------------------------------------------
+    QString AsString() const;
+    void FromDictionary(const framework::DictionaryPtr& d);
+    void FromString(const QString& s);
+
+    // ---- item behaviour -------------------------------------------------------------
+    bool Create(const QString& itemType);
+    bool Edit();
+    bool EditConditions();
+    bool EditTiming();
+    void GetDescription();
+    QString GetSetting(const QString& key);
+    bool Include(const framework::DictionaryPtr& results);
+    bool initiallyVisible();
+
+    // ---- structure edits and names ------------------------------------------------------
+    qItemPtr DeepClone(qSection* section) const;
+    QString GetColumnName();
+    void SetColumnName(const QString& name);
+
+    // ---- HTML export ---------------------------------------------------------------------
+    QString AsHTML();
+
+protected:
+    framework::DictionaryPtr Settings;
+
+    friend class qDoc;
+    friend class qSection;
+};
