@@ -1,6 +1,7 @@
 #include "document/MediaUtils.h"
 
 #include "document/HTMLUtils.h"
+#include "framework/Strings.h"
 
 namespace MediaUtils {
 
@@ -59,6 +60,18 @@ QString DecodeString(const QString& s) {
     }
     // References are resolved last, so the characters they give are never unescaped.
     return HTMLUtils::html_to_unicode(out);
+}
+
+// ---- Colours ------------------------------------------------------------------
+
+framework::Color HTMLcolor(const QString& s) {
+    const QString digits = s.startsWith(QLatin1Char('#')) ? s.mid(1) : s;
+    // Each pair read as Val reads "&h" and the pair; a short or missing pair
+    // reads as far as it goes, and two hexadecimal digits never exceed 255.
+    const auto pair = [&digits](int start) {
+        return framework::ValInt32(QStringLiteral("&h") + framework::Mid(digits, start, 2));
+    };
+    return framework::Color::FromRGB(pair(1), pair(3), pair(5));
 }
 
 } // namespace MediaUtils

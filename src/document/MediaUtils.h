@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "framework/Color.h"
+
 // Stored texts and media assets of a questionnaire document.
 namespace MediaUtils {
 
@@ -17,5 +19,15 @@ QString EncodeString(const QString& s);
 // The text a stored value stands for: escapes undone in one left-to-right scan
 // ("\n" gives CR), then numeric character references ("&#65;") resolved.
 QString DecodeString(const QString& s);
+
+// ---- Colours ------------------------------------------------------------------
+// A colour setting is written as six hexadecimal digits, red, green and blue,
+// optionally after "#": "FF8000" or "#ff8000".
+
+// The colour of s: one leading "#" dropped, then characters 1-2, 3-4 and 5-6 read
+// as red, green and blue, each as the hexadecimal digits it begins with (either
+// case; 0 when it begins with none or is missing). Characters after the sixth are
+// ignored. Never fails: "#12" gives (18, 0, 0), "red" gives (0, 13, 0).
+framework::Color HTMLcolor(const QString& s);
 
 } // namespace MediaUtils
