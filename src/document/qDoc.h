@@ -80,6 +80,10 @@ public:
     qItemPtr FindColumnName(const QString& name);
     qSectionPtr FindSectionName(const QString& name);
     void MakeColumnNamesUnique();
+    // The same check after new copies went in: the copies are checked after every
+    // other item, so where a copy shares a column name with an item that was
+    // already there, the copy is the one offered for renaming.
+    void MakeColumnNamesUnique(const QList<const qItem*>& copies);
     QString UniqueColumnName();
     QString UniqueSectionName();
 

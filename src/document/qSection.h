@@ -72,4 +72,5 @@ protected:
     framework::DictionaryPtr Settings;
 
     friend class qDoc;
+    friend class qItem;  // GetColumnName reads the iteration state
 };

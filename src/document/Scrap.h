@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <memory>
+
+class qSection;
+class qItem;
+using qSectionPtr = std::shared_ptr<qSection>;
+using qItemPtr = std::shared_ptr<qItem>;
+
+// The in-memory clipboard of the editor's Copy, Cut and Paste: deep copies of the
+// copied sections and of the copied items outside them, top to bottom.
+// qDoc::PasteScrap pastes fresh copies of what the current clipboard holds and
+// never changes it.
+//
+// The application object owns the clipboard of the running program and installs
+// it with Install at start-up; until one is installed (and in tests) a clipboard
+// of this module serves.
+//
+// The objects on the clipboard keep the back references of the copies they are
+// (MyDoc, MySection), which may outlive their document; pasting reads only their
+// settings and items, never those references.
+class Scrap {
+public:
+    QList<qSectionPtr> ScrapSections;
+    QList<qItemPtr> ScrapItems;
+
+    // Neither list holds anything.
+    bool IsEmpty() const { return ScrapSections.isEmpty() && ScrapItems.isEmpty(); }
+    void Clear();
+
+    // The clipboard that pasting reads.
+    static Scrap& Current();
+    // Makes scrap the current clipboard (the caller keeps owning it and must
+    // install another before it goes away); nullptr goes back to the module's own.
+    static void Install(Scrap* scrap);
+};

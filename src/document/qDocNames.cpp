@@ -1,0 +1,99 @@
+// Column and section names: finding items and sections by name, free default
+// names, the check for column names used twice, and an item's column inside an
+// iterating section.
+//
+// Names are compared without regard to case, as the results dictionary compares
+// its keys: two columns that differ only in case would share one entry of the
+// results and one column of the data file.
+
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Strings.h"
+#include "framework/WindowUtils.h"
+#include "framework/Yield.h"
+
+using framework::EqualsNoCase;
+using framework::Str;
+
+// ---- qDoc -----------------------------------------------------------------------------
+
+qItemPtr qDoc::FindColumnName(const QString& name) {
+    for (const qSectionPtr& section : Sections) {
+        for (const qItemPtr& item : section->Items) {
+            framework::YieldToBackgroundTasks();
+            if (EqualsNoCase(item->ColumnName, name)) return item;
+        }
+    }
+    return nullptr;
+}
+
+qSectionPtr qDoc::FindSectionName(const QString& name) {
+    for (const qSectionPtr& section : Sections) {
+        framework::YieldToBackgroundTasks();
+        if (EqualsNoCase(section->Title, name)) return section;
+    }
+    return nullptr;
+}
+
+QString qDoc::UniqueColumnName() {
+    for (qint64 n = 1;; ++n) {
+        const QString name = QStringLiteral("Untitled ") + Str(n);
+        if (!FindColumnName(name)) return name;
+    }
+}
+
+QString qDoc::UniqueSectionName() {
+    for (qint64 n = 1;; ++n) {
+        const QString name = QStringLiteral("Section ") + Str(n);
+        if (!FindSectionName(name)) return name;
+    }
+}
+
+void qDoc::MakeColumnNamesUnique() { MakeColumnNamesUnique(QList<const qItem*>()); }
+
+void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies) {
+    WindowUtils::InitRepeatConfirm();
+    try {
+        // The order of the check: every item in document order, except that the
+        // given copies come after all the others. Of the items that share a name the
+        // first in this order keeps it; each later one is offered a new name.
+        QList<qItem*> order;
+        QList<qItem*> copiesInOrder;
+        for (const qSectionPtr& section : Sections)
+            for (const qItemPtr& item : section->Items)
+                (copies.contains(item.get()) ? copiesInOrder : order).append(item.get());
+        order += copiesInOrder;
+
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            framework::YieldToBackgroundTasks();
+            qItem& item = *order[i];
+            if (item.ColumnName.isEmpty()) continue;
+            bool usedBefore = false;
+            for (qsizetype j = 0; j < i && !usedBefore; ++j) usedBefore = EqualsNoCase(order[j]->ColumnName, item.ColumnName);
+            if (!usedBefore) continue;
+            const QString message = QStringLiteral("\"") + item.ColumnName +
+                                    QStringLiteral("\" is used more than once as a column name. "
+                                                   "Would you like to rename this item?");
+            if (WindowUtils::RepeatConfirmMsg(QStringLiteral("Rename Column"), message))
+                item.SetColumnName(UniqueColumnName());
+        }
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.MakeColumnNamesUnique."));
+    }
+}
+
+// ---- qItem ----------------------------------------------------------------------------------
+
+QString qItem::GetColumnName() {
+    // Once its section has iterated (it has an iteration row), each data row gets a
+    // column of its own. The row stays after the run, and so does the suffix.
+    if (ColumnName.isEmpty() || MySection == nullptr || !MySection->pIterationRow) return ColumnName;
+    return ColumnName + QStringLiteral("_") + Str(MySection->pCurrentIterationRow);
+}
+
+void qItem::SetColumnName(const QString& name) {
+    ColumnName = name;
+    if (!Settings) Settings = framework::NewDictionary();
+    Settings->SetValue(QStringLiteral("ColumnName"), name);
+}

@@ -1,0 +1,272 @@
+// Structure edits: moving, removing, duplicating and pasting sections and items,
+// deep copies, focus flags, a section's position, and the search for the next or
+// previous section a run admits. None of these takes an undo snapshot; the editor
+// window does that after it has called them.
+
+#include "document/Scrap.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
+#include "framework/WindowUtils.h"
+#include "framework/Yield.h"
+
+using framework::DictionaryPtr;
+using framework::Str;
+
+namespace {
+
+const QString kException = QStringLiteral("Exception");
+
+bool InRange(qsizetype index, qsizetype count) { return index >= 0 && index < count; }
+
+// Throws the framework's out-of-bounds exception unless ok; the operations here
+// test every index before they change anything.
+void Require(bool ok) {
+    if (!ok) throw framework::OutOfBoundsException(QStringLiteral("Index out of range."));
+}
+
+void AppendItemsOf(const qSection& section, QList<const qItem*>& items) {
+    for (const qItemPtr& item : section.Items) items.append(item.get());
+}
+
+} // namespace
+
+// ---- qDoc -----------------------------------------------------------------------------
+
+void qDoc::Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem) {
+    // Every index is checked before anything is taken out, so a move that cannot be
+    // done leaves the document as it was; should anything fail half-way, the lists
+    // are put back.
+    const QList<qSectionPtr> sectionsBefore = Sections;
+    qSectionPtr source, target;
+    QList<qItemPtr> sourceItemsBefore, targetItemsBefore;
+    qItemPtr moved;
+    try {
+        const qsizetype count = Sections.size();
+        if (fromItem < 0) {
+            // A section: it ends at index toSection of the list without it.
+            Require(InRange(fromSection, count) && InRange(toSection, count));
+            Sections.move(fromSection, toSection);
+            return;
+        }
+
+        Require(InRange(fromSection, count) && InRange(toSection, count));
+        source = Sections[fromSection];
+        target = Sections[toSection];
+        sourceItemsBefore = source->Items;
+        targetItemsBefore = target->Items;
+        Require(InRange(fromItem, source->Items.size()));
+
+        // The insertion index, worked out before the item is taken out. Dropped on a
+        // heading, the item goes first into an open section and last into a closed
+        // one; dropped on an item, it lands directly after that item.
+        qsizetype at;
+        if (toItem < 0)
+            at = target->IsDisclosed() ? 0 : target->Items.size();
+        else if (toSection == fromSection)
+            at = toItem < fromItem ? qsizetype(toItem) + 1 : qsizetype(toItem);
+        else
+            at = qsizetype(toItem) + 1;
+        const qsizetype room = target->Items.size() - (toSection == fromSection ? 1 : 0);
+        Require(at >= 0 && at <= room);
+
+        moved = source->Items.takeAt(fromItem);
+        target->Items.insert(at, moved);
+        moved->MySection = target.get();
+        target->Expand();
+    } catch (...) {
+        Sections = sectionsBefore;
+        if (source) source->Items = sourceItemsBefore;
+        if (target) target->Items = targetItemsBefore;
+        if (moved) moved->MySection = source.get();
+        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.Move: parameters are out of range."));
+    }
+}
+
+void qDoc::PasteScrap(qint32 section, qint32 item) {
+    const Scrap& scrap = Scrap::Current();
+    if (scrap.IsEmpty()) {
+        WindowUtils::ErrorMsg(QStringLiteral("Paste failed."), QStringLiteral("Nothing to paste."));
+        return;
+    }
+    if (section < 0) {
+        WindowUtils::ErrorMsg(QStringLiteral("Paste failed."), QStringLiteral("No section or item selected."));
+        return;
+    }
+
+    bool changed = false;
+    try {
+        // Copies of the lists: the clipboard stays as it is, whatever pasting does.
+        const QList<qItemPtr> scrapItems = scrap.ScrapItems;
+        const QList<qSectionPtr> scrapSections = scrap.ScrapSections;
+
+        Require(InRange(section, Sections.size()));
+        const qSectionPtr target = Sections[section];
+        const bool disclosed = target->IsDisclosed();
+        if (!scrapItems.isEmpty() && disclosed) Require(item >= -1 && item < target->Items.size());
+
+        QList<const qItem*> copies;
+
+        // Items first: after item `item` of an open section (first when its heading is
+        // selected), at the end of a closed one; always in clipboard order.
+        if (!scrapItems.isEmpty()) {
+            qsizetype at = disclosed ? qsizetype(item) + 1 : target->Items.size();
+            for (const qItemPtr& original : scrapItems) {
+                if (!original) continue;
+                const qItemPtr copy = original->DeepClone(target.get());
+                if (!copy) continue;  // DeepClone has said why
+                target->Items.insert(at++, copy);
+                copies.append(copy.get());
+                changed = true;
+            }
+            target->Expand();
+            changed = true;
+        }
+
+        // Then sections, after section `section`, in clipboard order.
+        qsizetype at = qsizetype(section) + 1;
+        for (const qSectionPtr& original : scrapSections) {
+            if (!original) continue;
+            const qSectionPtr copy = original->DeepClone(this);
+            if (!copy) continue;
+            Sections.insert(at++, copy);
+            AppendItemsOf(*copy, copies);
+            changed = true;
+        }
+
+        MakeColumnNamesUnique(copies);
+        Dirty = true;
+    } catch (...) {
+        // What went in stays in; the document must still count as changed.
+        if (changed) Dirty = true;
+        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.PasteScrap."));
+    }
+}
+
+void qDoc::RemoveSection(qint32 i) {
+    if (!InRange(i, Sections.size())) {
+        WindowUtils::ErrorMsg(QStringLiteral("Cannot Remove Section"),
+                              QStringLiteral("qDoc.RemoveSection Cannot delete section ") + Str(i));
+        return;
+    }
+    Sections.removeAt(i);
+    Dirty = true;
+}
+
+void qDoc::RemoveItem(qint32 section, qint32 item) {
+    if (!InRange(section, Sections.size())) {
+        WindowUtils::ErrorMsg(QStringLiteral("Cannot delete section ") + Str(section), QStringLiteral("qDoc.RemoveItem #1"));
+        return;
+    }
+    QList<qItemPtr>& items = Sections[section]->Items;
+    if (!InRange(item, items.size())) {
+        WindowUtils::ErrorMsg(QStringLiteral("Cannot delete item ") + Str(item), QStringLiteral("qDoc.RemoveItem #2"));
+        return;
+    }
+    items.removeAt(item);
+    Dirty = true;
+}
+
+void qDoc::DuplicateSection(qint32 i) {
+    try {
+        Require(InRange(i, Sections.size()));
+        const qSectionPtr copy = Sections[i]->DeepClone(this);
+        if (!copy) return;  // DeepClone has said why
+        // The copy goes in before the section it copies, but it is the copy whose
+        // columns are renamed: the original may already have collected data.
+        Sections.insert(i, copy);
+        QList<const qItem*> copies;
+        AppendItemsOf(*copy, copies);
+        MakeColumnNamesUnique(copies);
+    } catch (...) {
+        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.DuplicateSection."));
+    }
+}
+
+void qDoc::FocusItem(qint32 section, qint32 item) {
+    for (qsizetype s = 0; s < Sections.size(); ++s) {
+        qSection& current = *Sections[s];
+        current.Focus = s == section && item == -1;
+        for (qsizetype i = 0; i < current.Items.size(); ++i) current.Items[i]->Focus = s == section && i == item;
+    }
+}
+
+qint32 qDoc::NextAvailableSection(qint32 i, const DictionaryPtr& results) {
+    // From -1 the search finds the first admitted section; an index outside the
+    // list finds none.
+    const qsizetype count = Sections.size();
+    if (i < -1 || i >= count) return -1;
+    for (qsizetype k = qsizetype(i) + 1; k < count; ++k) {
+        framework::YieldToBackgroundTasks();
+        if (Sections[k]->Include(results)) return qint32(k);
+    }
+    return -1;
+}
+
+qint32 qDoc::PreviousAvailableSection(qint32 i, const DictionaryPtr& results) {
+    // From the number of sections the search starts at the last one; an index
+    // further out finds none.
+    const qsizetype count = Sections.size();
+    if (i < 0 || i > count) return -1;
+    for (qsizetype k = qsizetype(i) - 1; k >= 0; --k) {
+        framework::YieldToBackgroundTasks();
+        if (Sections[k]->Include(results)) return qint32(k);
+    }
+    return -1;
+}
+
+// ---- qSection ----------------------------------------------------------------------------
+
+qSectionPtr qSection::DeepClone(qDoc* doc) const {
+    try {
+        if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("No document to copy the section for."));
+        // Made for doc but not put into it; the caller decides where it goes.
+        const qSectionPtr copy = std::make_shared<qSection>(doc);
+        copy->FromString(AsString());
+        for (const qItemPtr& item : Items) {
+            if (!item) continue;
+            if (const qItemPtr itemCopy = item->DeepClone(copy.get())) copy->Items.append(itemCopy);
+        }
+        return copy;
+    } catch (...) {
+        WindowUtils::ErrorMsg(kException, QStringLiteral("qSection.DeepClone."));
+        return nullptr;
+    }
+}
+
+void qSection::DuplicateItem(qint32 i) {
+    try {
+        Require(InRange(i, Items.size()));
+        const qItemPtr copy = Items[i]->DeepClone(this);
+        if (!copy) return;  // DeepClone has said why
+        // As with sections: the copy goes first, the copy is renamed.
+        Items.insert(i, copy);
+        if (MyDoc != nullptr) MyDoc->MakeColumnNamesUnique(QList<const qItem*>{copy.get()});
+    } catch (...) {
+        WindowUtils::ErrorMsg(kException, QStringLiteral("qSection.DuplicateItem."));
+    }
+}
+
+qint32 qSection::MyIndex() const {
+    if (MyDoc == nullptr) return -1;
+    for (qsizetype i = 0; i < MyDoc->Sections.size(); ++i)
+        if (MyDoc->Sections[i].get() == this) return qint32(i);
+    return -1;
+}
+
+// ---- qItem ----------------------------------------------------------------------------------
+
+qItemPtr qItem::DeepClone(qSection* section) const {
+    try {
+        if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings to copy."));
+        // Made for section but not put into it.
+        const qItemPtr copy = std::make_shared<qItem>(section);
+        copy->FromString(AsString());
+        return copy;
+    } catch (...) {
+        WindowUtils::ErrorMsg(kException, QStringLiteral("qItem.DeepClone."));
+        return nullptr;
+    }
+}
