@@ -1,5 +1,6 @@
 #include "framework/TestSeams.h"
 
+#include "framework/ChooserSeam.h"
 #include "framework/Clock.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
@@ -25,6 +26,7 @@ void InstallTestSeams() {
     MessageSeam::Install(std::make_unique<ScriptedMessages>());
     ModalSeam::Install(std::make_unique<ScriptedModal>());
     SystemSeam::Install(std::make_unique<RecordingSystem>());
+    ChooserSeam::Install(std::make_unique<ScriptedChooser>());
     Random::Get().Seed(kTestRandomSeed);
     Random::Get().ClearScript();
     WindowUtils::InitRepeatConfirm();
@@ -35,6 +37,7 @@ void InstallRealSeams() {
     MessageSeam::Install(std::make_unique<RealMessages>());
     ModalSeam::Install(std::make_unique<RealModal>());
     SystemSeam::Install(std::make_unique<RealSystem>());
+    ChooserSeam::Install(std::make_unique<RealChooser>());
     Random::Get().ClearScript();
 }
 
@@ -45,5 +48,7 @@ ScriptedMessages& TestMessages() { return Installed<ScriptedMessages>(MessageSea
 ScriptedModal& TestModal() { return Installed<ScriptedModal>(ModalSeam::Get(), "ScriptedModal"); }
 
 RecordingSystem& TestSystem() { return Installed<RecordingSystem>(SystemSeam::Get(), "RecordingSystem"); }
+
+ScriptedChooser& TestChooser() { return Installed<ScriptedChooser>(ChooserSeam::Get(), "ScriptedChooser"); }
 
 } // namespace framework

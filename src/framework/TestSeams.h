@@ -8,12 +8,13 @@ class VirtualClock;
 class ScriptedMessages;
 class ScriptedModal;
 class RecordingSystem;
+class ScriptedChooser;
 
 // The seed the test seams give the random generator.
 inline constexpr quint64 kTestRandomSeed = 20240304;
 
 // Installs fresh test implementations of every seam: a VirtualClock, ScriptedMessages,
-// ScriptedModal and RecordingSystem; seeds Random with kTestRandomSeed and drops its
+// ScriptedModal, RecordingSystem and ScriptedChooser; seeds Random with kTestRandomSeed and drops its
 // scripted numbers; empties WindowUtils' repeat-confirm state.
 void InstallTestSeams();
 // Installs the real implementations again.
@@ -25,5 +26,6 @@ VirtualClock& TestClock();
 ScriptedMessages& TestMessages();
 ScriptedModal& TestModal();
 RecordingSystem& TestSystem();
+ScriptedChooser& TestChooser();
 
 } // namespace framework

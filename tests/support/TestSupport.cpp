@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "framework/ChooserSeam.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
 #include "framework/TestFailure.h"
@@ -32,6 +33,10 @@ void SeamTest::TearDown() {
     if (auto* modal = dynamic_cast<framework::ScriptedModal*>(&framework::ModalSeam::Get());
         modal != nullptr && !modal->PendingScripts().isEmpty())
         ADD_FAILURE() << "Modal scripts left unused: " << modal->PendingScripts().join(QStringLiteral(", ")).toStdString();
+    if (auto* chooser = dynamic_cast<framework::ScriptedChooser*>(&framework::ChooserSeam::Get());
+        chooser != nullptr && !chooser->QueuedAnswers().isEmpty())
+        ADD_FAILURE() << "Queued chooser answers left unused: "
+                      << chooser->QueuedAnswers().join(QStringLiteral(", ")).toStdString();
     // Tests without this fixture that run next find fresh seams as well.
     framework::InstallTestSeams();
     ReportSeamFailuresToGoogleTest();
@@ -42,13 +47,5 @@ FailureCapture::FailureCapture() {
 }
 
 FailureCapture::~FailureCapture() { ReportSeamFailuresToGoogleTest(); }
-
-QString FixturePath(const QString& relative) {
-#ifdef QUANDRIX_TEST_DATA
-    return QStringLiteral(QUANDRIX_TEST_DATA "/") + relative;
-#else
-    return relative;
-#endif
-}
 
 } // namespace testsupport

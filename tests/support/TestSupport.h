@@ -18,7 +18,7 @@ public:
 
 // Base fixture for tests that drive the seams: every test starts with fresh test
 // seams (empty queues, virtual time at its start, the test seed), and fails when
-// it leaves queued message answers or modal scripts unused.
+// it leaves queued message answers, modal scripts or chooser answers unused.
 class SeamTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -43,8 +43,15 @@ private:
 // Routes the seams' test failures into GoogleTest as non-fatal failures.
 void ReportSeamFailuresToGoogleTest();
 
-// Absolute path of a fixture file below the test folder's "data" folder.
-QString FixturePath(const QString& relative);
+// Absolute path of a fixture file below the test folder's "data" folder. Inline,
+// so that it sees the folder each test program is compiled with.
+inline QString FixturePath(const QString& relative) {
+#ifdef QUANDRIX_TEST_DATA
+    return QStringLiteral(QUANDRIX_TEST_DATA "/") + relative;
+#else
+    return relative;
+#endif
+}
 
 } // namespace testsupport
 

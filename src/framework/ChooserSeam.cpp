@@ -1,0 +1,95 @@
+#include "framework/ChooserSeam.h"
+
+#include "framework/TestFailure.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace framework {
+
+namespace {
+
+std::unique_ptr<ChooserSeam>& Installed() {
+    static std::unique_ptr<ChooserSeam> seam;
+    return seam;
+}
+
+QString KindName(ChooserKind kind) {
+    switch (kind) {
+    case ChooserKind::SaveFolder: return QStringLiteral("save folder");
+    }
+    return QStringLiteral("chooser");
+}
+
+} // namespace
+
+// ---- ChooserSeam
+
+ChooserSeam::~ChooserSeam() = default;
+
+ChooserSeam& ChooserSeam::Get() {
+    auto& seam = Installed();
+    if (!seam) seam = std::make_unique<RealChooser>();
+    return *seam;
+}
+
+void ChooserSeam::Install(std::unique_ptr<ChooserSeam> seam) {
+    Installed() = seam ? std::move(seam) : std::make_unique<RealChooser>();
+}
+
+// ---- RealChooser
+
+FolderItem RealChooser::SaveFolder(const QString& title, const QString& proposedName) {
+    // A save dialog, so that the person can name a folder that does not exist yet.
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted) return FolderItem();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen.first());
+}
+
+// ---- ScriptedChooser
+
+const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& request) {
+    requests_.append(request);
+    if (answers_.isEmpty()) {
+        ReportTestFailure(QStringLiteral("Unanswered %1 chooser \"%2\"").arg(KindName(request.kind), request.title));
+        return nullptr;
+    }
+    if (answers_.first().kind != request.kind) {
+        ReportTestFailure(QStringLiteral("The %1 chooser \"%2\" found an answer queued for a %3 chooser")
+                              .arg(KindName(request.kind), request.title, KindName(answers_.first().kind)));
+        return nullptr;
+    }
+    current_ = answers_.takeFirst();
+    return &current_;
+}
+
+FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
+    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName});
+    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
+}
+
+void ScriptedChooser::QueueFolder(const FolderItem& folder) {
+    answers_.append({ChooserKind::SaveFolder, false, folder});
+}
+
+void ScriptedChooser::QueueCancel(ChooserKind kind) { answers_.append({kind, true, FolderItem()}); }
+
+QStringList ScriptedChooser::QueuedAnswers() const {
+    QStringList out;
+    for (const Answer& answer : answers_)
+        out.append(KindName(answer.kind) + QStringLiteral(": ")
+                   + (answer.cancelled ? QStringLiteral("cancel") : answer.item.IsNil() ? QString() : answer.item.Path()));
+    return out;
+}
+
+void ScriptedChooser::Clear() {
+    answers_.clear();
+    requests_.clear();
+}
+
+} // namespace framework

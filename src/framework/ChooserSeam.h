@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "framework/FolderItem.h"
+
+namespace framework {
+
+// The kinds of standard chooser the program shows. Each has one function of
+// ChooserSeam; kinds are added as the windows that need them arrive.
+enum class ChooserKind { SaveFolder };
+
+// One chooser shown to the person at the computer.
+struct ChooserRequest {
+    ChooserKind kind = ChooserKind::SaveFolder;
+    QString title;
+    QString proposedName; // the name filled in beforehand (save choosers)
+};
+
+// Every standard file, folder or colour chooser goes through the installed seam.
+class ChooserSeam {
+public:
+    virtual ~ChooserSeam();
+
+    // A place for a folder to save into, named by the person (an existing folder
+    // of that name may lie there); nil when they cancel.
+    virtual FolderItem SaveFolder(const QString& title, const QString& proposedName) = 0;
+
+    // The installed seam; a RealChooser until another is installed.
+    static ChooserSeam& Get();
+    // Replaces the installed seam; nullptr installs a RealChooser.
+    static void Install(std::unique_ptr<ChooserSeam> seam);
+};
+
+// The platform's standard dialogs.
+class RealChooser : public ChooserSeam {
+public:
+    FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
+};
+
+// For tests: records every request and answers from a queue of answers, each
+// meant for one kind of chooser. A request with the queue empty, or whose next
+// answer is meant for another kind, is a test failure and is answered as if the
+// person had cancelled (the mismatched answer stays queued).
+class ScriptedChooser : public ChooserSeam {
+public:
+    FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
+
+    // The next save-folder chooser answers with this place.
+    void QueueFolder(const FolderItem& folder);
+    // The next chooser of this kind is cancelled.
+    void QueueCancel(ChooserKind kind);
+
+    // Answers queued and not yet used, described for a test failure.
+    QStringList QueuedAnswers() const;
+    const QList<ChooserRequest>& Requests() const { return requests_; }
+    void Clear();
+
+private:
+    struct Answer {
+        ChooserKind kind;
+        bool cancelled;
+        FolderItem item;
+    };
+    // The queued answer for a request of this kind, or nullptr after reporting a failure.
+    const Answer* Next(const ChooserRequest& request);
+
+    QList<Answer> answers_;
+    QList<ChooserRequest> requests_;
+    Answer current_{};
+};
+
+} // namespace framework
