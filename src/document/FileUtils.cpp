@@ -1,6 +1,9 @@
 #include "document/FileUtils.h"
 
 #include "framework/Clock.h"
+#include "framework/Yield.h"
+
+#include <QFileInfo>
 
 namespace FileUtils {
 
@@ -19,5 +22,33 @@ QString DateString(const QDateTime& time) {
 }
 
 QString DateString() { return DateString(framework::Clock::Get().Now()); }
+
+// ---- Folder trees -----------------------------------------------------------
+
+namespace {
+
+// A folder itself, not a link that leads to one.
+bool IsRealFolder(const framework::FolderItem& item) {
+    return !QFileInfo(item.Path()).isSymLink() && item.IsDirectory();
+}
+
+void EmptyFolder(const framework::FolderItem& folder) {
+    const QList<framework::FolderItem> entries = folder.Children();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const framework::FolderItem& entry = entries[i];
+        if (IsRealFolder(entry)) EmptyFolder(entry);
+        entry.Delete();  // a failure leaves the entry; the rest goes on
+        framework::YieldToBackgroundTasks();
+    }
+}
+
+} // namespace
+
+bool KillFolder(const framework::FolderItem& f) {
+    if (f.IsNil() || !f.Exists() || !IsRealFolder(f)) return false;
+    EmptyFolder(f);
+    f.Delete();
+    return !f.Exists();
+}
 
 } // namespace FileUtils

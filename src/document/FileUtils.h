@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "framework/FolderItem.h"
+
 // Files and folders of a questionnaire document.
 namespace FileUtils {
 
@@ -14,5 +16,12 @@ QString DateString(const QDateTime& time);
 
 // The stamp of the present local time, as the program's clock tells it.
 QString DateString();
+
+// ---- Folder trees -----------------------------------------------------------
+
+// Deletes the folder f with everything in it. Links are deleted as entries; what
+// they lead to is never entered or deleted. A nil, missing or plain-file f is
+// left alone. Entries that cannot be deleted are skipped; true when f is gone.
+bool KillFolder(const framework::FolderItem& f);
 
 } // namespace FileUtils

@@ -1,6 +1,8 @@
 #include "document/MediaUtils.h"
 
 #include "document/HTMLUtils.h"
+#include "framework/TextFile.h"
+#include "framework/WindowUtils.h"
 #include "framework/Strings.h"
 
 namespace MediaUtils {
@@ -72,6 +74,30 @@ framework::Color HTMLcolor(const QString& s) {
         return framework::ValInt32(QStringLiteral("&h") + framework::Mid(digits, start, 2));
     };
     return framework::Color::FromRGB(pair(1), pair(3), pair(5));
+}
+
+// ---- Text files -------------------------------------------------------------
+
+bool SaveText(const framework::FolderItem& file, const QString& s) {
+    try {
+        // Written beside the file and renamed over it, so that a failure or a crash
+        // half-way never leaves a file that is partly old and partly new.
+        framework::WriteTextAtomically(file, s);
+        return true;
+    } catch (...) {
+        const QString path = file.IsNil() ? QString() : file.Path();
+        WindowUtils::ErrorMsg(QStringLiteral("Save Text failed."), QStringLiteral("Problem saving text to file ") + path);
+        return false;
+    }
+}
+
+QString LoadText(const framework::FolderItem& file, TextEncoding encoding) {
+    try {
+        const QByteArray bytes = framework::ReadAllBytes(file);
+        return encoding == TextEncoding::MacRoman ? framework::DecodeMacRoman(bytes) : QString::fromUtf8(bytes);
+    } catch (...) {
+        return QString();
+    }
 }
 
 } // namespace MediaUtils

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "framework/FolderItem.h"
+
 #include "framework/Color.h"
 
 // Stored texts and media assets of a questionnaire document.
@@ -29,5 +31,19 @@ QString DecodeString(const QString& s);
 // case; 0 when it begins with none or is missing). Characters after the sixth are
 // ignored. Never fails: "#12" gives (18, 0, 0), "red" gives (0, 13, 0).
 framework::Color HTMLcolor(const QString& s);
+
+// ---- Text files -------------------------------------------------------------
+
+// The encodings the program's text files are read in.
+enum class TextEncoding { UTF8, MacRoman };
+
+// Replaces file with s in UTF-8, atomically: the file holds either its old text
+// or the whole new one. A failure is reported to the author (heading "Save Text
+// failed.") and gives false.
+bool SaveText(const framework::FolderItem& file, const QString& s);
+
+// The whole of file read as text of the given encoding (UTF-8 sequences that are
+// not valid read as U+FFFD); "" when the file cannot be read.
+QString LoadText(const framework::FolderItem& file, TextEncoding encoding);
 
 } // namespace MediaUtils

@@ -54,10 +54,22 @@ public:
     void FromString(const QString& s);
     void LoadFromFile(const framework::FolderItem& file);
     void LoadFromFolder(const framework::FolderItem& folder);
-    void Save();
-    void SaveAs();
+    // Writes "form.qdx" (a document never saved asks for a folder first). True
+    // when the file was written; on any failure Dirty stays as it was and the
+    // author has been told why.
+    bool Save();
+    // Lets the author choose a new document folder, moves (a new document) or
+    // copies (a saved one) the document folder there and saves. False when
+    // cancelled, refused or failed; the document then stays where it was.
+    bool SaveAs();
+    // The questionnaire file could not be read completely when the folder was
+    // opened; the next Save asks before it replaces the file.
+    bool FileDamaged() const { return FileWasDamaged; }
 
     // ---- undo snapshots -------------------------------------------------------
+    // Snapshot numbers above this, from file names or from the file's setting,
+    // are not taken seriously.
+    static constexpr qint32 kMaxUndoNumber = 1000000;
     void Undo();
     bool UndoAvailable() const;
     void UndoInitialize();
@@ -105,4 +117,14 @@ protected:
     bool TempFolder = false;
     qint32 UndoCurrent = -1;
     qint32 UndoMax = 0;
+
+private:
+    // Reads a questionnaire file into the document; false when the file was
+    // missing, unreadable or damaged (the author has been told).
+    bool ReadQuestionnaireFile(const framework::FolderItem& file);
+    // Steps to the snapshot of number n and loads it.
+    void LoadSnapshot(qint32 n);
+    framework::FolderItem SnapshotFile(qint32 n) const;
+
+    bool FileWasDamaged = false;
 };

@@ -16,6 +16,10 @@ public:
     // A new item of section, focused alone in its document. Its settings stay nil
     // until it is created, loaded or cloned.
     explicit qItem(qSection* section);
+    // An item of section about to take over settings read from a file: no focus
+    // changes (the loader sets the focus once at the end).
+    struct ForLoading {};
+    qItem(qSection* section, ForLoading);
     ~qItem();
     qItem(const qItem&) = delete;
     qItem& operator=(const qItem&) = delete;

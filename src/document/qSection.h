@@ -19,6 +19,10 @@ public:
     // A new section of doc (which must not be nil), named with the document's next
     // free "Section n" and focused alone. The caller puts it into doc->Sections.
     explicit qSection(qDoc* doc);
+    // A section of doc about to take over settings read from a file: no name is
+    // given and no focus changes (the loader sets the focus once at the end).
+    struct ForLoading {};
+    qSection(qDoc* doc, ForLoading);
     ~qSection();
     qSection(const qSection&) = delete;
     qSection& operator=(const qSection&) = delete;

@@ -1,0 +1,531 @@
+// The document as a whole: creating and closing it, its settings, the
+// questionnaire file "form.qdx" with opening, Save and Save As, and the undo
+// snapshots in "Undo Files".
+
+#include "document/qDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "document/DictionaryUtils.h"
+#include "document/DocumentHooks.h"
+#include "document/FileUtils.h"
+#include "document/MediaUtils.h"
+#include "document/QuestionnaireDefaults.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/ChooserSeam.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
+#include "framework/TextFile.h"
+#include "framework/WindowUtils.h"
+#include "framework/Yield.h"
+
+using framework::DictionaryPtr;
+using framework::FolderItem;
+
+namespace {
+
+const QString kFormFile = QStringLiteral("form.qdx");
+const QString kUndoFolder = QStringLiteral("Undo Files");
+const QString kUntitled = QStringLiteral("Untitled Questionnaire");
+const QString kCreator = QStringLiteral("QdX3");
+const QString kFileType = QStringLiteral("Qdr1");
+const QString kSnapshotPrefix = QStringLiteral("undo_");
+const QString kSnapshotSuffix = QStringLiteral(".qdx");
+
+// Every file written by this program begins with these 19 characters; a file
+// without them was written in MacRoman.
+const QString kUtf8Header = QStringLiteral("FORM=encoding\007utf8\n");
+const QChar kRecordEnd(13);
+const QChar kLf(10);
+
+const QString kForm = QStringLiteral("FORM");
+const QString kSection = QStringLiteral("SECTION");
+const QString kItem = QStringLiteral("ITEM");
+
+QString Quoted(const QString& s) { return QStringLiteral("“") + s + QStringLiteral("”"); }
+
+qint32 ClampUndoNumber(qint32 n) { return std::clamp<qint32>(n, -1, qDoc::kMaxUndoNumber); }
+
+QString SnapshotName(qint32 n) { return kSnapshotPrefix + QString::number(n) + kSnapshotSuffix; }
+
+// Whether name is exactly "undo_", decimal digits and ".qdx".
+bool IsSnapshotName(const QString& name) {
+    if (!name.startsWith(kSnapshotPrefix) || !name.endsWith(kSnapshotSuffix)) return false;
+    const qsizetype digits = name.size() - kSnapshotPrefix.size() - kSnapshotSuffix.size();
+    if (digits <= 0) return false;
+    for (qsizetype i = kSnapshotPrefix.size(); i < kSnapshotPrefix.size() + digits; ++i)
+        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The number of a snapshot file name; -1 for any other name and for a number
+// above kMaxUndoNumber, which no history of this program reaches.
+qint32 SnapshotNumber(const QString& name) {
+    if (!IsSnapshotName(name)) return -1;
+    qint64 n = 0;
+    for (qsizetype i = kSnapshotPrefix.size(); i < name.size() - kSnapshotSuffix.size(); ++i) {
+        n = n * 10 + (name[i].unicode() - u'0');
+        if (n > qDoc::kMaxUndoNumber) return -1;
+    }
+    return static_cast<qint32>(n);
+}
+
+// The path of item with links resolved as far as it exists.
+QString ResolvedPath(const FolderItem& item) {
+    QString tail;
+    FolderItem probe = item;
+    while (!probe.IsNil() && !probe.Exists()) {
+        tail = QLatin1Char('/') + probe.Name() + tail;
+        probe = probe.Parent();
+    }
+    if (probe.IsNil()) return item.Path();
+    QString resolved = QFileInfo(probe.Path()).canonicalFilePath();
+    if (resolved.isEmpty()) resolved = probe.Path();
+    if (resolved == QLatin1String("/")) resolved.clear();
+    return resolved + tail;
+}
+
+bool IsSameOrInside(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+void MarkAsQuestionnaireFile(const FolderItem& file) {
+    file.SetMacCreator(kCreator);
+    file.SetMacType(kFileType);
+}
+
+QString ExceptionText(const std::exception& e) {
+    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&e)) return runtime->Message;
+    return QString::fromLocal8Bit(e.what());
+}
+
+// What a damaged file lost, one line per record.
+class LoadProblems {
+public:
+    void Add(int record, const QString& kind, const QString& reason) {
+        lines_.append(kind.isEmpty() ? QStringLiteral("record %1: %2").arg(record).arg(reason)
+                                     : QStringLiteral("record %1 (%2): %3").arg(record).arg(kind, reason));
+    }
+    void Add(const QString& line) { lines_.append(line); }
+    bool IsEmpty() const { return lines_.isEmpty(); }
+    const QStringList& Lines() const { return lines_; }
+
+private:
+    QStringList lines_;
+};
+
+// The key an item record lacks, or "" when it has all it needs.
+QString MissingItemKey(const framework::Dictionary& d) {
+    if (!d.HasKey(QStringLiteral("ItemType"))) return QStringLiteral("ItemType");
+    if (!d.HasKey(QStringLiteral("RecordResponse"))) return QStringLiteral("RecordResponse");
+    if (framework::EqualsNoCase(d.Value(QStringLiteral("RecordResponse")), QStringLiteral("TRUE"))
+        && !d.HasKey(QStringLiteral("ColumnName")))
+        return QStringLiteral("ColumnName");
+    return QString();
+}
+
+} // namespace
+
+// ---- life cycle and settings ----------------------------------------------------------
+
+qDoc::qDoc() {
+    Settings = framework::NewDictionary();
+    QuestionnaireDefaults::Apply(*Settings);
+    Sections.append(std::make_shared<qSection>(this));
+
+    // The first free name; the folder is made at once, so that another program
+    // starting at the same moment cannot take the same one.
+    const FolderItem temporary = FolderItem::TemporaryFolder();
+    QDir parent(temporary.Path());
+    QString name = kUntitled;
+    for (int n = 1;; ++n) {
+        if (n > 1) name = kUntitled + QLatin1Char(' ') + QString::number(n);
+        const FolderItem candidate = temporary.Child(name);
+        if (!candidate.Exists() && parent.mkdir(name)) {
+            location = candidate;
+            break;
+        }
+        if (!candidate.Exists() || n == std::numeric_limits<int>::max())
+            throw framework::RuntimeException(QStringLiteral("Could not create the folder ") + candidate.Path());
+        framework::YieldToBackgroundTasks();
+    }
+    TempFolder = true;
+
+    UndoInitialize();
+    UndoCurrent = -1;
+    UndoSave();
+}
+
+qDoc::qDoc(const FolderItem& folder) {
+    Settings = framework::NewDictionary();
+    LoadFromFolder(folder);
+}
+
+qDoc::~qDoc() = default;
+
+void qDoc::Close() {
+    // Only a document never saved owns its folder outright.
+    if (TempFolder && !location.IsNil()) FileUtils::KillFolder(location);
+}
+
+bool qDoc::Edit() {
+    const DocumentHooks::QuestionnaireSettingsDialog& dialog = DocumentHooks::GetQuestionnaireSettingsDialog();
+    if (!dialog) return false;
+    AvailableFont.clear();
+    if (!dialog(*this)) return false;
+    Dirty = true;
+    return true;
+}
+
+QString qDoc::GetSetting(const QString& key) const {
+    if (!Settings) return QString();
+    return DictionaryUtils::GetValueSafely(Settings, key);
+}
+
+void qDoc::CheckAssets(bool) {}
+
+// ---- the questionnaire file -------------------------------------------------------------
+
+QString qDoc::AsString() {
+    if (!Settings) Settings = framework::NewDictionary();
+    Settings->SetValue(QStringLiteral("UndoCurrent"), QString::number(UndoCurrent));
+
+    QString out = kUtf8Header;
+    out += DictionaryUtils::DictionaryToString(Settings);
+    out += kRecordEnd;
+    for (const qSectionPtr& section : Sections) {
+        out += QLatin1String("SECTION=");
+        out += section->AsString();
+        out += kRecordEnd;
+        for (const qItemPtr& item : section->Items) {
+            out += QLatin1String("ITEM=");
+            out += item->AsString();
+            out += kRecordEnd;
+            framework::YieldToBackgroundTasks();
+        }
+        framework::YieldToBackgroundTasks();
+    }
+    return out;
+}
+
+void qDoc::FromDictionary(const DictionaryPtr& d) {
+    if (d) Settings = d;
+    if (!Settings) throw framework::NilObjectException(QStringLiteral("The document has no settings."));
+    const QString key = QStringLiteral("UndoCurrent");
+    UndoCurrent = Settings->HasKey(key) ? ClampUndoNumber(framework::ValInt32(Settings->Value(key))) : -1;
+}
+
+void qDoc::FromString(const QString& s) { FromDictionary(DictionaryUtils::StringToDictionary(s)); }
+
+void qDoc::LoadFromFile(const FolderItem& file) { ReadQuestionnaireFile(file); }
+
+bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
+    if (file.IsNil() || !file.Exists()) {
+        WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
+                              QStringLiteral("qDoc.LoadFromFolder Could not find ") + (file.IsNil() ? QString() : file.Name()));
+        return false;
+    }
+    QByteArray bytes;
+    try {
+        bytes = framework::ReadAllBytes(file);
+    } catch (const framework::RuntimeException& e) {
+        // Nothing is taken over: the document stays as it was.
+        WindowUtils::ErrorMsg(QStringLiteral("Load failed."), e.Message);
+        return false;
+    }
+
+    // A file that begins with the UTF-8 header is UTF-8 throughout; each record is
+    // checked on its own, so that bytes spoilt in one record cost only that record.
+    const bool utf8 = bytes.startsWith(kUtf8Header.toLatin1());
+    const QList<QByteArray> records = bytes.split('\r');
+
+    Sections.clear();
+    LoadProblems problems;
+    QStringList buildFailures;
+    qSection* current = nullptr;
+    bool currentSkipped = false;
+    bool sawForm = false;
+    bool* lastFocus = nullptr;
+
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QByteArray& raw = records[i];
+        const int number = static_cast<int>(i + 1);
+        framework::YieldToBackgroundTasks();
+        // The empty record after the final CR, or an empty line: nothing lost.
+        if (raw.isEmpty()) continue;
+
+        const qsizetype rawEquals = raw.indexOf('=');
+        const QString rawKind =
+            rawEquals < 0 ? QString() : QString::fromLatin1(raw.left(std::min<qsizetype>(rawEquals, 20)));
+        const auto skip = [&](const QString& kind, const QString& reason) {
+            problems.Add(number, kind, reason);
+            // The items that follow a lost section must not fall into the one before it.
+            if (framework::EqualsNoCase(kind, kSection)) {
+                current = nullptr;
+                currentSkipped = true;
+            }
+        };
+
+        if (utf8 && !framework::IsValidUtf8(raw)) {
+            skip(rawKind, QStringLiteral("not valid UTF-8 text"));
+            continue;
+        }
+        const QString text = utf8 ? QString::fromUtf8(raw) : framework::DecodeMacRoman(raw);
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            skip(QString(), QStringLiteral("not a record"));
+            continue;
+        }
+        const QString kind = text.left(equals);
+        const QString body = text.mid(equals + 1);
+        // Every record ends with CR, and a body that is not empty ends with LF: a
+        // last record that has neither was cut short.
+        if (i == records.size() - 1 && !body.isEmpty() && !body.endsWith(kLf)) {
+            skip(kind, QStringLiteral("cut short at the end of the file"));
+            continue;
+        }
+
+        try {
+            if (framework::EqualsNoCase(kind, kForm)) {
+                FromString(body);
+                sawForm = true;
+            } else if (framework::EqualsNoCase(kind, kSection)) {
+                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body);
+                if (!d->HasKey(QStringLiteral("SectionName"))) {
+                    skip(kind, QStringLiteral("a section without “SectionName”"));
+                    continue;
+                }
+                auto section = std::make_shared<qSection>(this, qSection::ForLoading{});
+                try {
+                    section->FromDictionary(d);
+                } catch (const std::exception& e) {
+                    // The section keeps every setting of its record; only a cache
+                    // (its iteration order, its summary) could not be built.
+                    buildFailures.append(QStringLiteral("Section ") + Quoted(section->Title) + QStringLiteral(": ")
+                                         + ExceptionText(e));
+                }
+                Sections.append(section);
+                current = section.get();
+                currentSkipped = false;
+                lastFocus = &section->Focus;
+            } else if (framework::EqualsNoCase(kind, kItem)) {
+                if (current == nullptr) {
+                    skip(kind, currentSkipped ? QStringLiteral("an item of a section that was left out")
+                                              : QStringLiteral("an item before any section"));
+                    continue;
+                }
+                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body);
+                const QString missing = MissingItemKey(*d);
+                if (!missing.isEmpty()) {
+                    skip(kind, QStringLiteral("an item without ") + Quoted(missing));
+                    continue;
+                }
+                auto item = std::make_shared<qItem>(current, qItem::ForLoading{});
+                try {
+                    item->FromDictionary(d);
+                } catch (const std::exception& e) {
+                    buildFailures.append(QStringLiteral("Item ") + Quoted(item->ColumnName) + QStringLiteral(": ")
+                                         + ExceptionText(e));
+                }
+                current->Items.append(item);
+                lastFocus = &item->Focus;
+            } else {
+                skip(kind, QStringLiteral("not a kind of record this program writes"));
+            }
+        } catch (const std::exception& e) {
+            skip(kind, ExceptionText(e));
+        }
+    }
+
+    // As if each object had been made by its constructor: the last one holds the focus.
+    if (lastFocus != nullptr) *lastFocus = true;
+    if (!sawForm) problems.Add(QStringLiteral("no FORM record: the questionnaire settings are missing"));
+
+    if (!buildFailures.isEmpty())
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"),
+                              QStringLiteral("qDoc.LoadFromFile.\n") + buildFailures.join(QLatin1Char('\n')));
+    if (problems.IsEmpty()) return true;
+    WindowUtils::ErrorMsg(QStringLiteral("Damaged questionnaire file."),
+                          QStringLiteral("These parts of ") + Quoted(file.Name())
+                              + QStringLiteral(" could not be read and were left out:\n")
+                              + problems.Lines().join(QLatin1Char('\n')));
+    return false;
+}
+
+void qDoc::LoadFromFolder(const FolderItem& folder) {
+    try {
+        location = folder;
+        TempFolder = false;
+        if (!Settings) Settings = framework::NewDictionary();
+        const FolderItem form = folder.Child(kFormFile);
+        if (form.IsNil() || !form.Exists()) {
+            // A folder that holds no questionnaire is left exactly as it is: no
+            // "Undo Files" is made and no loose snapshot is moved.
+            undoLocation = folder.Child(kUndoFolder);
+            UndoMax = 0;
+            WindowUtils::ErrorMsg(QStringLiteral("Load failed."), QStringLiteral("qDoc.LoadFromFolder Could not find ") + kFormFile);
+            return;
+        }
+        UndoMax = UndoLatest();
+        const bool complete = ReadQuestionnaireFile(form);
+        // What was left out of a damaged file is not in the document: the document
+        // differs from the file, and the file is not replaced without asking.
+        FileWasDamaged = !complete;
+        Dirty = !complete;
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.LoadFromFolder."));
+    }
+}
+
+bool qDoc::Save() {
+    if (TempFolder) return SaveAs();
+    try {
+        if (FileWasDamaged
+            && !WindowUtils::ConfirmMsg(QStringLiteral("Replace the damaged questionnaire file?"),
+                                        Quoted(kFormFile) + QStringLiteral(" in ") + Quoted(location.Path())
+                                            + QStringLiteral(" could not be read completely when it was opened. "
+                                                             "Saving replaces it with what was loaded, and the parts "
+                                                             "that were left out are lost.")))
+            return false;
+        if (!location.Exists()) location.CreateAsFolder();
+        const FolderItem form = location.Child(kFormFile);
+        // SaveText tells the author when the file cannot be written.
+        if (!MediaUtils::SaveText(form, AsString())) return false;
+        MarkAsQuestionnaireFile(form);
+        Dirty = false;
+        FileWasDamaged = false;
+        return true;
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.SaveForm."));
+        return false;
+    }
+}
+
+bool qDoc::SaveAs() {
+    const FolderItem target =
+        framework::ChooserSeam::Get().SaveFolder(QStringLiteral("Save Questionnaire As"), QStringLiteral("Untitled Folder"));
+    if (target.IsNil()) return false;
+
+    const QString here = ResolvedPath(location);
+    const QString there = ResolvedPath(target);
+    if (IsSameOrInside(there, here)) {
+        WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
+                              QStringLiteral("A questionnaire cannot be saved into its own folder ") + Quoted(location.Path())
+                                  + QStringLiteral(". Choose a place outside it."));
+        return false;
+    }
+    if (IsSameOrInside(here, there)) {
+        WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
+                              Quoted(target.Path()) + QStringLiteral(" holds the questionnaire's own folder ")
+                                  + Quoted(location.Path()) + QStringLiteral(" and cannot be replaced by it."));
+        return false;
+    }
+    if (target.Exists() && !target.MoveToTrash()) {
+        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
+                              Quoted(target.Path()) + QStringLiteral(" could not be moved to the Trash."));
+        return false;
+    }
+
+    // A new document's folder moves out of the temporary folder; a saved one is
+    // copied and the original stays where it was. Either way the snapshots and
+    // the media go along. A folder that has vanished is begun anew.
+    bool placed;
+    if (!location.Exists()) placed = target.CreateAsFolder();
+    else placed = TempFolder ? location.MoveFileTo(target) : location.CopyFileTo(target);
+    if (!placed) {
+        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
+                              QStringLiteral("The questionnaire could not be ")
+                                  + (TempFolder ? QStringLiteral("moved") : QStringLiteral("copied")) + QStringLiteral(" to ")
+                                  + Quoted(target.Path()) + QStringLiteral("."));
+        return false;
+    }
+
+    location = target;
+    TempFolder = false;
+    undoLocation = target.Child(kUndoFolder);
+    // The file that could not be read completely stays behind in the old folder.
+    FileWasDamaged = false;
+    return Save();
+}
+
+// ---- undo snapshots -----------------------------------------------------------------------
+
+FolderItem qDoc::SnapshotFile(qint32 n) const {
+    return undoLocation.IsNil() ? FolderItem() : undoLocation.Child(SnapshotName(n));
+}
+
+void qDoc::UndoInitialize() {
+    undoLocation = location.Child(kUndoFolder);
+    if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
+}
+
+void qDoc::UndoSave() {
+    UndoCurrent = ClampUndoNumber(UndoCurrent) + 1;
+    if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
+    const FolderItem file = SnapshotFile(UndoCurrent);
+    // Replaced atomically; a failure is reported by SaveText and the history goes on.
+    if (MediaUtils::SaveText(file, AsString())) MarkAsQuestionnaireFile(file);
+
+    // The redo steps this change replaces. Found by listing the folder, so that
+    // the work follows the files there are, not the range of their numbers.
+    if (UndoCurrent < UndoMax) {
+        for (const FolderItem& entry : undoLocation.Children()) {
+            const qint32 n = SnapshotNumber(entry.Name());
+            if (n > UndoCurrent && n <= UndoMax) entry.Delete();
+            framework::YieldToBackgroundTasks();
+        }
+    }
+    UndoMax = UndoCurrent;
+}
+
+bool qDoc::UndoAvailable() const { return UndoCurrent > 0 && !undoLocation.IsNil() && SnapshotFile(UndoCurrent - 1).Exists(); }
+
+bool qDoc::UndoRedoAvailable() const {
+    return UndoCurrent < UndoMax && !undoLocation.IsNil() && SnapshotFile(UndoCurrent + 1).Exists();
+}
+
+void qDoc::Undo() {
+    if (UndoAvailable()) LoadSnapshot(UndoCurrent - 1);
+}
+
+void qDoc::UndoRedo() {
+    if (UndoRedoAvailable()) LoadSnapshot(UndoCurrent + 1);
+}
+
+void qDoc::LoadSnapshot(qint32 n) {
+    UndoCurrent = n;
+    ReadQuestionnaireFile(SnapshotFile(n));
+    // The snapshot of this number now holds the present state, whatever number
+    // the file itself records.
+    UndoCurrent = n;
+    Dirty = true;
+}
+
+qint32 qDoc::UndoLatest() {
+    UndoInitialize();
+    // Snapshots left loose in the document folder join the others; from the last
+    // entry to the first, as entries leave the folder on the way.
+    const QList<FolderItem> entries = location.Children();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const FolderItem& entry = entries[i];
+        if (IsSnapshotName(entry.Name()) && !entry.IsDirectory()) {
+            const FolderItem inside = undoLocation.Child(entry.Name());
+            if (inside.Exists()) entry.Delete();
+            else entry.MoveFileTo(inside);
+        }
+        framework::YieldToBackgroundTasks();
+    }
+    qint32 highest = 0;
+    for (const FolderItem& entry : undoLocation.Children()) {
+        highest = std::max(highest, SnapshotNumber(entry.Name()));
+        framework::YieldToBackgroundTasks();
+    }
+    return highest;
+}

@@ -1,0 +1,276 @@
+// The questionnaire file "form.qdx": its record layout, reading it (UTF-8 and the
+// MacRoman of old files), and what a damaged file loads and tells the author.
+
+#include <gtest/gtest.h>
+
+#include "DocumentFolderFixture.h"
+#include "document/DictionaryUtils.h"
+#include "framework/Dictionary.h"
+#include "framework/RuntimeException.h"
+#include "framework/FolderItem.h"
+
+namespace {
+
+using documenttest::DocumentFolderTest;
+using framework::FolderItem;
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+framework::DictionaryPtr Dict(std::initializer_list<std::pair<const char*, const char*>> entries) {
+    framework::DictionaryPtr d = framework::NewDictionary();
+    for (const auto& [key, value] : entries) d->SetValue(Q(key), Q(value));
+    return d;
+}
+
+class QuestionnaireFile : public DocumentFolderTest {
+protected:
+    // Replaces the document's content with settings and sections built in code.
+    static void Fill(qDoc& doc, const framework::DictionaryPtr& settings,
+                     const QList<std::pair<framework::DictionaryPtr, QList<framework::DictionaryPtr>>>& sections) {
+        doc.Sections.clear();
+        doc.FromDictionary(settings);
+        for (const auto& [sectionSettings, items] : sections) {
+            auto section = std::make_shared<qSection>(&doc, qSection::ForLoading{});
+            section->FromDictionary(sectionSettings);
+            for (const framework::DictionaryPtr& itemSettings : items) {
+                auto item = std::make_shared<qItem>(section.get(), qItem::ForLoading{});
+                item->FromDictionary(itemSettings);
+                section->Items.append(item);
+            }
+            doc.Sections.append(section);
+        }
+    }
+
+    // A document opened from a folder whose form.qdx holds these bytes.
+    std::unique_ptr<qDoc> Open(const QByteArray& form, const QString& name = QStringLiteral("Doc")) {
+        return std::make_unique<qDoc>(MakeDocumentFolder(name, form));
+    }
+};
+
+TEST_F(QuestionnaireFile, RecordLayoutIsByteExact) {
+    qDoc doc;
+    Fill(doc, Dict({{"A", "1"}}),
+         {{Dict({{"SectionName", "Intro"}, {"IncludeOrSkip", "Include"}}),
+           {Dict({{"ItemType", "Text"}, {"RecordResponse", "FALSE"}}),
+            Dict({{"ItemType", "Text-Response Question"}, {"RecordResponse", "TRUE"}, {"ColumnName", "age"}})}},
+          {Dict({{"SectionName", "End"}}), {}}});
+    const QString expected = Q("FORM=encoding\autf8\n"
+                               "A\a1\n\nUndoCurrent\a-1\n\r"
+                               "SECTION=SectionName\aIntro\n\nIncludeOrSkip\aInclude\n\r"
+                               "ITEM=ItemType\aText\n\nRecordResponse\aFALSE\n\r"
+                               "ITEM=ItemType\aText-Response Question\n\nRecordResponse\aTRUE\n\nColumnName\aage\n\r"
+                               "SECTION=SectionName\aEnd\n\r");
+    EXPECT_EQ(doc.AsString(), expected);
+    EXPECT_EQ(doc.AsString().left(19), Q("FORM=encoding\autf8\n"));
+    doc.Close();
+}
+
+TEST_F(QuestionnaireFile, ReadsTheFiveRecordFixtureAndWritesItBackStably) {
+    auto doc = Open(Fixture(QStringLiteral("five_records.qdx")));
+    EXPECT_EQ(TakeMessages(), QStringList());
+    EXPECT_EQ(Layout(*doc), Q("Intro \\qone\\q:-,age End"));
+    EXPECT_FALSE(doc->Dirty);
+    EXPECT_FALSE(doc->IsTempFolder());
+    EXPECT_FALSE(doc->FileDamaged());
+    EXPECT_EQ(doc->GetUndoCurrent(), 2);
+    EXPECT_EQ(doc->GetSetting(QStringLiteral("Title")), Q("Café — study"));
+
+    // The stored text itself is the title; an item that records nothing has no column.
+    const qSectionPtr intro = doc->Sections[0];
+    EXPECT_EQ(intro->Title, Q("Intro \\qone\\q"));
+    EXPECT_TRUE(intro->IsDisclosed());
+    EXPECT_EQ(intro->Items[0]->ItemType, Q("Text"));
+    EXPECT_FALSE(intro->Items[0]->RecordResponse);
+    EXPECT_EQ(intro->Items[0]->ColumnName, QString());
+    EXPECT_EQ(intro->Items[0]->GetSetting(QStringLiteral("Text")), Q("Hello\tthere"));
+    EXPECT_TRUE(intro->Items[1]->RecordResponse);
+    EXPECT_EQ(intro->Items[1]->ColumnName, Q("age"));
+    for (const qItemPtr& item : intro->Items) EXPECT_EQ(item->MySection, intro.get());
+    EXPECT_EQ(doc->Sections[1]->MyDoc, doc.get());
+
+    // The object of the last record holds the focus, and it alone.
+    EXPECT_TRUE(doc->Sections[1]->Focus);
+    EXPECT_FALSE(intro->Focus);
+    EXPECT_FALSE(intro->Items[1]->Focus);
+
+    // Read back, the FORM body keeps "encoding" and the empty key among the settings;
+    // the text written from it reads back the same, byte for byte.
+    const QString written = doc->AsString();
+    EXPECT_TRUE(written.startsWith(Q("FORM=encoding\autf8\nencoding\autf8\n\nTitle\aCafé — study\n\n"
+                                     "\a\n\nUndoCurrent\a2\n\rSECTION=SectionName\aIntro \\qone\\q\n")))
+        << written.toStdString();
+    EXPECT_EQ(written.count(QLatin1Char('\r')), 5);
+    qDoc copy(MakeDocumentFolder(QStringLiteral("Copy"), written.toUtf8()));
+    EXPECT_EQ(Layout(copy), Layout(*doc));
+    EXPECT_EQ(copy.GetSetting(QStringLiteral("Title")), Q("Café — study"));
+    const QString second = copy.AsString();
+    qDoc third(MakeDocumentFolder(QStringLiteral("Third"), second.toUtf8()));
+    EXPECT_EQ(third.AsString(), second);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(QuestionnaireFile, AFileWithoutTheHeaderIsReadAsMacRoman) {
+    auto doc = Open(Fixture(QStringLiteral("macroman.qdx")));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(doc->GetSetting(QStringLiteral("Title")), Q("Café"));
+    EXPECT_EQ(Layout(*doc), Q("• Part – one:-"));
+    EXPECT_EQ(doc->Sections[0]->Items[0]->GetSetting(QStringLiteral("Text")), Q("naève"));
+    EXPECT_EQ(doc->GetUndoCurrent(), -1);
+    // Saved, it becomes UTF-8 with the header.
+    ASSERT_TRUE(doc->Save());
+    const QByteArray saved = ReadBytes(doc->location.Child(QStringLiteral("form.qdx")));
+    EXPECT_TRUE(saved.startsWith("FORM=encoding\autf8\n"));
+    EXPECT_TRUE(saved.contains("Caf\xc3\xa9"));
+}
+
+TEST_F(QuestionnaireFile, ToleratedVariationsLoadWithoutComplaint) {
+    const QByteArray form = "FORM=encoding\autf8\nUndoCurrent\a7\n\r";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* layout;
+        int undoCurrent;
+    } cases[] = {
+        {"no final CR", form + "SECTION=SectionName\aS\n", "S", 7},
+        {"empty records", form + "\r\rSECTION=SectionName\aS\n\r\r", "S", 7},
+        {"lower-case keys", "form=encoding\autf8\n\rsection=SectionName\aS\n\r", "S", -1},
+        {"no UndoCurrent", "FORM=encoding\autf8\n\rSECTION=SectionName\aS\n\r", "S", -1},
+        {"absurd UndoCurrent", "FORM=encoding\autf8\nUndoCurrent\a99999999999\n\r", "", qDoc::kMaxUndoNumber},
+        {"negative UndoCurrent", "FORM=encoding\autf8\nUndoCurrent\a-40\n\r", "", -1},
+        {"item without column that records nothing",
+         form + "SECTION=SectionName\aS\n\rITEM=ItemType\aText\n\nRecordResponse\aFALSE\n\r", "S:-", 7},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open(c.bytes, Q(c.name));
+        EXPECT_EQ(TakeMessages(), QStringList()) << c.name;
+        EXPECT_EQ(Layout(*doc), Q(c.layout)) << c.name;
+        EXPECT_EQ(doc->GetUndoCurrent(), c.undoCurrent) << c.name;
+        EXPECT_FALSE(doc->Dirty) << c.name;
+        EXPECT_FALSE(doc->FileDamaged()) << c.name;
+    }
+}
+
+TEST_F(QuestionnaireFile, ADamagedFileLoadsWhatItCanAndNamesWhatItLeftOut) {
+    const QByteArray form = "FORM=encoding\autf8\nA\a1\n\r";
+    const QByteArray section = "SECTION=SectionName\aS\n\r";
+    const QByteArray item = "ITEM=ItemType\aText\n\nRecordResponse\aTRUE\n\nColumnName\aq\n\r";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* layout;
+        QStringList lines;
+    } cases[] = {
+        {"item before any section", form + item + section + item, "S:q",
+         {"record 2 (ITEM): an item before any section"}},
+        {"section without its name, and its items", form + section + item + "SECTION=IncludeOrSkip\aSkip\n\r" + item + item,
+         "S:q", {"record 4 (SECTION): a section without “SectionName”",
+                 "record 5 (ITEM): an item of a section that was left out",
+                 "record 6 (ITEM): an item of a section that was left out"}},
+        {"items without their keys",
+         form + section + "ITEM=RecordResponse\aFALSE\n\r" + "ITEM=ItemType\aText\n\r"
+             + "ITEM=ItemType\aText\n\nRecordResponse\aTRUE\n\r" + item,
+         "S:q", {"record 3 (ITEM): an item without “ItemType”", "record 4 (ITEM): an item without “RecordResponse”",
+                 "record 5 (ITEM): an item without “ColumnName”"}},
+        {"invalid bytes in one record", form + "SECTION=SectionName\aS\xff\xfe\n\r" + item + section + item, "S:q",
+         {"record 2 (SECTION): not valid UTF-8 text", "record 3 (ITEM): an item of a section that was left out"}},
+        {"cut short", form + section + item + "ITEM=ItemType\aTe", "S:q",
+         {"record 4 (ITEM): cut short at the end of the file"}},
+        {"cut inside a character", form + section + "ITEM=ItemType\aCaf\xc3", "S",
+         {"record 3 (ITEM): not valid UTF-8 text"}},
+        {"unreadable records", form + "garbage\r" + section + "NOTE=hello\n\r" + item, "S:q",
+         {"record 2: not a record", "record 4 (NOTE): not a kind of record this program writes"}},
+        {"no settings record", section + item, "S:q", {"no FORM record: the questionnaire settings are missing"}},
+        {"empty file", QByteArray(), "", {"no FORM record: the questionnaire settings are missing"}},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open(c.bytes, Q(c.name));
+        EXPECT_EQ(Layout(*doc), Q(c.layout)) << c.name;
+        EXPECT_EQ(TakeMessages(), QStringList({QStringLiteral("Damaged questionnaire file. | These parts of “form.qdx” "
+                                                              "could not be read and were left out:\n")
+                                               + c.lines.join(QLatin1Char('\n'))}))
+            << c.name;
+        EXPECT_TRUE(doc->Dirty) << c.name;
+        EXPECT_TRUE(doc->FileDamaged()) << c.name;
+    }
+}
+
+TEST_F(QuestionnaireFile, SavingADamagedDocumentAsksBeforeReplacingTheFile) {
+    const QByteArray damaged = "FORM=encoding\autf8\n\rITEM=ItemType\aText\n\r\xff\rSECTION=SectionName\aS\n\r";
+    auto doc = Open(damaged);
+    TakeMessages();
+    const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));
+
+    framework::TestMessages().QueueAnswer(QStringLiteral("No"));
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(ReadBytes(form), damaged);
+    EXPECT_TRUE(doc->Dirty);
+    const QStringList asked = TakeMessages();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Replace the damaged questionnaire file? | “form.qdx” in “")))
+        << asked[0].toStdString();
+
+    framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_FALSE(doc->Dirty);
+    EXPECT_FALSE(doc->FileDamaged());
+    EXPECT_EQ(ReadBytes(form), doc->AsString().toUtf8());
+
+    // Once replaced, the file is sound: later saves ask nothing.
+    doc->Dirty = true;
+    EXPECT_TRUE(doc->Save());
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(QuestionnaireFile, AFolderWithoutAQuestionnaireIsLeftUntouched) {
+    const FolderItem folder = Root().Child(QStringLiteral("Photos"));
+    WriteBytes(folder.Child(QStringLiteral("undo_3.qdx")), "loose");
+    WriteBytes(folder.Child(QStringLiteral("cat.jpg")), "jpeg");
+    qDoc doc(folder);
+    EXPECT_EQ(TakeMessages(), QStringList({"Load failed. | qDoc.LoadFromFolder Could not find form.qdx"}));
+    EXPECT_EQ(Names(folder), QStringList({"cat.jpg", "undo_3.qdx"}));
+    EXPECT_TRUE(doc.Sections.isEmpty());
+    EXPECT_EQ(doc.GetSetting(QStringLiteral("FontSize")), QString());
+    EXPECT_FALSE(doc.Dirty);
+    EXPECT_FALSE(doc.IsTempFolder());
+    EXPECT_FALSE(doc.UndoAvailable());
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+}
+
+TEST_F(QuestionnaireFile, LoadFromFileOfAMissingFileChangesNothing) {
+    auto doc = Open(Fixture(QStringLiteral("five_records.qdx")));
+    doc->LoadFromFile(Root().Child(QStringLiteral("nowhere.qdx")));
+    EXPECT_EQ(TakeMessages(), QStringList({"Load failed. | qDoc.LoadFromFolder Could not find nowhere.qdx"}));
+    EXPECT_EQ(Layout(*doc), Q("Intro \\qone\\q:-,age End"));
+}
+
+TEST_F(QuestionnaireFile, TextConversionOfSectionsAndItems) {
+    qDoc doc;
+    qSection section(&doc, qSection::ForLoading{});
+    section.FromString(Q("SectionName\aA \\qB\\q\n\nIncludeOrSkip\aInclude\n"));
+    EXPECT_EQ(section.Title, Q("A \\qB\\q"));
+    EXPECT_EQ(section.AsString(), Q("SectionName\aA \\qB\\q\n\n\a\n\nIncludeOrSkip\aInclude\n"));
+    // Given nil, the section keeps its settings and only rebuilds.
+    section.GetSettings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Renamed"));
+    section.FromDictionary(nullptr);
+    EXPECT_EQ(section.Title, Q("Renamed"));
+
+    qItem item(&section, qItem::ForLoading{});
+    EXPECT_EQ(item.GetSettings(), nullptr);
+    const framework::DictionaryPtr d = Dict({{"ItemType", "Picture"}, {"RecordResponse", "true"}, {"ColumnName", "c"}});
+    item.FromDictionary(d);
+    EXPECT_EQ(item.GetSettings(), d);  // the very dictionary, not a copy
+    EXPECT_TRUE(item.RecordResponse);
+    EXPECT_EQ(item.ColumnName, Q("c"));
+    EXPECT_EQ(item.AsString(), Q("ItemType\aPicture\n\nRecordResponse\atrue\n\nColumnName\ac\n"));
+
+    qItem bare(&section, qItem::ForLoading{});
+    EXPECT_THROW(bare.FromDictionary(Dict({{"RecordResponse", "FALSE"}})), framework::KeyNotFoundException);
+    EXPECT_THROW(bare.FromDictionary(Dict({{"ItemType", "Text"}, {"RecordResponse", "TRUE"}})),
+                 framework::KeyNotFoundException);
+    qSection unnamed(&doc, qSection::ForLoading{});
+    EXPECT_THROW(unnamed.FromDictionary(Dict({{"IncludeOrSkip", "Skip"}})), framework::KeyNotFoundException);
+    doc.Close();
+}
+
+} // namespace
