@@ -15,6 +15,7 @@
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
+#include "framework/ChooserSeam.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageSeam.h"
 #include "framework/TestSeams.h"
@@ -50,6 +51,12 @@ protected:
     framework::FolderItem Temp() const { return Root().Child(QStringLiteral("tmp")); }
     framework::FolderItem Trash() const {
         return framework::FolderItem(root_.filePath(QStringLiteral("share/Trash/files")));
+    }
+
+    // Empties the temporary folder.
+    void ClearTemp() const {
+        QDir(Temp().Path()).removeRecursively();
+        QDir(Root().Path()).mkdir(QStringLiteral("tmp"));
     }
 
     static void WriteBytes(const framework::FolderItem& file, const QByteArray& bytes) {

@@ -1,0 +1,245 @@
+// A document's life: a new one in its temporary folder, its settings and their
+// editing, its sections and items, and closing it.
+
+#include <gtest/gtest.h>
+
+#include "DocumentFolderFixture.h"
+#include "document/DictionaryUtils.h"
+#include "document/QuestionnaireDefaults.h"
+#include "framework/Clock.h"
+#include "framework/Dictionary.h"
+
+namespace {
+
+using documenttest::DocumentFolderTest;
+using framework::FolderItem;
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Lets a test see the font cache that Edit empties.
+class PeekDoc : public qDoc {
+public:
+    using qDoc::qDoc;
+    QString& FontCache() { return AvailableFont; }
+};
+
+using NewDocument = DocumentFolderTest;
+
+TEST_F(NewDocument, TakesTheFirstFreeUntitledName) {
+    const struct {
+        QStringList existing;
+        const char* expected;
+    } cases[] = {
+        {{}, "Untitled Questionnaire"},
+        {{"Untitled Questionnaire"}, "Untitled Questionnaire 2"},
+        {{"Untitled Questionnaire", "Untitled Questionnaire 2"}, "Untitled Questionnaire 3"},
+        {{"Untitled Questionnaire 2"}, "Untitled Questionnaire"},
+        {{"Untitled Questionnaire", "Untitled Questionnaire 1"}, "Untitled Questionnaire 2"},
+        {{"Untitled Questionnaire", "Untitled Questionnaire 3"}, "Untitled Questionnaire 2"},
+    };
+    for (const auto& c : cases) {
+        ClearTemp();
+        for (const QString& name : c.existing) QDir(Temp().Path()).mkdir(name);
+        qDoc doc;
+        EXPECT_EQ(doc.location, Temp().Child(Q(c.expected))) << c.expected;
+        EXPECT_TRUE(doc.location.IsDirectory());
+    }
+    // A plain file of the name is in the way just as a folder is.
+    ClearTemp();
+    WriteBytes(Temp().Child(QStringLiteral("Untitled Questionnaire")), "x");
+    qDoc doc;
+    EXPECT_EQ(doc.location.Name(), QStringLiteral("Untitled Questionnaire 2"));
+}
+
+TEST_F(NewDocument, HoldsTheDefaultSettingsOneSectionAndTheFirstSnapshot) {
+    framework::TestClock().SetNow(QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)));
+    qDoc doc;
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_TRUE(doc.IsTempFolder());
+    EXPECT_FALSE(doc.Dirty);
+    EXPECT_EQ(doc.Results, nullptr);
+
+    // Exactly the settings window's design values, then the snapshot's number.
+    QStringList keys;
+    for (const QuestionnaireDefaults::Setting& s : QuestionnaireDefaults::Settings()) {
+        keys.append(s.key);
+        EXPECT_EQ(doc.Settings->Value(s.key), s.value) << s.key.toStdString();
+    }
+    keys.append(QStringLiteral("UndoCurrent"));
+    EXPECT_EQ(doc.Settings->Keys(), keys);
+    EXPECT_EQ(keys.mid(0, 6), QStringList({"WindowTitle", "BackButtonEnabled", "ForwardEnabledOnCompletion",
+                                           "ShowSection", "ShowProgress", "ShowRangeValues"}));
+    const struct {
+        const char* key;
+        const char* value;
+    } expected[] = {
+        {"WindowTitle", "Questionnaire Preferences"},
+        {"ShowSection", "TRUE"},
+        {"ShowProgress", "TRUE"},
+        {"ShowRangeValues", "TRUE"},
+        {"BackButtonEnabled", "FALSE"},
+        {"ForwardEnabledOnCompletion", "TRUE"},
+        {"FontOptions", "Palatino, Times, serif"},
+        {"FontSize", "14"},
+        {"FontCaptionSize", "13"},
+        {"ColorBackground", "FFFFFF"},
+        {"ColorHeader", "CCCCCC"},
+        {"ColorText", "000000"},
+        {"ColorAlert", "FFAAAA"},
+        {"RandomVariables", ""},
+        {"UndoCurrent", "0"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(doc.GetSetting(Q(e.key)), Q(e.value)) << e.key;
+
+    // The online settings: 25 rows of name and value, without a heading row.
+    const QString online = doc.Settings->Value(QStringLiteral("OnlineSettings"));
+    ASSERT_EQ(DictionaryUtils::ListBoxRowCount(online), 25);
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 1, 1), Q("DEBUG"));
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 1, 2), Q("false"));
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 17, 1), Q("HEADING_ANSWERHILITED"));
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 17, 2),
+              Q("Please answer <font color=\"#FF0000\">hilited</font> questions before proceeding..."));
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 19, 2), Q("Quandrix Runtime"));
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 20, 1), Q("FORM_FOOTER"));
+    const QString footer = DictionaryUtils::ListBoxCell(online, 20, 2);
+    EXPECT_TRUE(footer.contains(Q("Quandrix Runtime</a>"))) << footer.toStdString();
+    EXPECT_TRUE(footer.contains(Q("2031"))) << footer.toStdString();
+    EXPECT_EQ(footer.count(Q("target=\"_blank\"")), 2);
+    EXPECT_TRUE(footer.endsWith(Q("</font>")));
+    EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 25, 1), Q("REDIRECT_ON_COMPLETION_MESSAGE"));
+
+    ASSERT_EQ(doc.Sections.size(), 1);
+    EXPECT_EQ(doc.Sections[0]->Title, Q("Section 1"));
+    EXPECT_EQ(doc.Sections[0]->GetSetting(QStringLiteral("IncludeOrSkip")), Q("Include"));
+    EXPECT_TRUE(doc.Sections[0]->Focus);
+    EXPECT_EQ(doc.Sections[0]->MyDoc, &doc);
+
+    EXPECT_EQ(doc.undoLocation, doc.location.Child(QStringLiteral("Undo Files")));
+    EXPECT_EQ(Names(doc.location), QStringList({"Undo Files"}));
+    EXPECT_EQ(Names(doc.undoLocation), QStringList({"undo_0.qdx"}));
+    EXPECT_EQ(ReadBytes(doc.undoLocation.Child(QStringLiteral("undo_0.qdx"))), doc.AsString().toUtf8());
+    EXPECT_EQ(doc.undoLocation.Child(QStringLiteral("undo_0.qdx")).MacCreator(), Q("QdX3"));
+    EXPECT_EQ(doc.undoLocation.Child(QStringLiteral("undo_0.qdx")).MacType(), Q("Qdr1"));
+    EXPECT_EQ(doc.GetUndoCurrent(), 0);
+    EXPECT_EQ(doc.GetUndoMax(), 0);
+    doc.Close();
+}
+
+TEST_F(NewDocument, SectionsAndItemsTakeTheFocusAlone) {
+    qDoc doc;
+    doc.Sections[0]->GetSettings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Section 3"));
+    doc.Sections[0]->FromDictionary(nullptr);
+    auto first = std::make_shared<qSection>(&doc);
+    doc.Sections.prepend(first);
+    EXPECT_EQ(first->Title, Q("Section 1"));
+    auto second = std::make_shared<qSection>(&doc);
+    EXPECT_EQ(second->Title, Q("Section 2"));
+    EXPECT_TRUE(second->Focus);
+    EXPECT_FALSE(first->Focus);
+    doc.Sections.append(second);
+
+    auto item = std::make_shared<qItem>(first.get());
+    EXPECT_TRUE(item->Focus);
+    EXPECT_EQ(item->GetSettings(), nullptr);
+    EXPECT_EQ(item->MySection, first.get());
+    for (const qSectionPtr& s : doc.Sections) EXPECT_FALSE(s->Focus) << s->Title.toStdString();
+
+    // An item of no section is made all the same, without the focus.
+    qItem loose(nullptr);
+    EXPECT_FALSE(loose.Focus);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    doc.Close();
+}
+
+TEST_F(NewDocument, SettingsReadDecodedAndWithVariablesInSectionsAndItems) {
+    qDoc doc;
+    doc.Settings->SetValue(QStringLiteral("Escaped"), QStringLiteral("a\\tb <name>"));
+    EXPECT_EQ(doc.GetSetting(QStringLiteral("Escaped")), Q("a\tb <name>"));  // the document fills in nothing
+    EXPECT_EQ(doc.GetSetting(QStringLiteral("absent")), QString());
+
+    const qSectionPtr section = doc.Sections[0];
+    section->GetSettings()->SetValue(QStringLiteral("Greeting"), QStringLiteral("Hi <name>, <missing>\\q"));
+    auto item = std::make_shared<qItem>(section.get());
+    EXPECT_EQ(item->GetSetting(QStringLiteral("Text")), QString());  // no settings yet
+    item->FromDictionary(DictionaryUtils::StringToDictionary(Q("ItemType\aText\nRecordResponse\aFALSE\nText\a<name>!\n")));
+    EXPECT_EQ(section->GetSetting(QStringLiteral("Greeting")), Q("Hi <name>, <missing>\""));  // no run: no results
+
+    doc.Results = framework::NewDictionary();
+    doc.Results->SetValue(QStringLiteral("name"), QStringLiteral("Text=Ann"));
+    EXPECT_EQ(section->GetSetting(QStringLiteral("Greeting")), Q("Hi Ann, <missing>\""));
+    EXPECT_EQ(item->GetSetting(QStringLiteral("Text")), Q("Ann!"));
+    EXPECT_EQ(section->GetSetting(QStringLiteral("absent")), QString());
+    EXPECT_TRUE(section->Include(doc.Results));
+    EXPECT_TRUE(item->Include(doc.Results));
+    doc.Close();
+}
+
+TEST_F(NewDocument, DisclosureIsTheSectionsSetting) {
+    qDoc doc;
+    const qSectionPtr section = doc.Sections[0];
+    EXPECT_FALSE(section->IsDisclosed());
+    section->Expand();
+    EXPECT_TRUE(section->IsDisclosed());
+    EXPECT_EQ(section->GetSettings()->Value(QStringLiteral("disclosed")), Q("TRUE"));
+    section->Collapse();
+    EXPECT_FALSE(section->IsDisclosed());
+    EXPECT_EQ(section->GetSettings()->Value(QStringLiteral("disclosed")), Q("FALSE"));
+    section->GetSettings()->SetValue(QStringLiteral("disclosed"), QStringLiteral("yes"));
+    EXPECT_FALSE(section->IsDisclosed());
+    EXPECT_FALSE(doc.Dirty);
+    doc.Close();
+}
+
+TEST_F(NewDocument, EditRunsTheInstalledSettingsDialog) {
+    PeekDoc doc;
+    const framework::Dictionary before = *doc.Settings;
+
+    // No dialog installed: nothing happens.
+    doc.FontCache() = QStringLiteral("Palatino");
+    EXPECT_FALSE(doc.Edit());
+    EXPECT_EQ(*doc.Settings, before);
+    EXPECT_FALSE(doc.Dirty);
+
+    // Cancelled: settings and Dirty as they were, the font chosen again next time.
+    int shown = 0;
+    DocumentHooks::SetQuestionnaireSettingsDialog([&](qDoc& edited) {
+        ++shown;
+        EXPECT_EQ(&edited, &doc);
+        return false;
+    });
+    EXPECT_FALSE(doc.Edit());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(*doc.Settings, before);
+    EXPECT_FALSE(doc.Dirty);
+    EXPECT_EQ(doc.FontCache(), QString());
+
+    // Saved, even without a change: the document is changed.
+    DocumentHooks::SetQuestionnaireSettingsDialog([](qDoc&) { return true; });
+    EXPECT_TRUE(doc.Edit());
+    EXPECT_TRUE(doc.Dirty);
+    EXPECT_EQ(*doc.Settings, before);
+    doc.Close();
+}
+
+using Closing = DocumentFolderTest;
+
+TEST_F(Closing, RemovesOnlyATemporaryFolder) {
+    qDoc fresh;
+    const FolderItem temporary = fresh.location;
+    fresh.Close();
+    EXPECT_FALSE(temporary.Exists());
+    EXPECT_TRUE(Temp().Exists());
+
+    const FolderItem folder = MakeDocumentFolder(QStringLiteral("Kept"), "FORM=encoding\autf8\n\r");
+    qDoc opened(folder);
+    opened.Close();
+    EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files"}));
+
+    qDoc saved;
+    framework::TestChooser().QueueFolder(Root().Child(QStringLiteral("Saved")));
+    ASSERT_TRUE(saved.Save());
+    saved.Close();
+    EXPECT_TRUE(Root().Child(QStringLiteral("Saved")).Child(QStringLiteral("form.qdx")).Exists());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// Undo and redo through numbered snapshots in "Undo Files".
+
+#include <gtest/gtest.h>
+
+#include "DocumentFolderFixture.h"
+
+namespace {
+
+using documenttest::DocumentFolderTest;
+using framework::FolderItem;
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString SnapshotName(int n) { return QStringLiteral("undo_%1.qdx").arg(n); }
+
+class Undo : public DocumentFolderTest {
+protected:
+    // A change the test can recognise in the document afterwards.
+    static void Change(qDoc& doc, int step) {
+        doc.Settings->SetValue(QStringLiteral("Step"), QString::number(step));
+        doc.Dirty = true;
+        doc.UndoSave();
+    }
+    static QString Step(const qDoc& doc) { return doc.GetSetting(QStringLiteral("Step")); }
+
+    static QStringList Snapshots(const qDoc& doc) { return Names(doc.undoLocation); }
+
+    // A questionnaire file recording step n and, unless n < 0, UndoCurrent n.
+    static QByteArray File(int n, int undoCurrent) {
+        QByteArray text = "FORM=encoding\autf8\nStep\a" + QByteArray::number(n) + "\n";
+        if (undoCurrent >= -1) text += "\nUndoCurrent\a" + QByteArray::number(undoCurrent) + "\n";
+        return text + "\rSECTION=SectionName\aS" + QByteArray::number(n) + "\n\r";
+    }
+
+    // A saved document folder with snapshots first..last of the history, and
+    // form.qdx recording current (no UndoCurrent setting when current < -1).
+    FolderItem MakeHistory(const QString& name, int first, int last, int current) {
+        const FolderItem folder = MakeDocumentFolder(name, File(current, current));
+        for (int n = first; n <= last; ++n)
+            WriteBytes(folder.Child(QStringLiteral("Undo Files")).Child(SnapshotName(n)), File(n, n));
+        return folder;
+    }
+};
+
+TEST_F(Undo, ANewDocumentHasOnlyItsFirstSnapshot) {
+    qDoc doc;
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx"}));
+    EXPECT_FALSE(doc.UndoAvailable());
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+    doc.Undo();
+    doc.UndoRedo();
+    EXPECT_EQ(doc.GetUndoCurrent(), 0);
+    EXPECT_FALSE(doc.Dirty);
+    doc.Close();
+}
+
+TEST_F(Undo, StepsBackAndForthAndAChangeDropsTheRedoSteps) {
+    qDoc doc;
+    for (int step = 1; step <= 3; ++step) Change(doc, step);
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx", "undo_3.qdx"}));
+    EXPECT_EQ(doc.GetUndoCurrent(), 3);
+    EXPECT_EQ(doc.GetUndoMax(), 3);
+    // Every snapshot records its own number.
+    EXPECT_TRUE(ReadBytes(doc.undoLocation.Child(SnapshotName(2))).contains("UndoCurrent\a2\n"));
+
+    doc.Dirty = false;
+    ASSERT_TRUE(doc.UndoAvailable());
+    doc.Undo();
+    EXPECT_EQ(doc.GetUndoCurrent(), 2);
+    EXPECT_EQ(Step(doc), Q("2"));
+    EXPECT_TRUE(doc.Dirty);
+    EXPECT_EQ(doc.Sections.size(), 1);
+    EXPECT_EQ(doc.Sections[0]->MyDoc, &doc);
+    ASSERT_TRUE(doc.UndoRedoAvailable());
+    doc.UndoRedo();
+    EXPECT_EQ(doc.GetUndoCurrent(), 3);
+    EXPECT_EQ(Step(doc), Q("3"));
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+
+    const QByteArray zero = ReadBytes(doc.undoLocation.Child(SnapshotName(0)));
+    const QByteArray one = ReadBytes(doc.undoLocation.Child(SnapshotName(1)));
+    doc.Undo();
+    doc.Undo();
+    EXPECT_EQ(Step(doc), Q("1"));
+    Change(doc, 20);
+    EXPECT_EQ(doc.GetUndoCurrent(), 2);
+    EXPECT_EQ(doc.GetUndoMax(), 2);
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx"}));
+    EXPECT_TRUE(ReadBytes(doc.undoLocation.Child(SnapshotName(2))).contains("Step\a20\n"));
+    EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(0))), zero);
+    EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(1))), one);
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+    // Undo and redo touch nothing but the document: location and history stay.
+    EXPECT_TRUE(doc.IsTempFolder());
+    doc.Close();
+}
+
+TEST_F(Undo, AReopenedHistoryGoesOnWhereItWas) {
+    const FolderItem folder = MakeHistory(QStringLiteral("Study"), 0, 12, 9);
+    qDoc doc(folder);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(doc.GetUndoMax(), 12);
+    EXPECT_EQ(doc.GetUndoCurrent(), 9);
+    EXPECT_FALSE(doc.Dirty);
+    EXPECT_TRUE(doc.UndoAvailable());
+    EXPECT_TRUE(doc.UndoRedoAvailable());
+
+    doc.Undo();
+    EXPECT_EQ(Step(doc), Q("8"));
+    doc.UndoRedo();
+    doc.UndoRedo();
+    EXPECT_EQ(Step(doc), Q("10"));
+    EXPECT_EQ(doc.GetUndoCurrent(), 10);
+    doc.Undo();
+
+    Change(doc, 100);
+    EXPECT_EQ(doc.GetUndoCurrent(), 10);
+    EXPECT_EQ(doc.GetUndoMax(), 10);
+    EXPECT_TRUE(ReadBytes(doc.undoLocation.Child(SnapshotName(10))).contains("Step\a100\n"));
+    EXPECT_FALSE(doc.undoLocation.Child(SnapshotName(11)).Exists());
+    EXPECT_FALSE(doc.undoLocation.Child(SnapshotName(12)).Exists());
+    EXPECT_EQ(Snapshots(doc).size(), 11);
+    // Closing a saved document keeps its history for the next time.
+    doc.Close();
+    EXPECT_EQ(Names(folder.Child(QStringLiteral("Undo Files"))).size(), 11);
+}
+
+TEST_F(Undo, WithoutARecordedNumberTheFirstChangeIsSnapshotZero) {
+    qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 4, -2));
+    EXPECT_EQ(doc.GetUndoCurrent(), -1);
+    EXPECT_FALSE(doc.UndoAvailable());
+    EXPECT_TRUE(doc.UndoRedoAvailable());
+    Change(doc, 50);
+    EXPECT_EQ(doc.GetUndoCurrent(), 0);
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx"}));
+}
+
+TEST_F(Undo, OpeningGathersLooseSnapshotsAndMakesTheFolder) {
+    const FolderItem bare = MakeDocumentFolder(QStringLiteral("Bare"), File(0, 0));
+    qDoc plain(bare);
+    EXPECT_EQ(plain.GetUndoMax(), 0);
+    EXPECT_TRUE(bare.Child(QStringLiteral("Undo Files")).IsDirectory());
+
+    const FolderItem folder = MakeHistory(QStringLiteral("Loose"), 0, 1, 1);
+    WriteBytes(folder.Child(SnapshotName(1)), "loose duplicate");
+    WriteBytes(folder.Child(SnapshotName(5)), File(5, 5));
+    WriteBytes(folder.Child(QStringLiteral("undo_notes.qdx")), "not a snapshot");
+    qDoc doc(folder);
+    EXPECT_EQ(doc.GetUndoMax(), 5);
+    EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files", "undo_notes.qdx"}));
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_5.qdx"}));
+    EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(1))), File(1, 1));
+}
+
+TEST_F(Undo, AMissingNeighbourMakesTheStepUnavailable) {
+    qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 6, 5));
+    doc.undoLocation.Child(SnapshotName(4)).Delete();
+    EXPECT_FALSE(doc.UndoAvailable());
+    doc.Undo();
+    EXPECT_EQ(doc.GetUndoCurrent(), 5);
+    EXPECT_FALSE(doc.Dirty);
+    EXPECT_TRUE(doc.UndoRedoAvailable());
+}
+
+TEST_F(Undo, StrayNamesAndHugeNumbersDoNotCount) {
+    const FolderItem folder = MakeHistory(QStringLiteral("Study"), 0, 2, 2);
+    const FolderItem undoFiles = folder.Child(QStringLiteral("Undo Files"));
+    const char* strays[] = {"undo_2000000000.qdx", "undo_99999999999999999999999.qdx", "undo_1000001.qdx",
+                            "undo_.qdx", "undo_3a.qdx", "undo_-4.qdx", "undo_5.qdx.bak", "Undo_6.qdx", "undo_7.QDX"};
+    for (const char* name : strays) WriteBytes(undoFiles.Child(QString::fromLatin1(name)), "stray");
+    qDoc doc(folder);
+    EXPECT_EQ(doc.GetUndoMax(), 2);
+
+    doc.Undo();
+    doc.Undo();
+    Change(doc, 9);  // drops snapshot 2, looking at the files there are, not at every number
+    EXPECT_EQ(doc.GetUndoMax(), 1);
+    EXPECT_FALSE(undoFiles.Child(SnapshotName(2)).Exists());
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+    for (const char* name : strays) EXPECT_TRUE(undoFiles.Child(QString::fromLatin1(name)).Exists()) << name;
+
+    // The largest number taken seriously still counts.
+    WriteBytes(undoFiles.Child(QStringLiteral("undo_1000000.qdx")), File(7, 7));
+    qDoc again(folder);
+    EXPECT_EQ(again.GetUndoMax(), qDoc::kMaxUndoNumber);
+}
+
+TEST_F(Undo, AnAbsurdRecordedNumberCannotOverflow) {
+    const FolderItem folder = MakeDocumentFolder(QStringLiteral("Study"),
+                                                 "FORM=encoding\autf8\nUndoCurrent\a2147483647\n\r");
+    qDoc doc(folder);
+    EXPECT_EQ(doc.GetUndoCurrent(), qDoc::kMaxUndoNumber);
+    doc.UndoSave();
+    EXPECT_EQ(doc.GetUndoCurrent(), qDoc::kMaxUndoNumber + 1);
+    EXPECT_TRUE(doc.undoLocation.Child(SnapshotName(qDoc::kMaxUndoNumber + 1)).Exists());
+}
+
+TEST_F(Undo, ASnapshotThatCannotBeWrittenIsReportedAndTheHistoryGoesOn) {
+    qDoc doc;
+    // Where the snapshot should go there is a folder.
+    QDir(doc.undoLocation.Path()).mkdir(SnapshotName(1));
+    Change(doc, 1);
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")
+                                           + doc.undoLocation.Child(SnapshotName(1)).Path()}));
+    EXPECT_EQ(doc.GetUndoCurrent(), 1);
+    EXPECT_EQ(doc.GetUndoMax(), 1);
+    doc.Close();
+}
+
+} // namespace
