@@ -157,7 +157,7 @@ TEST_F(Names, GetColumnNameAddsTheDataRowOnceTheSectionHasIterated) {
     Build(*doc, "");
     auto section = std::make_shared<IteratedSection>(doc.get());
     doc->Sections.append(section);
-    for (const char* spec : {"rating", "-note"}) section->Items.append(structuretest::MakeItem(section.get(), spec));
+    for (const char* part : {"rating", "-note"}) section->Items.append(structuretest::MakeItem(section.get(), part));
     qItem& rating = *section->Items[0];
     qItem& note = *section->Items[1];
     EXPECT_EQ(rating.GetColumnName(), "rating");

@@ -192,10 +192,10 @@ TEST_F(StructureEdits, PasteInsertsCopiesInClipboardOrder) {
         Scrap& scrap = Scrap::Current();
         scrap.Clear();
         if (*c.scrapItems)
-            for (const QString& spec : QString(c.scrapItems).split(',')) scrap.ScrapItems.append(MakeItem(nullptr, spec));
+            for (const QString& part : QString(c.scrapItems).split(',')) scrap.ScrapItems.append(MakeItem(nullptr, part));
         if (*c.scrapSections)
-            for (const QString& spec : QString(c.scrapSections).split(' '))
-                scrap.ScrapSections.append(MakeSection(doc.get(), spec));
+            for (const QString& part : QString(c.scrapSections).split(' '))
+                scrap.ScrapSections.append(MakeSection(doc.get(), part));
         TestMessages().ClearRecorded();
 
         doc->PasteScrap(c.section, c.item);

@@ -32,17 +32,17 @@ inline framework::DictionaryPtr ItemSettings(const QString& name, bool records =
 }
 
 // An item of section (not put into it) from its layout text.
-inline qItemPtr MakeItem(qSection* section, const QString& spec) {
-    const bool records = !spec.startsWith(QLatin1Char('-'));
+inline qItemPtr MakeItem(qSection* section, const QString& part) {
+    const bool records = !part.startsWith(QLatin1Char('-'));
     auto item = std::make_shared<qItem>(section);
-    item->FromDictionary(ItemSettings(records ? spec : spec.mid(1), records));
+    item->FromDictionary(ItemSettings(records ? part : part.mid(1), records));
     return item;
 }
 
 // A section of doc (not put into it) from its layout text.
-inline qSectionPtr MakeSection(qDoc* doc, const QString& spec) {
-    QString title = spec.section(QLatin1Char(':'), 0, 0);
-    const QString items = spec.section(QLatin1Char(':'), 1);
+inline qSectionPtr MakeSection(qDoc* doc, const QString& part) {
+    QString title = part.section(QLatin1Char(':'), 0, 0);
+    const QString items = part.section(QLatin1Char(':'), 1);
     const bool disclosed = title.endsWith(QLatin1Char('*'));
     if (disclosed) title.chop(1);
     auto section = std::make_shared<qSection>(doc);
@@ -61,8 +61,8 @@ inline void Build(qDoc& doc, const QString& layout) {
     doc.Sections.clear();
     if (layout.isEmpty()) return;
     const QChar separator = layout.contains(QLatin1Char('|')) ? QLatin1Char('|') : QLatin1Char(' ');
-    for (const QString& spec : layout.split(separator, Qt::SkipEmptyParts))
-        doc.Sections.append(MakeSection(&doc, spec));
+    for (const QString& part : layout.split(separator, Qt::SkipEmptyParts))
+        doc.Sections.append(MakeSection(&doc, part));
     doc.Dirty = false;
 }
 
