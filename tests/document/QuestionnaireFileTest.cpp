@@ -222,6 +222,34 @@ TEST_F(QuestionnaireFile, SavingADamagedDocumentAsksBeforeReplacingTheFile) {
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
+TEST_F(QuestionnaireFile, AnUnreadableFileIsReportedAndNeverReplacedUnasked) {
+    // form.qdx is there but cannot be read as a file.
+    const FolderItem folder = Root().Child(QStringLiteral("Study"));
+    QDir().mkpath(folder.Child(QStringLiteral("form.qdx")).Path());
+    qDoc doc(folder);
+    const QStringList messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(Q("Load failed. | Could not read “") + folder.Child(QStringLiteral("form.qdx")).Path()))
+        << messages[0].toStdString();
+    EXPECT_TRUE(doc.Sections.isEmpty());
+    EXPECT_TRUE(doc.FileDamaged());
+    framework::TestMessages().QueueAnswer(QStringLiteral("No"));
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_TRUE(folder.Child(QStringLiteral("form.qdx")).IsDirectory());
+
+    // Undo of a snapshot that cannot be read leaves the document as it is.
+    auto saved = Open(Fixture(QStringLiteral("five_records.qdx")), QStringLiteral("Saved"));
+    saved->UndoSave();
+    saved->UndoSave();
+    const FolderItem snapshot = saved->undoLocation.Child(QStringLiteral("undo_3.qdx"));
+    snapshot.Delete();
+    QDir().mkpath(snapshot.Path());
+    saved->Undo();
+    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_EQ(Layout(*saved), Q("Intro \\qone\\q:-,age End"));
+}
+
 TEST_F(QuestionnaireFile, AFolderWithoutAQuestionnaireIsLeftUntouched) {
     const FolderItem folder = Root().Child(QStringLiteral("Photos"));
     WriteBytes(folder.Child(QStringLiteral("undo_3.qdx")), "loose");
