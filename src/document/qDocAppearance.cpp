@@ -61,7 +61,10 @@ qint32 qDoc::TextSize() {
 qint32 qDoc::LabelSize() {
     const qint32 size =
         framework::ValInt32(DictionaryUtils::GetValueSafely(Settings, QStringLiteral("FontCaptionSize")));
-    return size >= 1 ? size : TextSize() - 2;
+    if (size >= 1) return size;
+    // Two points below the text size, but never a size of nothing: a text size of
+    // 1 or 2 must not give captions of 0 points or less.
+    return qMax(1, TextSize() - 2);
 }
 
 bool qDoc::TextBold() { return true; }

@@ -232,6 +232,9 @@ TEST_F(DocAppearanceTest, SizesFallBackBelowOne) {
         {" 18", "&h10", 18, 16},                   // read as Val reads them
         {"0.5", "0.9", 16, 14},
         {"99999999999", "", 2147483647, 2147483645}, // saturated, never overflowing
+        {"1", "", 1, 1},                           // captions never shrink below 1 point
+        {"2", "", 2, 1},
+        {"3", "", 3, 1},
     };
     for (const auto& c : cases) {
         Set("FontSize", c.fontSize);
