@@ -1,5 +1,7 @@
 #include "document/DictionaryUtils.h"
 
+#include <QHash>
+
 #include "document/MediaUtils.h"
 #include "framework/ListBoxContent.h"
 #include "framework/RuntimeException.h"
@@ -27,11 +29,14 @@ const framework::Dictionary& Deref(const framework::DictionaryPtr& d) {
 // of the questionnaire file), so a space keeps every file readable; texts typed
 // by the author never hold them, as they arrive escaped.
 void AppendSettingText(QString& out, const QString& text) {
-    const qsizetype start = out.size();
-    out += text;
-    for (qsizetype i = start; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c == kBel || c == kLf || c == kCr) out[i] = QLatin1Char(' ');
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && p[i] != kBel && p[i] != kLf && p[i] != kCr) ++i;
+    out.append(p, i);
+    for (; i < n; ++i) {
+        const QChar c = p[i];
+        out.append(c == kBel || c == kLf || c == kCr ? QChar(u' ') : c);
     }
 }
 
@@ -58,20 +63,49 @@ QString DictionaryToString(const framework::DictionaryPtr& d) {
     return out;
 }
 
+namespace {
+
+// The same short texts (keys such as "ItemType", values such as "TRUE") recur in
+// every record of a questionnaire. Reading them into one shared copy each spares
+// a large document hundreds of thousands of allocations when it is loaded and
+// freed. The pool is bounded and only holds short texts.
+QString SharedText(QStringView text) {
+    if (text.isEmpty()) return QString();
+    constexpr qsizetype kLongest = 40;
+    constexpr qsizetype kPoolLimit = 4096;
+    if (text.size() > kLongest) return text.toString();
+    static QHash<QString, QString> pool;
+    const QString probe = QString::fromRawData(text.data(), text.size());
+    const auto it = pool.constFind(probe);
+    if (it != pool.constEnd()) return *it;
+    if (pool.size() >= kPoolLimit) pool.clear();
+    const QString copy = text.toString();
+    pool.insert(copy, copy);
+    return copy;
+}
+
+} // namespace
+
 framework::DictionaryPtr StringToDictionary(const QString& s) {
     framework::DictionaryPtr d = framework::NewDictionary();
     if (s.isEmpty()) return d;
-    for (QStringView line : QStringView(s).split(kLf)) {
+    const QStringView text(s);
+    d->Reserve(static_cast<int>(text.count(kLf)) + 1);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(kLf, start);
+        const QStringView line = text.mid(start, (end < 0 ? text.size() : end) - start);
         const qsizetype firstBel = line.indexOf(kBel);
         if (firstBel < 0) {
-            d->SetValue(line.toString(), QString());
-            framework::YieldToBackgroundTasks();
-            continue;
+            d->SetValue(SharedText(line), QString());
+        } else {
+            const qsizetype secondBel = line.indexOf(kBel, firstBel + 1);
+            const qsizetype valueEnd = secondBel < 0 ? line.size() : secondBel;
+            d->SetValue(SharedText(line.left(firstBel)), SharedText(line.mid(firstBel + 1, valueEnd - firstBel - 1)));
         }
-        const qsizetype secondBel = line.indexOf(kBel, firstBel + 1);
-        const qsizetype valueEnd = secondBel < 0 ? line.size() : secondBel;
-        d->SetValue(line.left(firstBel).toString(), line.mid(firstBel + 1, valueEnd - firstBel - 1).toString());
         framework::YieldToBackgroundTasks();
+        if (end < 0) break;
+        start = end + 1;
     }
     return d;
 }

@@ -4,40 +4,60 @@
 
 namespace framework {
 
-bool Dictionary::HasKey(const QString& key) const { return index_.contains(Fold(key)); }
+int Dictionary::Find(const QString& key) const {
+    if (entries_.size() <= kLinearLimit) {
+        // Case folding keeps a text's length, so only keys of the same length can match.
+        for (int i = 0; i < Count(); ++i) {
+            const QString& k = entries_[i].key;
+            if (k.size() == key.size() && (k == key || k.compare(key, Qt::CaseInsensitive) == 0)) return i;
+        }
+        return -1;
+    }
+    if (!indexed_) {
+        index_.clear();
+        index_.reserve(entries_.size());
+        for (int i = 0; i < Count(); ++i) index_.insert(Fold(entries_[i].key), i);
+        indexed_ = true;
+    }
+    const auto it = index_.constFind(Fold(key));
+    return it == index_.constEnd() ? -1 : *it;
+}
+
+bool Dictionary::HasKey(const QString& key) const { return Find(key) >= 0; }
 
 QString Dictionary::Value(const QString& key) const {
-    const auto it = index_.constFind(Fold(key));
-    if (it == index_.constEnd()) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
-    return entries_[*it].value;
+    const int i = Find(key);
+    if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
+    return entries_[i].value;
 }
 
 QString Dictionary::Lookup(const QString& key, const QString& fallback) const {
-    const auto it = index_.constFind(Fold(key));
-    return it == index_.constEnd() ? fallback : entries_[*it].value;
+    const int i = Find(key);
+    return i < 0 ? fallback : entries_[i].value;
 }
 
 void Dictionary::SetValue(const QString& key, const QString& value) {
-    const QString folded = Fold(key);
-    const auto it = index_.constFind(folded);
-    if (it != index_.constEnd()) {
-        entries_[*it].value = value;
+    const int i = Find(key);
+    if (i >= 0) {
+        entries_[i].value = value;
         return;
     }
-    index_.insert(folded, static_cast<int>(entries_.size()));
     entries_.append(Entry{key, value});
+    if (indexed_) index_.insert(Fold(key), Count() - 1);
 }
 
 void Dictionary::Remove(const QString& key) {
-    const auto it = index_.constFind(Fold(key));
-    if (it == index_.constEnd()) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
-    entries_.removeAt(*it);
-    Reindex();
+    const int i = Find(key);
+    if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
+    entries_.removeAt(i);
+    index_.clear();
+    indexed_ = false;
 }
 
 void Dictionary::Clear() {
     entries_.clear();
     index_.clear();
+    indexed_ = false;
 }
 
 QString Dictionary::Key(int index) const {
@@ -55,11 +75,6 @@ QList<QString> Dictionary::Keys() const {
     keys.reserve(entries_.size());
     for (const Entry& e : entries_) keys.append(e.key);
     return keys;
-}
-
-void Dictionary::Reindex() {
-    index_.clear();
-    for (int i = 0; i < Count(); ++i) index_.insert(Fold(entries_[i].key), i);
 }
 
 } // namespace framework

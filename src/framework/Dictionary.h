@@ -25,6 +25,8 @@ public:
     // Removes the entry of key; throws KeyNotFoundException when there is none.
     void Remove(const QString& key);
     void Clear();
+    // Makes room for count entries in all.
+    void Reserve(int count) { entries_.reserve(count); }
 
     // The key and value at an index of the enumeration order (0-based);
     // throw OutOfBoundsException outside 0 .. Count()-1.
@@ -40,11 +42,16 @@ private:
         QString value;
         bool operator==(const Entry& o) const { return key == o.key && value == o.value; }
     };
+    // Most dictionaries (the settings of one item) hold a dozen entries: those are
+    // searched in place; larger ones (a run's results) get an index of folded keys,
+    // built when first needed.
+    static constexpr int kLinearLimit = 16;
     static QString Fold(const QString& key) { return key.toCaseFolded(); }
-    void Reindex();
+    int Find(const QString& key) const;
 
     QList<Entry> entries_;
-    QHash<QString, int> index_;
+    mutable QHash<QString, int> index_;
+    mutable bool indexed_ = false;
 };
 
 // Dictionaries the program shares by reference (a run's results) or that may be

@@ -1,0 +1,136 @@
+// Loading and saving a large questionnaire, measured beside the least work any
+// loader must do with the same file: read its bytes and split them into records.
+// Run: build/release/bench/document_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "document/DictionaryUtils.h"
+#include "document/QuestionnaireDefaults.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "framework/MessageSeam.h"
+#include "framework/TestFailure.h"
+#include "framework/TestSeams.h"
+#include "framework/TextFile.h"
+
+namespace {
+
+constexpr int kItemsPerSection = 20;
+
+framework::DictionaryPtr ItemSettings(int s, int i) {
+    auto d = framework::NewDictionary();
+    const QString column = QStringLiteral("q%1_%2").arg(s).arg(i);
+    d->SetValue(QStringLiteral("ItemType"), QStringLiteral("Multiple-Choice Question"));
+    d->SetValue(QStringLiteral("ColumnName"), column);
+    d->SetValue(QStringLiteral("RecordResponse"), QStringLiteral("TRUE"));
+    d->SetValue(QStringLiteral("QuestionText"),
+                QStringLiteral("How much do you agree with statement %1 of section %2?\\nPlease answer honestly.").arg(i).arg(s));
+    d->SetValue(QStringLiteral("Options"),
+                QStringLiteral("1\x04Strongly disagree\x05" "2\x04" "Disagree\x05" "3\x04Neutral\x05" "4\x04" "Agree\x05" "5\x04Strongly agree"));
+    d->SetValue(QStringLiteral("Required"), QStringLiteral("TRUE"));
+    d->SetValue(QStringLiteral("IncludeOrSkip"), QStringLiteral("Include"));
+    d->SetValue(QStringLiteral("OneOrAll"), QStringLiteral("One"));
+    d->SetValue(QStringLiteral("Conditions"), QString());
+    d->SetValue(QStringLiteral("TimingInitialState"), QStringLiteral("Initially Visible"));
+    return d;
+}
+
+// A document folder holding a questionnaire of `sections` sections of 20 items.
+struct Fixture {
+    QTemporaryDir dir;
+    framework::FolderItem folder;
+    framework::FolderItem form;
+
+    explicit Fixture(int sections) {
+        // The file is written as text, so that building the fixture costs nothing
+        // worth mentioning beside what is measured.
+        QString text = QStringLiteral("FORM=encoding\x07utf8\n");
+        {
+            auto defaults = framework::NewDictionary();
+            QuestionnaireDefaults::Apply(*defaults);
+            text += DictionaryUtils::DictionaryToString(defaults);
+        }
+        text += QChar(13);
+        for (int s = 0; s < sections; ++s) {
+            auto settings = framework::NewDictionary();
+            settings->SetValue(QStringLiteral("SectionName"), QStringLiteral("Section %1").arg(s + 1));
+            settings->SetValue(QStringLiteral("IncludeOrSkip"), QStringLiteral("Include"));
+            text += QStringLiteral("SECTION=") + DictionaryUtils::DictionaryToString(settings) + QChar(13);
+            for (int i = 0; i < kItemsPerSection; ++i)
+                text += QStringLiteral("ITEM=") + DictionaryUtils::DictionaryToString(ItemSettings(s, i)) + QChar(13);
+        }
+        folder = framework::FolderItem(dir.path()).Child(QStringLiteral("Big"));
+        folder.CreateAsFolder();
+        form = folder.Child(QStringLiteral("form.qdx"));
+        framework::WriteTextAtomically(form, text);
+    }
+};
+
+Fixture& SharedFixture(int sections) {
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[sections];
+    if (!f) f = std::make_unique<Fixture>(sections);
+    return *f;
+}
+
+void BM_ReadAndSplit(benchmark::State& state) {
+    Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const QString text = framework::DecodeText(framework::ReadAllBytes(f.form));
+        const QList<QStringView> records = QStringView(text).split(QChar(13));
+        benchmark::DoNotOptimize(records.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
+}
+
+void BM_Load(benchmark::State& state) {
+    Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        qDoc doc(f.folder);
+        benchmark::DoNotOptimize(doc.Sections.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
+}
+
+void BM_Save(benchmark::State& state) {
+    Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
+    qDoc doc(f.folder);
+    for (auto _ : state) {
+        doc.Dirty = true;
+        doc.Save();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
+}
+
+void BM_LoadAndSave(benchmark::State& state) {
+    Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        qDoc doc(f.folder);
+        doc.Save();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadAndSplit)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSave)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // No person answers here: messages are recorded, the clock is virtual.
+    framework::InstallTestSeams();
+    framework::SetTestFailureHandler([](const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
