@@ -1,0 +1,78 @@
+// A save killed at any instant leaves the old questionnaire file or the new one,
+// never a mix: a child process saves in a loop and is killed at random moments.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+
+#include "DocumentFolderFixture.h"
+#include "document/DictionaryUtils.h"
+#include "framework/Dictionary.h"
+#include "framework/TextFile.h"
+
+namespace documenttest {
+namespace {
+
+QString LargeQuestionnaireText(int sections, int items) {
+    QString text = QStringLiteral("FORM=encoding\x07utf8\nFontSize\x07" "14\n\nUndoCurrent\x07-1\n\r");
+    for (int s = 0; s < sections; ++s) {
+        text += QStringLiteral("SECTION=SectionName\x07Section %1\n\nIncludeOrSkip\x07Include\n\r").arg(s + 1);
+        for (int i = 0; i < items; ++i)
+            text += QStringLiteral("ITEM=ItemType\x07Text-Response Question\n\nRecordResponse\x07TRUE\n\n"
+                                   "ColumnName\x07q%1_%2\n\nQuestionText\x07What do you think of item %2 of section %1?\n\r")
+                        .arg(s)
+                        .arg(i);
+    }
+    return text;
+}
+
+// The file texts a save of the document now on disk can write.
+QList<QByteArray> PossibleFiles(const framework::FolderItem& folder) {
+    QList<QByteArray> texts;
+    qDoc doc(folder);
+    for (const char* marker : {"A", "B"}) {
+        doc.Settings->SetValue(QStringLiteral("Marker"), QString::fromLatin1(marker));
+        texts.append(doc.AsString().toUtf8());
+    }
+    return texts;
+}
+
+class SaveCrashTest : public DocumentFolderTest {};
+
+TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
+    const framework::FolderItem folder = Root().Child(QStringLiteral("Killed"));
+    ASSERT_TRUE(folder.CreateAsFolder());
+    const framework::FolderItem form = folder.Child(QStringLiteral("form.qdx"));
+    framework::WriteTextAtomically(form, LargeQuestionnaireText(120, 20));
+
+    int killedWhileSaving = 0;
+    for (int round = 0; round < 100; ++round) {
+        const QByteArray before = ReadBytes(form);
+        const QList<QByteArray> after = PossibleFiles(folder);
+
+        QProcess child;
+        child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path()});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Half the rounds wait until the saves are under way, then kill at a random moment.
+        if (round % 2 == 0 && child.waitForReadyRead(10000)) ++killedWhileSaving;
+        QThread::usleep(QRandomGenerator::global()->bounded(30000));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+
+        const QByteArray now = ReadBytes(form);
+        ASSERT_TRUE(now == before || after.contains(now))
+            << "round " << round << ": form.qdx is neither the old nor a new questionnaire (" << now.size() << " bytes)";
+    }
+    EXPECT_GT(killedWhileSaving, 25);
+
+    // What is left opens whole, without a complaint.
+    qDoc doc(folder);
+    EXPECT_EQ(doc.Sections.size(), 120);
+    EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
+}
+
+} // namespace
+} // namespace documenttest

@@ -1,0 +1,27 @@
+// Saves the questionnaire in the folder given on the command line over and over,
+// switching a setting between two values, until it is killed. The crash test
+// kills it at random moments and checks what is left on disk.
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#include "document/qDoc.h"
+#include "framework/FolderItem.h"
+#include "framework/TestFailure.h"
+#include "framework/TestSeams.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) return 2;
+    framework::InstallTestSeams();
+    framework::SetTestFailureHandler([](const QString&) {});
+    qDoc doc{framework::FolderItem(QString::fromLocal8Bit(argv[1]))};
+    for (int round = 0;; ++round) {
+        doc.Settings->SetValue(QStringLiteral("Marker"), round % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+        if (!doc.Save()) return 1;
+        if (round == 0) {
+            std::puts("saving");
+            std::fflush(stdout);
+        }
+    }
+}
