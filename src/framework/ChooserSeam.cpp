@@ -1,4 +1,5 @@
 #include "framework/ChooserSeam.h"
+#include "framework/SeamSlot.h"
 
 #include "framework/TestFailure.h"
 
@@ -8,11 +9,6 @@
 namespace framework {
 
 namespace {
-
-std::unique_ptr<ChooserSeam>& Installed() {
-    static std::unique_ptr<ChooserSeam> seam;
-    return seam;
-}
 
 QString KindName(ChooserKind kind) {
     switch (kind) {
@@ -27,15 +23,9 @@ QString KindName(ChooserKind kind) {
 
 ChooserSeam::~ChooserSeam() = default;
 
-ChooserSeam& ChooserSeam::Get() {
-    auto& seam = Installed();
-    if (!seam) seam = std::make_unique<RealChooser>();
-    return *seam;
-}
+ChooserSeam& ChooserSeam::Get() { return SeamSlot<ChooserSeam, RealChooser>::Get(); }
 
-void ChooserSeam::Install(std::unique_ptr<ChooserSeam> seam) {
-    Installed() = seam ? std::move(seam) : std::make_unique<RealChooser>();
-}
+void ChooserSeam::Install(std::unique_ptr<ChooserSeam> seam) { SeamSlot<ChooserSeam, RealChooser>::Install(std::move(seam)); }
 
 // ---- RealChooser
 

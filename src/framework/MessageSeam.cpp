@@ -1,4 +1,5 @@
 #include "framework/MessageSeam.h"
+#include "framework/SeamSlot.h"
 
 #include "framework/TestFailure.h"
 
@@ -13,11 +14,6 @@
 namespace framework {
 
 namespace {
-
-std::unique_ptr<MessageSeam>& Installed() {
-    static std::unique_ptr<MessageSeam> seam;
-    return seam;
-}
 
 QStyle::StandardPixmap IconOf(MessageKind kind) {
     switch (kind) {
@@ -47,15 +43,9 @@ QString MessageRequest::ClosedAnswer() const {
 
 MessageSeam::~MessageSeam() = default;
 
-MessageSeam& MessageSeam::Get() {
-    auto& seam = Installed();
-    if (!seam) seam = std::make_unique<RealMessages>();
-    return *seam;
-}
+MessageSeam& MessageSeam::Get() { return SeamSlot<MessageSeam, RealMessages>::Get(); }
 
-void MessageSeam::Install(std::unique_ptr<MessageSeam> seam) {
-    Installed() = seam ? std::move(seam) : std::make_unique<RealMessages>();
-}
+void MessageSeam::Install(std::unique_ptr<MessageSeam> seam) { SeamSlot<MessageSeam, RealMessages>::Install(std::move(seam)); }
 
 // ---- RealMessages
 

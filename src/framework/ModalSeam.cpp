@@ -1,4 +1,5 @@
 #include "framework/ModalSeam.h"
+#include "framework/SeamSlot.h"
 
 #include "framework/TestFailure.h"
 
@@ -10,11 +11,6 @@
 namespace framework {
 
 namespace {
-
-std::unique_ptr<ModalSeam>& Installed() {
-    static std::unique_ptr<ModalSeam> seam;
-    return seam;
-}
 
 // Ends a local event loop when the watched window is hidden; a minimised window
 // gets a hide event too but stays visible.
@@ -38,15 +34,9 @@ private:
 
 ModalSeam::~ModalSeam() = default;
 
-ModalSeam& ModalSeam::Get() {
-    auto& seam = Installed();
-    if (!seam) seam = std::make_unique<RealModal>();
-    return *seam;
-}
+ModalSeam& ModalSeam::Get() { return SeamSlot<ModalSeam, RealModal>::Get(); }
 
-void ModalSeam::Install(std::unique_ptr<ModalSeam> seam) {
-    Installed() = seam ? std::move(seam) : std::make_unique<RealModal>();
-}
+void ModalSeam::Install(std::unique_ptr<ModalSeam> seam) { SeamSlot<ModalSeam, RealModal>::Install(std::move(seam)); }
 
 // ---- RealModal
 

@@ -1,4 +1,5 @@
 #include "framework/SystemSeam.h"
+#include "framework/SeamSlot.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -6,26 +7,13 @@
 
 namespace framework {
 
-namespace {
-std::unique_ptr<SystemSeam>& Installed() {
-    static std::unique_ptr<SystemSeam> seam;
-    return seam;
-}
-} // namespace
-
 // ---- SystemSeam
 
 SystemSeam::~SystemSeam() = default;
 
-SystemSeam& SystemSeam::Get() {
-    auto& seam = Installed();
-    if (!seam) seam = std::make_unique<RealSystem>();
-    return *seam;
-}
+SystemSeam& SystemSeam::Get() { return SeamSlot<SystemSeam, RealSystem>::Get(); }
 
-void SystemSeam::Install(std::unique_ptr<SystemSeam> seam) {
-    Installed() = seam ? std::move(seam) : std::make_unique<RealSystem>();
-}
+void SystemSeam::Install(std::unique_ptr<SystemSeam> seam) { SeamSlot<SystemSeam, RealSystem>::Install(std::move(seam)); }
 
 // ---- RealSystem
 
