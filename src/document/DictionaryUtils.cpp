@@ -47,16 +47,14 @@ void AppendSettingText(QString& out, const QString& text) {
 QString DictionaryToString(const framework::DictionaryPtr& d) {
     QString out;
     try {
-        const framework::Dictionary& dict = Deref(d);
-        const int count = dict.Count();
-        for (int i = 0; i < count; ++i) {
+        Deref(d).ForEach([&out](const QString& key, const QString& value) {
             if (!out.isEmpty()) out += kLf;
-            AppendSettingText(out, dict.Key(i));
+            AppendSettingText(out, key);
             out += kBel;
-            AppendSettingText(out, dict.ValueAt(i));
+            AppendSettingText(out, value);
             out += kLf;
             framework::YieldToBackgroundTasks();
-        }
+        });
     } catch (...) {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
     }

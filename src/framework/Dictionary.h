@@ -33,6 +33,11 @@ public:
     QString Key(int index) const;
     QString ValueAt(int index) const;
     QList<QString> Keys() const;
+    // Calls f(key, value) for every entry in enumeration order.
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const Entry& e : entries_) f(e.key, e.value);
+    }
 
     bool operator==(const Dictionary& other) const { return entries_ == other.entries_; }
 
