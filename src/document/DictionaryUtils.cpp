@@ -87,23 +87,29 @@ QString SharedText(QStringView text) {
 framework::DictionaryPtr StringToDictionary(const QString& s) {
     framework::DictionaryPtr d = framework::NewDictionary();
     if (s.isEmpty()) return d;
-    const QStringView text(s);
-    d->Reserve(static_cast<int>(text.count(kLf)) + 1);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = text.indexOf(kLf, start);
-        const QStringView line = text.mid(start, (end < 0 ? text.size() : end) - start);
-        const qsizetype firstBel = line.indexOf(kBel);
+    // One pass over the text: each line is a key, BEL, a value and LF; text after a
+    // second BEL is dropped, and a line without BEL is a key with the empty value.
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype lineStart = 0, firstBel = -1, secondBel = -1;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const char16_t c = i < n ? p[i].unicode() : u'\n';
+        if (c == u'\a') {
+            if (firstBel < 0) firstBel = i;
+            else if (secondBel < 0) secondBel = i;
+            continue;
+        }
+        if (c != u'\n') continue;
         if (firstBel < 0) {
-            d->SetValue(SharedText(line), QString());
+            d->SetValue(SharedText(QStringView(p + lineStart, i - lineStart)), QString());
         } else {
-            const qsizetype secondBel = line.indexOf(kBel, firstBel + 1);
-            const qsizetype valueEnd = secondBel < 0 ? line.size() : secondBel;
-            d->SetValue(SharedText(line.left(firstBel)), SharedText(line.mid(firstBel + 1, valueEnd - firstBel - 1)));
+            const qsizetype valueEnd = secondBel < 0 ? i : secondBel;
+            d->SetValue(SharedText(QStringView(p + lineStart, firstBel - lineStart)),
+                        SharedText(QStringView(p + firstBel + 1, valueEnd - firstBel - 1)));
         }
         framework::YieldToBackgroundTasks();
-        if (end < 0) break;
-        start = end + 1;
+        lineStart = i + 1;
+        firstBel = secondBel = -1;
     }
     return d;
 }

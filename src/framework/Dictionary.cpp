@@ -6,10 +6,15 @@ namespace framework {
 
 int Dictionary::Find(const QString& key) const {
     if (entries_.size() <= kLinearLimit) {
-        // Case folding keeps a text's length, so only keys of the same length can match.
+        // Case folding keeps a text's length, so only keys of the same length can
+        // match, and only keys whose first characters fold alike.
+        const QChar first = key.isEmpty() ? QChar() : key.front().toCaseFolded();
         for (int i = 0; i < Count(); ++i) {
             const QString& k = entries_[i].key;
-            if (k.size() == key.size() && (k == key || k.compare(key, Qt::CaseInsensitive) == 0)) return i;
+            if (k.size() != key.size()) continue;
+            if (k.isEmpty()) return i;
+            if (k.front() != key.front() && k.front().toCaseFolded() != first) continue;
+            if (k == key || k.compare(key, Qt::CaseInsensitive) == 0) return i;
         }
         return -1;
     }
