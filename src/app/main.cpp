@@ -1,8 +1,38 @@
 #include <QApplication>
+#include <QWidget>
+
+#include "framework/FolderItem.h"
+#include "shell/QDXFileTypes.h"
+#include "shell/QuandrixApp.h"
+
+namespace {
+
+bool AnyWindowShown() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
-    // Until the launcher exists the program opens its application object and closes it cleanly.
-    return 0;
+
+    QDXFileTypes::Initialize();
+    QuandrixApp app;
+
+    app.Open();
+    // Each argument is a document to open (how the desktop hands one over);
+    // without any the program starts as for a new document.
+    const QStringList documents = QApplication::arguments().mid(1);
+    if (documents.isEmpty()) {
+        app.NewDocument();
+    } else {
+        for (const QString& path : documents) app.OpenDocument(framework::FolderItem(path));
+    }
+
+    // Nothing to wait for when no window came up.
+    if (!AnyWindowShown()) return 0;
+    return QApplication::exec();
 }

@@ -1,0 +1,232 @@
+#include "shell/QuandrixApp.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "document/QuestionnaireDefaults.h"
+#include "framework/RuntimeException.h"
+#include "framework/WindowUtils.h"
+#include "shell/EditorStandIn.h"
+
+using framework::FolderItem;
+
+namespace {
+
+QuandrixApp* theApp = nullptr;
+
+const QString kFormFile = QStringLiteral("form.qdx");
+
+// The path with every link resolved, so that two ways of naming one folder
+// compare equal; the plain path when the folder is gone.
+QString CanonicalPath(const FolderItem& item) {
+    if (item.IsNil()) return QString();
+    const QString canonical = QFileInfo(item.Path()).canonicalFilePath();
+    return canonical.isEmpty() ? item.Path() : canonical;
+}
+
+QString ClassNameOf(const std::exception& error) {
+    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&error)) return runtime->ClassName();
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && demangled != nullptr ? demangled : mangled);
+    std::free(demangled);
+    return name;
+}
+
+QString MessageOf(const std::exception& error) {
+    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&error)) return runtime->Message;
+    return QString::fromLocal8Bit(error.what());
+}
+
+// The frames of the exception's stack: the first, then every further one but the
+// last (the process's entry), each after two spaces.
+QString StackTextOf(const std::exception& error) {
+    const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&error);
+    if (runtime == nullptr) return QString();
+    const QStringList frames = runtime->Stack.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (frames.isEmpty()) return QString();
+    QString text = frames.first();
+    for (qsizetype i = 1; i + 1 < frames.size(); ++i) text += QStringLiteral("  ") + frames[i];
+    return text;
+}
+
+} // namespace
+
+QuandrixApp& App() {
+    if (theApp == nullptr) throw framework::NilObjectException(QStringLiteral("There is no application object."));
+    return *theApp;
+}
+
+QuandrixApp::QuandrixApp() {
+    theApp = this;
+    Scrap::Install(&Clipboard);
+}
+
+QuandrixApp::~QuandrixApp() {
+    while (!editors_.isEmpty()) CloseEditorWindow(editors_.first());
+    Scrap::Install(nullptr);
+    if (theApp == this) theApp = nullptr;
+}
+
+// ---- shared state ---------------------------------------------------------------
+
+void QuandrixApp::InitBindings() { ControlBindings = framework::NewDictionary(); }
+
+QString QuandrixApp::GetBinding(const QString& key) const {
+    return ControlBindings ? ControlBindings->Lookup(key) : QString();
+}
+
+void QuandrixApp::SetBinding(const QString& key, const QString& value) {
+    if (!ControlBindings) ControlBindings = framework::NewDictionary();
+    ControlBindings->SetValue(key, value);
+}
+
+void QuandrixApp::ClearBinding(const QString& key) {
+    if (ControlBindings && ControlBindings->HasKey(key)) ControlBindings->Remove(key);
+}
+
+// ---- requests -------------------------------------------------------------------
+
+void QuandrixApp::Open() {
+    RunEvent([this] { Event_Open(); });
+}
+
+void QuandrixApp::NewDocument() {
+    RunEvent([this] { Event_NewDocument(); });
+}
+
+void QuandrixApp::OpenDocument(const FolderItem& item) {
+    RunEvent([this, item] { Event_OpenDocument(item); });
+}
+
+bool QuandrixApp::RunEvent(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        Event_UnhandledException(error);
+    } catch (...) {
+        Event_UnhandledException(framework::RuntimeException(QStringLiteral("An exception of unknown type.")));
+    }
+    return false;
+}
+
+// ---- events ---------------------------------------------------------------------
+
+void QuandrixApp::Event_Open() { InitBindings(); }
+
+void QuandrixApp::Event_NewDocument() {
+    if (FoundLocalForm()) {
+        if (ShowRuntimeStartWindow) ShowRuntimeStartWindow();
+        return;
+    }
+    if (newDocumentEnabled_) {
+        OpenEditorWindow([](EditorWindow& window) { window.NewDoc(); });
+        return;
+    }
+    if (ShowLauncher) ShowLauncher();
+    newDocumentEnabled_ = true;
+}
+
+void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
+    if (item.IsNil()) return;
+    const bool isFolder = item.IsDirectory();
+    const FolderItem requested = isFolder ? item : item.Parent();
+
+    const QString requestedPath = CanonicalPath(requested);
+    for (EditorWindow* window : editors_) {
+        if (CanonicalPath(window->DocumentFolder()) == requestedPath) {
+            BringToFront(window);
+            return;
+        }
+    }
+
+    if (!isFolder && item.Name() != kFormFile) {
+        WindowUtils::NoteMsg(QStringLiteral("Cannot Open File"),
+                             item.Name() + QStringLiteral(" is not a file Quandrix recognises."));
+        return;
+    }
+    // A folder that holds no questionnaire is not opened: an editor on it would
+    // show an empty document and could save one into a folder that is not ours.
+    const FolderItem form = requested.Child(kFormFile);
+    if (form.IsNil() || !form.Exists() || form.IsDirectory()) {
+        WindowUtils::NoteMsg(QStringLiteral("Cannot Open Folder"),
+                             requested.Name() + QStringLiteral(" does not contain a Quandrix form.qdx file."));
+        return;
+    }
+    OpenEditorWindow([requested](EditorWindow& window) { window.LoadDoc(requested); });
+}
+
+void QuandrixApp::Event_EnableMenuItems() {}
+
+bool QuandrixApp::Event_UnhandledException(const std::exception& error) {
+    try {
+        WindowUtils::ErrorMsg(QStringLiteral("Unhandled Exception"), UnhandledExceptionReport(error));
+    } catch (...) {
+        // Nothing more can be told when the report itself fails.
+    }
+    return false;
+}
+
+QString QuandrixApp::UnhandledExceptionReport(const std::exception& error) {
+    const QString report = QStringLiteral("Something went wrong that Quandrix did not expect. Please report it, "
+                                          "with the text below, to %1 at %2.")
+                               .arg(QLatin1String(QuestionnaireDefaults::kMakerName),
+                                    QLatin1String(QuestionnaireDefaults::kProductWebsite));
+    QString text = report + QStringLiteral("\r\r") + ClassNameOf(error);
+    const QString message = MessageOf(error);
+    if (!message.isEmpty()) text += QStringLiteral(": ") + message;
+    const QString stack = StackTextOf(error);
+    if (!stack.isEmpty()) text += QLatin1Char('\r') + stack;
+    return text;
+}
+
+// ---- menu commands --------------------------------------------------------------
+
+void QuandrixApp::FileNew() { NewDocument(); }
+
+// ---- routing --------------------------------------------------------------------
+
+bool QuandrixApp::FoundLocalForm() const {
+    const FolderItem form = FolderItem::ApplicationFolder().Child(kFormFile);
+    return !form.IsNil() && form.Exists() && !form.IsDirectory();
+}
+
+void QuandrixApp::BringToFront(EditorWindow* window) {
+    const qsizetype at = editors_.indexOf(window);
+    if (at < 0) return;
+    editors_.move(at, 0);
+    window->Show();
+}
+
+void QuandrixApp::CloseEditorWindow(EditorWindow* window) {
+    const qsizetype at = editors_.indexOf(window);
+    if (at < 0) return;
+    editors_.removeAt(at);
+    window->Close();
+    std::erase_if(ownEditors_, [window](const std::unique_ptr<EditorStandIn>& own) { return own.get() == window; });
+}
+
+EditorWindow* QuandrixApp::OpenEditorWindow(const std::function<void(EditorWindow&)>& fill) {
+    EditorWindow* window = nullptr;
+    if (CreateEditorWindow) {
+        window = CreateEditorWindow();
+    } else {
+        ownEditors_.push_back(std::make_unique<EditorStandIn>());
+        window = ownEditors_.back().get();
+    }
+    if (window == nullptr) return nullptr;
+    editors_.prepend(window);
+    try {
+        fill(*window);
+    } catch (...) {
+        CloseEditorWindow(window);
+        throw;
+    }
+    window->Show();
+    return window;
+}

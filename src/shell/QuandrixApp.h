@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/Scrap.h"
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "shell/EditorWindow.h"
+
+class EditorStandIn;
+
+// The application object: the state that outlives every window (control
+// bindings, the editor's in-memory clipboard, whether New has shown the launcher)
+// and the events of the application, through which every New, Open and Run
+// request is routed. Exactly one exists while the program runs; App() returns it.
+class QuandrixApp {
+public:
+    QuandrixApp();
+    ~QuandrixApp();
+    QuandrixApp(const QuandrixApp&) = delete;
+    QuandrixApp& operator=(const QuandrixApp&) = delete;
+
+    // ---- shared state ---------------------------------------------------------
+    // The control-bindings table: window name, "|" and control name to settings key.
+    framework::DictionaryPtr ControlBindings;
+    // The editor's in-memory clipboard, installed as the current one while the
+    // application object exists.
+    Scrap Clipboard;
+
+    // Makes the bindings table. Reading the bindings file is still to come: the
+    // table starts empty, as it does when the file is missing.
+    void InitBindings();
+    QString GetBinding(const QString& key) const;
+    void SetBinding(const QString& key, const QString& value);
+    void ClearBinding(const QString& key);
+
+    // ---- requests, as the platform delivers them ---------------------------------
+    // Each runs its event through RunEvent, so that nothing escapes into the loop.
+    void Open();
+    void NewDocument();
+    void OpenDocument(const framework::FolderItem& item);
+
+    // Runs an event handler; an exception that escapes it is reported through
+    // Event_UnhandledException. False when one escaped.
+    bool RunEvent(const std::function<void()>& handler);
+
+    // ---- events ---------------------------------------------------------------
+    void Event_Open();
+    // The runtime start window when a questionnaire lies beside the program; the
+    // launcher at the first request; a new untitled editor afterwards.
+    void Event_NewDocument();
+    // Raises the editor already open on the request's folder, or opens one on a
+    // document folder (item is the folder or its "form.qdx").
+    void Event_OpenDocument(const framework::FolderItem& item);
+    // Enabling pass of the application's menu items (filled in with the menu bar).
+    void Event_EnableMenuItems();
+    // Shows the exception's class, message and stack in the error dialog, heading
+    // "Unhandled Exception". False: the exception counts as not handled.
+    bool Event_UnhandledException(const std::exception& error);
+
+    // ---- menu commands --------------------------------------------------------
+    // New Questionnaire (and the launcher's New button).
+    void FileNew();
+
+    // ---- routing --------------------------------------------------------------
+    // A file "form.qdx", not a folder, lies in the folder that holds the program.
+    bool FoundLocalForm() const;
+    // A New request has shown the launcher; later ones open an editor.
+    bool NewDocumentEnabled() const { return newDocumentEnabled_; }
+
+    // Where requests go. The windows they reach are made by the layers above the
+    // shell, which fill these in at start-up; an empty slot shows nothing.
+    std::function<void()> ShowRuntimeStartWindow;
+    std::function<void()> ShowLauncher;
+    // A new editor window, not yet given a document, owned by whoever made it.
+    // Empty: the application makes an EditorStandIn of its own.
+    std::function<EditorWindow*()> CreateEditorWindow;
+
+    // The open editor windows, the frontmost first.
+    const QList<EditorWindow*>& EditorWindows() const { return editors_; }
+    // Makes window the frontmost editor and shows it.
+    void BringToFront(EditorWindow* window);
+    // Called when an editor window closes: forgets it (and deletes it if the
+    // application made it), after letting it close its document.
+    void CloseEditorWindow(EditorWindow* window);
+
+    // The text shown by Event_UnhandledException.
+    static QString UnhandledExceptionReport(const std::exception& error);
+
+private:
+    // A new editor window, the frontmost; it is forgotten again if fill throws.
+    EditorWindow* OpenEditorWindow(const std::function<void(EditorWindow&)>& fill);
+
+    bool newDocumentEnabled_ = false;
+    QList<EditorWindow*> editors_;
+    std::vector<std::unique_ptr<EditorStandIn>> ownEditors_;
+};
+
+// The application object.
+QuandrixApp& App();

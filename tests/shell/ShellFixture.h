@@ -1,0 +1,96 @@
+#pragma once
+
+// A fixture for the application object: a fresh folder per test (also the
+// temporary folder, where new documents live), a folder that stands for the one
+// holding the program, and a QuandrixApp whose runtime start window, launcher and
+// editor windows write what happens to them into one log.
+
+#include <QDir>
+#include <QStringList>
+#include <memory>
+
+#include "document/DocumentFolderFixture.h"
+#include "shell/EditorStandIn.h"
+#include "shell/QuandrixApp.h"
+
+namespace shelltest {
+
+// An editor window that logs "new <title>", "load <title>", "show <title>" and "close <title>".
+class LoggingEditor : public EditorStandIn {
+public:
+    explicit LoggingEditor(QStringList& log) : log_(log) {}
+    void NewDoc() override {
+        EditorStandIn::NewDoc();
+        log_.append(QStringLiteral("new ") + Title());
+    }
+    void LoadDoc(const framework::FolderItem& folder) override {
+        EditorStandIn::LoadDoc(folder);
+        log_.append(QStringLiteral("load ") + Title());
+    }
+    void Show() override {
+        EditorStandIn::Show();
+        log_.append(QStringLiteral("show ") + Title());
+    }
+    void Close() override {
+        if (MyDoc) log_.append(QStringLiteral("close ") + Title());
+        EditorStandIn::Close();
+    }
+
+private:
+    QStringList& log_;
+};
+
+class ShellTest : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        ASSERT_TRUE(ProgramFolder().CreateAsFolder());
+        framework::FolderItem::SetApplicationFolderForTesting(ProgramFolder().Path());
+        app_ = std::make_unique<QuandrixApp>();
+        app_->ShowRuntimeStartWindow = [this] { log_.append(QStringLiteral("runtime")); };
+        app_->ShowLauncher = [this] { log_.append(QStringLiteral("launcher")); };
+        app_->CreateEditorWindow = [this] {
+            editors_.push_back(std::make_unique<LoggingEditor>(log_));
+            return editors_.back().get();
+        };
+    }
+
+    void TearDown() override {
+        app_.reset();
+        editors_.clear();
+        framework::FolderItem::SetApplicationFolderForTesting(QString());
+        DocumentFolderTest::TearDown();
+    }
+
+    QuandrixApp& app() { return *app_; }
+
+    framework::FolderItem ProgramFolder() const { return Root().Child(QStringLiteral("program")); }
+
+    // A document folder below the root holding a new questionnaire's form.qdx.
+    framework::FolderItem MakeQuestionnaire(const QString& name) const {
+        qDoc doc;
+        const framework::FolderItem folder = MakeDocumentFolder(name, doc.AsString().toUtf8());
+        doc.Close();
+        return folder;
+    }
+
+    // What happened since the last call, and forgets it.
+    QStringList TakeLog() {
+        QStringList out = log_;
+        log_.clear();
+        return out;
+    }
+
+    // Titles of the open editor windows, the frontmost first.
+    QStringList EditorTitles() const {
+        QStringList titles;
+        for (const EditorWindow* window : app_->EditorWindows()) titles.append(window->Title());
+        return titles;
+    }
+
+    std::unique_ptr<QuandrixApp> app_;
+    std::vector<std::unique_ptr<LoggingEditor>> editors_;
+    QStringList log_;
+};
+
+} // namespace shelltest
