@@ -68,12 +68,14 @@ MenuBarView::~MenuBarView() {
 
 template <class Call> void MenuBarView::Deliver(Call call) {
     if (!model_) return;
+    MenuDispatcher& dispatcher = model_->Dispatcher();
     ++deliveryDepth;
     try {
-        call(model_->Dispatcher());
-    } catch (...) {
+        dispatcher.RunEvent([&] { call(dispatcher); });
+    } catch (...) { // a runner that lets it through: still not into the event loop
         --deliveryDepth;
-        throw;
+        qCritical("Menu command failed");
+        return;
     }
     --deliveryDepth;
 }
@@ -108,7 +110,7 @@ void MenuBarView::Rebuild() {
         actions_.insert(&top, menu->menuAction());
         // Top menus are never disabled by the enabling pass; the pass runs as one opens.
         connect(menu, &QMenu::aboutToShow, this, [this] {
-            if (model_) model_->Dispatcher().UpdateEnabling(window_);
+            Deliver([this](MenuDispatcher& dispatcher) { dispatcher.UpdateEnabling(window_); });
         });
         AddEntries(menu, top);
         Update(top);

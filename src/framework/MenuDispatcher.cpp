@@ -1,8 +1,11 @@
 #include "framework/MenuDispatcher.h"
 
 #include <QWidget>
+#include <QtDebug>
+#include <exception>
 
 #include "framework/MenuBar.h"
+#include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
 
 namespace framework {
@@ -96,6 +99,22 @@ bool MenuDispatcher::ActivateShortcut(QWidget* front, const QKeySequence& keys) 
     if (!target) return false;
     Dispatch(front, *target);
     return true;
+}
+
+void MenuDispatcher::RunEvent(const std::function<void()>& event) {
+    if (runner_) {
+        runner_(event);
+        return;
+    }
+    try {
+        event();
+    } catch (const RuntimeException& e) {
+        qCritical("Menu command failed: %s", qPrintable(e.ClassName() + QStringLiteral(": ") + e.Message));
+    } catch (const std::exception& e) {
+        qCritical("Menu command failed: %s", e.what());
+    } catch (...) {
+        qCritical("Menu command failed");
+    }
 }
 
 } // namespace framework

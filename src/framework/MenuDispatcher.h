@@ -39,6 +39,10 @@ private:
     MenuEnabler enabler_;
 };
 
+// Runs one event of the menus (a command, a shortcut, the enabling pass as a menu
+// opens) so that no exception escapes into the event loop.
+using MenuEventRunner = std::function<void(const std::function<void()>& event)>;
+
 // Delivers the commands of one menu bar: the front window's handlers first, then
 // the application's; runs the enabling pass before a menu opens or a shortcut fires.
 class MenuDispatcher {
@@ -73,12 +77,20 @@ public:
     // enabled entry has the key.
     bool ActivateShortcut(QWidget* front, const QKeySequence& keys);
 
+    // The runner through which the window menu bars deliver their events; the
+    // application installs one that reports escaping exceptions. Without one an
+    // escaping exception is logged and dropped. Calls made directly on the
+    // dispatcher are not wrapped.
+    void SetEventRunner(MenuEventRunner runner) { runner_ = std::move(runner); }
+    void RunEvent(const std::function<void()>& event);
+
 private:
     const MenuBindings* WindowBindings(QWidget* window) const;
 
     MenuBar& bar_;
     MenuBindings application_;
     std::map<QWidget*, MenuBindings> windows_;
+    MenuEventRunner runner_;
     QObject guard_; // ends the window-destroyed connections with the dispatcher
 };
 

@@ -13,6 +13,7 @@
 #include "framework/MenuBar.h"
 #include "framework/MenuBarView.h"
 #include "framework/MenuDispatcher.h"
+#include "framework/RuntimeException.h"
 #include "support/TestSupport.h"
 
 using namespace framework;
@@ -199,4 +200,28 @@ TEST_F(MenuBarViewTest, AWindowOutlivingItsModelKeepsItsBarWithoutCommands) {
     x->trigger(); // nothing to deliver to
     view->Rebuild();
     SUCCEED();
+}
+
+TEST_F(MenuBarViewTest, ExceptionsOfMenuEventsGoToTheEventRunnerNotIntoTheEventLoop) {
+    QMainWindow window;
+    MenuBarView* view = MenuBarView::Install(&window, bar);
+    QStringList reported;
+    bar.Dispatcher().SetEventRunner([&](const std::function<void()>& event) {
+        try {
+            event();
+        } catch (const RuntimeException& e) {
+            reported << e.Message;
+        }
+    });
+    bar.Dispatcher().Application().Bind("FileOpen", [](int) -> bool { throw RuntimeException("in Open"); });
+    bar.Dispatcher().Application().SetEnabler([](QWidget*) { throw NilObjectException("in the enabling pass"); });
+    emit view->ActionOf(bar.Menu("FileMenu"))->menu()->aboutToShow();
+    bar.FindItem("FileOpen")->SetEnabled(true); // the failed pass left it disabled
+    view->ActionOf(bar.FindItem("FileOpen"))->trigger();
+    EXPECT_EQ(reported, QStringList({"in the enabling pass", "in Open"}));
+
+    // Without a runner the exception is logged and dropped.
+    bar.Dispatcher().SetEventRunner(nullptr);
+    view->ActionOf(bar.FindItem("FileOpen"))->trigger();
+    EXPECT_THROW(bar.Dispatcher().Dispatch(&window, *bar.FindItem("FileOpen")), RuntimeException); // direct calls are not wrapped
 }
