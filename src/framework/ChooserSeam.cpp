@@ -13,6 +13,7 @@ namespace {
 QString KindName(ChooserKind kind) {
     switch (kind) {
     case ChooserKind::SaveFolder: return QStringLiteral("save folder");
+    case ChooserKind::SelectFolder: return QStringLiteral("select folder");
     }
     return QStringLiteral("chooser");
 }
@@ -41,6 +42,11 @@ FolderItem RealChooser::SaveFolder(const QString& title, const QString& proposed
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen.first());
 }
 
+FolderItem RealChooser::SelectFolder(const QString& title) {
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
+}
+
 // ---- ScriptedChooser
 
 const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& request) {
@@ -61,6 +67,15 @@ const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& reque
 FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
     const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName});
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
+}
+
+FolderItem ScriptedChooser::SelectFolder(const QString& title) {
+    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString()});
+    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
+}
+
+void ScriptedChooser::QueueSelectedFolder(const FolderItem& folder) {
+    answers_.append({ChooserKind::SelectFolder, false, folder});
 }
 
 void ScriptedChooser::QueueFolder(const FolderItem& folder) {

@@ -10,7 +10,7 @@ namespace framework {
 
 // The kinds of standard chooser the program shows. Each has one function of
 // ChooserSeam; kinds are added as the windows that need them arrive.
-enum class ChooserKind { SaveFolder };
+enum class ChooserKind { SaveFolder, SelectFolder };
 
 // One chooser shown to the person at the computer.
 struct ChooserRequest {
@@ -27,6 +27,8 @@ public:
     // A place for a folder to save into, named by the person (an existing folder
     // of that name may lie there); nil when they cancel.
     virtual FolderItem SaveFolder(const QString& title, const QString& proposedName) = 0;
+    // An existing folder chosen by the person; nil when they cancel.
+    virtual FolderItem SelectFolder(const QString& title) = 0;
 
     // The installed seam; a RealChooser until another is installed.
     static ChooserSeam& Get();
@@ -38,6 +40,7 @@ public:
 class RealChooser : public ChooserSeam {
 public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
+    FolderItem SelectFolder(const QString& title) override;
 };
 
 // For tests: records every request and answers from a queue of answers, each
@@ -47,9 +50,12 @@ public:
 class ScriptedChooser : public ChooserSeam {
 public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
+    FolderItem SelectFolder(const QString& title) override;
 
     // The next save-folder chooser answers with this place.
     void QueueFolder(const FolderItem& folder);
+    // The next select-folder chooser answers with this folder.
+    void QueueSelectedFolder(const FolderItem& folder);
     // The next chooser of this kind is cancelled.
     void QueueCancel(ChooserKind kind);
 

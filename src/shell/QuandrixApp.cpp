@@ -1,13 +1,16 @@
 #include "shell/QuandrixApp.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <QStringList>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "document/QuestionnaireDefaults.h"
+#include "framework/ChooserSeam.h"
 #include "framework/RuntimeException.h"
+#include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
 #include "shell/EditorStandIn.h"
 
@@ -18,6 +21,12 @@ namespace {
 QuandrixApp* theApp = nullptr;
 
 const QString kFormFile = QStringLiteral("form.qdx");
+
+// A file (not a folder) "form.qdx" lies in folder.
+bool HoldsQuestionnaire(const FolderItem& folder) {
+    const FolderItem form = folder.Child(kFormFile);
+    return !form.IsNil() && form.Exists() && !form.IsDirectory();
+}
 
 // The path with every link resolved, so that two ways of naming one folder
 // compare equal; the plain path when the folder is gone.
@@ -152,8 +161,7 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
     }
     // A folder that holds no questionnaire is not opened: an editor on it would
     // show an empty document and could save one into a folder that is not ours.
-    const FolderItem form = requested.Child(kFormFile);
-    if (form.IsNil() || !form.Exists() || form.IsDirectory()) {
+    if (!HoldsQuestionnaire(requested)) {
         WindowUtils::NoteMsg(QStringLiteral("Cannot Open Folder"),
                              requested.Name() + QStringLiteral(" does not contain a Quandrix form.qdx file."));
         return;
@@ -187,14 +195,78 @@ QString QuandrixApp::UnhandledExceptionReport(const std::exception& error) {
 
 // ---- menu commands --------------------------------------------------------------
 
-void QuandrixApp::FileNew() { NewDocument(); }
+bool QuandrixApp::FileNew() {
+    NewDocument();
+    return false;
+}
+
+bool QuandrixApp::FileOpen() {
+    DoOpenDocument();
+    return false;
+}
+
+bool QuandrixApp::FileRun() {
+    DoRunDocument();
+    return false;
+}
+
+bool QuandrixApp::FileViewData() {
+    DoViewData();
+    return false;
+}
+
+bool QuandrixApp::WindowLauncher() {
+    if (ShowLauncher) ShowLauncher();
+    return false;
+}
+
+bool QuandrixApp::HelpOnline() {
+    framework::SystemSeam::Get().ShowURL(QUrl::fromLocalFile(HelpPage().Path()).toString());
+    return false;
+}
+
+bool QuandrixApp::HelpWebsite() {
+    framework::SystemSeam::Get().ShowURL(QLatin1String(QuestionnaireDefaults::kProductWebsite));
+    return false;
+}
+
+FolderItem QuandrixApp::HelpPage() {
+    return FolderItem::ResourcesFolder().Child(QStringLiteral("help")).Child(QStringLiteral("index.html"));
+}
+
+QDateTime QuandrixApp::BuildDate() const { return QDateTime(QDate(2011, 8, 11), QTime(10, 38, 13)); }
+
+void QuandrixApp::DoOpenDocument() {
+    const FolderItem folder = framework::ChooserSeam::Get().SelectFolder(QStringLiteral("Open Questionnaire"));
+    if (folder.IsNil()) return;
+    if (!HoldsQuestionnaire(folder)) {
+        WindowUtils::ErrorMsg(QStringLiteral("Error"),
+                              QStringLiteral("App DoOpenDocument: selected folder does not contain a Quandrix form.qdx file."));
+        return;
+    }
+    OpenDocument(folder);
+}
+
+void QuandrixApp::DoRunDocument() {
+    const FolderItem folder = framework::ChooserSeam::Get().SelectFolder(QStringLiteral("Run Questionnaire"));
+    if (folder.IsNil()) return;
+    if (!HoldsQuestionnaire(folder)) {
+        WindowUtils::ErrorMsg(QStringLiteral("Error"),
+                              QStringLiteral("App DoRunDocument: selected folder does not contain a Quandrix form.qdx file."));
+        return;
+    }
+    if (RunQuestionnaire) RunQuestionnaire(folder);
+}
+
+void QuandrixApp::DoViewData() {
+    const FolderItem folder = framework::ChooserSeam::Get().SelectFolder(QStringLiteral("View Data"));
+    if (folder.IsNil()) return;
+    if (ViewData) ViewData(folder, QStringLiteral("Data"), false);
+}
 
 // ---- routing --------------------------------------------------------------------
 
-bool QuandrixApp::FoundLocalForm() const {
-    const FolderItem form = FolderItem::ApplicationFolder().Child(kFormFile);
-    return !form.IsNil() && form.Exists() && !form.IsDirectory();
-}
+bool QuandrixApp::FoundLocalForm() const { return HoldsQuestionnaire(FolderItem::ApplicationFolder()); }
 
 void QuandrixApp::BringToFront(EditorWindow* window) {
     const qsizetype at = editors_.indexOf(window);

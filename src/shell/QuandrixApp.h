@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <exception>
@@ -64,8 +65,30 @@ public:
     bool Event_UnhandledException(const std::exception& error);
 
     // ---- menu commands --------------------------------------------------------
+    // The handlers of the application's menu items, for the menu bar to bind by
+    // item name; each answers false (the command goes on to no one else anyway).
     // New Questionnaire (and the launcher's New button).
-    void FileNew();
+    bool FileNew();
+    bool FileOpen();
+    bool FileRun();
+    bool FileViewData();
+    bool WindowLauncher();
+    // The help page shipped in the Resources folder, in the browser.
+    bool HelpOnline();
+    // The product's web site, in the browser.
+    bool HelpWebsite();
+
+    // Asks for a document folder and opens it when it holds a questionnaire.
+    void DoOpenDocument();
+    // Asks for a document folder and runs it for a participant when it holds a questionnaire.
+    void DoRunDocument();
+    // Asks for a document folder and shows the data of its real runs.
+    void DoViewData();
+
+    // The moment this version of the program was made: 11 August 2011, 10:38:13.
+    QDateTime BuildDate() const;
+    // The help page Online Help opens.
+    static framework::FolderItem HelpPage();
 
     // ---- routing --------------------------------------------------------------
     // A file "form.qdx", not a folder, lies in the folder that holds the program.
@@ -77,6 +100,11 @@ public:
     // shell, which fill these in at start-up; an empty slot shows nothing.
     std::function<void()> ShowRuntimeStartWindow;
     std::function<void()> ShowLauncher;
+    // Runs the questionnaire of a document folder for a participant.
+    std::function<void(const framework::FolderItem& folder)> RunQuestionnaire;
+    // The data viewer on the subfolder name of folder (only the completed
+    // sessions when completedOnly), or the note that there is none.
+    std::function<void(const framework::FolderItem& folder, const QString& name, bool completedOnly)> ViewData;
     // A new editor window, not yet given a document, owned by whoever made it.
     // Empty: the application makes an EditorStandIn of its own.
     std::function<EditorWindow*()> CreateEditorWindow;

@@ -25,6 +25,25 @@ TEST_F(ChooserTest, AnswersFromTheQueueInOrderAndRecordsEachRequest) {
     EXPECT_TRUE(TestChooser().QueuedAnswers().isEmpty());
 }
 
+TEST_F(ChooserTest, SelectFolderAnswersOnlyWithAnswersMeantForIt) {
+    TestChooser().QueueSelectedFolder(FolderItem(QStringLiteral("/data/Study")));
+    TestChooser().QueueCancel(ChooserKind::SelectFolder);
+    TestChooser().QueueFolder(FolderItem(QStringLiteral("/data/Saved")));
+    EXPECT_EQ(ChooserSeam::Get().SelectFolder(QStringLiteral("Open")), FolderItem(QStringLiteral("/data/Study")));
+    EXPECT_TRUE(ChooserSeam::Get().SelectFolder(QStringLiteral("Run")).IsNil());
+    {
+        FailureCapture failures;
+        EXPECT_TRUE(ChooserSeam::Get().SelectFolder(QStringLiteral("View")).IsNil());
+        EXPECT_EQ(failures.Failures(),
+                  QStringList({"The select folder chooser \"View\" found an answer queued for a save folder chooser"}));
+    }
+    EXPECT_EQ(TestChooser().QueuedAnswers(), QStringList({"save folder: /data/Saved"}));
+    EXPECT_EQ(ChooserSeam::Get().SaveFolder(QStringLiteral("Save As"), QString()), FolderItem(QStringLiteral("/data/Saved")));
+    ASSERT_EQ(TestChooser().Requests().size(), 4);
+    EXPECT_EQ(TestChooser().Requests()[0].kind, ChooserKind::SelectFolder);
+    EXPECT_EQ(TestChooser().Requests()[0].title, QStringLiteral("Open"));
+}
+
 TEST_F(ChooserTest, AnUnansweredChooserFailsTheTestAndCountsAsCancelled) {
     FailureCapture failures;
     EXPECT_TRUE(ChooserSeam::Get().SaveFolder(QStringLiteral("Save As"), QStringLiteral("Untitled Folder")).IsNil());

@@ -49,6 +49,12 @@ protected:
         app_ = std::make_unique<QuandrixApp>();
         app_->ShowRuntimeStartWindow = [this] { log_.append(QStringLiteral("runtime")); };
         app_->ShowLauncher = [this] { log_.append(QStringLiteral("launcher")); };
+        app_->RunQuestionnaire = [this](const framework::FolderItem& folder) {
+            log_.append(QStringLiteral("run ") + folder.Name());
+        };
+        app_->ViewData = [this](const framework::FolderItem& folder, const QString& name, bool completedOnly) {
+            log_.append(QStringLiteral("view %1 %2 %3").arg(folder.Name(), name, completedOnly ? "completed" : "all"));
+        };
         app_->CreateEditorWindow = [this] {
             editors_.push_back(std::make_unique<LoggingEditor>(log_));
             return editors_.back().get();

@@ -1,0 +1,97 @@
+#include <QUrl>
+
+#include "document/QuestionnaireDefaults.h"
+#include "framework/ChooserSeam.h"
+#include "framework/SystemSeam.h"
+#include "framework/TestSeams.h"
+#include "shell/ShellFixture.h"
+
+using framework::FolderItem;
+using shelltest::ShellTest;
+
+namespace {
+
+enum class Chosen { Cancel, Questionnaire, PlainFolder };
+
+struct CommandCase {
+    const char* name;
+    bool (QuandrixApp::*command)();
+    Chosen chosen;
+    QStringList log;
+    QStringList messages;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderCommands : public ShellTest, public ::testing::WithParamInterface<CommandCase> {};
+
+const QString kNoFormOpen =
+    QStringLiteral("Error | App DoOpenDocument: selected folder does not contain a Quandrix form.qdx file.");
+const QString kNoFormRun =
+    QStringLiteral("Error | App DoRunDocument: selected folder does not contain a Quandrix form.qdx file.");
+
+} // namespace
+
+TEST_P(FolderCommands, AskForAFolderAndRouteIt) {
+    const CommandCase& c = GetParam();
+    const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc"));
+    const FolderItem plain = Root().Child(QStringLiteral("Plain"));
+    ASSERT_TRUE(plain.CreateAsFolder());
+    switch (c.chosen) {
+    case Chosen::Cancel: framework::TestChooser().QueueCancel(framework::ChooserKind::SelectFolder); break;
+    case Chosen::Questionnaire: framework::TestChooser().QueueSelectedFolder(doc); break;
+    case Chosen::PlainFolder: framework::TestChooser().QueueSelectedFolder(plain); break;
+    }
+
+    EXPECT_FALSE((app().*c.command)());
+
+    EXPECT_EQ(TakeLog(), c.log);
+    EXPECT_EQ(TakeMessages(), c.messages);
+    EXPECT_TRUE(Names(plain).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, FolderCommands,
+    ::testing::Values(
+        CommandCase{"OpenCancelled", &QuandrixApp::FileOpen, Chosen::Cancel, {}, {}},
+        CommandCase{"OpenQuestionnaire", &QuandrixApp::FileOpen, Chosen::Questionnaire, {"load Doc", "show Doc"}, {}},
+        CommandCase{"OpenFolderWithoutForm", &QuandrixApp::FileOpen, Chosen::PlainFolder, {}, {kNoFormOpen}},
+        CommandCase{"RunCancelled", &QuandrixApp::FileRun, Chosen::Cancel, {}, {}},
+        CommandCase{"RunQuestionnaireWithoutAnEditor", &QuandrixApp::FileRun, Chosen::Questionnaire, {"run Doc"}, {}},
+        CommandCase{"RunFolderWithoutForm", &QuandrixApp::FileRun, Chosen::PlainFolder, {}, {kNoFormRun}},
+        CommandCase{"ViewDataCancelled", &QuandrixApp::FileViewData, Chosen::Cancel, {}, {}},
+        CommandCase{"ViewDataOfRealRuns", &QuandrixApp::FileViewData, Chosen::Questionnaire, {"view Doc Data all"}, {}},
+        CommandCase{"ViewDataDoesNotAskForAForm", &QuandrixApp::FileViewData, Chosen::PlainFolder,
+                    {"view Plain Data all"}, {}}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, OpenQuestionnaireRaisesTheEditorAlreadyOpenOnTheChosenFolder) {
+    const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc"));
+    framework::TestChooser().QueueSelectedFolder(doc);
+    framework::TestChooser().QueueSelectedFolder(doc);
+    app().FileOpen();
+    app().FileOpen();
+    EXPECT_EQ(TakeLog(), (QStringList{"load Doc", "show Doc", "show Doc"}));
+    EXPECT_EQ(EditorTitles(), QStringList{"Doc"});
+}
+
+TEST_F(ShellTest, TheOtherApplicationCommandsAnswerFalse) {
+    EXPECT_FALSE(app().FileNew());
+    EXPECT_FALSE(app().WindowLauncher());
+    EXPECT_FALSE(app().HelpOnline());
+    EXPECT_FALSE(app().HelpWebsite());
+
+    EXPECT_EQ(TakeLog(), (QStringList{"launcher", "launcher"}));
+    EXPECT_EQ(framework::TestSystem().Calls(),
+              (QStringList{"ShowURL " + QUrl::fromLocalFile(QuandrixApp::HelpPage().Path()).toString(),
+                           "ShowURL " + QLatin1String(QuestionnaireDefaults::kProductWebsite)}));
+    EXPECT_EQ(QuandrixApp::HelpPage().Name(), "index.html");
+    EXPECT_EQ(QuandrixApp::HelpPage().Parent().Name(), "help");
+}
+
+TEST_F(ShellTest, BuildDateIsTheSameMomentEveryTime) {
+    const QDateTime built = app().BuildDate();
+    EXPECT_EQ(built, app().BuildDate());
+    EXPECT_EQ(built.date(), QDate(2011, 8, 11));
+    EXPECT_EQ(built.time(), QTime(10, 38, 13));
+}
