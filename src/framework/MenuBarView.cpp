@@ -1,6 +1,7 @@
 #include "framework/MenuBarView.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -53,6 +54,7 @@ MenuBarView::MenuBarView(QWidget* window, MenuBar& model) : QObject(window), win
         window->layout()->setMenuBar(bar);
     } else {
         bar->setGeometry(0, 0, window->width(), bar->sizeHint().height());
+        window->installEventFilter(this);
     }
     menuBar_ = bar;
 }
@@ -78,6 +80,12 @@ template <class Call> void MenuBarView::Deliver(Call call) {
         return;
     }
     --deliveryDepth;
+}
+
+bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize && menuBar_)
+        menuBar_->setGeometry(0, 0, window_->width(), menuBar_->sizeHint().height());
+    return QObject::eventFilter(watched, event);
 }
 
 QList<QKeySequence> MenuBarView::ShortcutKeys() const {

@@ -50,6 +50,10 @@ public:
     // shortcut in this desktop's notation when there is one.
     static QString ActionText(const MenuItem& item);
 
+protected:
+    // Keeps a bar that is a plain child of its window as wide as the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MenuBarView(QWidget* window, MenuBar& model);
     void AddEntries(QMenu* menu, const MenuItem& parent);

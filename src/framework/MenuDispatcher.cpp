@@ -17,6 +17,10 @@ QWidget* TopLevel(QWidget* window) { return window ? window->window() : nullptr;
 } // namespace
 
 void MenuBindings::Bind(const QString& name, MenuHandler handler) {
+    if (!handler) {
+        Unbind(name);
+        return;
+    }
     handlers_.insert(name.toCaseFolded(), std::move(handler));
 }
 

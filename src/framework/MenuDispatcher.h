@@ -25,6 +25,7 @@ using MenuEnabler = std::function<void(QWidget* front)>;
 // names matched without regard to case, and its enabling callback.
 class MenuBindings {
 public:
+    // Binds handler to name, replacing what was bound; an empty handler unbinds.
     void Bind(const QString& name, MenuHandler handler);
     void Unbind(const QString& name);
     bool Binds(const QString& name) const { return handlers_.contains(name.toCaseFolded()); }

@@ -79,6 +79,10 @@ TEST_F(MenuBarViewTest, EveryKindOfWindowShowsTheSharedModelAndFollowsItsChanges
     EXPECT_EQ(main.menuBar(), bars[0]);
     EXPECT_EQ(withLayout.layout()->menuBar(), bars[1]);
     EXPECT_EQ(bars[2]->parentWidget(), &plain);
+    plain.resize(500, 200);
+    plain.show();
+    EXPECT_EQ(bars[2]->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(bars[2]->width(), 500);
 
     const QString start = "File {Open\tCtrl+O, ---, Recent [Documents]} Edit {Undo\tCtrl+Z}";
     for (QMenuBar* b : bars) EXPECT_EQ(Shown(b), start);

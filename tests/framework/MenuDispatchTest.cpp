@@ -104,6 +104,8 @@ TEST_F(MenuDispatchTest, OtherWindowsBindingsAndDestroyedWindowsAreNotAsked) {
     Win().Unbind("FileOpen");
     Win().Bind("FileOpen", Logger("win", "FileOpen", true));
     Win().Unbind("FILEOPEN");
+    Win().Bind("FileOpen", nullptr); // an empty handler binds nothing
+    EXPECT_FALSE(Win().Binds("FileOpen"));
     log.clear();
     bar.Dispatcher().Dispatch(&window, open);
     EXPECT_EQ(log, QStringList({"app FileOpen -1"}));
