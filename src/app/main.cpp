@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <QWidget>
 
+#include "framework/Application.h"
 #include "framework/FolderItem.h"
 #include "shell/QDXFileTypes.h"
 #include "shell/QuandrixApp.h"
@@ -16,7 +16,7 @@ bool AnyWindowShown() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication qtApp(argc, argv);
+    framework::Application qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
 
     QDXFileTypes::Initialize();

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "document/QuestionnaireDefaults.h"
+#include "framework/Application.h"
 #include "framework/ChooserSeam.h"
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
@@ -73,11 +74,14 @@ QuandrixApp& App() {
 QuandrixApp::QuandrixApp() {
     theApp = this;
     Scrap::Install(&Clipboard);
+    framework::Application::SetUnhandledExceptionHandler(
+        [this](const std::exception& error) { Event_UnhandledException(error); });
 }
 
 QuandrixApp::~QuandrixApp() {
     while (!editors_.isEmpty()) CloseEditorWindow(editors_.first());
     Scrap::Install(nullptr);
+    framework::Application::SetUnhandledExceptionHandler(nullptr);
     if (theApp == this) theApp = nullptr;
 }
 

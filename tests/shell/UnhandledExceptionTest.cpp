@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "document/QuestionnaireDefaults.h"
+#include "framework/Application.h"
 #include "framework/MessageSeam.h"
 #include "framework/RuntimeException.h"
 #include "framework/TestSeams.h"
@@ -120,4 +121,13 @@ TEST(ApplicationObject, BindingsAreStoredAndReadWithoutRegardToCase) {
     app.ClearBinding(QStringLiteral("wndText|edtText"));
     app.ClearBinding(QStringLiteral("wndText|edtText"));  // a second time is harmless
     EXPECT_EQ(app.GetBinding(QStringLiteral("wndText|edtText")), "");
+}
+
+TEST_F(UnhandledException, ExceptionsEscapingAnyEventOfTheProgramReachTheApplicationObject) {
+    EXPECT_FALSE(framework::Application::Guard(
+        []() -> bool { throw framework::OutOfBoundsException(QStringLiteral("row 9")); }));
+    const QList<framework::MessageRequest>& shown = framework::TestMessages().Requests();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].heading, "Unhandled Exception");
+    EXPECT_EQ(shown[0].message.section(QLatin1Char('\r'), 2, 2), "OutOfBoundsException: row 9");
 }
