@@ -56,6 +56,8 @@ public:
     // dropped when the window is destroyed.
     MenuBindings& Window(QWidget* window);
     bool HasWindowBindings(QWidget* window) const;
+    // How many windows have bindings.
+    int WindowBindingsCount() const { return static_cast<int>(windows_.size()); }
 
     // The enabling pass: every entry below the menus is enabled when it has
     // AutoEnable and disabled otherwise (separators aside); then the front

@@ -98,9 +98,10 @@ TEST_F(MenuDispatchTest, OtherWindowsBindingsAndDestroyedWindowsAreNotAsked) {
     bar.Dispatcher().Dispatch(child, open);
     EXPECT_EQ(log, QStringList({"other FileOpen -1"}));
 
-    QWidget* gone = other.get();
+    EXPECT_TRUE(bar.Dispatcher().HasWindowBindings(child));
+    EXPECT_EQ(bar.Dispatcher().WindowBindingsCount(), 1);
     other.reset();
-    EXPECT_FALSE(bar.Dispatcher().HasWindowBindings(gone));
+    EXPECT_EQ(bar.Dispatcher().WindowBindingsCount(), 0);
     Win().Unbind("FileOpen");
     Win().Bind("FileOpen", Logger("win", "FileOpen", true));
     Win().Unbind("FILEOPEN");
