@@ -1,5 +1,17 @@
 #include "shell/EditorStandIn.h"
 
+#include "framework/MessageSeam.h"
+
+QString SaveChangesQuestion(const QString& windowTitle) {
+    framework::MessageRequest request;
+    request.title = QStringLiteral("Save Changes?");
+    request.message = QStringLiteral("Do you want to save the changes to ") + windowTitle + QStringLiteral("?");
+    request.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    request.defaultButton = 0;
+    request.cancelButton = 1;
+    return framework::MessageSeam::Get().Ask(request);
+}
+
 EditorStandIn::~EditorStandIn() { Close(); }
 
 void EditorStandIn::NewDoc() {
@@ -16,6 +28,16 @@ void EditorStandIn::LoadDoc(const framework::FolderItem& folder) {
 
 framework::FolderItem EditorStandIn::DocumentFolder() const {
     return MyDoc ? MyDoc->location : framework::FolderItem();
+}
+
+bool EditorStandIn::CancelClose() {
+    if (!MyDoc || !MyDoc->Dirty) return false;
+    const QString answer = SaveChangesQuestion(Title());
+    if (answer == QStringLiteral("Save")) {
+        MyDoc->Save();
+        return MyDoc->Dirty;
+    }
+    return answer != QStringLiteral("Don't Save");
 }
 
 void EditorStandIn::Close() {

@@ -21,6 +21,9 @@ public:
     virtual QString Title() const = 0;
     // Brings the window to the front.
     virtual void Show() = 0;
+    // Asked before the window closes: with unsaved changes the author chooses to
+    // save them, to keep the window or to discard them. True keeps the window open.
+    virtual bool CancelClose() = 0;
     // Lets go of the document (a never-saved one is removed with its folder).
     virtual void Close() = 0;
 };

@@ -98,9 +98,7 @@ void QuandrixApp::SetBinding(const QString& key, const QString& value) {
     ControlBindings->SetValue(key, value);
 }
 
-void QuandrixApp::ClearBinding(const QString& key) {
-    if (ControlBindings && ControlBindings->HasKey(key)) ControlBindings->Remove(key);
-}
+void QuandrixApp::ClearBinding(const QString& key) { SetBinding(key, QString()); }
 
 // ---- requests -------------------------------------------------------------------
 
@@ -277,6 +275,16 @@ void QuandrixApp::BringToFront(EditorWindow* window) {
     if (at < 0) return;
     editors_.move(at, 0);
     window->Show();
+}
+
+bool QuandrixApp::Quit() {
+    while (!editors_.isEmpty()) {
+        EditorWindow* front = editors_.first();
+        if (front->CancelClose()) return false;
+        CloseEditorWindow(front);
+    }
+    framework::SystemSeam::Get().Quit();
+    return true;
 }
 
 void QuandrixApp::CloseEditorWindow(EditorWindow* window) {

@@ -38,6 +38,7 @@ public:
     void InitBindings();
     QString GetBinding(const QString& key) const;
     void SetBinding(const QString& key, const QString& value);
+    // Leaves the entry, with the empty text.
     void ClearBinding(const QString& key);
 
     // ---- requests, as the platform delivers them ---------------------------------
@@ -113,6 +114,10 @@ public:
     const QList<EditorWindow*>& EditorWindows() const { return editors_; }
     // Makes window the frontmost editor and shows it.
     void BringToFront(EditorWindow* window);
+    // The program's way out: asks every editor window, the frontmost first, about
+    // its unsaved changes; when one stays open nothing more is closed and the
+    // program goes on (false). Otherwise closes them all and quits (true).
+    bool Quit();
     // Called when an editor window closes: forgets it (and deletes it if the
     // application made it), after letting it close its document.
     void CloseEditorWindow(EditorWindow* window);

@@ -119,8 +119,8 @@ TEST(ApplicationObject, BindingsAreStoredAndReadWithoutRegardToCase) {
     app.SetBinding(QStringLiteral("wndText|edtText"), QStringLiteral("QuestionText"));
     EXPECT_EQ(app.GetBinding(QStringLiteral("WNDTEXT|edttext")), "QuestionText");
     app.ClearBinding(QStringLiteral("wndText|edtText"));
-    app.ClearBinding(QStringLiteral("wndText|edtText"));  // a second time is harmless
     EXPECT_EQ(app.GetBinding(QStringLiteral("wndText|edtText")), "");
+    EXPECT_EQ(app.ControlBindings->Count(), 1);  // the cleared entry stays, empty
 }
 
 TEST_F(UnhandledException, ExceptionsEscapingAnyEventOfTheProgramReachTheApplicationObject) {
