@@ -10,9 +10,12 @@
 #include "document/QuestionnaireDefaults.h"
 #include "framework/Application.h"
 #include "framework/ChooserSeam.h"
+#include "framework/MenuDispatcher.h"
+#include "framework/MenuMain.h"
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
+#include "shell/DocumentMenuItem.h"
 #include "shell/EditorStandIn.h"
 
 using framework::FolderItem;
@@ -22,6 +25,19 @@ namespace {
 QuandrixApp* theApp = nullptr;
 
 const QString kFormFile = QStringLiteral("form.qdx");
+const QString kDocumentMenuItem = QStringLiteral("DocumentMenuItem");
+
+// The item names the application binds a handler to.
+const QStringList kApplicationCommands = {
+    QStringLiteral("AppleAbout"), kDocumentMenuItem,          QStringLiteral("FileNew"),
+    QStringLiteral("FileOpen"),   QStringLiteral("FileRun"),  QStringLiteral("FileViewData"),
+    QStringLiteral("HelpOnline"), QStringLiteral("HelpWebsite"), QStringLiteral("WindowLauncher")};
+
+// The items the application's enabling pass enables, besides the document entries.
+const QStringList kApplicationEnables = {
+    QStringLiteral("AppleAbout"), QStringLiteral("FileNew"),        QStringLiteral("FileOpen"),
+    QStringLiteral("FileRun"),    QStringLiteral("FileViewData"),   QStringLiteral("HelpOnline"),
+    QStringLiteral("HelpWebsite"), QStringLiteral("WindowLauncher"), QStringLiteral("WindowForms")};
 
 // A file (not a folder) "form.qdx" lies in folder.
 bool HoldsQuestionnaire(const FolderItem& folder) {
@@ -66,6 +82,8 @@ QString StackTextOf(const std::exception& error) {
 
 } // namespace
 
+bool HasApp() { return theApp != nullptr; }
+
 QuandrixApp& App() {
     if (theApp == nullptr) throw framework::NilObjectException(QStringLiteral("There is no application object."));
     return *theApp;
@@ -76,10 +94,14 @@ QuandrixApp::QuandrixApp() {
     Scrap::Install(&Clipboard);
     framework::Application::SetUnhandledExceptionHandler(
         [this](const std::exception& error) { Event_UnhandledException(error); });
+    AddMenuHandlers();
 }
 
 QuandrixApp::~QuandrixApp() {
     while (!editors_.isEmpty()) CloseEditorWindow(editors_.first());
+    // Entries whose windows did not hand them back.
+    while (!DocumentsMenu.isEmpty()) RemoveDocumentMenuItem(DocumentsMenu.last());
+    RemoveMenuHandlers();
     Scrap::Install(nullptr);
     framework::Application::SetUnhandledExceptionHandler(nullptr);
     if (theApp == this) theApp = nullptr;
@@ -128,7 +150,10 @@ bool QuandrixApp::RunEvent(const std::function<void()>& handler) {
 
 // ---- events ---------------------------------------------------------------------
 
-void QuandrixApp::Event_Open() { InitBindings(); }
+void QuandrixApp::Event_Open() {
+    if (framework::MenuItem* tmpl = MenuBar().FindItem(kDocumentMenuItem, 0)) tmpl->SetVisible(false);
+    InitBindings();
+}
 
 void QuandrixApp::Event_NewDocument() {
     if (FoundLocalForm()) {
@@ -171,7 +196,13 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
     OpenEditorWindow([requested](EditorWindow& window) { window.LoadDoc(requested); });
 }
 
-void QuandrixApp::Event_EnableMenuItems() {}
+void QuandrixApp::Event_EnableMenuItems() {
+    framework::MenuBar& bar = MenuBar();
+    for (const QString& name : kApplicationEnables)
+        if (framework::MenuItem* item = bar.FindItem(name)) item->SetEnabled(true);
+    if (framework::MenuItem* tmpl = bar.FindItem(kDocumentMenuItem, 0)) tmpl->SetEnabled(false);
+    for (framework::MenuItem* entry : DocumentsMenu) entry->SetEnabled(true);
+}
 
 bool QuandrixApp::Event_UnhandledException(const std::exception& error) {
     try {
@@ -196,6 +227,57 @@ QString QuandrixApp::UnhandledExceptionReport(const std::exception& error) {
 }
 
 // ---- menu commands --------------------------------------------------------------
+
+framework::MenuBar& QuandrixApp::MenuBar() { return framework::MenuMain::Instance(); }
+
+void QuandrixApp::AddMenuHandlers() {
+    framework::MenuDispatcher& dispatcher = MenuBar().Dispatcher();
+    framework::MenuBindings& bindings = dispatcher.Application();
+    bindings.Bind(QStringLiteral("AppleAbout"), [this](int) { return AppleAbout(); });
+    bindings.Bind(kDocumentMenuItem, [this](int index) { return ChooseDocument(index); });
+    bindings.Bind(QStringLiteral("FileNew"), [this](int) { return FileNew(); });
+    bindings.Bind(QStringLiteral("FileOpen"), [this](int) { return FileOpen(); });
+    bindings.Bind(QStringLiteral("FileRun"), [this](int) { return FileRun(); });
+    bindings.Bind(QStringLiteral("FileViewData"), [this](int) { return FileViewData(); });
+    bindings.Bind(QStringLiteral("HelpOnline"), [this](int) { return HelpOnline(); });
+    bindings.Bind(QStringLiteral("HelpWebsite"), [this](int) { return HelpWebsite(); });
+    bindings.Bind(QStringLiteral("WindowLauncher"), [this](int) { return WindowLauncher(); });
+    bindings.SetEnabler([this](QWidget*) { Event_EnableMenuItems(); });
+    dispatcher.SetEventRunner([this](const std::function<void()>& event) { RunEvent(event); });
+}
+
+void QuandrixApp::RemoveMenuHandlers() {
+    framework::MenuDispatcher& dispatcher = MenuBar().Dispatcher();
+    for (const QString& name : kApplicationCommands) dispatcher.Application().Unbind(name);
+    dispatcher.Application().SetEnabler(nullptr);
+    dispatcher.SetEventRunner(nullptr);
+}
+
+bool QuandrixApp::AppleAbout() {
+    if (ShowAbout) ShowAbout();
+    return false;
+}
+
+bool QuandrixApp::ChooseDocument(int index) {
+    if (index == 0) return true;
+    const framework::MenuItem* entry = MenuBar().FindItem(kDocumentMenuItem, index);
+    if (entry == nullptr) return false;
+    const QString title = entry->Text();
+    // A copy: bringing a window forward reorders the list.
+    const QList<EditorWindow*> windows = editors_;
+    for (EditorWindow* window : windows)
+        if (window->Title().compare(title, Qt::CaseInsensitive) == 0) BringToFront(window);
+    return false;
+}
+
+void QuandrixApp::AddDocumentMenuItem(framework::MenuItem* item) {
+    if (item != nullptr && !DocumentsMenu.contains(item)) DocumentsMenu.append(item);
+}
+
+void QuandrixApp::RemoveDocumentMenuItem(framework::MenuItem* item) {
+    if (!DocumentsMenu.removeAll(item)) return;
+    DocumentMenuItem::Close(item);
+}
 
 bool QuandrixApp::FileNew() {
     NewDocument();

@@ -14,6 +14,10 @@
 #include "shell/EditorWindow.h"
 
 class EditorStandIn;
+namespace framework {
+class MenuBar;
+class MenuItem;
+} // namespace framework
 
 // The application object: the state that outlives every window (control
 // bindings, the editor's in-memory clipboard, whether New has shown the launcher)
@@ -32,6 +36,9 @@ public:
     // The editor's in-memory clipboard, installed as the current one while the
     // application object exists.
     Scrap Clipboard;
+    // The Window-menu entries of the open editor windows, in the order they were
+    // added; each is listed at most once. The menu bar owns the entries.
+    QList<framework::MenuItem*> DocumentsMenu;
 
     // Makes the bindings table. Reading the bindings file is still to come: the
     // table starts empty, as it does when the file is missing.
@@ -52,6 +59,8 @@ public:
     bool RunEvent(const std::function<void()>& handler);
 
     // ---- events ---------------------------------------------------------------
+    // Hides the template entry of the Window menu's document list and loads the
+    // control bindings.
     void Event_Open();
     // The runtime start window when a questionnaire lies beside the program; the
     // launcher at the first request; a new untitled editor afterwards.
@@ -59,15 +68,23 @@ public:
     // Raises the editor already open on the request's folder, or opens one on a
     // document folder (item is the folder or its "form.qdx").
     void Event_OpenDocument(const framework::FolderItem& item);
-    // Enabling pass of the application's menu items (filled in with the menu bar).
+    // Enabling pass of the application's menu items: About, New, Open, Run, View
+    // Data, Online Help, the web site, Launcher, Forms and every document entry;
+    // the template document entry stays disabled.
     void Event_EnableMenuItems();
     // Shows the exception's class, message and stack in the error dialog, heading
     // "Unhandled Exception". False: the exception counts as not handled.
     bool Event_UnhandledException(const std::exception& error);
 
     // ---- menu commands --------------------------------------------------------
-    // The handlers of the application's menu items, for the menu bar to bind by
-    // item name; each answers false (the command goes on to no one else anyway).
+    // The application's menu bar: the program's one MenuMain.
+    static framework::MenuBar& MenuBar();
+    // The handlers of the application's menu items, bound by item name to the
+    // menu bar while the application object exists; each answers false (the
+    // command goes on to no one else anyway), except choosing the template
+    // document entry.
+    // About Quandrix...: the about window, shown modally.
+    bool AppleAbout();
     // New Questionnaire (and the launcher's New button).
     bool FileNew();
     bool FileOpen();
@@ -78,6 +95,17 @@ public:
     bool HelpOnline();
     // The product's web site, in the browser.
     bool HelpWebsite();
+    // A document entry of the Window menu, by its index: brings to the front every
+    // editor window whose title is the entry's text (without regard to case) and
+    // answers false; the template, index 0, does nothing and answers true.
+    bool ChooseDocument(int index);
+
+    // An editor window's Window-menu entry, added when the window opens; listed
+    // at most once.
+    void AddDocumentMenuItem(framework::MenuItem* item);
+    // Called when an editor window closes: takes item out of DocumentsMenu and out
+    // of the menu bar (deleting it). An item not in the list is left alone.
+    void RemoveDocumentMenuItem(framework::MenuItem* item);
 
     // Asks for a document folder and opens it when it holds a questionnaire.
     void DoOpenDocument();
@@ -101,6 +129,8 @@ public:
     // shell, which fill these in at start-up; an empty slot shows nothing.
     std::function<void()> ShowRuntimeStartWindow;
     std::function<void()> ShowLauncher;
+    // The about window, shown modally.
+    std::function<void()> ShowAbout;
     // Runs the questionnaire of a document folder for a participant.
     std::function<void(const framework::FolderItem& folder)> RunQuestionnaire;
     // The data viewer on the subfolder name of folder (only the completed
@@ -126,6 +156,11 @@ public:
     static QString UnhandledExceptionReport(const std::exception& error);
 
 private:
+    // Binds the menu handlers, the enabling pass and the event runner to the menu
+    // bar; the destructor takes them away again.
+    void AddMenuHandlers();
+    void RemoveMenuHandlers();
+
     // A new editor window, the frontmost; it is forgotten again if fill throws.
     EditorWindow* OpenEditorWindow(const std::function<void(EditorWindow&)>& fill);
 
@@ -136,3 +171,5 @@ private:
 
 // The application object.
 QuandrixApp& App();
+// Whether an application object exists.
+bool HasApp();
