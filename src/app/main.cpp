@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
+#include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
 #include "shell/QuandrixApp.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     framework::Application qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
 
+    InstallDesignedMessageDialogs();
     QDXFileTypes::Initialize();
     QuandrixApp app;
 

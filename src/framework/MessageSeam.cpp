@@ -19,7 +19,8 @@ QStyle::StandardPixmap IconOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Error: return QStyle::SP_MessageBoxCritical;
     case MessageKind::Confirm:
-    case MessageKind::RepeatConfirm: return QStyle::SP_MessageBoxQuestion;
+    case MessageKind::RepeatConfirm:
+    case MessageKind::SaveChanges: return QStyle::SP_MessageBoxQuestion;
     case MessageKind::Note:
     case MessageKind::Other: break;
     }

@@ -7,7 +7,7 @@
 
 namespace framework {
 
-enum class MessageKind { Error, Note, Confirm, RepeatConfirm, Other };
+enum class MessageKind { Error, Note, Confirm, RepeatConfirm, SaveChanges, Other };
 
 // One message shown to the person at the computer, with the buttons they may push.
 struct MessageRequest {

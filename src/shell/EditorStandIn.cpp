@@ -1,12 +1,10 @@
 #include "shell/EditorStandIn.h"
 
-#include "framework/MenuItem.h"
 #include "framework/MessageSeam.h"
-#include "shell/DocumentMenuItem.h"
-#include "shell/QuandrixApp.h"
 
 QString SaveChangesQuestion(const QString& windowTitle) {
     framework::MessageRequest request;
+    request.kind = framework::MessageKind::SaveChanges;
     request.title = QStringLiteral("Save Changes?");
     request.message = QStringLiteral("Do you want to save the changes to ") + windowTitle + QStringLiteral("?");
     request.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
@@ -18,26 +16,15 @@ QString SaveChangesQuestion(const QString& windowTitle) {
 EditorStandIn::~EditorStandIn() { Close(); }
 
 void EditorStandIn::NewDoc() {
-    CloseDocument();
+    Close();
     MyDoc = std::make_unique<qDoc>();
     title_ = MyDoc->location.Name();
-    UpdateMenuItem();
 }
 
 void EditorStandIn::LoadDoc(const framework::FolderItem& folder) {
-    CloseDocument();
+    Close();
     MyDoc = std::make_unique<qDoc>(folder);
     title_ = MyDoc->location.Name();
-    UpdateMenuItem();
-}
-
-void EditorStandIn::UpdateMenuItem() {
-    if (!HasApp()) return;
-    if (MyMenuItem == nullptr) {
-        MyMenuItem = DocumentMenuItem::Install(QuandrixApp::MenuBar());
-        App().AddDocumentMenuItem(MyMenuItem);
-    }
-    MyMenuItem->SetText(title_);
 }
 
 framework::FolderItem EditorStandIn::DocumentFolder() const {
@@ -55,14 +42,6 @@ bool EditorStandIn::CancelClose() {
 }
 
 void EditorStandIn::Close() {
-    // Without an application object the entry is gone already: the application
-    // takes every entry it was given out of the menu bar when it ends.
-    if (MyMenuItem != nullptr && HasApp()) App().RemoveDocumentMenuItem(MyMenuItem);
-    MyMenuItem = nullptr;
-    CloseDocument();
-}
-
-void EditorStandIn::CloseDocument() {
     if (!MyDoc) return;
     MyDoc->Close();
     MyDoc.reset();

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "framework/MessageSeam.h"
+#include "framework/ModalSeam.h"
+#include "framework/TestSeams.h"
+#include "framework/WindowUtils.h"
+#include "shell/DesignedMessages.h"
+#include "shell/EditorStandIn.h"
+#include "shell/Pictures.h"
+#include "shell/dlgConfirmation.h"
+#include "shell/dlgError.h"
+#include "shell/dlgRepeatConfirmation.h"
+#include "shell/wndSaveChanges.h"
+#include "support/TestSupport.h"
+
+using framework::TestModal;
+
+namespace {
+
+// The messages go to the designed dialogs, whose showing the test scripts.
+class MessageDialogsTest : public testsupport::SeamTest {
+protected:
+    void SetUp() override {
+        SeamTest::SetUp();
+        InstallDesignedMessageDialogs();
+    }
+};
+
+QString Text(QWidget& window, const QString& control) {
+    if (auto* label = window.findChild<QLabel*>(control)) return label->text();
+    if (auto* button = window.findChild<QPushButton*>(control)) return button->text();
+    ADD_FAILURE() << "no control " << control.toStdString();
+    return QString();
+}
+
+void Press(QWidget& window, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+}
+
+// What the person does with a shown window: pushes a button by name, presses
+// Return or Escape, or closes the window from its title bar.
+void Do(QWidget& window, const QString& action) {
+    if (action == "Return") return Press(window, Qt::Key_Return);
+    if (action == "Escape") return Press(window, Qt::Key_Escape);
+    if (action == "close") {
+        window.close();
+        return;
+    }
+    auto* button = window.findChild<QPushButton*>(action);
+    ASSERT_NE(button, nullptr) << action.toStdString();
+    button->click();
+}
+
+bool SameImage(const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); }
+
+// ---- designs
+
+struct ControlCase {
+    const char* control;
+    QRect place;
+    QString text;
+    bool isDefault;
+};
+
+struct DesignCase {
+    const char* window;
+    std::function<std::unique_ptr<QWidget>()> make;
+    QSize size;
+    QString title;
+    bool resizable;
+    bool closeBox;
+    QList<ControlCase> controls; // in creation order
+};
+
+TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
+    const DesignCase cases[] = {
+        {"dlgError", [] { return std::make_unique<dlgError>(); }, {408, 204}, "Error", false, false,
+         {{"btnOK", {316, 170, 72, 20}, "OK", true},
+          {"dialogIcon", {20, 14, 144, 144}, "", false},
+          {"txtMessage", {176, 46, 212, 112}, "", false},
+          {"txtHeading", {176, 14, 212, 20}, "", false}}},
+        {"dlgConfirmation", [] { return std::make_unique<dlgConfirmation>(); }, {408, 204}, "Confirm", true, true,
+         {{"btnOK", {316, 164, 72, 20}, "OK", true},
+          {"btnCancel", {232, 164, 72, 20}, "Cancel", false},
+          {"theIcon", {20, 14, 144, 144}, "", false},
+          {"txtMessage", {176, 46, 212, 106}, "", false},
+          {"txtHeading", {176, 14, 212, 20}, "", false}}},
+        {"dlgRepeatConfirmation", [] { return std::make_unique<dlgRepeatConfirmation>(); }, {408, 224}, "Confirm",
+         true, true,
+         {{"btnYes", {316, 184, 72, 20}, "Yes", true},
+          {"btnNo", {232, 184, 72, 20}, "No", false},
+          {"theIcon", {20, 14, 144, 144}, "", false},
+          {"txtMessage", {176, 46, 212, 112}, "", false},
+          {"txtHeading", {176, 14, 212, 20}, "", false},
+          {"btnYesToAll", {116, 184, 84, 20}, "Yes to All", false},
+          {"btnNoToAll", {20, 184, 84, 20}, "No to All", false}}},
+        {"wndSaveChanges", [] { return std::make_unique<wndSaveChanges>(); }, {471, 204}, "Save Changes?", false,
+         false,
+         {{"ExitMessage", {183, 14, 268, 63}, "Do you want to save the changes to this document?", false},
+          {"btnSave", {382, 164, 69, 20}, "Save", true},
+          {"btnCancel", {301, 164, 69, 20}, "Cancel", false},
+          {"btnDiscard", {183, 164, 90, 20}, "Don't Save", false},
+          {"ImageWell1", {20, 14, 144, 144}, "", false}}},
+    };
+    for (const DesignCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::unique_ptr<QWidget> window = c.make();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->size(), c.size);
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->minimumSize() != window->maximumSize(), c.resizable);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowCloseButtonHint), c.closeBox);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), c.resizable);
+
+        QStringList order;
+        for (QObject* child : window->children())
+            if (child->isWidgetType()) order.append(child->objectName());
+        QStringList expectedOrder;
+        for (const ControlCase& control : c.controls) expectedOrder.append(control.control);
+        EXPECT_EQ(order, expectedOrder);
+
+        for (const ControlCase& control : c.controls) {
+            SCOPED_TRACE(control.control);
+            auto* widget = window->findChild<QWidget*>(control.control);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->geometry(), control.place);
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_EQ(button->text(), control.text);
+                EXPECT_EQ(button->isDefault(), control.isDefault);
+                EXPECT_EQ(button->font().pointSize(), 12);
+            } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
+                EXPECT_EQ(label->text(), control.text);
+                EXPECT_EQ(label->font().pointSize(), 12);
+                EXPECT_EQ(label->font().bold(), QString(control.control) == "txtHeading");
+                EXPECT_EQ(label->wordWrap(), QString(control.control) != "txtHeading");
+                EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            }
+        }
+    }
+}
+
+TEST_F(MessageDialogsTest, EachImageWellShowsItsPicture) {
+    dlgError error;
+    dlgConfirmation confirmation;
+    dlgRepeatConfirmation repeat;
+    wndSaveChanges sheet;
+    EXPECT_TRUE(SameImage(error.dialogIcon->pixmap(), qdx_error()));
+    EXPECT_TRUE(SameImage(confirmation.theIcon->pixmap(), qdx_query()));
+    EXPECT_TRUE(SameImage(repeat.theIcon->pixmap(), qdx_query()));
+    EXPECT_TRUE(SameImage(sheet.ImageWell1->pixmap(), qdx_query()));
+    EXPECT_FALSE(qdx_error().isNull());
+    EXPECT_FALSE(SameImage(qdx_error(), qdx_note()));
+}
+
+// ---- errors and notes
+
+TEST_F(MessageDialogsTest, ErrorsAndNotesDifferOnlyInTitleAndPicture) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&, const QString&)> call;
+        QString title;
+        QPixmap picture;
+        QStringList actions; // the window must still be shown before the last one
+    };
+    const Case cases[] = {
+        {"error, OK", WindowUtils::ErrorMsg, "Error", qdx_error(), {"btnOK"}},
+        {"note, OK", WindowUtils::NoteMsg, "Note", qdx_note(), {"btnOK"}},
+        {"error, Return", WindowUtils::ErrorMsg, "Error", qdx_error(), {"Return"}},
+        {"note, Escape does nothing", WindowUtils::NoteMsg, "Note", qdx_note(), {"Escape", "btnOK"}},
+        {"error, Escape does nothing", WindowUtils::ErrorMsg, "Error", qdx_error(), {"Escape", "Return"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestModal().Clear();
+        TestModal().Script("dlgError", [&](QWidget& window) {
+            EXPECT_EQ(window.windowTitle(), c.title);
+            EXPECT_EQ(Text(window, "txtHeading"), "Load failed.");
+            EXPECT_EQ(Text(window, "txtMessage"), "Could not find form.qdx");
+            EXPECT_TRUE(SameImage(static_cast<dlgError&>(window).dialogIcon->pixmap(), c.picture));
+            for (const QString& action : c.actions) {
+                EXPECT_TRUE(window.isVisible()) << action.toStdString();
+                Do(window, action);
+            }
+            EXPECT_FALSE(window.isVisible());
+        });
+        c.call("Load failed.", "Could not find form.qdx");
+        EXPECT_EQ(TestModal().Shown(), QStringList{"dlgError"});
+    }
+}
+
+// ---- confirmations
+
+TEST_F(MessageDialogsTest, ConfirmationIsTrueOnlyForTheButtonNamedAfterTheHeading) {
+    struct Case {
+        QString action;
+        bool result;
+    };
+    const Case cases[] = {
+        {"btnOK", true}, {"Return", true}, {"btnCancel", false}, {"Escape", false}, {"close", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.toStdString());
+        TestModal().Script("dlgConfirmation", [&](QWidget& window) {
+            EXPECT_EQ(window.windowTitle(), "Confirm");
+            EXPECT_EQ(Text(window, "txtHeading"), "Delete");
+            EXPECT_EQ(Text(window, "txtMessage"), "Delete the selected section?");
+            EXPECT_EQ(Text(window, "btnOK"), "Delete");
+            EXPECT_EQ(Text(window, "btnCancel"), "Cancel");
+            Do(window, c.action);
+        });
+        EXPECT_EQ(WindowUtils::ConfirmMsg("Delete", "Delete the selected section?"), c.result);
+    }
+}
+
+TEST_F(MessageDialogsTest, AnEmptyHeadingLeavesTheConfirmingButtonWithoutCaption) {
+    TestModal().Script("dlgConfirmation", [](QWidget& window) {
+        EXPECT_EQ(Text(window, "btnOK"), "");
+        Do(window, "btnOK");
+    });
+    EXPECT_TRUE(WindowUtils::ConfirmMsg(QString(), "Go on?"));
+}
+
+TEST_F(MessageDialogsTest, RepeatConfirmationRemembersAnAnswerForAllUntilInitRepeatConfirm) {
+    struct Case {
+        const char* name;
+        QStringList actions;  // one per window shown
+        QList<bool> results;  // of consecutive calls
+        int shown;
+        QString state;
+    };
+    const Case cases[] = {
+        {"Yes asks again", {"btnYes", "btnYes"}, {true, true}, 2, "Yes"},
+        {"No asks again", {"btnNo", "btnYes"}, {false, true}, 2, "Yes"},
+        {"Return is Yes", {"Return"}, {true}, 1, "Yes"},
+        {"Escape is No", {"Escape", "btnNo"}, {false, false}, 2, "No"},
+        {"Yes to All", {"btnYesToAll"}, {true, true, true}, 1, "Yes to All"},
+        {"No to All", {"btnNoToAll"}, {false, false, false}, 1, "No to All"},
+        {"Yes, then No to All", {"btnYes", "btnNoToAll"}, {true, false, false, false}, 2, "No to All"},
+        {"closed is no answer and asks again", {"close", "btnYesToAll"}, {false, true, true}, 2, "Yes to All"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowUtils::InitRepeatConfirm();
+        TestModal().Clear();
+        QStringList messages;
+        for (const QString& action : c.actions)
+            TestModal().Script("dlgRepeatConfirmation", [&messages, action](QWidget& window) {
+                EXPECT_EQ(window.windowTitle(), "Confirm");
+                EXPECT_EQ(Text(window, "txtHeading"), "Rename Column");
+                messages.append(Text(window, "txtMessage"));
+                Do(window, action);
+            });
+        QList<bool> results;
+        for (int i = 0; i < c.results.size(); ++i)
+            results.append(WindowUtils::RepeatConfirmMsg("Rename Column", QString::number(i)));
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(TestModal().Shown().size(), c.shown);
+        EXPECT_EQ(messages.size(), c.shown);
+        EXPECT_EQ(messages.value(0), c.shown > 0 ? "0" : "");
+        EXPECT_EQ(WindowUtils::RepeatConfirmState, c.state);
+    }
+    // After InitRepeatConfirm the remembered "No to All" asks again.
+    WindowUtils::InitRepeatConfirm();
+    TestModal().Clear();
+    TestModal().Script("dlgRepeatConfirmation", [](QWidget& window) { Do(window, "btnYes"); });
+    EXPECT_TRUE(WindowUtils::RepeatConfirmMsg("Rename Column", "again"));
+    EXPECT_EQ(TestModal().Shown().size(), 1);
+}
+
+TEST_F(MessageDialogsTest, ARepeatConfirmationClosedWithoutAnswerLeavesTheStateEmpty) {
+    TestModal().Script("dlgRepeatConfirmation", [](QWidget& window) { Do(window, "close"); });
+    EXPECT_FALSE(WindowUtils::RepeatConfirmMsg("Rename Column", "x"));
+    EXPECT_EQ(WindowUtils::RepeatConfirmState, "");
+}
+
+// ---- the save-changes sheet
+
+TEST_F(MessageDialogsTest, TheSaveChangesSheetAnswersWithTheCaptionOfItsButton) {
+    struct Case {
+        QString action;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"btnSave", "Save"},   {"btnCancel", "Cancel"}, {"btnDiscard", "Don't Save"},
+        {"Return", "Save"},    {"Escape", "Cancel"},    {"close", "Cancel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action.toStdString());
+        QString chosen;
+        TestModal().Script("wndSaveChanges", [&](QWidget& window) {
+            EXPECT_EQ(window.windowTitle(), "Save Changes?");
+            EXPECT_EQ(Text(window, "ExitMessage"), "Do you want to save the changes to Survey 3?");
+            Do(window, c.action);
+            chosen = static_cast<wndSaveChanges&>(window).ButtonChosen;
+        });
+        EXPECT_EQ(SaveChangesQuestion("Survey 3"), c.answer);
+        EXPECT_EQ(chosen, c.answer);
+    }
+}
+
+} // namespace
