@@ -1,6 +1,9 @@
 #include "shell/EditorStandIn.h"
 
+#include "framework/MenuItem.h"
 #include "framework/MessageSeam.h"
+#include "shell/DocumentMenuItem.h"
+#include "shell/QuandrixApp.h"
 
 QString SaveChangesQuestion(const QString& windowTitle) {
     framework::MessageRequest request;
@@ -16,15 +19,26 @@ QString SaveChangesQuestion(const QString& windowTitle) {
 EditorStandIn::~EditorStandIn() { Close(); }
 
 void EditorStandIn::NewDoc() {
-    Close();
+    CloseDocument();
     MyDoc = std::make_unique<qDoc>();
     title_ = MyDoc->location.Name();
+    UpdateMenuItem();
 }
 
 void EditorStandIn::LoadDoc(const framework::FolderItem& folder) {
-    Close();
+    CloseDocument();
     MyDoc = std::make_unique<qDoc>(folder);
     title_ = MyDoc->location.Name();
+    UpdateMenuItem();
+}
+
+void EditorStandIn::UpdateMenuItem() {
+    if (!HasApp()) return;
+    if (MyMenuItem == nullptr) {
+        MyMenuItem = DocumentMenuItem::Install(QuandrixApp::MenuBar());
+        App().AddDocumentMenuItem(MyMenuItem);
+    }
+    MyMenuItem->SetText(title_);
 }
 
 framework::FolderItem EditorStandIn::DocumentFolder() const {
@@ -42,6 +56,14 @@ bool EditorStandIn::CancelClose() {
 }
 
 void EditorStandIn::Close() {
+    // Without an application object the entry is gone already: the application
+    // takes every entry it was given out of the menu bar when it ends.
+    if (MyMenuItem != nullptr && HasApp()) App().RemoveDocumentMenuItem(MyMenuItem);
+    MyMenuItem = nullptr;
+    CloseDocument();
+}
+
+void EditorStandIn::CloseDocument() {
     if (!MyDoc) return;
     MyDoc->Close();
     MyDoc.reset();
