@@ -55,4 +55,6 @@ void InitRepeatConfirm() { RepeatConfirmState.clear(); }
 
 void DebugNote(const QString&) {}
 
+void FullScreenWindow(QWidget*) {}
+
 } // namespace WindowUtils

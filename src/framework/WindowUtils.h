@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The program's message functions. Every layer reports to the user through them;
 // the dialogs themselves belong to the installed framework::MessageSeam.
 namespace WindowUtils {
@@ -25,5 +27,7 @@ bool RepeatConfirmMsg(const QString& heading, const QString& message);
 void InitRepeatConfirm();
 // Kept for the places that call it; shows nothing.
 void DebugNote(const QString& message);
+// Kept for the runtime start window, which calls it when it opens; changes nothing.
+void FullScreenWindow(QWidget* window);
 
 } // namespace WindowUtils

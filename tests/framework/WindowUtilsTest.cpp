@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <functional>
 
 #include "framework/MessageSeam.h"
@@ -102,5 +103,15 @@ TEST_F(WindowUtilsTest, AnUnansweredRepeatConfirmFailsAndCountsAsNo) {
 
 TEST_F(WindowUtilsTest, DebugNoteShowsNothing) {
     WindowUtils::DebugNote(QStringLiteral("internal detail"));
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+}
+
+TEST_F(WindowUtilsTest, FullScreenWindowLeavesTheWindowAsItWas) {
+    QWidget window;
+    window.resize(300, 200);
+    WindowUtils::FullScreenWindow(&window);
+    EXPECT_EQ(window.size(), QSize(300, 200));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
