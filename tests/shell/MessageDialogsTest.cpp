@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
+#include "framework/FolderItem.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
 #include "framework/TestSeams.h"
@@ -158,6 +160,21 @@ TEST_F(MessageDialogsTest, EachImageWellShowsItsPicture) {
     EXPECT_TRUE(SameImage(sheet.ImageWell1->pixmap(), qdx_query()));
     EXPECT_FALSE(qdx_error().isNull());
     EXPECT_FALSE(SameImage(qdx_error(), qdx_note()));
+}
+
+TEST_F(MessageDialogsTest, ADrawnPictureInResourcesReplacesTheStandIn) {
+    QTemporaryDir application;
+    ASSERT_TRUE(QDir(application.path()).mkdir("Resources"));
+    QImage drawn(144, 144, QImage::Format_RGB32);
+    drawn.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(drawn.save(application.path() + "/Resources/qdx_query.png"));
+    framework::FolderItem::SetApplicationFolderForTesting(application.path());
+    const QPixmap picture = qdx_query();
+    framework::FolderItem::SetApplicationFolderForTesting(QString());
+    EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32), drawn);
+    // Read once, it is kept for the rest of the run.
+    EXPECT_TRUE(SameImage(qdx_query(), picture));
+    EXPECT_TRUE(SameImage(wndSaveChanges().ImageWell1->pixmap(), picture));
 }
 
 // ---- errors and notes
