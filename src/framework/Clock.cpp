@@ -1,4 +1,5 @@
 #include "framework/Clock.h"
+#include "framework/SeamSlot.h"
 
 #include "framework/Timer.h"
 
@@ -10,11 +11,6 @@
 namespace framework {
 
 namespace {
-
-std::unique_ptr<Clock>& Installed() {
-    static std::unique_ptr<Clock> clock;
-    return clock;
-}
 
 QElapsedTimer& ProgramTimer() {
     static QElapsedTimer timer = [] {
@@ -36,18 +32,16 @@ Clock::~Clock() = default;
 
 qint64 Clock::Ticks() { return Microseconds() * 60 / 1000000; }
 
-Clock& Clock::Get() {
-    auto& clock = Installed();
-    if (!clock) clock = std::make_unique<RealClock>();
-    return *clock;
-}
+using ClockSlot = SeamSlot<Clock, RealClock>;
+
+Clock& Clock::Get() { return ClockSlot::Get(); }
 
 void Clock::Install(std::unique_ptr<Clock> clock) {
     if (!clock) clock = std::make_unique<RealClock>();
     QList<Timer*> running;
-    if (Installed()) running = Installed()->ScheduledTimers();
+    if (ClockSlot::Pointer()) running = ClockSlot::Pointer()->ScheduledTimers();
     for (Timer* timer : running) timer->Unschedule();
-    Installed() = std::move(clock);
+    ClockSlot::Pointer() = std::move(clock);
     for (Timer* timer : running) timer->Schedule();
 }
 
