@@ -7,12 +7,32 @@ QuestionnaireSettingsDialog& SettingsDialogSlot() {
     static QuestionnaireSettingsDialog slot;
     return slot;
 }
+SettingsDialogRunner& RunnerSlot() {
+    static SettingsDialogRunner slot;
+    return slot;
+}
+PasswordCheck& PasswordSlot() {
+    static PasswordCheck slot;
+    return slot;
+}
 } // namespace
 
 void SetQuestionnaireSettingsDialog(QuestionnaireSettingsDialog dialog) { SettingsDialogSlot() = std::move(dialog); }
 
 const QuestionnaireSettingsDialog& GetQuestionnaireSettingsDialog() { return SettingsDialogSlot(); }
 
-void Reset() { SettingsDialogSlot() = nullptr; }
+void SetSettingsDialogRunner(SettingsDialogRunner runner) { RunnerSlot() = std::move(runner); }
+
+const SettingsDialogRunner& GetSettingsDialogRunner() { return RunnerSlot(); }
+
+void SetPasswordCheck(PasswordCheck check) { PasswordSlot() = std::move(check); }
+
+const PasswordCheck& GetPasswordCheck() { return PasswordSlot(); }
+
+void Reset() {
+    SettingsDialogSlot() = nullptr;
+    RunnerSlot() = nullptr;
+    PasswordSlot() = nullptr;
+}
 
 } // namespace DocumentHooks

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+
+#include "framework/Dictionary.h"
 
 class qDoc;
 
@@ -16,6 +19,24 @@ using QuestionnaireSettingsDialog = std::function<bool(qDoc& doc)>;
 
 void SetQuestionnaireSettingsDialog(QuestionnaireSettingsDialog dialog);
 const QuestionnaireSettingsDialog& GetQuestionnaireSettingsDialog();
+
+// Creates a new settings dialog of the window class windowClass ("wndSection",
+// "wndConditions", "wndTiming", "wndText", "wndMultiChoice", ...), runs it
+// modally on settings (edited in place; the binding section is the class name)
+// for doc, closes it and returns whether the author saved. A class that has no
+// window returns false and shows nothing.
+using SettingsDialogRunner =
+    std::function<bool(const QString& windowClass, const framework::DictionaryPtr& settings, qDoc* doc)>;
+
+void SetSettingsDialogRunner(SettingsDialogRunner runner);
+const SettingsDialogRunner& GetSettingsDialogRunner();
+
+// Asks the participant for a section's password: shows message, allows tries
+// attempts and returns true only when password was typed within them.
+using PasswordCheck = std::function<bool(const QString& message, const QString& password, int tries)>;
+
+void SetPasswordCheck(PasswordCheck check);
+const PasswordCheck& GetPasswordCheck();
 
 // Empties every slot.
 void Reset();

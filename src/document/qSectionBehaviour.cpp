@@ -11,9 +11,6 @@
 // Minimal for now: the summary of the inclusion rule arrives with the section editing work.
 void qSection::GetDescription() { Description.clear(); }
 
-// Minimal for now: iteration orders arrive with the section editing work.
-void qSection::InitIterations() {}
-
 bool qSection::IsDisclosed() const {
     return Settings && Settings->HasKey(QStringLiteral("disclosed"))
            && Settings->Value(QStringLiteral("disclosed")) == QLatin1String("TRUE");
@@ -32,11 +29,3 @@ QString qSection::GetSetting(const QString& key) {
 
 // Minimal for now: conditions are evaluated once the section editing work arrives.
 bool qSection::Include(const framework::DictionaryPtr&) { return true; }
-
-// The row being iterated and its cells. Minimal for now: the iteration work
-// fills them while a section repeats; outside that there is no row.
-qint32 qSection::currentIterationRow() const { return pCurrentIterationRow; }
-
-void qSection::setCurrentIterationRow(qint32 row) { pCurrentIterationRow = row; }
-
-framework::DictionaryPtr qSection::iterationRow() const { return pIterationRow; }
