@@ -32,6 +32,20 @@ QString DecodeString(const QString& s);
 // ignored. Never fails: "#12" gives (18, 0, 0), "red" gives (0, 13, 0).
 framework::Color HTMLcolor(const QString& s);
 
+// ---- HTML templates ------------------------------------------------------------
+// A template is a UTF-8 text file in the "Templates" folder beside the program in
+// which a placeholder is a key between two "%": "%SectionName%".
+
+// The text of the template called name; "" when the file is missing or cannot be
+// read. A missing "Templates" folder is reported to the author (heading
+// "LoadTemplate failed.") and gives "".
+QString LoadTemplate(const QString& name);
+// The same, from the given folder in place of the program's "Templates".
+QString LoadTemplate(const QString& name, const framework::FolderItem& folder);
+
+// Replaces every "%" + key + "%" in t by value (letter case ignored), in place.
+void ReplaceInTemplate(QString& t, const QString& key, const QString& value);
+
 // ---- Text files -------------------------------------------------------------
 
 // The encodings the program's text files are read in.

@@ -55,11 +55,37 @@ public:
     bool IsDisclosed() const;
 
     // ---- iterations -----------------------------------------------------------------
+    // A section whose "Iterate" is "TRUE" repeats once per entry of its iteration
+    // order; each entry names a data row of "IterationData" (a table whose first row
+    // holds the column headings), counted from 0.
+    //
+    // Builds the order from the settings; does nothing when the section does not
+    // iterate. Throws RuntimeException (the order then stays empty) when the count
+    // cannot be served: more iterations than data rows in order, in reverse order or
+    // at random without replacement, no data rows to draw from, or more than
+    // kMaxIterations.
     void InitIterations();
+    // Stores "=" and the order ("=2,0,1") in the document's results under the
+    // section's "IterationOrderColumn"; only while the section iterates and a run
+    // has results.
     void RecordOrder();
+    // The data row of the iteration last selected.
     qint32 currentIterationRow() const;
-    void setCurrentIterationRow(qint32 row);
+    // Selects iteration k (from 0): records the order, makes the data row of entry k
+    // current and fills iterationRow with its cells under "row." and each heading.
+    // Does nothing when the section does not iterate. Throws RuntimeException when
+    // the order has no entry k or its row is not a data row.
+    void setCurrentIterationRow(qint32 k);
+    // The cells of the current row ("row.Word" -> "=apple"); nil before the
+    // section's first iteration.
     framework::DictionaryPtr iterationRow() const;
+    // Why this section's iteration count cannot be served with its data as they
+    // stand ("" when it can, or when the section does not iterate). The run asks
+    // every section before it starts, so that such a section ends the run before
+    // the participant begins rather than in the middle. A count of 0 or below is not
+    // reported here: it may still come from an answer given during the run.
+    QString IterationProblem();
+    static constexpr qint32 kMaxIterations = 100000;
 
     // ---- structure edits ---------------------------------------------------------------
     qSectionPtr DeepClone(qDoc* doc) const;
@@ -74,6 +100,12 @@ protected:
     qint32 pCurrentIterationRow = 0;
     framework::DictionaryPtr pIterationRow;
     framework::DictionaryPtr Settings;
+
+private:
+    // An iteration setting with the run's answers filled in (never the cells of
+    // the current row: those are what the settings define).
+    QString IterationSetting(const QString& key);
+    bool Iterates();
 
     friend class qDoc;
     friend class qItem;  // GetColumnName reads the iteration state
