@@ -1,49 +1,128 @@
 #include "shell/Pictures.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QStyle>
+#include <QImage>
+#include <QList>
 
 #include "framework/FolderItem.h"
 
 namespace {
 
-// The designed size of the image wells that show these pictures.
-constexpr int kFallbackSize = 144;
+// Every cache, so that a test can empty them all.
+QList<QPixmap*>& Caches() {
+    static QList<QPixmap*> caches;
+    return caches;
+}
 
-// The picture read once from Resources/fileName, kept in cache; a null pixmap
-// while the file cannot be read.
-QPixmap Read(QPixmap& cache, const QString& fileName) {
-    if (cache.isNull()) {
-        const framework::FolderItem file = framework::FolderItem::ResourcesFolder().Child(fileName);
-        if (!file.IsNil() && file.Exists() && !file.IsDirectory()) cache.load(file.Path());
-    }
+QPixmap* NewCache() {
+    auto* cache = new QPixmap();  // lives for the rest of the run
+    Caches().append(cache);
     return cache;
 }
 
-// FALLBACK: the style's standard icon for a picture not drawn yet.
-QPixmap Fallback(QStyle::StandardPixmap standard) {
-    return QApplication::style()->standardIcon(standard).pixmap(kFallbackSize, kFallbackSize);
+// Reads Resources/fileName into an empty cache. True when this call filled it.
+bool Fill(QPixmap& cache, const QString& fileName) {
+    if (!cache.isNull()) return false;
+    const framework::FolderItem resources = framework::FolderItem::ResourcesFolder();
+    if (resources.IsNil() || !resources.IsDirectory()) return false;
+    const framework::FolderItem file = resources.Child(fileName);
+    if (file.IsNil() || !file.Exists() || file.IsDirectory()) return false;
+    QPixmap read;
+    if (!read.load(file.Path())) return false;
+    cache = read;
+    return true;
 }
 
-QPixmap Picture(QPixmap& cache, const QString& fileName, QStyle::StandardPixmap standard) {
-    const QPixmap picture = Read(cache, fileName);
-    return picture.isNull() ? Fallback(standard) : picture;
+QPixmap Plain(QPixmap& cache, const QString& fileName) {
+    Fill(cache, fileName);
+    return cache;
+}
+
+// The mask goes on only in the call that read the picture.
+QPixmap Masked(QPixmap& cache, const QString& fileName, QPixmap (*mask)()) {
+    if (Fill(cache, fileName)) cache = Pictures::ApplyMask(cache, mask());
+    return cache;
 }
 
 } // namespace
 
-QPixmap qdx_error() {
-    static QPixmap cache;
-    return Picture(cache, QStringLiteral("qdx_error.png"), QStyle::SP_MessageBoxCritical);
+#define QDX_PLAIN_PICTURE(accessor, file)                                   \
+    QPixmap accessor() {                                                    \
+        static QPixmap* const cache = NewCache();                           \
+        return Plain(*cache, QStringLiteral(file));                         \
+    }
+
+#define QDX_MASKED_PICTURE(accessor, file, mask)                            \
+    QPixmap accessor() {                                                    \
+        static QPixmap* const cache = NewCache();                           \
+        return Masked(*cache, QStringLiteral(file), &mask);                 \
+    }
+
+QDX_PLAIN_PICTURE(EditIcon, "Edit_Icon.png")
+QDX_PLAIN_PICTURE(NewIcon, "New_Icon.png")
+QDX_PLAIN_PICTURE(RunIcon, "Run_Icon.png")
+QDX_PLAIN_PICTURE(ViewIcon, "View_Icon.png")
+QDX_PLAIN_PICTURE(qdx_note, "qdx_note.png")
+QDX_PLAIN_PICTURE(qdx_error, "qdx_error.png")
+QDX_PLAIN_PICTURE(qdx_query, "qdx_query.png")
+QDX_PLAIN_PICTURE(editrow, "edit_row.png")
+QDX_PLAIN_PICTURE(editselected, "edit_selected.png")
+QDX_PLAIN_PICTURE(editaltrow, "edit_altrow.png")
+QDX_PLAIN_PICTURE(aboutbox, "aboutbox.png")
+QDX_PLAIN_PICTURE(aboutbox_mask, "aboutbox_mask.png")
+QDX_PLAIN_PICTURE(v3_icon_128x128, "v3_icon_128x128.png")
+
+QDX_PLAIN_PICTURE(settings_mask, "settings_mask.png")
+QDX_PLAIN_PICTURE(newsection_mask, "new section_mask.png")
+QDX_PLAIN_PICTURE(prompt_mask, "prompt_mask.png")
+QDX_PLAIN_PICTURE(categorical_mask, "categorical_mask.png")
+QDX_PLAIN_PICTURE(continuous_mask, "continuous_mask.png")
+QDX_PLAIN_PICTURE(pickall_mask, "pick all_mask.png")
+QDX_PLAIN_PICTURE(textresponse_mask, "text response_mask.png")
+QDX_PLAIN_PICTURE(pickimage_mask, "pick image_mask.png")
+QDX_PLAIN_PICTURE(item_timing_mask, "item_timing_mask.png")
+QDX_PLAIN_PICTURE(delete_mask, "delete_mask.png")
+QDX_PLAIN_PICTURE(runquestionnaire_mask, "run questionnaire_mask.png")
+QDX_PLAIN_PICTURE(ViewData_mask, "View Data_mask.png")
+
+QDX_MASKED_PICTURE(settings, "settings.png", settings_mask)
+QDX_MASKED_PICTURE(newsection, "new section.png", newsection_mask)
+QDX_MASKED_PICTURE(textprompt, "text prompt.png", prompt_mask)
+QDX_MASKED_PICTURE(imageprompt, "image prompt.png", prompt_mask)
+QDX_MASKED_PICTURE(videoprompt, "video prompt.png", prompt_mask)
+QDX_MASKED_PICTURE(categorical, "categorical.png", categorical_mask)
+QDX_MASKED_PICTURE(continuous, "continuous.png", continuous_mask)
+QDX_MASKED_PICTURE(pickall, "pick all.png", pickall_mask)
+QDX_MASKED_PICTURE(textresponse, "text response.png", textresponse_mask)
+QDX_MASKED_PICTURE(pickimage, "pick image.png", pickimage_mask)
+QDX_MASKED_PICTURE(item_timing, "item_timing.png", item_timing_mask)
+QDX_MASKED_PICTURE(Delete, "Delete.png", delete_mask)
+QDX_MASKED_PICTURE(runquestionnaire, "run questionnaire.png", runquestionnaire_mask)
+QDX_MASKED_PICTURE(ViewData, "View Data.png", ViewData_mask)
+
+#undef QDX_PLAIN_PICTURE
+#undef QDX_MASKED_PICTURE
+
+namespace Pictures {
+
+QPixmap ApplyMask(const QPixmap& picture, const QPixmap& mask) {
+    if (picture.isNull() || mask.isNull()) return picture;
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage grey = mask.toImage().convertToFormat(QImage::Format_Grayscale8);
+    const int width = qMin(image.width(), grey.width());
+    const int height = qMin(image.height(), grey.height());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* shade = grey.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int opacity = 255 - shade[x];
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), qAlpha(row[x]) * opacity / 255);
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
-QPixmap qdx_note() {
-    static QPixmap cache;
-    return Picture(cache, QStringLiteral("qdx_note.png"), QStyle::SP_MessageBoxInformation);
+void ForgetAllForTesting() {
+    for (QPixmap* cache : Caches()) *cache = QPixmap();
 }
 
-QPixmap qdx_query() {
-    static QPixmap cache;
-    return Picture(cache, QStringLiteral("qdx_query.png"), QStyle::SP_MessageBoxQuestion);
-}
+} // namespace Pictures

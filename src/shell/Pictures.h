@@ -3,13 +3,77 @@
 #include <QPixmap>
 
 // The program's pictures, each read from its file in the Resources folder at its
-// first use and kept for the rest of the run.
+// first use and kept for the rest of the run: every caller gets the same picture
+// (one QPixmap, shared). A picture that cannot be read (no Resources folder, file
+// missing or unreadable) gives a null pixmap, keeps nothing, and is tried again
+// at the next call.
 //
-// FALLBACK: until qdx_error.png, qdx_note.png and qdx_query.png are drawn, a
-// picture whose file cannot be read is stood in for by the style's standard
-// message-box icon (critical, information, question). The file is tried again at
-// every use until it has been read once, so a drawn picture drops in without a
-// change here; remove the fallback with the last of them.
-QPixmap qdx_error();
+// The toolbar pictures get a transparency mask from a second picture when they
+// are first read, exactly once. A mask is a grey picture of the same size:
+// black is opaque, white transparent, greys in between. When the mask cannot be
+// read the picture is left unmasked.
+
+// Launcher buttons, 128 x 128.
+QPixmap EditIcon();
+QPixmap NewIcon();
+QPixmap RunIcon();
+QPixmap ViewIcon();
+
+// Message dialog icons, 144 x 144.
 QPixmap qdx_note();
+QPixmap qdx_error();
 QPixmap qdx_query();
+
+// Edit icons of the editor's structure list.
+QPixmap editrow();
+QPixmap editselected();
+QPixmap editaltrow();
+
+// The editor's toolbar, masked.
+QPixmap settings();
+QPixmap newsection();
+QPixmap textprompt();
+QPixmap imageprompt();
+QPixmap videoprompt();
+QPixmap categorical();
+QPixmap continuous();
+QPixmap pickall();
+QPixmap textresponse();
+QPixmap pickimage();
+QPixmap item_timing();
+QPixmap Delete();
+QPixmap runquestionnaire();
+QPixmap ViewData();
+
+// The about box's picture and its mask, 512 x 384.
+QPixmap aboutbox();
+QPixmap aboutbox_mask();
+
+// The program's icon, 128 x 128 (the multimedia notice).
+QPixmap v3_icon_128x128();
+
+// The toolbar masks, plain pictures of their own.
+QPixmap settings_mask();
+QPixmap newsection_mask();
+QPixmap prompt_mask();
+QPixmap categorical_mask();
+QPixmap continuous_mask();
+QPixmap pickall_mask();
+QPixmap textresponse_mask();
+QPixmap pickimage_mask();
+QPixmap item_timing_mask();
+QPixmap delete_mask();
+QPixmap runquestionnaire_mask();
+QPixmap ViewData_mask();
+
+namespace Pictures {
+
+// Picture with its transparency taken from mask (black opaque, white
+// transparent), mask placed at (0, 0) at full size; parts of picture that the
+// mask does not cover stay as they were. A null mask leaves picture unchanged.
+QPixmap ApplyMask(const QPixmap& picture, const QPixmap& mask);
+
+// Test hook: empties every cache, as at the start of a run.
+void ForgetAllForTesting();
+
+} // namespace Pictures

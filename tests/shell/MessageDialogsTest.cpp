@@ -162,7 +162,8 @@ TEST_F(MessageDialogsTest, EachImageWellShowsItsPicture) {
     EXPECT_FALSE(SameImage(qdx_error(), qdx_note()));
 }
 
-TEST_F(MessageDialogsTest, ADrawnPictureInResourcesReplacesTheStandIn) {
+TEST_F(MessageDialogsTest, ADialogShowsThePictureInResources) {
+    Pictures::ForgetAllForTesting();
     QTemporaryDir application;
     ASSERT_TRUE(QDir(application.path()).mkdir("Resources"));
     QImage drawn(144, 144, QImage::Format_RGB32);
@@ -175,6 +176,7 @@ TEST_F(MessageDialogsTest, ADrawnPictureInResourcesReplacesTheStandIn) {
     // Read once, it is kept for the rest of the run.
     EXPECT_TRUE(SameImage(qdx_query(), picture));
     EXPECT_TRUE(SameImage(wndSaveChanges().ImageWell1->pixmap(), picture));
+    Pictures::ForgetAllForTesting();
 }
 
 // ---- errors and notes
