@@ -1,0 +1,68 @@
+#include "framework/Control.h"
+
+#include <QWidget>
+
+#include "framework/Window.h"
+
+namespace framework {
+
+Control::~Control() = default;
+
+void Control::SetHelpTag(const QString& tag) {
+    helpTag_ = tag;
+    if (QWidget* w = Widget()) w->setToolTip(tag);
+}
+
+bool Control::Visible() const {
+    const QWidget* w = Widget();
+    return w != nullptr && !w->isHidden();
+}
+
+void Control::SetVisible(bool visible) {
+    if (QWidget* w = Widget()) w->setVisible(visible);
+}
+
+bool Control::Enabled() const {
+    const QWidget* w = Widget();
+    return w != nullptr && w->isEnabled();
+}
+
+void Control::SetEnabled(bool enabled) {
+    if (QWidget* w = Widget()) w->setEnabled(enabled);
+}
+
+QRect Control::Bounds() const {
+    const QWidget* w = Widget();
+    if (w == nullptr) return QRect();
+    if (window_ == nullptr || w->parentWidget() == nullptr || w->parentWidget() == window_) return w->geometry();
+    return QRect(w->parentWidget()->mapTo(window_, w->pos()), w->size());
+}
+
+void Control::SetBounds(const QRect& bounds) {
+    QWidget* w = Widget();
+    if (w == nullptr) return;
+    if (window_ == nullptr || w->parentWidget() == nullptr || w->parentWidget() == window_) {
+        w->setGeometry(bounds);
+        return;
+    }
+    w->setGeometry(QRect(w->parentWidget()->mapFrom(window_, bounds.topLeft()), bounds.size()));
+}
+
+void Control::ApplyDesign(const ControlRecord& record) {
+    QWidget* w = Widget();
+    if (w != nullptr) {
+        QFont font = w->font();
+        if (!record.fontName.isEmpty()) font.setFamily(record.fontName);
+        font.setPointSize(record.fontSize > 0 ? record.fontSize : 12);
+        font.setBold(record.bold);
+        font.setItalic(record.italic);
+        w->setFont(font);
+        SetBounds(record.place);
+        w->setEnabled(record.enabled);
+        // Explicitly, so that a member added to a shown window shows too.
+        w->setVisible(record.visible);
+    }
+    SetHelpTag(record.helpTag);
+}
+
+} // namespace framework

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace framework {
+
+class Control;
+
+// The kinds of control a window design can hold. A design record of kind Custom
+// names its class through ControlRecord::make.
+enum class ControlKind {
+    PushButton,
+    Label,
+    TextField,
+    TextArea,
+    Listbox,
+    RadioButton,
+    CheckBox,
+    PopupMenu,
+    TabPanel,
+    Canvas,
+    MoviePlayer,
+    GroupBox,
+    Timer,
+    Custom,
+};
+
+// One control of a window design, as the window builds it: created in design
+// order, given these properties, and only then connected to its handlers.
+// Positions are in window coordinates, also for controls on a tab panel's page.
+// The setters return the record, so that a design reads as a table:
+//   Button("btnOK", {316, 170, 72, 20}, "Save").Default()
+struct ControlRecord {
+    ControlKind kind = ControlKind::Label;
+    QString name;
+    // The member's index in a control array; -1 for a control outside any array.
+    int index = -1;
+    QRect place;
+    // Buttons, labels, check boxes, radio buttons and group boxes show it; text
+    // fields and areas start with it as their text (CR line ends in a text area).
+    QString caption;
+    QString helpTag;
+    // An empty font name is the system font; size 0 is the design size, 12 points.
+    QString fontName;
+    int fontSize = 0;
+    bool bold = false;
+    bool italic = false;
+
+    bool visible = true;
+    bool enabled = true;
+    // Push buttons: the default button answers Return, the cancel button Escape
+    // and a window-manager close.
+    bool isDefault = false;
+    bool isCancel = false;
+    // Text fields: the text shows as bullets.
+    bool masked = false;
+    // Labels: the text wraps over several lines.
+    bool multiline = false;
+    bool readOnly = false;
+    // Check boxes and radio buttons: checked.
+    bool value = false;
+
+    // Pop-up rows, tab captions, or list rows (cells of a row separated by tab).
+    QStringList rows;
+    // The chosen pop-up row, the selected tab; -1 leaves a pop-up without a choice.
+    int listIndex = -1;
+    // Lists: columns, headings shown, their texts, and column widths in pixels
+    // (0 or a missing entry shares the rest of the width).
+    int columnCount = 1;
+    bool hasHeading = false;
+    QStringList headings;
+    QList<int> columnWidths;
+    // Lists: columns whose cells the author can edit in place.
+    QList<int> editableColumns;
+
+    // Timers: milliseconds between firings, and whether they fire once or
+    // repeatedly from the moment the window is created (0 off, 1 single, 2 multiple).
+    int period = 1000;
+    int timerMode = 0;
+
+    // Controls kept at the same distance from the window's right or bottom edge
+    // when the window is resized (both left and right: the control widens).
+    bool lockLeft = true;
+    bool lockTop = true;
+    bool lockRight = false;
+    bool lockBottom = false;
+
+    // The tab panel (by name) and page (from 0) the control lies on; empty for
+    // a control on the window itself.
+    QString panel;
+    int page = -1;
+
+    // Makes the control of a Custom record, or of a subclass of a standard kind
+    // (an IntegerField for a TextField record); parent is the widget it lies on.
+    std::function<Control*(QWidget* parent)> make;
+    // Further design properties a subclass reads in its ApplyDesign.
+    QHash<QString, QVariant> extra;
+
+    // ---- chained setters
+    ControlRecord& Index(int i) { index = i; return *this; }
+    ControlRecord& Help(const QString& tag) { helpTag = tag; return *this; }
+    ControlRecord& Font(const QString& family, int size, bool isBold = false) {
+        fontName = family; fontSize = size; bold = isBold; return *this;
+    }
+    ControlRecord& Size(int points) { fontSize = points; return *this; }
+    ControlRecord& Bold(bool on = true) { bold = on; return *this; }
+    ControlRecord& Hidden() { visible = false; return *this; }
+    ControlRecord& Disabled() { enabled = false; return *this; }
+    ControlRecord& Default() { isDefault = true; return *this; }
+    ControlRecord& Cancel() { isCancel = true; return *this; }
+    ControlRecord& Masked() { masked = true; return *this; }
+    ControlRecord& Multiline() { multiline = true; return *this; }
+    ControlRecord& ReadOnly() { readOnly = true; return *this; }
+    ControlRecord& Checked(bool on = true) { value = on; return *this; }
+    ControlRecord& Rows(const QStringList& list) { rows = list; return *this; }
+    ControlRecord& Choose(int i) { listIndex = i; return *this; }
+    ControlRecord& Columns(int count) { columnCount = count; return *this; }
+    ControlRecord& Headings(const QStringList& texts) {
+        hasHeading = true; headings = texts; if (columnCount < texts.size()) columnCount = int(texts.size()); return *this;
+    }
+    ControlRecord& Widths(const QList<int>& pixels) { columnWidths = pixels; return *this; }
+    ControlRecord& Editable(const QList<int>& columns) { editableColumns = columns; return *this; }
+    ControlRecord& Period(int ms, int mode) { period = ms; timerMode = mode; return *this; }
+    ControlRecord& Locks(bool left, bool top, bool right, bool bottom) {
+        lockLeft = left; lockTop = top; lockRight = right; lockBottom = bottom; return *this;
+    }
+    ControlRecord& OnPage(const QString& tabPanel, int pageIndex) { panel = tabPanel; page = pageIndex; return *this; }
+    ControlRecord& Make(std::function<Control*(QWidget*)> factory) { make = std::move(factory); return *this; }
+    ControlRecord& Extra(const QString& key, const QVariant& v) { extra.insert(key, v); return *this; }
+};
+
+// A window's design: its title, size and controls in design order.
+struct WindowDesign {
+    QString title;
+    int width = 400;
+    int height = 300;
+    bool resizable = false;
+    QList<ControlRecord> controls;
+};
+
+// Records of the standard kinds.
+inline ControlRecord Record(ControlKind kind, const QString& name, const QRect& place, const QString& caption = QString()) {
+    ControlRecord r;
+    r.kind = kind;
+    r.name = name;
+    r.place = place;
+    r.caption = caption;
+    return r;
+}
+inline ControlRecord Button(const QString& name, const QRect& place, const QString& caption) {
+    return Record(ControlKind::PushButton, name, place, caption);
+}
+inline ControlRecord StaticText(const QString& name, const QRect& place, const QString& text) {
+    return Record(ControlKind::Label, name, place, text);
+}
+inline ControlRecord Field(const QString& name, const QRect& place, const QString& text = QString()) {
+    return Record(ControlKind::TextField, name, place, text);
+}
+inline ControlRecord Area(const QString& name, const QRect& place, const QString& text = QString()) {
+    return Record(ControlKind::TextArea, name, place, text);
+}
+inline ControlRecord List(const QString& name, const QRect& place, int columns = 1) {
+    return Record(ControlKind::Listbox, name, place).Columns(columns);
+}
+inline ControlRecord Radio(const QString& name, const QRect& place, const QString& caption) {
+    return Record(ControlKind::RadioButton, name, place, caption);
+}
+inline ControlRecord Check(const QString& name, const QRect& place, const QString& caption) {
+    return Record(ControlKind::CheckBox, name, place, caption);
+}
+inline ControlRecord Popup(const QString& name, const QRect& place, const QStringList& rows, int chosen = 0) {
+    return Record(ControlKind::PopupMenu, name, place).Rows(rows).Choose(chosen);
+}
+inline ControlRecord Tabs(const QString& name, const QRect& place, const QStringList& captions) {
+    return Record(ControlKind::TabPanel, name, place).Rows(captions).Choose(0);
+}
+inline ControlRecord CanvasRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::Canvas, name, place);
+}
+inline ControlRecord MovieRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::MoviePlayer, name, place);
+}
+inline ControlRecord Group(const QString& name, const QRect& place, const QString& caption) {
+    return Record(ControlKind::GroupBox, name, place, caption);
+}
+// mode: 0 off, 1 single, 2 multiple.
+inline ControlRecord TimerRecord(const QString& name, int periodMs, int mode) {
+    return Record(ControlKind::Timer, name, QRect()).Period(periodMs, mode);
+}
+
+} // namespace framework

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QTreeWidget>
+#include <functional>
+
+#include "framework/Control.h"
+#include "framework/ListBoxContent.h"
+
+namespace framework {
+
+// A list of rows of text cells in one or more columns, with optional headings;
+// cells of the editable columns are edited in place. A cell being edited is
+// committed before any code reads the list, so that code always sees what the
+// author typed. Rows and columns count from 0; indexes outside the list throw
+// OutOfBoundsException. Change is raised whenever the selection changes, by a
+// click or by code.
+class Listbox : public QTreeWidget, public Control, public ListBoxContent {
+public:
+    explicit Listbox(QWidget* parent);
+
+    QWidget* Widget() override { return this; }
+
+    // ---- ListBoxContent
+    int ColumnCount() const override;
+    // Kept within 1 .. kMaxListColumns.
+    void SetColumnCount(int count) override;
+    int ListCount() const override;
+    QString Cell(int row, int column) const override;
+    void SetCell(int row, int column, const QString& text) override;
+    QString Heading(int column) const override;
+    void SetHeading(int column, const QString& text) override;
+    void AddRow(const QString& firstCell) override;
+    void DeleteAllRows() override;
+
+    // A new row at row (0 .. ListCount) whose first cell holds firstCell.
+    void InsertRow(int row, const QString& firstCell);
+    void RemoveRow(int row);
+    // Convenience: a new last row with these cells.
+    void AddCells(const QStringList& cells);
+    // The cells of a row.
+    QStringList Row(int row) const;
+
+    bool HasHeading() const { return !isHeaderHidden(); }
+    void SetHasHeading(bool on) { setHeaderHidden(!on); }
+
+    // The first selected row, -1 when none. Setting -1 clears the selection.
+    int ListIndex() const;
+    void SetListIndex(int row);
+    bool Selected(int row) const;
+    void SetSelected(int row, bool on);
+    int SelCount() const;
+    void SetMultipleSelection(bool on);
+
+    bool ColumnEditable(int column) const { return editable_.contains(column); }
+    void SetColumnEditable(int column, bool on);
+    // Opens the cell's editor, as a click into an editable cell does.
+    void EditCell(int row, int column);
+    // A cell editor is open.
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+    // Commits the cell being edited, if any. Every reading operation calls it.
+    void CommitEdit() const;
+
+    // Raised when the selection changes.
+    std::function<void()> Change;
+    // Raised after an edited cell was committed.
+    std::function<void(int row, int column)> CellAction;
+    // Raised by a click on a cell; true claims the click (no selection change).
+    std::function<bool(int row, int column)> CellClick;
+    std::function<void()> DoubleClick;
+
+protected:
+    void ApplyDesign(const ControlRecord& record) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QTreeWidgetItem* Item(int row) const;
+    void CheckColumn(int column) const;
+    QTreeWidgetItem* NewItem(const QString& firstCell);
+
+    QSet<int> editable_;
+    bool settingCell_ = false;
+};
+
+} // namespace framework

@@ -1,0 +1,75 @@
+#include "framework/TextField.h"
+
+#include <QKeyEvent>
+
+#include "framework/KeyText.h"
+
+namespace framework {
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { Event_TextChange(); });
+}
+
+int TextField::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+
+int TextField::SelLength() const { return hasSelectedText() ? selectionLength() : 0; }
+
+void TextField::SetSelStart(int start) {
+    setCursorPosition(qBound(0, start, int(text().size())));
+}
+
+void TextField::SetSelLength(int length) {
+    const int start = SelStart();
+    const int end = qBound(start, start + qMax(0, length), int(text().size()));
+    if (end == start)
+        setCursorPosition(start);
+    else
+        setSelection(start, end - start);
+}
+
+void TextField::SelectAll() {
+    SetSelStart(0);
+    SetSelLength(int(text().size()));
+}
+
+void TextField::ApplyDesign(const ControlRecord& record) {
+    Control::ApplyDesign(record);
+    SetMasked(record.masked);
+    setReadOnly(record.readOnly);
+    setText(record.caption);
+}
+
+bool TextField::Event_KeyDown(const QString& key) { return KeyDown && KeyDown(key); }
+
+void TextField::Event_TextChange() {
+    if (TextChange) TextChange();
+}
+
+void TextField::Event_GotFocus() {
+    if (GotFocus) GotFocus();
+}
+
+void TextField::Event_LostFocus() {
+    if (LostFocus) LostFocus();
+}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+    const QString key = KeyText(*event);
+    if (!key.isEmpty() && Event_KeyDown(key)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    Event_GotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    Event_LostFocus();
+}
+
+} // namespace framework

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "framework/Control.h"
+#include "framework/ControlRecord.h"
+#include "framework/RuntimeException.h"
+
+namespace framework {
+
+class PushButton;
+
+// The base of every window of the program. A window is built from its design:
+// its title and size, then its controls, created in design order and given their
+// designed properties before the subclass connects any handler. Windows are
+// designed invisible: creating one shows nothing. Controls are found by name, and
+// by name and index for the members of a control array; new members are cloned
+// from the array's invisible template member.
+//
+// Keys: Return pushes the default button, Escape the cancel button (nothing when
+// there is none). A window-manager close is Cancel: it pushes the cancel button
+// when there is one, and otherwise hides the window (subclasses change that in
+// Event_CancelClose).
+class Window : public QDialog {
+public:
+    // className names the window's class: the modal seam's scripts and the
+    // control bindings know the window by it.
+    Window(const QString& className, const WindowDesign& design, QWidget* parent = nullptr);
+    ~Window() override;
+
+    const QString& ClassName() const { return className_; }
+    QString Title() const { return windowTitle(); }
+    void SetTitle(const QString& title) { setWindowTitle(title); }
+
+    // ---- controls
+    // Every control in creation order: the design's, then new array members;
+    // those on tab panel pages too, each member of an array separately.
+    const QList<Control*>& Controls() const { return controls_; }
+    int ControlCount() const { return int(controls_.size()); }
+    // Throws OutOfBoundsException outside 0 .. ControlCount()-1.
+    Control* ControlAt(int i) const;
+    // The control of that name and index (-1: outside any array); nullptr if none.
+    Control* Find(const QString& name, int index = -1) const;
+    // As Find, of kind T; throws NilObjectException when there is no such control.
+    template <class T>
+    T* Get(const QString& name, int index = -1) const {
+        T* found = dynamic_cast<T*>(Find(name, index));
+        if (found == nullptr) throw NilObjectException(MissingControl(name, index));
+        return found;
+    }
+    // The members of a control array, by increasing index.
+    QList<Control*> Members(const QString& name) const;
+    // A new member of a control array: a clone of the array's template (its
+    // member of lowest index) with the next free index, on the template's parent.
+    // Throws NilObjectException when the window has no such array.
+    Control* NewMember(const QString& name);
+    template <class T>
+    T* NewMember(const QString& name) {
+        return dynamic_cast<T*>(NewMember(name));
+    }
+    // Takes a control out of the window and deletes it.
+    void RemoveControl(Control* control);
+
+    // The buttons marked default and cancel in the design, or nullptr.
+    PushButton* DefaultButton() const;
+    PushButton* CancelButton() const;
+
+    // ---- showing
+    // Shows the window modally through the modal seam; returns once it is hidden.
+    void ShowModal();
+    void Show();
+    void Hide() { hide(); }
+    // Hides the window for good and stops its timers; the owner deletes it.
+    void Close();
+    bool Closed() const { return closed_; }
+
+protected:
+    // A window-manager close (or Escape without a cancel button when answered
+    // true): the default pushes the cancel button when there is one, else hides.
+    virtual void Event_CancelClose();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Control* AddControl(const ControlRecord& record);
+    QString MissingControl(const QString& name, int index) const;
+
+    QString className_;
+    QSize designSize_;
+    QList<Control*> controls_;
+    std::vector<std::unique_ptr<Control>> nonVisual_;
+    bool closed_ = false;
+};
+
+} // namespace framework

@@ -1,0 +1,345 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <memory>
+
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/Clock.h"
+#include "framework/GroupBox.h"
+#include "framework/Label.h"
+#include "framework/Listbox.h"
+#include "framework/ModalSeam.h"
+#include "framework/MoviePlayer.h"
+#include "framework/PopupMenu.h"
+#include "framework/PushButton.h"
+#include "framework/RadioButton.h"
+#include "framework/RuntimeException.h"
+#include "framework/TabPanel.h"
+#include "framework/TestSeams.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "framework/TimerControl.h"
+#include "framework/Window.h"
+#include "support/TestSupport.h"
+#include "support/WindowDriver.h"
+
+using namespace framework;
+using testsupport::ScriptWindow;
+using testsupport::WindowDriver;
+
+namespace {
+
+// A text field that keeps only digits, as a derived number field would.
+class DigitsField : public TextField {
+public:
+    using TextField::TextField;
+    QString unit;
+
+protected:
+    void ApplyDesign(const ControlRecord& record) override {
+        TextField::ApplyDesign(record);
+        unit = record.extra.value(QStringLiteral("unit")).toString();
+    }
+    bool Event_KeyDown(const QString& key) override { return !key.at(0).isDigit() && key.at(0).unicode() >= 32; }
+};
+
+WindowDesign TestDesign() {
+    WindowDesign d;
+    d.title = QStringLiteral("Test Window");
+    d.width = 420;
+    d.height = 320;
+    d.resizable = true;
+    d.controls = {
+        Button(QStringLiteral("btnOK"), {330, 285, 72, 22}, QStringLiteral("Save")).Default().Locks(false, false, true, true),
+        Button(QStringLiteral("btnDiscard"), {250, 285, 72, 22}, QStringLiteral("Cancel")).Cancel(),
+        StaticText(QStringLiteral("lblName"), {10, 10, 80, 20}, QStringLiteral("Name:")),
+        Field(QStringLiteral("edtName"), {100, 10, 200, 22}, QStringLiteral("untitled")).Help(QStringLiteral("The name")),
+        Field(QStringLiteral("edtSecret"), {100, 40, 200, 22}).Masked(),
+        Tabs(QStringLiteral("tabPages"), {10, 70, 400, 200}, {QStringLiteral("One"), QStringLiteral("Two")}),
+        Check(QStringLiteral("chkFlag"), {20, 100, 100, 20}, QStringLiteral("Flag")).OnPage(QStringLiteral("tabPages"), 0),
+        Popup(QStringLiteral("popKind"), {20, 130, 120, 22}, {QStringLiteral("Include"), QStringLiteral("Skip")})
+            .OnPage(QStringLiteral("tabPages"), 0),
+        Area(QStringLiteral("txtNotes"), {20, 100, 200, 80}, QStringLiteral("a\rb")).OnPage(QStringLiteral("tabPages"), 1),
+        List(QStringLiteral("lstRows"), {230, 100, 160, 80}, 2).Headings({QStringLiteral("A"), QStringLiteral("B")})
+            .Editable({1}).Rows({QStringLiteral("x\t1"), QStringLiteral("y\t2")}).OnPage(QStringLiteral("tabPages"), 1),
+        Radio(QStringLiteral("radA"), {10, 280, 50, 20}, QStringLiteral("A")).Checked(),
+        Radio(QStringLiteral("radB"), {60, 280, 50, 20}, QStringLiteral("B")),
+        CanvasRecord(QStringLiteral("cnvPicture"), {300, 40, 40, 20}).Help(QStringLiteral("none.jpg")),
+        MovieRecord(QStringLiteral("mpMovie"), {350, 40, 40, 20}),
+        Group(QStringLiteral("grpBox"), {120, 280, 100, 30}, QStringLiteral("Group")),
+        StaticText(QStringLiteral("lblItem"), {10, 40, 80, 20}, QStringLiteral("template")).Index(0).Hidden(),
+        TimerRecord(QStringLiteral("tmrEnable"), 100, 2),
+        Field(QStringLiteral("edtCount"), {300, 10, 60, 22}, QStringLiteral("3"))
+            .Make([](QWidget* parent) { return new DigitsField(parent); })
+            .Extra(QStringLiteral("unit"), QStringLiteral("items")),
+    };
+    return d;
+}
+
+// The test window: designed above; its buttons hide it, as a dialog's do.
+class TestWindow : public Window {
+public:
+    TestWindow() : Window(QStringLiteral("wndTest"), TestDesign()) {
+        Get<PushButton>(QStringLiteral("btnOK"))->Action = [this] { pushed += QStringLiteral("OK;"); Hide(); };
+        Get<PushButton>(QStringLiteral("btnDiscard"))->Action = [this] { pushed += QStringLiteral("Cancel;"); Hide(); };
+        Get<CheckBox>(QStringLiteral("chkFlag"))->Action = [this] { events += QStringLiteral("chkFlag;"); };
+        Get<PopupMenu>(QStringLiteral("popKind"))->Change = [this] { events += QStringLiteral("popKind;"); };
+        Get<TabPanel>(QStringLiteral("tabPages"))->Change = [this] { events += QStringLiteral("tabPages;"); };
+        Get<Listbox>(QStringLiteral("lstRows"))->Change = [this] { events += QStringLiteral("lstRows;"); };
+        Get<TextField>(QStringLiteral("edtName"))->TextChange = [this] { events += QStringLiteral("edtName;"); };
+        Get<RadioButton>(QStringLiteral("radB"))->Action = [this] { events += QStringLiteral("radB;"); };
+        Get<TimerControl>(QStringLiteral("tmrEnable"))->Action = [this] { ++ticks; };
+    }
+    QString pushed;
+    QString events;
+    int ticks = 0;
+};
+
+class WindowTest : public testsupport::SeamTest {
+protected:
+    void SetUp() override {
+        SeamTest::SetUp();
+        w = std::make_unique<TestWindow>();
+    }
+    std::unique_ptr<TestWindow> w;
+};
+
+} // namespace
+
+TEST_F(WindowTest, TheDesignIsAppliedInOrderAndTheWindowStaysHidden) {
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->Title(), QStringLiteral("Test Window"));
+    EXPECT_EQ(w->ClassName(), QStringLiteral("wndTest"));
+
+    QStringList names;
+    for (Control* c : w->Controls()) names << c->Name() + (c->Index() >= 0 ? QStringLiteral("/%1").arg(c->Index()) : QString());
+    EXPECT_EQ(names, QStringList({"btnOK", "btnDiscard", "lblName", "edtName", "edtSecret", "tabPages", "chkFlag", "popKind",
+                                  "txtNotes", "lstRows", "radA", "radB", "cnvPicture", "mpMovie", "grpBox", "lblItem/0",
+                                  "tmrEnable", "edtCount"}));
+    EXPECT_EQ(w->ControlAt(3), w->Find(QStringLiteral("edtName")));
+    EXPECT_THROW(w->ControlAt(18), OutOfBoundsException);
+    EXPECT_EQ(w->Find(QStringLiteral("lblItem")), nullptr); // an array member needs its index
+    EXPECT_THROW(w->Get<CheckBox>(QStringLiteral("edtName")), NilObjectException);
+
+    auto* name = w->Get<TextField>(QStringLiteral("edtName"));
+    EXPECT_EQ(name->Text(), QStringLiteral("untitled"));
+    EXPECT_EQ(name->HelpTag(), QStringLiteral("The name"));
+    EXPECT_TRUE(w->Get<TextField>(QStringLiteral("edtSecret"))->Masked());
+    EXPECT_FALSE(name->Masked());
+    EXPECT_EQ(w->DefaultButton(), w->Find(QStringLiteral("btnOK")));
+    EXPECT_EQ(w->CancelButton(), w->Find(QStringLiteral("btnDiscard")));
+    EXPECT_EQ(w->Get<PopupMenu>(QStringLiteral("popKind"))->Text(), QStringLiteral("Include"));
+    EXPECT_TRUE(w->Get<RadioButton>(QStringLiteral("radA"))->Value());
+    EXPECT_EQ(w->Get<Canvas>(QStringLiteral("cnvPicture"))->HelpTag(), QStringLiteral("none.jpg"));
+    EXPECT_FALSE(w->Find(QStringLiteral("tmrEnable"))->IsVisual());
+    EXPECT_FALSE(w->Find(QStringLiteral("lblItem"), 0)->Visible());
+    EXPECT_TRUE(name->Visible());
+
+    // Controls on a page are placed in window coordinates; only the chosen page shows.
+    auto* notes = w->Get<TextArea>(QStringLiteral("txtNotes"));
+    EXPECT_EQ(notes->Bounds(), QRect(20, 100, 200, 80));
+    EXPECT_TRUE(notes->Visible());
+    EXPECT_FALSE(notes->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Find(QStringLiteral("chkFlag"))->Widget()->isVisibleTo(w.get()));
+
+    // Design values raised no handler.
+    EXPECT_EQ(w->events, QString());
+}
+
+TEST_F(WindowTest, AMemberOfASubclassCountsAsItsKindAndReadsItsOwnDesign) {
+    auto* count = dynamic_cast<DigitsField*>(w->Find(QStringLiteral("edtCount")));
+    ASSERT_NE(count, nullptr);
+    EXPECT_NE(dynamic_cast<TextField*>(w->Find(QStringLiteral("edtCount"))), nullptr);
+    EXPECT_EQ(count->unit, QStringLiteral("items"));
+    EXPECT_EQ(count->Text(), QStringLiteral("3"));
+    count->setFocus();
+    count->SelectAll();
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(count, &letter);
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(count, &digit);
+    EXPECT_EQ(count->Text(), QStringLiteral("7"));
+}
+
+TEST_F(WindowTest, ControlArraysCloneTheirTemplateWithTheNextIndex) {
+    auto* first = w->NewMember<Label>(QStringLiteral("lblItem"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Index(), 1);
+    EXPECT_EQ(first->Text(), QStringLiteral("template"));
+    EXPECT_FALSE(first->Visible()); // as invisible as its template until shown
+    EXPECT_EQ(first->Bounds(), QRect(10, 40, 80, 20));
+    Control* second = w->NewMember(QStringLiteral("lblItem"));
+    EXPECT_EQ(second->Index(), 2);
+    EXPECT_EQ(w->Find(QStringLiteral("lblItem"), 2), second);
+    EXPECT_EQ(w->Controls().last(), second);
+    ASSERT_EQ(w->Members(QStringLiteral("lblItem")).size(), 3);
+
+    w->RemoveControl(first);
+    EXPECT_EQ(w->Find(QStringLiteral("lblItem"), 1), nullptr);
+    EXPECT_EQ(w->NewMember(QStringLiteral("lblItem"))->Index(), 3);
+    EXPECT_THROW(w->NewMember(QStringLiteral("edtName")), NilObjectException);
+}
+
+TEST_F(WindowTest, ValuesSetByCodeRaiseTheChangeEventsAsAPersonsChangeWould) {
+    w->Get<CheckBox>(QStringLiteral("chkFlag"))->SetValue(true);
+    w->Get<CheckBox>(QStringLiteral("chkFlag"))->SetValue(true); // no change, no event
+    w->Get<PopupMenu>(QStringLiteral("popKind"))->SetListIndex(1);
+    w->Get<TabPanel>(QStringLiteral("tabPages"))->SetValue(1);
+    w->Get<Listbox>(QStringLiteral("lstRows"))->SetListIndex(0);
+    w->Get<TextField>(QStringLiteral("edtName"))->SetText(QStringLiteral("x"));
+    w->Get<RadioButton>(QStringLiteral("radB"))->SetValue(true);
+    EXPECT_EQ(w->events, QStringLiteral("chkFlag;popKind;tabPages;lstRows;edtName;radB;"));
+    EXPECT_FALSE(w->Get<RadioButton>(QStringLiteral("radA"))->Value());
+    EXPECT_EQ(w->Get<PopupMenu>(QStringLiteral("popKind"))->Text(), QStringLiteral("Skip"));
+    EXPECT_THROW(w->Get<PopupMenu>(QStringLiteral("popKind"))->SetListIndex(2), OutOfBoundsException);
+}
+
+TEST_F(WindowTest, TextAreasReadAndWriteCarriageReturns) {
+    auto* notes = w->Get<TextArea>(QStringLiteral("txtNotes"));
+    EXPECT_EQ(notes->document()->blockCount(), 2);
+    EXPECT_EQ(notes->Text(), QStringLiteral("a\rb"));
+    notes->SetText(QStringLiteral("one\r\ntwo\nthree\rfour"));
+    EXPECT_EQ(notes->document()->blockCount(), 4);
+    EXPECT_EQ(notes->Text(), QStringLiteral("one\rtwo\rthree\rfour"));
+    notes->SetSelStart(4);
+    notes->SetSelLength(5);
+    EXPECT_EQ(notes->SelText(), QStringLiteral("two\rt"));
+    notes->SelectAll();
+    EXPECT_EQ(notes->SelLength(), 18);
+}
+
+TEST_F(WindowTest, TextFieldSelectionCountsFromZeroAndStaysInsideTheText) {
+    auto* name = w->Get<TextField>(QStringLiteral("edtName"));
+    name->SetText(QStringLiteral("abcdef"));
+    name->SetSelStart(2);
+    name->SetSelLength(3);
+    EXPECT_EQ(name->SelStart(), 2);
+    EXPECT_EQ(name->SelLength(), 3);
+    EXPECT_EQ(name->SelText(), QStringLiteral("cde"));
+    name->SetSelLength(100);
+    EXPECT_EQ(name->SelLength(), 4);
+    name->SelectAll();
+    EXPECT_EQ(name->SelStart(), 0);
+    EXPECT_EQ(name->SelLength(), 6);
+}
+
+TEST_F(WindowTest, ListsHoldCellsAndCommitAnOpenCellEditorBeforeCodeReadsThem) {
+    auto* list = w->Get<Listbox>(QStringLiteral("lstRows"));
+    EXPECT_EQ(list->ColumnCount(), 2);
+    EXPECT_EQ(list->ListCount(), 2);
+    EXPECT_EQ(list->Heading(1), QStringLiteral("B"));
+    EXPECT_EQ(list->Row(1), QStringList({"y", "2"}));
+    EXPECT_THROW(list->Cell(2, 0), OutOfBoundsException);
+    EXPECT_THROW(list->Cell(0, 2), OutOfBoundsException);
+    list->SetColumnCount(3);
+    EXPECT_EQ(list->Cell(0, 2), QString());
+    list->SetColumnCount(2);
+
+    w->Get<TabPanel>(QStringLiteral("tabPages"))->SetValue(1);
+    int actions = 0;
+    list->CellAction = [&](int row, int column) {
+        ++actions;
+        EXPECT_EQ(row, 0);
+        EXPECT_EQ(column, 1);
+    };
+    WindowDriver(*w).EditCell(QStringLiteral("lstRows"), 0, 1, QStringLiteral("typed"));
+    EXPECT_TRUE(list->Editing());
+    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("typed"));
+    EXPECT_EQ(actions, 1);
+    EXPECT_FALSE(list->Editing());
+
+    // Column 0 is not editable.
+    list->EditCell(1, 0);
+    EXPECT_FALSE(list->Editing());
+
+    list->DeleteAllRows();
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(list->ListIndex(), -1);
+}
+
+TEST_F(WindowTest, ReturnPushesTheDefaultButtonEscapeAndTheCloseBoxTheCancelButton) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowDriver&)> act;
+        QString pushed;
+    };
+    const QList<Case> cases = {
+        {"Return in a text field", [](WindowDriver& d) { d.Window().Find("edtName")->Widget()->setFocus(); d.PressReturn(); }, "OK;"},
+        {"Escape", [](WindowDriver& d) { d.PressEscape(); }, "Cancel;"},
+        {"close box", [](WindowDriver& d) { d.CloseBox(); }, "Cancel;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow window;
+        ScriptWindow(QStringLiteral("wndTest"), c.act);
+        window.ShowModal();
+        EXPECT_EQ(window.pushed, c.pushed);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(WindowTest, ReturnInATextAreaTypesALineBreak) {
+    ScriptWindow(QStringLiteral("wndTest"), [](WindowDriver& d) {
+        d.Tab(QStringLiteral("tabPages"), 1);
+        auto* notes = d.Window().Get<TextArea>(QStringLiteral("txtNotes"));
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::End);
+        d.PressReturn();
+        EXPECT_EQ(notes->Text(), QStringLiteral("a\rb\r"));
+        d.Push(QStringLiteral("btnDiscard"));
+    });
+    w->ShowModal();
+    EXPECT_EQ(w->pushed, QStringLiteral("Cancel;"));
+}
+
+TEST_F(WindowTest, WithoutACancelButtonEscapeDoesNothingAndTheCloseBoxHides) {
+    WindowDesign d;
+    d.title = QStringLiteral("Plain");
+    d.controls = {Button(QStringLiteral("btnOK"), {10, 10, 72, 22}, QStringLiteral("OK"))};
+    Window plain(QStringLiteral("wndPlain"), d);
+    plain.Show();
+    WindowDriver driver(plain);
+    driver.PressEscape();
+    EXPECT_TRUE(plain.isVisible());
+    driver.PressReturn(); // no default button either
+    EXPECT_TRUE(plain.isVisible());
+    driver.CloseBox();
+    EXPECT_FALSE(plain.isVisible());
+}
+
+TEST_F(WindowTest, TheDriverRefusesWhatAPersonCouldNotReach) {
+    w->Find(QStringLiteral("btnOK"))->SetEnabled(false);
+    ScriptWindow(QStringLiteral("wndTest"), [](WindowDriver& d) {
+        EXPECT_NONFATAL_FAILURE(d.Push(QStringLiteral("btnOK")), "cannot be reached");
+        EXPECT_NONFATAL_FAILURE(d.Type(QStringLiteral("txtNotes"), QStringLiteral("x")), "cannot be reached");
+        EXPECT_NONFATAL_FAILURE(d.Choose(QStringLiteral("popKind"), QStringLiteral("Never")), "has no row");
+        EXPECT_NONFATAL_FAILURE(d.Push(QStringLiteral("btnNone")), "No control");
+        d.PressReturn(); // the disabled default button is not pushed
+        EXPECT_TRUE(d.Window().isVisible());
+        d.Check(QStringLiteral("chkFlag"), true).Choose(QStringLiteral("popKind"), QStringLiteral("Skip"));
+        d.Push(QStringLiteral("btnDiscard"));
+    });
+    w->ShowModal();
+    EXPECT_EQ(w->pushed, QStringLiteral("Cancel;"));
+    EXPECT_EQ(w->events, QStringLiteral("chkFlag;popKind;"));
+}
+
+TEST_F(WindowTest, TimersRunOnVirtualTimeAndStopWhenTheWindowCloses) {
+    TestClock().AdvanceMilliseconds(350);
+    EXPECT_EQ(w->ticks, 3);
+    w->Close();
+    EXPECT_TRUE(w->Closed());
+    TestClock().AdvanceMilliseconds(500);
+    EXPECT_EQ(w->ticks, 3);
+}
+
+TEST_F(WindowTest, LockedControlsFollowTheRightAndBottomEdges) {
+    w->Show();
+    w->resize(520, 400);
+    EXPECT_EQ(w->Find(QStringLiteral("btnOK"))->Bounds(), QRect(430, 365, 72, 22));
+    EXPECT_EQ(w->Find(QStringLiteral("btnDiscard"))->Bounds(), QRect(250, 285, 72, 22));
+}
