@@ -1,24 +1,105 @@
-// What an item does with its settings: its summary, inclusion and the reading of
-// settings with variables filled in. The full behaviour arrives with the item
-// editing work; until then these are the plain forms the document model needs.
+// What an item does beyond storing its settings: being created and edited in its
+// kind's editor window and in the item conditions and timings dialogs, its
+// one-line summary, reading its settings with variables filled in, whether it
+// takes part in a run and whether it is shown when its section opens.
+
+#include <array>
 
 #include "document/DictionaryUtils.h"
+#include "document/DocumentHooks.h"
+#include "document/ItemEditorClasses.h"
+#include "document/QuestionnaireConditions.h"
 #include "document/StringUtilities.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
 
-// Minimal for now: the one-line summary of each item kind arrives with the item editing work.
-void qItem::GetDescription() { Description.clear(); }
+namespace {
 
-// Minimal for now: the section's iteration row joins the references with the item editing work.
-QString qItem::GetSetting(const QString& key) {
-    if (!Settings) return QString();
-    const QString value = DictionaryUtils::GetValueSafely(Settings, key);
-    const framework::DictionaryPtr results =
-        MySection != nullptr && MySection->MyDoc != nullptr ? MySection->MyDoc->Results : nullptr;
-    return StringUtilities::InsertVariablesInString(value, results, QStringLiteral("<"), QStringLiteral(">"), false);
+qDoc* DocumentOf(const qItem& item) { return item.MySection != nullptr ? item.MySection->MyDoc : nullptr; }
+
+// Runs the dialog of windowClass on the item's own settings; saved, the caches
+// are rebuilt and the document marked changed. An empty class, or no dialog
+// runner, shows nothing and counts as not saved.
+bool RunOn(qItem& item, const QString& windowClass, const framework::DictionaryPtr& settings) {
+    const DocumentHooks::SettingsDialogRunner& run = DocumentHooks::GetSettingsDialogRunner();
+    if (windowClass.isEmpty() || !run) return false;
+    qDoc* doc = DocumentOf(item);
+    if (!run(windowClass, settings, doc)) return false;
+    item.FromDictionary(nullptr);
+    if (doc != nullptr) doc->Dirty = true;
+    return true;
 }
 
-// Minimal for now: conditions are evaluated once the item editing work arrives.
-bool qItem::Include(const framework::DictionaryPtr&) { return true; }
+} // namespace
+
+bool qItem::Create(const QString& itemType) {
+    ItemType = itemType;
+    const QString windowClass = QuestionnaireUtils::EditorWindowClass(ItemType);
+    if (windowClass.isEmpty()) return false;
+    qDoc* doc = DocumentOf(*this);
+    if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("A new item needs a section of a document."));
+    Settings = framework::NewDictionary();
+    Settings->SetValue(QStringLiteral("ItemType"), ItemType);
+    Settings->SetValue(QStringLiteral("ColumnName"), doc->UniqueColumnName());
+    return RunOn(*this, windowClass, Settings);
+}
+
+bool qItem::Edit() { return RunOn(*this, QuestionnaireUtils::EditorWindowClass(ItemType), Settings); }
+
+bool qItem::EditConditions() { return RunOn(*this, QStringLiteral("wndConditions"), Settings); }
+
+bool qItem::EditTiming() { return RunOn(*this, QStringLiteral("wndTiming"), Settings); }
+
+// The description is the kind's main setting exactly as stored (escaped, without
+// variables). A missing key throws KeyNotFoundException to the caller; a keystroke
+// item, and any other kind, keep the description they have.
+void qItem::GetDescription() {
+    struct KindKey {
+        const char* kind;
+        const char* key;
+    };
+    static constexpr std::array<KindKey, 8> kKeys{{
+        {"Text", "Text"},
+        {"Picture", "Picture"},
+        {"Video", "Video"},
+        {"Multiple-Choice Question", "QuestionText"},
+        {"Pick All That Apply Question", "QuestionText"},
+        {"Range-Response Question", "QuestionText"},
+        {"Pick Image Question", "QuestionText"},
+        {"Text-Response Question", "QuestionText"},
+    }};
+    for (const KindKey& k : kKeys) {
+        if (!framework::EqualsNoCase(ItemType, QString::fromLatin1(k.kind))) continue;
+        if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
+        Description = Settings->Value(QString::fromLatin1(k.key));
+        return;
+    }
+}
+
+// Answers first, keeping what they cannot fill; in an iterating section the
+// current row's cells next, and whatever is still unfilled then disappears.
+QString qItem::GetSetting(const QString& key) {
+    if (!Settings) return QString();
+    QString value = DictionaryUtils::GetValueSafely(Settings, key);
+    const qDoc* doc = DocumentOf(*this);
+    if (doc != nullptr && doc->Results)
+        value = StringUtilities::InsertVariablesInString(value, doc->Results, QStringLiteral("<"), QStringLiteral(">"),
+                                                         false);
+    if (MySection != nullptr
+        && framework::EqualsNoCase(MySection->GetSetting(QStringLiteral("Iterate")), QStringLiteral("TRUE")))
+        value = StringUtilities::InsertVariablesInString(value, MySection->iterationRow(), QStringLiteral("<"),
+                                                         QStringLiteral(">"), true);
+    return value;
+}
+
+bool qItem::Include(const framework::DictionaryPtr& results) {
+    return QuestionnaireUtils::IncludeConditionally(results, Settings);
+}
+
+bool qItem::initiallyVisible() {
+    return !framework::EqualsNoCase(GetSetting(QStringLiteral("TimingInitialState")),
+                                    QStringLiteral("Initially Hidden"));
+}

@@ -51,14 +51,16 @@ TEST_F(QuestionnaireFile, RecordLayoutIsByteExact) {
     qDoc doc;
     Fill(doc, Dict({{"A", "1"}}),
          {{Dict({{"SectionName", "Intro"}, {"IncludeOrSkip", "Include"}}),
-           {Dict({{"ItemType", "Text"}, {"RecordResponse", "FALSE"}}),
-            Dict({{"ItemType", "Text-Response Question"}, {"RecordResponse", "TRUE"}, {"ColumnName", "age"}})}},
+           {Dict({{"ItemType", "Text"}, {"Text", "Hi"}, {"RecordResponse", "FALSE"}}),
+            Dict({{"ItemType", "Text-Response Question"}, {"QuestionText", "Age?"}, {"RecordResponse", "TRUE"},
+                  {"ColumnName", "age"}})}},
           {Dict({{"SectionName", "End"}}), {}}});
     const QString expected = Q("FORM=encoding\autf8\n"
                                "A\a1\n\nUndoCurrent\a-1\n\r"
                                "SECTION=SectionName\aIntro\n\nIncludeOrSkip\aInclude\n\r"
-                               "ITEM=ItemType\aText\n\nRecordResponse\aFALSE\n\r"
-                               "ITEM=ItemType\aText-Response Question\n\nRecordResponse\aTRUE\n\nColumnName\aage\n\r"
+                               "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\r"
+                               "ITEM=ItemType\aText-Response Question\n\nQuestionText\aAge?\n\n"
+                               "RecordResponse\aTRUE\n\nColumnName\aage\n\r"
                                "SECTION=SectionName\aEnd\n\r");
     EXPECT_EQ(doc.AsString(), expected);
     EXPECT_EQ(doc.AsString().left(19), Q("FORM=encoding\autf8\n"));
@@ -138,7 +140,7 @@ TEST_F(QuestionnaireFile, ToleratedVariationsLoadWithoutComplaint) {
         {"absurd UndoCurrent", "FORM=encoding\autf8\nUndoCurrent\a99999999999\n\r", "", qDoc::kMaxUndoNumber},
         {"negative UndoCurrent", "FORM=encoding\autf8\nUndoCurrent\a-40\n\r", "", -1},
         {"item without column that records nothing",
-         form + "SECTION=SectionName\aS\n\rITEM=ItemType\aText\n\nRecordResponse\aFALSE\n\r", "S:-", 7},
+         form + "SECTION=SectionName\aS\n\rITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\r", "S:-", 7},
     };
     for (const auto& c : cases) {
         auto doc = Open(c.bytes, Q(c.name));
@@ -153,7 +155,7 @@ TEST_F(QuestionnaireFile, ToleratedVariationsLoadWithoutComplaint) {
 TEST_F(QuestionnaireFile, ADamagedFileLoadsWhatItCanAndNamesWhatItLeftOut) {
     const QByteArray form = "FORM=encoding\autf8\nA\a1\n\r";
     const QByteArray section = "SECTION=SectionName\aS\n\r";
-    const QByteArray item = "ITEM=ItemType\aText\n\nRecordResponse\aTRUE\n\nColumnName\aq\n\r";
+    const QByteArray item = "ITEM=ItemType\aText\n\nText\aq\n\nRecordResponse\aTRUE\n\nColumnName\aq\n\r";
     const struct {
         const char* name;
         QByteArray bytes;
@@ -285,12 +287,14 @@ TEST_F(QuestionnaireFile, TextConversionOfSectionsAndItems) {
 
     qItem item(&section, qItem::ForLoading{});
     EXPECT_EQ(item.GetSettings(), nullptr);
-    const framework::DictionaryPtr d = Dict({{"ItemType", "Picture"}, {"RecordResponse", "true"}, {"ColumnName", "c"}});
+    const framework::DictionaryPtr d =
+        Dict({{"ItemType", "Picture"}, {"Picture", "cat.jpg"}, {"RecordResponse", "true"}, {"ColumnName", "c"}});
     item.FromDictionary(d);
     EXPECT_EQ(item.GetSettings(), d);  // the very dictionary, not a copy
     EXPECT_TRUE(item.RecordResponse);
     EXPECT_EQ(item.ColumnName, Q("c"));
-    EXPECT_EQ(item.AsString(), Q("ItemType\aPicture\n\nRecordResponse\atrue\n\nColumnName\ac\n"));
+    EXPECT_EQ(item.Description, Q("cat.jpg"));
+    EXPECT_EQ(item.AsString(), Q("ItemType\aPicture\n\nPicture\acat.jpg\n\nRecordResponse\atrue\n\nColumnName\ac\n"));
 
     qItem bare(&section, qItem::ForLoading{});
     EXPECT_THROW(bare.FromDictionary(Dict({{"RecordResponse", "FALSE"}})), framework::KeyNotFoundException);
