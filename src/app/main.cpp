@@ -1,5 +1,6 @@
 #include <QWidget>
 
+#include "document/DocumentHooks.h"
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
 #include "shell/DesignedMessages.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
 
     InstallDesignedMessageDialogs();
+    DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
     QDXFileTypes::Initialize();
     QuandrixApp app;
 

@@ -114,6 +114,13 @@ public:
     // Asks for a document folder and shows the data of its real runs.
     void DoViewData();
 
+    // Asks for a protected section's password in the password window, showing
+    // message, and allows tries entries; each wrong one is followed by the note
+    // "Incorrect Password". True only when password was typed within the tries
+    // (letter case ignored); false on Cancel, when the tries are used up, and at
+    // once when tries is 0 or less. Needs no application object.
+    static bool CheckPassword(const QString& message, const QString& password, qint32 tries);
+
     // The moment this version of the program was made: 11 August 2011, 10:38:13.
     QDateTime BuildDate() const;
     // The help page Online Help opens.
