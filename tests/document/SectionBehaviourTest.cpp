@@ -274,4 +274,21 @@ TEST_F(SectionBehaviour, ACacheThatCannotBeRebuiltReachesTheCallerWithTheSetting
     EXPECT_FALSE(doc_->Dirty);
 }
 
+TEST_F(SectionBehaviour, AnIterationOrderThatCannotBeDrawnFailsEditAfterTheSettingsAreStored) {
+    Set({{"SectionName", "Words"}});
+    FakeDialogRunner runner;
+    const QString data = Q("Word") + QChar(5) + Q("cat") + QChar(5) + Q("dog");
+    runner.Save({{"SectionName", "Words!"}, {"Iterate", "TRUE"}, {"IterationOrder", "Random without Replacement"},
+                 {"NumberOfIterations", "3"}, {"IterationData", data}});
+    try {
+        section_->Edit();
+        ADD_FAILURE() << "no exception";
+    } catch (const framework::RuntimeException& e) {
+        EXPECT_EQ(e.Message, Q("qSection.InitIterations failed. More iterations than data rows."));
+    }
+    EXPECT_EQ(Setting("NumberOfIterations"), Q("3"));
+    EXPECT_EQ(section_->Title, Q("Words!"));
+    EXPECT_FALSE(doc_->Dirty);
+}
+
 } // namespace
