@@ -109,18 +109,7 @@ QuandrixApp::~QuandrixApp() {
 
 // ---- shared state ---------------------------------------------------------------
 
-void QuandrixApp::InitBindings() { ControlBindings = framework::NewDictionary(); }
-
-QString QuandrixApp::GetBinding(const QString& key) const {
-    return ControlBindings ? ControlBindings->Lookup(key) : QString();
-}
-
-void QuandrixApp::SetBinding(const QString& key, const QString& value) {
-    if (!ControlBindings) ControlBindings = framework::NewDictionary();
-    ControlBindings->SetValue(key, value);
-}
-
-void QuandrixApp::ClearBinding(const QString& key) { SetBinding(key, QString()); }
+// The control bindings are in QuandrixAppBindings.cpp.
 
 // ---- requests -------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 
 class EditorStandIn;
 namespace framework {
+class Control;
 class MenuBar;
 class MenuItem;
 } // namespace framework
@@ -40,13 +41,32 @@ public:
     // added; each is listed at most once. The menu bar owns the entries.
     QList<framework::MenuItem*> DocumentsMenu;
 
-    // Makes the bindings table. Reading the bindings file is still to come: the
-    // table starts empty, as it does when the file is missing.
+    // ---- control bindings -------------------------------------------------------
+    // The binding key of a control: section, "|", the control's name and, for a
+    // member of a control array, "/" and its index ("wndPrefs|popFontOption/2").
+    static QString BindingKey(const QString& section, const framework::Control& control);
+    // Builds ControlBindings afresh from the bindings text (field_bindings).
     void InitBindings();
+    // The value bound to a control under section; "" when none.
+    QString GetBinding(const QString& section, const framework::Control& control) const;
+    void SetBinding(const QString& section, const framework::Control& control, const QString& value);
+    // Leaves the entry, with the empty text.
+    void ClearBinding(const QString& section, const framework::Control& control);
+    // The same by binding key.
     QString GetBinding(const QString& key) const;
     void SetBinding(const QString& key, const QString& value);
-    // Leaves the entry, with the empty text.
     void ClearBinding(const QString& key);
+
+    // The text of "field_bindings.txt" in the Resources folder, read at the first
+    // call and kept ("" when there is no such file, and then kept too).
+    static QString field_bindings();
+    // Makes the next field_bindings read the file again.
+    static void ForgetBindingsTextForTesting();
+    // The bindings table of a bindings text: lines end with LF, CR or CR LF; a line
+    // beginning with "[" names the section up to its first "]"; any other line
+    // holding "=" binds section "|" the text before the first "=" to the text after
+    // it (spaces kept) when neither is empty; other lines are ignored.
+    static framework::DictionaryPtr ParseBindings(const QString& text);
 
     // ---- requests, as the platform delivers them ---------------------------------
     // Each runs its event through RunEvent, so that nothing escapes into the loop.

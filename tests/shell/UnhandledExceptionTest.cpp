@@ -114,13 +114,13 @@ TEST(ApplicationObject, BindingsAreStoredAndReadWithoutRegardToCase) {
     QuandrixApp app;
     app.Event_Open();
     ASSERT_TRUE(app.ControlBindings);
-    EXPECT_EQ(app.ControlBindings->Count(), 0);
+    const int loaded = app.ControlBindings->Count();
 
-    app.SetBinding(QStringLiteral("wndText|edtText"), QStringLiteral("QuestionText"));
-    EXPECT_EQ(app.GetBinding(QStringLiteral("WNDTEXT|edttext")), "QuestionText");
-    app.ClearBinding(QStringLiteral("wndText|edtText"));
-    EXPECT_EQ(app.GetBinding(QStringLiteral("wndText|edtText")), "");
-    EXPECT_EQ(app.ControlBindings->Count(), 1);  // the cleared entry stays, empty
+    app.SetBinding(QStringLiteral("wndNone|edtText"), QStringLiteral("QuestionText"));
+    EXPECT_EQ(app.GetBinding(QStringLiteral("WNDNONE|edttext")), "QuestionText");
+    app.ClearBinding(QStringLiteral("wndNone|edtText"));
+    EXPECT_EQ(app.GetBinding(QStringLiteral("wndNone|edtText")), "");
+    EXPECT_EQ(app.ControlBindings->Count(), loaded + 1);  // the cleared entry stays, empty
 }
 
 TEST_F(UnhandledException, ExceptionsEscapingAnyEventOfTheProgramReachTheApplicationObject) {
