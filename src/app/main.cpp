@@ -6,6 +6,7 @@
 #include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
 #include "shell/QuandrixApp.h"
+#include "shell/ShellWindows.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
     QDXFileTypes::Initialize();
     QuandrixApp app;
+    InstallShellWindows(app);
 
     app.Open();
     // Each argument is a document to open (how the desktop hands one over);

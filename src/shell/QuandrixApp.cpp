@@ -17,6 +17,7 @@
 #include "framework/WindowUtils.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/EditorStandIn.h"
+#include "shell/wndQuickTime.h"
 
 using framework::FolderItem;
 
@@ -140,6 +141,7 @@ bool QuandrixApp::RunEvent(const std::function<void()>& handler) {
 // ---- events ---------------------------------------------------------------------
 
 void QuandrixApp::Event_Open() {
+    QuickTimeDialog();
     if (framework::MenuItem* tmpl = MenuBar().FindItem(kDocumentMenuItem, 0)) tmpl->SetVisible(false);
     InitBindings();
 }
@@ -213,6 +215,10 @@ QString QuandrixApp::UnhandledExceptionReport(const std::exception& error) {
     const QString stack = StackTextOf(error);
     if (!stack.isEmpty()) text += QLatin1Char('\r') + stack;
     return text;
+}
+
+void QuandrixApp::QuickTimeDialog() {
+    if (MultimediaUsable && !MultimediaUsable()) wndQuickTime::ShowNotice();
 }
 
 // ---- menu commands --------------------------------------------------------------

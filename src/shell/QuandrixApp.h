@@ -79,7 +79,8 @@ public:
     bool RunEvent(const std::function<void()>& handler);
 
     // ---- events ---------------------------------------------------------------
-    // Hides the template entry of the Window menu's document list and loads the
+    // Tells the user once when movies cannot be played (QuickTimeDialog), hides
+    // the template entry of the Window menu's document list and loads the
     // control bindings.
     void Event_Open();
     // The runtime start window when a questionnaire lies beside the program; the
@@ -141,6 +142,10 @@ public:
     // once when tries is 0 or less. Needs no application object.
     static bool CheckPassword(const QString& message, const QString& password, qint32 tries);
 
+    // Shows the multimedia notice, modally, when MultimediaUsable says movies
+    // cannot be played here.
+    void QuickTimeDialog();
+
     // The moment this version of the program was made: 11 August 2011, 10:38:13.
     QDateTime BuildDate() const;
     // The help page Online Help opens.
@@ -158,6 +163,8 @@ public:
     std::function<void()> ShowLauncher;
     // The about window, shown modally.
     std::function<void()> ShowAbout;
+    // Whether movies can be played on this computer; empty: they can.
+    std::function<bool()> MultimediaUsable;
     // Runs the questionnaire of a document folder for a participant.
     std::function<void(const framework::FolderItem& folder)> RunQuestionnaire;
     // The data viewer on the subfolder name of folder (only the completed

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class urlText;
+
+// The notice shown once at start-up when movies cannot be played on this
+// computer: the multimedia back end (GStreamer, which Qt Multimedia plays
+// through) is missing or does not work. Purely textual questionnaires still
+// work. A plain box without a title bar, with a link to the back end's
+// installation page and an OK button; only a click on OK closes it.
+class wndQuickTime : public QDialog {
+public:
+    explicit wndQuickTime(QWidget* parent = nullptr);
+
+    // The page the link opens: how to install the multimedia back end.
+    static const char kInstallPage[];
+
+    // Shows a new notice modally and returns when it has been closed.
+    static void ShowNotice();
+
+    // Controls, in creation order.
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    urlText* StaticText3;
+    QPushButton* BevelButton1;
+    QLabel* Canvas1;
+
+    void BevelButton1_Action();
+    // Opens the installation page; the click is dealt with.
+    bool StaticText3_Action();
+
+    // No keyboard handling: neither Escape nor Return closes the notice.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBitmap>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QPointer>
+
+#include "document/QuestionnaireDefaults.h"
+#include "framework/ChooserSeam.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuBarView.h"
+#include "framework/MenuDispatcher.h"
+#include "framework/MenuItem.h"
+#include "framework/ModalSeam.h"
+#include "framework/SystemSeam.h"
+#include "framework/TestSeams.h"
+#include "shell/CustBevelButton.h"
+#include "shell/Pictures.h"
+#include "shell/ShellFixture.h"
+#include "shell/ShellWindows.h"
+#include "shell/wndAbout.h"
+#include "shell/wndLauncher.h"
+#include "shell/wndQuickTime.h"
+#include "shell/urlText.h"
+
+namespace {
+
+using framework::TestChooser;
+using framework::TestModal;
+using framework::TestSystem;
+
+// Lets a window closed with WA_DeleteOnClose go.
+void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Click(QWidget& widget, QPoint at) {
+    SendMouse(widget, QEvent::MouseButtonPress, at);
+    SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+class ShellWindowsTest : public shelltest::ShellTest {
+protected:
+    void TearDown() override {
+        if (wndLauncher::IsOpen()) delete wndLauncher::Instance();
+        ShellTest::TearDown();
+    }
+};
+
+// ---- the launcher
+
+struct LauncherControl {
+    const char* name;
+    QRect place;
+    QString text;  // labels only
+};
+
+TEST_F(ShellWindowsTest, TheLauncherIsBuiltFromItsDesign) {
+    wndLauncher* launcher = wndLauncher::Instance();
+    EXPECT_EQ(launcher->windowTitle(), "Quandrix");
+    ASSERT_NE(launcher->centralWidget(), nullptr);
+    EXPECT_EQ(launcher->centralWidget()->size(), QSize(588, 192));
+    EXPECT_EQ(launcher->centralWidget()->palette().color(QPalette::Window), QColor(229, 229, 229));
+    EXPECT_FALSE(launcher->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // It carries the program's menu bar.
+    ASSERT_NE(framework::MenuBarView::Of(launcher), nullptr);
+    EXPECT_EQ(framework::MenuBarView::Of(launcher)->Model(), &QuandrixApp::MenuBar());
+
+    const LauncherControl controls[] = {
+        {"btnNewDoc", {20, 14, 128, 128}, {}},
+        {"btnEditDoc", {160, 14, 128, 128}, {}},
+        {"btnRunDoc", {300, 14, 128, 128}, {}},
+        {"btnViewData", {440, 14, 128, 128}, {}},
+        {"StaticText1", {20, 154, 128, 20}, "New Form"},
+        {"StaticText2", {160, 154, 128, 20}, "Edit Form"},
+        {"StaticText3", {300, 154, 128, 20}, "Run Form"},
+        {"StaticText4", {440, 154, 128, 20}, "View Data"},
+    };
+    for (const LauncherControl& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = launcher->findChild<QWidget*>(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), c.place);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            EXPECT_EQ(label->text(), c.text);
+            EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+            EXPECT_FALSE(label->font().bold());
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        } else {
+            // Used with the mouse only: tabbing never reaches a button.
+            EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    // Each button's face is its launcher picture on the button colour.
+    const std::pair<CustBevelButton*, QPixmap> faces[] = {{launcher->btnNewDoc, NewIcon()},
+                                                          {launcher->btnEditDoc, EditIcon()},
+                                                          {launcher->btnRunDoc, RunIcon()},
+                                                          {launcher->btnViewData, ViewIcon()}};
+    for (const auto& [button, icon] : faces) {
+        QImage expected(128, 128, QImage::Format_RGB32);
+        expected.fill(QColor(204, 204, 204));
+        QPainter(&expected).drawPixmap(0, 0, icon);
+        EXPECT_EQ(button->Face(), expected) << button->objectName().toStdString();
+        EXPECT_EQ(button->BackgroundColor, framework::Color::FromRGB(204, 204, 204));
+        EXPECT_TRUE(button->Caption.isEmpty());
+    }
+}
+
+TEST_F(ShellWindowsTest, ThereIsAtMostOneLauncherAndAClosedOneIsMadeAnew) {
+    InstallShellWindows(app());
+    app().WindowLauncher();
+    QPointer<wndLauncher> first = wndLauncher::Instance();
+    EXPECT_TRUE(first->isVisible());
+    app().WindowLauncher();
+    EXPECT_EQ(wndLauncher::Instance(), first.data());
+
+    first->close();
+    DeleteClosedWindows();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(wndLauncher::IsOpen());
+    app().WindowLauncher();
+    ASSERT_TRUE(wndLauncher::IsOpen());
+    EXPECT_TRUE(wndLauncher::Instance()->isVisible());
+    EXPECT_EQ(wndLauncher::Instance()->btnRunDoc->geometry(), QRect(300, 14, 128, 128));
+}
+
+TEST_F(ShellWindowsTest, TheFirstNewRequestShowsTheLauncherWhoseNewButtonOpensAnEditor) {
+    InstallShellWindows(app());
+    app().NewDocument();
+    ASSERT_TRUE(wndLauncher::IsOpen());
+    wndLauncher* launcher = wndLauncher::Instance();
+    EXPECT_TRUE(launcher->isVisible());
+    EXPECT_TRUE(EditorTitles().isEmpty());
+
+    Click(*launcher->btnNewDoc, QPoint(64, 64));
+    EXPECT_EQ(EditorTitles().size(), 1);
+    // The launcher stays open behind the editor.
+    EXPECT_TRUE(wndLauncher::IsOpen());
+    EXPECT_TRUE(launcher->isVisible());
+}
+
+TEST_F(ShellWindowsTest, TheLauncherButtonsHandTheirRequestsToTheApplication) {
+    const framework::FolderItem questionnaire = MakeQuestionnaire(QStringLiteral("Survey"));
+    wndLauncher* launcher = wndLauncher::Instance();
+    struct Case {
+        const char* name;
+        CustBevelButton* button;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"Edit", launcher->btnEditDoc, {"load Survey", "show Survey"}},
+        {"Run", launcher->btnRunDoc, {"run Survey"}},
+        {"View Data", launcher->btnViewData, {"view Survey Data all"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Cancelling the folder chooser leaves everything as it was.
+        TestChooser().QueueCancel(framework::ChooserKind::SelectFolder);
+        Click(*c.button, QPoint(10, 10));
+        EXPECT_TRUE(TakeLog().isEmpty());
+
+        TestChooser().QueueSelectedFolder(questionnaire);
+        Click(*c.button, QPoint(10, 10));
+        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_TRUE(wndLauncher::IsOpen());
+    }
+}
+
+TEST_F(ShellWindowsTest, CloseWindowClosesTheLauncherInFront) {
+    wndLauncher* launcher = wndLauncher::Instance();
+    launcher->show();
+    framework::MenuBar& bar = QuandrixApp::MenuBar();
+    framework::MenuItem* close = bar.FindItem(QStringLiteral("FileCloseWindow"));
+    ASSERT_NE(close, nullptr);
+    bar.Dispatcher().UpdateEnabling(launcher);
+    EXPECT_TRUE(close->Enabled());
+    bar.Dispatcher().UpdateEnabling(nullptr);
+    EXPECT_FALSE(close->Enabled());
+
+    bar.Dispatcher().Dispatch(launcher, *close);
+    DeleteClosedWindows();
+    EXPECT_FALSE(wndLauncher::IsOpen());
+}
+
+// ---- the multimedia notice
+
+TEST_F(ShellWindowsTest, TheNoticeAppearsAtOpenOnlyWhenMoviesCannotBePlayed) {
+    struct Case {
+        const char* name;
+        std::function<bool()> usable;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"not asked", nullptr, false},
+        {"usable", [] { return true; }, false},
+        {"unusable", [] { return false; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestModal().Clear();
+        app().MultimediaUsable = c.usable;
+        if (c.notice)
+            TestModal().Script("wndQuickTime", [](QWidget& window) {
+                window.findChild<QPushButton*>("BevelButton1")->click();
+            });
+        app().Open();
+        EXPECT_EQ(TestModal().Shown(), c.notice ? QStringList{"wndQuickTime"} : QStringList{});
+    }
+}
+
+TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
+    wndQuickTime notice;
+    notice.show();
+    EXPECT_EQ(notice.size(), QSize(512, 385));
+    EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(notice.Canvas1->geometry(), QRect(189, 24, 128, 128));
+    EXPECT_EQ(notice.Canvas1->pixmap().toImage(), v3_icon_128x128().toImage());
+    EXPECT_EQ(notice.StaticText2->text(), "THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED");
+    EXPECT_TRUE(notice.StaticText1->text().contains("If you only need to use text functionality"));
+    EXPECT_EQ(notice.StaticText3->geometry(), QRect(36, 294, 440, 20));
+    EXPECT_EQ(notice.StaticText3->TextColor(), framework::Color::FromRGB(64, 0, 128));
+    EXPECT_EQ(notice.BevelButton1->geometry(), QRect(226, 342, 60, 22));
+    EXPECT_EQ(notice.BevelButton1->focusPolicy(), Qt::NoFocus);
+
+    const QString opened = QStringLiteral("ShowURL ") + QLatin1String(wndQuickTime::kInstallPage);
+    Click(*notice.StaticText3, QPoint(5, 5));
+    Click(*notice.StaticText3, QPoint(5, 5));
+    EXPECT_EQ(TestSystem().Calls(), (QStringList{opened, opened}));
+    EXPECT_TRUE(notice.isVisible());
+
+    // No keyboard handling.
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&notice, &press);
+        EXPECT_TRUE(notice.isVisible()) << key;
+    }
+    notice.BevelButton1->click();
+    EXPECT_FALSE(notice.isVisible());
+}
+
+// ---- the about box
+
+TEST_F(ShellWindowsTest, TheAboutBoxTakesThePicturesSizeAndShapeAndItsPlace) {
+    wndAbout box;
+    EXPECT_EQ(box.size(), aboutbox().size());
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(box.pos(), QPoint((screen.width() - box.width()) / 2, (screen.height() - box.height()) / 3));
+    EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+    // Shaped by the mask: the corners lie outside, the middle inside.
+    EXPECT_FALSE(box.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(box.mask().contains(QPoint(511, 383)));
+    EXPECT_TRUE(box.mask().contains(QPoint(256, 200)));
+
+    EXPECT_EQ(box.copyright_notice->geometry(), QRect(0, 362, 512, 18));
+    EXPECT_EQ(box.VersionInfo->geometry(), QRect(379, 344, 122, 15));
+    EXPECT_EQ(box.homepage->geometry(), QRect(326, 236, 186, 17));
+    EXPECT_EQ(box.copyright_notice->text(), "Copyright \u00A9 2005-2011 the Quandrix project");
+    EXPECT_TRUE(box.VersionInfo->text().startsWith(QStringLiteral(QUANDRIX_TEST_VERSION ", ")));
+    EXPECT_EQ(box.homepage->text(), QuestionnaireDefaults::kProductWebsite);
+    for (QLabel* label : {box.copyright_notice, box.VersionInfo, static_cast<QLabel*>(box.homepage)})
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->objectName().toStdString();
+    EXPECT_EQ(box.homepage->HiliteColor, framework::Color::FromRGB(255, 255, 0));
+    EXPECT_EQ(box.homepage->ActiveColor, framework::Color::FromRGB(255, 255, 102));
+}
+
+TEST_F(ShellWindowsTest, AClickClosesTheAboutBoxAndAClickOnTheLinkOpensTheSite) {
+    InstallShellWindows(app());
+    struct Case {
+        const char* name;
+        std::function<void(wndAbout&)> click;
+        bool closes;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"press alone", [](wndAbout& box) { SendMouse(box, QEvent::MouseButtonPress, {40, 300}); }, false, false},
+        {"click on the picture", [](wndAbout& box) { Click(box, {40, 300}); }, true, false},
+        {"click on a label", [](wndAbout& box) { Click(*box.copyright_notice, {40, 5}); }, true, false},
+        {"click on the link", [](wndAbout& box) { Click(*box.homepage, {40, 5}); }, true, true},
+        {"link pressed, released outside",
+         [](wndAbout& box) {
+             SendMouse(*box.homepage, QEvent::MouseButtonPress, {40, 5});
+             SendMouse(*box.homepage, QEvent::MouseButtonRelease, {40, 50});
+         },
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSystem().ClearCalls();
+        bool visibleAfter = true;
+        TestModal().Script("wndAbout", [&](QWidget& window) {
+            auto& box = dynamic_cast<wndAbout&>(window);
+            c.click(box);
+            visibleAfter = box.isVisible();
+            box.hide();
+        });
+        EXPECT_FALSE(app().AppleAbout());
+        EXPECT_EQ(!visibleAfter, c.closes);
+        EXPECT_EQ(TestSystem().Calls(),
+                  c.opens ? QStringList{QStringLiteral("ShowURL ") + QuestionnaireDefaults::kProductWebsite} : QStringList{});
+    }
+}
+
+} // namespace
