@@ -143,13 +143,13 @@ TEST_F(SectionPassword, OnlyAProtectedSectionAsks) {
 }
 
 TEST_F(SectionPassword, AsksWithTheSectionNameThePasswordAsStoredAndFiveTries) {
-    Set({{"SectionName", "Part \\q2\\q"}, {"PasswordRequired", "TRUE"}, {"Password", "OpenSesame"}});
+    Set({{"SectionName", "Block \\q2\\q"}, {"PasswordRequired", "TRUE"}, {"Password", "OpenSesame"}});
     Answer(true);
     EXPECT_TRUE(section_->AccessAllowed());
     Answer(false);
     EXPECT_FALSE(section_->AccessAllowed());
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0].message, Q("Part \"2\" requires a password."));
+    EXPECT_EQ(asked[0].message, Q("Block \"2\" requires a password."));
     EXPECT_EQ(asked[0].password, Q("OpenSesame"));
     EXPECT_EQ(asked[0].tries, 5);
     // A reference in the password is filled in from the run, as in every setting.

@@ -171,9 +171,9 @@ TEST_F(PasswordPrompt, TriesAndOutcomes) {
             expectedShown << "wndPassword";
             if (note) expectedShown << "dlgError";
         }
-        Script(c.entries, "Part 2 requires a password.", notes);
-        EXPECT_EQ(QuandrixApp::CheckPassword("Part 2 requires a password.", QString::fromUtf8(c.password), c.tries),
-                  c.result);
+        const QString message = "Practice block requires a password.";
+        Script(c.entries, message, notes);
+        EXPECT_EQ(QuandrixApp::CheckPassword(message, QString::fromUtf8(c.password), c.tries), c.result);
         EXPECT_EQ(TestModal().Shown(), expectedShown);
         EXPECT_EQ(TestModal().PendingScripts(), QStringList());
         EXPECT_FALSE(AnyPasswordWindowLeft());
