@@ -24,7 +24,7 @@ void Line(QPainter& g, int x1, int y1, int x2, int y2, framework::Color colour) 
 
 } // namespace
 
-CustBevelButton::CustBevelButton(QWidget* parent) : QWidget(parent) {
+CustBevelButton::CustBevelButton(QWidget* parent) : framework::Canvas(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
@@ -35,11 +35,12 @@ void CustBevelButton::Event_Open() {
     opened_ = true;
     MyImage = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
     MyImage.fill(BackgroundColor.ToQColor());
-    if (!Backdrop.isNull()) {
+    const QImage icon = Backdrop();
+    if (!icon.isNull()) {
         QPainter g(&MyImage);
-        g.drawPixmap(Whole((width() - Backdrop.width()) / 2.0), Whole((height() - Backdrop.height()) / 2.0), Backdrop);
+        g.drawImage(Whole((width() - icon.width()) / 2.0), Whole((height() - icon.height()) / 2.0), icon);
         g.end();
-        Backdrop = QPixmap();
+        SetBackdrop(QImage());
     }
 }
 
@@ -149,7 +150,7 @@ void CustBevelButton::paintEvent(QPaintEvent*) {
 
 void CustBevelButton::showEvent(QShowEvent* event) {
     Event_Open();
-    QWidget::showEvent(event);
+    framework::Canvas::showEvent(event);
 }
 
 void CustBevelButton::mousePressEvent(QMouseEvent* event) {

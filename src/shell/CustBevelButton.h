@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
+#include "framework/Canvas.h"
 #include "framework/Color.h"
 
 class QPainter;
@@ -14,11 +13,12 @@ class QPainter;
 // framed by bevel lines in lighter and darker shades of that colour, with an
 // optional caption and its shadow on top. It has three looks, "default", "over"
 // and "down", that follow the mouse, and raises Action when a press is released
-// inside it. It never takes the keyboard focus.
+// inside it. It never takes the keyboard focus. Its icon is the canvas's
+// backdrop, set before the button opens.
 //
 // Qt draws only in paint events: each mouse event chooses the look that the next
 // paint draws, and a paint that no mouse event asked for draws "default".
-class CustBevelButton : public QWidget {
+class CustBevelButton : public framework::Canvas {
 public:
     explicit CustBevelButton(QWidget* parent = nullptr);
 
@@ -35,14 +35,12 @@ public:
     bool CaptionShadow = true;
     // In points.
     int CaptionSize = 12;
-    // The icon, merged into the face when the button opens and then dropped.
-    QPixmap Backdrop;
-
     // Raised when a press is released inside the enabled button.
     std::function<void()> Action;
 
     // ---- events, in the button's own pixels ----------------------------------
-    // Builds the face from BackgroundColor and Backdrop; only the first call does
+    // Builds the face from BackgroundColor and the backdrop, which it then drops;
+    // only the first call does
     // anything. Runs by itself when the button is first shown.
     void Event_Open();
     // True when the button takes this press (it is enabled).

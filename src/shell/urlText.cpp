@@ -4,8 +4,7 @@
 
 #include "framework/SystemSeam.h"
 
-urlText::urlText(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+urlText::urlText(QWidget* parent) : framework::Label(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -60,7 +59,7 @@ void urlText::Event_MouseUp(int x, int y) {
 
 void urlText::showEvent(QShowEvent* event) {
     Event_Open();
-    QLabel::showEvent(event);
+    framework::Label::showEvent(event);
 }
 
 void urlText::mousePressEvent(QMouseEvent* event) {

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QLabel>
 #include <functional>
 
 #include "framework/Color.h"
+#include "framework/Label.h"
 
 // A label that works as a link. It rests in its text colour, shows HiliteColor
 // while the pointer is over it and ActiveColor while it is pressed; a press
 // released inside raises Action, and when nothing handles the click (no handler,
 // or the handler answers false) the label's text is opened as a web address.
-class urlText : public QLabel {
+// In a window design it is a Label record made with Make; the window's code sets
+// its colours and then opens it.
+class urlText : public framework::Label {
 public:
     explicit urlText(QWidget* parent = nullptr);
 

@@ -43,7 +43,7 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QRect& place, const
 CustBevelButton* AddButton(QWidget* parent, const QString& name, const QRect& place, const QPixmap& icon) {
     auto* button = new CustBevelButton(parent);
     button->setObjectName(name);
-    button->Backdrop = icon;
+    button->SetBackdrop(icon.toImage());
     button->setGeometry(place);
     button->BackgroundColor = framework::Color::FromRGB(204, 204, 204);
     button->Caption.clear();

@@ -22,7 +22,7 @@ std::unique_ptr<CustBevelButton> MakeButton(int width, int height, const QPixmap
     auto button = std::make_unique<CustBevelButton>();
     button->resize(width, height);
     button->BackgroundColor = kBackground;
-    button->Backdrop = icon;
+    button->SetBackdrop(icon.toImage());
     button->Event_Open();
     return button;
 }
@@ -82,7 +82,7 @@ TEST(CustBevelButton, TheIconIsCentredOnTheFaceAndShiftedWhenDown) {
     EXPECT_EQ(button->Rendered("down").pixel(33, 33), qRgb(255, 0, 0));
     EXPECT_EQ(button->Rendered("down").pixel(32, 32), Plain());
     // The icon is merged into the face once and dropped.
-    EXPECT_TRUE(button->Backdrop.isNull());
+    EXPECT_TRUE(button->Backdrop().isNull());
 }
 
 TEST(CustBevelButton, AnIconLargerThanTheButtonIsCutOffEvenly) {
