@@ -11,7 +11,7 @@
 #include <QScreen>
 
 #include "document/QuestionnaireDefaults.h"
-#include "framework/ModalSeam.h"
+#include "framework/Label.h"
 #include "shell/Pictures.h"
 #include "shell/QuandrixApp.h"
 #include "shell/urlText.h"
@@ -29,21 +29,34 @@ QDateTime BuildMoment() {
 
 // The lines are laid out on the picture in pixels: a size in the old platform's
 // points is as many pixels.
-void Design(QLabel* label, const QString& name, const QRect& place, int pixelSize, Qt::Alignment alignment) {
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+// The lines are laid out on the picture in pixels: a size in the old platform's
+// points is as many pixels. White, no background of their own.
+void Style(QLabel* label, int pixelSize, Qt::Alignment alignment) {
     QFont font = label->font();
     font.setPixelSize(pixelSize);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
     label->setAutoFillBackground(false);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setGeometry(place);
+}
+
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign design;
+    design.title = QStringLiteral("About Quandrix, by ") + QLatin1String(QuestionnaireDefaults::kMakerName);
+    design.width = kDesignWidth;
+    design.height = kDesignHeight;
+    design.controls = {
+        StaticText(QStringLiteral("copyright_notice"), {0, 362, 512, 18}, QString()),
+        StaticText(QStringLiteral("VersionInfo"), {379, 344, 122, 15}, QString()).Size(11),
+        StaticText(QStringLiteral("homepage"), {326, 236, 186, 17}, QLatin1String(QuestionnaireDefaults::kProductWebsite))
+            .Size(11)
+            .Multiline()
+            .Make([](QWidget* parent) { return new urlText(parent); }),
+    };
+    return design;
 }
 
 // The about picture with its mask applied; without the picture, a plain panel
@@ -60,23 +73,19 @@ QPixmap AboutPicture() {
 
 } // namespace
 
-wndAbout::wndAbout(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("wndAbout"));
-    setWindowTitle(QStringLiteral("About Quandrix, by ") + QLatin1String(QuestionnaireDefaults::kMakerName));
-    resize(kDesignWidth, kDesignHeight);
+wndAbout::wndAbout(QWidget* parent) : framework::Window(QStringLiteral("wndAbout"), Design(), parent) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 
-    copyright_notice = new QLabel(this);
-    Design(copyright_notice, QStringLiteral("copyright_notice"), QRect(0, 362, 512, 18), 12, Qt::AlignHCenter);
-    copyright_notice->setText(CopyrightLine());
+    copyright_notice = Get<framework::Label>(QStringLiteral("copyright_notice"));
+    Style(copyright_notice, 12, Qt::AlignHCenter);
+    copyright_notice->SetText(CopyrightLine());
 
-    VersionInfo = new QLabel(this);
-    Design(VersionInfo, QStringLiteral("VersionInfo"), QRect(379, 344, 122, 15), 11, Qt::AlignLeft);
-    VersionInfo->setText(VersionLine());
+    VersionInfo = Get<framework::Label>(QStringLiteral("VersionInfo"));
+    Style(VersionInfo, 11, Qt::AlignLeft);
+    VersionInfo->SetText(VersionLine());
 
-    homepage = new urlText(this);
-    Design(homepage, QStringLiteral("homepage"), QRect(326, 236, 186, 17), 11, Qt::AlignHCenter);
-    homepage->setWordWrap(true);
-    homepage->setText(QLatin1String(QuestionnaireDefaults::kProductWebsite));
+    homepage = Get<urlText>(QStringLiteral("homepage"));
+    Style(homepage, 11, Qt::AlignHCenter);
     homepage->ActiveColor = framework::Color::FromRGB(255, 255, 102);
     homepage->HiliteColor = framework::Color::FromRGB(255, 255, 0);
     homepage->InactiveColor = framework::Color::FromRGB(0, 0, 0);
@@ -95,7 +104,7 @@ wndAbout::wndAbout(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
 void wndAbout::ShowAbout() {
     wndAbout box;
-    framework::ModalSeam::Get().RunModal(box, QStringLiteral("wndAbout"));
+    box.ShowModal();
 }
 
 QString wndAbout::CopyrightLine() {

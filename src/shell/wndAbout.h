@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QPixmap>
-#include <QWidget>
 
-class QLabel;
+#include "framework/Window.h"
+
+namespace framework {
+class Label;
+} // namespace framework
 class urlText;
 
 // The about box: the about picture as a free-standing window shaped by its
 // mask, a third of the free height from the top of the main screen and centred
 // across, with the copyright line, the version line and a link to the product's
 // web site over it. A click closes it; a click on the link also opens the site.
-class wndAbout : public QWidget {
+class wndAbout : public framework::Window {
 public:
     explicit wndAbout(QWidget* parent = nullptr);
 
@@ -23,8 +26,8 @@ public:
     static QString VersionLine();
 
     // Controls, in design order.
-    QLabel* copyright_notice;
-    QLabel* VersionInfo;
+    framework::Label* copyright_notice;
+    framework::Label* VersionInfo;
     urlText* homepage;
 
     // Closes the box; the link then opens its address.

@@ -1,10 +1,10 @@
 #include "shell/wndQuickTime.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 
-#include "framework/ModalSeam.h"
+#include "framework/Canvas.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
 #include "framework/SystemSeam.h"
 #include "shell/Pictures.h"
 #include "shell/urlText.h"
@@ -13,89 +13,78 @@ const char wndQuickTime::kInstallPage[] = "https://gstreamer.freedesktop.org/doc
 
 namespace {
 
-// The texts are laid out in pixels for 12 pixel type, the old platform's 12 points.
-QFont DesignFont(const QWidget& control) {
-    QFont font = control.font();
+using namespace framework;
+
+WindowDesign Design() {
+    WindowDesign design;
+    design.title = QStringLiteral("Quandrix needs multimedia support");
+    design.width = 512;
+    design.height = 385;
+    design.controls = {
+        StaticText(QStringLiteral("StaticText1"), {33, 212, 440, 67},
+                   QStringLiteral("Quandrix uses GStreamer, through Qt Multimedia, to play back digital video and sound. "
+                                  "It is missing or does not work on this computer.\r\rIf you only need to use text "
+                                  "functionality, you can ignore this message."))
+            .Multiline(),
+        StaticText(QStringLiteral("StaticText2"), {33, 174, 440, 20},
+                   QStringLiteral("THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED")),
+        StaticText(QStringLiteral("StaticText3"), {36, 294, 440, 20}, QStringLiteral("Get GStreamer from its website"))
+            .Make([](QWidget* parent) { return new urlText(parent); }),
+        Button(QStringLiteral("BevelButton1"), {226, 342, 60, 22}, QStringLiteral("OK")),
+        CanvasRecord(QStringLiteral("Canvas1"), {189, 24, 128, 128}),
+    };
+    return design;
+}
+
+// The texts are laid out in pixels for 12 pixel type, the old platform's 12
+// points; centred and black.
+void Style(QWidget* control) {
+    QFont font = control->font();
     font.setPixelSize(12);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    return font;
-}
-
-void Design(QLabel* label, const QString& name, const QRect& place, const QString& text, bool wrapped) {
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(DesignFont(*label));
-    label->setWordWrap(wrapped);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(place);
-}
-
-void SetTextColour(QWidget* control, const QColor& colour) {
+    control->setFont(font);
     QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
     control->setPalette(palette);
+    if (auto* label = dynamic_cast<QLabel*>(control)) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 } // namespace
 
-wndQuickTime::wndQuickTime(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("wndQuickTime"));
-    setWindowTitle(QStringLiteral("Quandrix needs multimedia support"));
-    setModal(true);
-    setFixedSize(512, 385);
+wndQuickTime::wndQuickTime(QWidget* parent) : framework::Window(QStringLiteral("wndQuickTime"), Design(), parent) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 
-    StaticText1 = new QLabel(this);
-    Design(StaticText1, QStringLiteral("StaticText1"), QRect(33, 212, 440, 67),
-           QStringLiteral("Quandrix uses GStreamer, through Qt Multimedia, to play back digital video and sound. It "
-                          "is missing or does not work on this computer.\n\nIf you only need to use text "
-                          "functionality, you can ignore this message."),
-           true);
-    SetTextColour(StaticText1, Qt::black);
+    StaticText1 = Get<framework::Label>(QStringLiteral("StaticText1"));
+    StaticText2 = Get<framework::Label>(QStringLiteral("StaticText2"));
+    StaticText3 = Get<urlText>(QStringLiteral("StaticText3"));
+    BevelButton1 = Get<framework::PushButton>(QStringLiteral("BevelButton1"));
+    Canvas1 = Get<framework::Canvas>(QStringLiteral("Canvas1"));
+    for (QWidget* control : {static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(StaticText2),
+                             static_cast<QWidget*>(StaticText3), static_cast<QWidget*>(BevelButton1)})
+        Style(control);
 
-    StaticText2 = new QLabel(this);
-    Design(StaticText2, QStringLiteral("StaticText2"), QRect(33, 174, 440, 20),
-           QStringLiteral("THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED"), false);
-    SetTextColour(StaticText2, Qt::black);
-
-    StaticText3 = new urlText(this);
-    Design(StaticText3, QStringLiteral("StaticText3"), QRect(36, 294, 440, 20),
-           QStringLiteral("Get GStreamer from its website"), false);
-    StaticText3->SetTextColor(framework::Color::FromRGB(64, 0, 128));
-    StaticText3->HiliteColor = framework::Color::FromRGB(128, 0, 255);
-    StaticText3->ActiveColor = framework::Color::FromRGB(255, 0, 0);
-    StaticText3->InactiveColor = framework::Color::FromRGB(0, 0, 0);
-    StaticText3->Action = [this] { return StaticText3_Action(); };
+    StaticText3->SetTextColor(Color::FromRGB(64, 0, 128));
+    StaticText3->HiliteColor = Color::FromRGB(128, 0, 255);
+    StaticText3->ActiveColor = Color::FromRGB(255, 0, 0);
+    StaticText3->InactiveColor = Color::FromRGB(0, 0, 0);
     StaticText3->Event_Open();
 
-    BevelButton1 = new QPushButton(QStringLiteral("OK"), this);
-    BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
-    BevelButton1->setFont(DesignFont(*BevelButton1));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     BevelButton1->setAutoDefault(false);
-    BevelButton1->setDefault(false);
-    BevelButton1->setGeometry(226, 342, 60, 22);
-    SetTextColour(BevelButton1, Qt::black);
-    connect(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
-
-    Canvas1 = new QLabel(this);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setPixmap(v3_icon_128x128());
-    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Canvas1->setFocusPolicy(Qt::NoFocus);
-    Canvas1->setGeometry(189, 24, 128, 128);
+    Canvas1->SetBackdrop(v3_icon_128x128().toImage());
+
+    StaticText3->Action = [this] { return StaticText3_Action(); };
+    BevelButton1->Action = [this] { BevelButton1_Action(); };
 }
 
 void wndQuickTime::ShowNotice() {
     wndQuickTime notice;
-    framework::ModalSeam::Get().RunModal(notice, QStringLiteral("wndQuickTime"));
+    notice.ShowModal();
 }
 
 void wndQuickTime::BevelButton1_Action() { hide(); }
@@ -104,7 +93,5 @@ bool wndQuickTime::StaticText3_Action() {
     framework::SystemSeam::Get().ShowURL(QLatin1String(kInstallPage));
     return true;
 }
-
-void wndQuickTime::reject() {}
 
 void wndQuickTime::keyPressEvent(QKeyEvent* event) { event->accept(); }

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/Window.h"
 
-class QLabel;
-class QPushButton;
+namespace framework {
+class Canvas;
+class Label;
+class PushButton;
+} // namespace framework
 class urlText;
 
 // The notice shown once at start-up when movies cannot be played on this
@@ -11,7 +14,7 @@ class urlText;
 // through) is missing or does not work. Purely textual questionnaires still
 // work. A plain box without a title bar, with a link to the back end's
 // installation page and an OK button; only a click on OK closes it.
-class wndQuickTime : public QDialog {
+class wndQuickTime : public framework::Window {
 public:
     explicit wndQuickTime(QWidget* parent = nullptr);
 
@@ -22,19 +25,17 @@ public:
     static void ShowNotice();
 
     // Controls, in creation order.
-    QLabel* StaticText1;
-    QLabel* StaticText2;
+    framework::Label* StaticText1;
+    framework::Label* StaticText2;
     urlText* StaticText3;
-    QPushButton* BevelButton1;
-    QLabel* Canvas1;
+    framework::PushButton* BevelButton1;
+    framework::Canvas* Canvas1;
 
     void BevelButton1_Action();
     // Opens the installation page; the click is dealt with.
     bool StaticText3_Action();
 
-    // No keyboard handling: neither Escape nor Return closes the notice.
-    void reject() override;
-
 protected:
+    // No keyboard handling: neither Escape nor Return closes the notice.
     void keyPressEvent(QKeyEvent* event) override;
 };

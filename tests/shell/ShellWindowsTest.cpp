@@ -26,6 +26,9 @@
 #include "shell/wndAbout.h"
 #include "shell/wndLauncher.h"
 #include "shell/wndQuickTime.h"
+#include "framework/Canvas.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
 #include "shell/urlText.h"
 
 namespace {
@@ -223,7 +226,7 @@ TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
     EXPECT_EQ(notice.size(), QSize(512, 385));
     EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(notice.Canvas1->geometry(), QRect(189, 24, 128, 128));
-    EXPECT_EQ(notice.Canvas1->pixmap().toImage(), v3_icon_128x128().toImage());
+    EXPECT_EQ(notice.Canvas1->Backdrop(), v3_icon_128x128().toImage());
     EXPECT_EQ(notice.StaticText2->text(), "THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED");
     EXPECT_TRUE(notice.StaticText1->text().contains("If you only need to use text functionality"));
     EXPECT_EQ(notice.StaticText3->geometry(), QRect(36, 294, 440, 20));
@@ -266,7 +269,8 @@ TEST_F(ShellWindowsTest, TheAboutBoxTakesThePicturesSizeAndShapeAndItsPlace) {
     EXPECT_EQ(box.copyright_notice->text(), "Copyright \u00A9 2005-2011 the Quandrix project");
     EXPECT_TRUE(box.VersionInfo->text().startsWith(QStringLiteral(QUANDRIX_TEST_VERSION ", ")));
     EXPECT_EQ(box.homepage->text(), QuestionnaireDefaults::kProductWebsite);
-    for (QLabel* label : {box.copyright_notice, box.VersionInfo, static_cast<QLabel*>(box.homepage)})
+    for (QLabel* label : {static_cast<QLabel*>(box.copyright_notice), static_cast<QLabel*>(box.VersionInfo),
+                          static_cast<QLabel*>(box.homepage)})
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->objectName().toStdString();
     EXPECT_EQ(box.homepage->HiliteColor, framework::Color::FromRGB(255, 255, 0));
     EXPECT_EQ(box.homepage->ActiveColor, framework::Color::FromRGB(255, 255, 102));
