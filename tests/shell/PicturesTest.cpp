@@ -186,3 +186,19 @@ TEST_F(PicturesTest, MaskGreysGiveShadesOfTransparency) {
 }
 
 } // namespace
+
+namespace {
+
+// Online Help opens a page shipped in Resources, not one on the network.
+TEST(ShippedResources, TheHelpPageIsShipped) {
+    const framework::FolderItem page =
+        framework::FolderItem::ResourcesFolder().Child("help").Child("index.html");
+    ASSERT_TRUE(page.Exists());
+    QFile file(page.Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains("<title>Quandrix Help</title>"));
+    EXPECT_TRUE(html.contains("form.qdx"));
+}
+
+} // namespace
