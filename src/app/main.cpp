@@ -3,9 +3,12 @@
 #include "document/DocumentHooks.h"
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
+#include "item_editors/ItemEditors.h"
+#include "settings_dialogs/SettingsDialogs.h"
 #include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
 #include "shell/QuandrixApp.h"
+#include "shell/SettingsDialogRunner.h"
 #include "shell/ShellWindows.h"
 
 namespace {
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
 
     InstallDesignedMessageDialogs();
+    RegisterSettingsDialogs();
+    RegisterItemEditors();
+    InstallSettingsDialogRunner();
     DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
     QDXFileTypes::Initialize();
     QuandrixApp app;

@@ -67,6 +67,9 @@ struct ControlRecord {
     bool readOnly = false;
     // Check boxes and radio buttons: checked.
     bool value = false;
+    // A control of a value kind that deliberately carries no setting (a search
+    // field, say): the check that every such control has a binding skips it.
+    bool unbound = false;
 
     // Pop-up rows, tab captions, or list rows (cells of a row separated by tab).
     QStringList rows;
@@ -120,6 +123,7 @@ struct ControlRecord {
     ControlRecord& Multiline() { multiline = true; return *this; }
     ControlRecord& ReadOnly() { readOnly = true; return *this; }
     ControlRecord& Checked(bool on = true) { value = on; return *this; }
+    ControlRecord& Unbound() { unbound = true; return *this; }
     ControlRecord& Rows(const QStringList& list) { rows = list; return *this; }
     ControlRecord& Choose(int i) { listIndex = i; return *this; }
     ControlRecord& Columns(int count) { columnCount = count; return *this; }

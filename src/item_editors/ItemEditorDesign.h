@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "framework/ControlRecord.h"
+
+// What the nine item editors share in their designs.
+namespace ItemEditorDesign {
+
+// An editor's design: its title and own controls, then the invisible check box
+// chkRecordResponse (checked in the editors of question kinds, whose items record
+// a response) and Save and Cancel.
+framework::WindowDesign Make(const QString& title, bool recordsResponse, const QList<framework::ControlRecord>& controls);
+
+// The question text txtQuestion and the data column edtColumnName of the
+// question editors, at the top of the window.
+QList<framework::ControlRecord> QuestionControls();
+
+// The list of options lstOptions with columns of the given headings, editable,
+// below the question.
+framework::ControlRecord OptionsList(const QStringList& headings);
+
+} // namespace ItemEditorDesign

@@ -1,0 +1,12 @@
+#include "item_editors/wndPicture.h"
+
+#include "item_editors/ItemEditorDesign.h"
+
+framework::WindowDesign wndPicture::Design() {
+    using namespace framework;
+    return ItemEditorDesign::Make(QStringLiteral("Picture"), false, {
+        CanvasRecord(QStringLiteral("cnvPicture"), {20, 20, 460, 320}),
+    });
+}
+
+wndPicture::wndPicture() : DialogWindow(QStringLiteral("wndPicture"), Design()) {}

@@ -1,0 +1,14 @@
+#include "settings_dialogs/SettingsDialogs.h"
+
+#include <memory>
+
+#include "framework/WindowFactory.h"
+#include "settings_dialogs/wndConditions.h"
+#include "settings_dialogs/wndSection.h"
+#include "settings_dialogs/wndTiming.h"
+
+void RegisterSettingsDialogs() {
+    framework::RegisterWindowClass(QStringLiteral("wndSection"), [] { return std::make_unique<wndSection>(); });
+    framework::RegisterWindowClass(QStringLiteral("wndConditions"), [] { return std::make_unique<wndConditions>(); });
+    framework::RegisterWindowClass(QStringLiteral("wndTiming"), [] { return std::make_unique<wndTiming>(); });
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <memory>
+
+#include "document/DocumentFolderFixture.h"
+#include "document/DocumentHooks.h"
+#include "document/ItemEditorClasses.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/Listbox.h"
+#include "framework/ModalSeam.h"
+#include "framework/MoviePlayer.h"
+#include "framework/PopupMenu.h"
+#include "framework/PushButton.h"
+#include "framework/RadioButton.h"
+#include "framework/TabPanel.h"
+#include "framework/TestSeams.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "framework/Window.h"
+#include "framework/WindowFactory.h"
+#include "item_editors/ItemEditors.h"
+#include "settings_dialogs/SettingsDialogs.h"
+#include "shell/QuandrixApp.h"
+#include "shell/SettingsDialogRunner.h"
+#include "support/WindowDriver.h"
+
+using framework::Control;
+using framework::DictionaryPtr;
+using framework::Window;
+using testsupport::ScriptWindow;
+using testsupport::WindowDriver;
+
+namespace {
+
+struct DialogClass {
+    const char* className;
+    const char* title;
+};
+
+// Every settings dialog and item editor: its class and its title.
+const QList<DialogClass> kDialogs = {
+    {"wndSection", "Section Settings"},
+    {"wndConditions", "Item Conditions"},
+    {"wndTiming", "Item Timings"},
+    {"wndText", "Text Message"},
+    {"wndPicture", "Picture"},
+    {"wndVideo", "Video"},
+    {"wndMultiChoice", "Multiple-Choice Question"},
+    {"wndPickAllThatApply", "Pick All That Apply Question"},
+    {"wndRange", "Range-Response Question"},
+    {"wndPickImage", "Pick Image Question"},
+    {"wndTextResponse", "Text-Response Question"},
+    {"wndKeystroke", "Keystroke Response"},
+};
+
+// The kinds whose values the dialog runner transfers.
+bool TakesAValue(Control* c) {
+    return dynamic_cast<framework::TabPanel*>(c) || dynamic_cast<framework::TextField*>(c) ||
+           dynamic_cast<framework::TextArea*>(c) || dynamic_cast<framework::Listbox*>(c) ||
+           dynamic_cast<framework::RadioButton*>(c) || dynamic_cast<framework::CheckBox*>(c) ||
+           dynamic_cast<framework::PopupMenu*>(c) || dynamic_cast<framework::Canvas*>(c) ||
+           dynamic_cast<framework::MoviePlayer*>(c);
+}
+
+// The program as main() sets it up: the windows registered, the runner installed,
+// and an application object with the bindings file loaded.
+class DialogWindows : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        RegisterSettingsDialogs();
+        RegisterItemEditors();
+        InstallSettingsDialogRunner();
+        QuandrixApp::ForgetBindingsTextForTesting();
+        app = std::make_unique<QuandrixApp>();
+        app->Event_Open();
+        doc = std::make_unique<qDoc>();
+        section = std::make_shared<qSection>(doc.get());
+        doc->Sections = {section};
+    }
+    void TearDown() override {
+        doc->Close();
+        doc.reset();
+        app.reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    std::unique_ptr<QuandrixApp> app;
+    std::unique_ptr<qDoc> doc;
+    std::shared_ptr<qSection> section;
+};
+
+} // namespace
+
+TEST_F(DialogWindows, EachDialogIsMadeHiddenWithItsTitleAndSaveAndCancel) {
+    for (const DialogClass& c : kDialogs) {
+        SCOPED_TRACE(c.className);
+        std::unique_ptr<Window> w = framework::NewWindow(QString::fromLatin1(c.className));
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->ClassName(), QString::fromLatin1(c.className));
+        EXPECT_EQ(w->Title(), QString::fromUtf8(c.title));
+        ASSERT_NE(w->DefaultButton(), nullptr);
+        EXPECT_EQ(w->DefaultButton()->Name(), QStringLiteral("btnOK"));
+        EXPECT_EQ(w->DefaultButton()->Caption(), QStringLiteral("Save"));
+        ASSERT_NE(w->CancelButton(), nullptr);
+        EXPECT_EQ(w->CancelButton()->Name(), QStringLiteral("btnDiscard"));
+        EXPECT_EQ(w->CancelButton()->Caption(), QStringLiteral("Cancel"));
+    }
+    EXPECT_FALSE(framework::NewWindow(QStringLiteral("wndNoSuchDialog")));
+}
+
+TEST_F(DialogWindows, EveryValueControlHasItsBindingRowAndNoRowIsStale) {
+    QSet<QString> controlKeys;
+    for (const QString& className : framework::WindowClasses()) {
+        std::unique_ptr<Window> w = framework::NewWindow(className);
+        for (Control* c : w->Controls()) {
+            if (!c->IsVisual() || !TakesAValue(c)) continue;
+            const QString key = QuandrixApp::BindingKey(className, *c);
+            controlKeys.insert(key.toCaseFolded());
+            if (!c->Design().unbound) {
+                EXPECT_FALSE(app->GetBinding(className, *c).isEmpty()) << "no binding row for " << key.toStdString();
+            }
+        }
+    }
+    app->ControlBindings->ForEach([&](const QString& key, const QString&) {
+        EXPECT_TRUE(controlKeys.contains(key.toCaseFolded())) << "the row " << key.toStdString()
+                                                              << " binds no value control of a window";
+    });
+    EXPECT_GT(app->ControlBindings->Count(), 40);
+}
+
+TEST_F(DialogWindows, TheEditorLookupMakesANewWindowOfTheKindsClass) {
+    for (const QString& kind : QuestionnaireUtils::ItemKinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        QString sectionName;
+        std::unique_ptr<Window> first = QuestionnaireUtils::EditorWindow(kind.toLower(), sectionName);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(sectionName, QuestionnaireUtils::EditorWindowClass(kind));
+        EXPECT_EQ(first->ClassName(), sectionName);
+        EXPECT_FALSE(first->isVisible());
+        QString again;
+        std::unique_ptr<Window> second = QuestionnaireUtils::EditorWindow(kind, again);
+        EXPECT_NE(first.get(), second.get());
+    }
+    for (const QString& other : {QString(), QStringLiteral("Section"), QStringLiteral("wndText")}) {
+        QString sectionName = QStringLiteral("before");
+        EXPECT_FALSE(QuestionnaireUtils::EditorWindow(other, sectionName));
+        EXPECT_EQ(sectionName, QString());
+    }
+    EXPECT_TRUE(framework::TestModal().Shown().isEmpty());
+}
+
+TEST_F(DialogWindows, AnItemIsCreatedInItsEditorAndItsConditionsDialogTakesTheEditorsTitle) {
+    ScriptWindow(QStringLiteral("wndMultiChoice"), [](WindowDriver& d) {
+        EXPECT_EQ(d.Window().Get<framework::TextField>("edtColumnName")->Text(), QStringLiteral("Untitled 1"));
+        d.Type("txtQuestion", QStringLiteral("Which?\rPick one."));
+        d.Window().Get<framework::Listbox>("lstOptions")->AddCells({"1", "Yes"});
+        d.Push("btnOK");
+    });
+    auto item = std::make_shared<qItem>(section.get());
+    ASSERT_TRUE(item->Create(QStringLiteral("Multiple-Choice Question")));
+    const DictionaryPtr& s = item->GetSettings();
+    EXPECT_EQ(s->Value("WindowTitle"), QStringLiteral("Multiple-Choice Question"));
+    EXPECT_EQ(s->Value("QuestionText"), QStringLiteral("Which?\\nPick one."));
+    EXPECT_EQ(s->Value("RecordResponse"), QStringLiteral("TRUE"));
+    EXPECT_EQ(s->Value("Options"), QStringLiteral("1") + QChar(4) + "Yes");
+    EXPECT_TRUE(item->RecordResponse);
+    EXPECT_TRUE(doc->Dirty);
+
+    ScriptWindow(QStringLiteral("wndConditions"), [](WindowDriver& d) {
+        EXPECT_EQ(d.Window().Title(), QStringLiteral("Multiple-Choice Question"));
+        d.Choose("popIncludeSkip", QStringLiteral("Skip")).Choose("popOneAll", QStringLiteral("All"));
+        d.Push("btnOK");
+    });
+    EXPECT_TRUE(item->EditConditions());
+    EXPECT_EQ(s->Value("IncludeOrSkip"), QStringLiteral("Skip"));
+    EXPECT_EQ(s->Value("OneOrAll"), QStringLiteral("All"));
+    EXPECT_EQ(s->Value("WindowTitle"), QStringLiteral("Multiple-Choice Question"));
+
+    ScriptWindow(QStringLiteral("wndTiming"), [](WindowDriver& d) {
+        d.Choose("popInitialState", QStringLiteral("Initially Hidden"));
+        d.Push("btnDiscard");
+    });
+    const framework::Dictionary before = *s;
+    EXPECT_FALSE(item->EditTiming());
+    EXPECT_EQ(*s, before);
+    EXPECT_EQ(framework::TestModal().Shown(), QStringList({"wndMultiChoice", "wndConditions", "wndTiming"}));
+}
+
+TEST_F(DialogWindows, TheDialogsWithoutASavedTitleKeepTheirOwnAndStoreIt) {
+    auto item = std::make_shared<qItem>(section.get());
+    const DictionaryPtr settings = framework::NewDictionary();
+    for (const char* key : {"ItemType", "Text", "ColumnName", "RecordResponse"})
+        settings->SetValue(QString::fromLatin1(key), key == std::string("ItemType") ? QStringLiteral("Text") : QString());
+    item->FromDictionary(settings);
+    ScriptWindow(QStringLiteral("wndConditions"), [](WindowDriver& d) {
+        EXPECT_EQ(d.Window().Title(), QStringLiteral("Item Conditions"));
+        d.Push("btnOK");
+    });
+    EXPECT_TRUE(item->EditConditions());
+    EXPECT_EQ(item->GetSettings()->Value("WindowTitle"), QStringLiteral("Item Conditions"));
+}
+
+TEST_F(DialogWindows, OnlyTheQuestionEditorsRecordAResponse) {
+    for (const QString& kind : QuestionnaireUtils::ItemKinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString cls = QuestionnaireUtils::EditorWindowClass(kind);
+        ScriptWindow(cls, [](WindowDriver& d) { d.PressReturn(); });
+        auto item = std::make_shared<qItem>(section.get());
+        ASSERT_TRUE(item->Create(kind));
+        const bool question = kind != "Text" && kind != "Picture" && kind != "Video";
+        EXPECT_EQ(item->GetSettings()->Value("RecordResponse"), question ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        EXPECT_EQ(item->GetSettings()->Value("WindowTitle"), framework::NewWindow(cls)->Title());
+    }
+}
+
+TEST_F(DialogWindows, TheSectionDialogOpensOnTheAskedTabAndKeepsThePasswordMasked) {
+    section->GetSettings()->SetValue(QStringLiteral("IterationData"),
+                                     QStringLiteral("Word") + QChar(4) + "Count" + QChar(5) + "cat" + QChar(4) + "3");
+    section->GetSettings()->SetValue(QStringLiteral("Password"), QStringLiteral("Secret"));
+    ScriptWindow(QStringLiteral("wndSection"), [](WindowDriver& d) {
+        Window& w = d.Window();
+        EXPECT_EQ(w.Get<framework::TabPanel>("tabPropertySet")->Value(), 1);
+        EXPECT_EQ(w.Get<framework::TabPanel>("tabPropertySet")->Caption(3), QStringLiteral("Advanced"));
+        auto* data = w.Get<framework::Listbox>("lstIterationData");
+        EXPECT_EQ(data->ColumnCount(), 2);
+        EXPECT_EQ(data->Heading(1), QStringLiteral("Count"));
+        EXPECT_EQ(data->Row(0), QStringList({"cat", "3"}));
+        d.Tab("tabPropertySet", 3);
+        EXPECT_TRUE(w.Get<framework::TextField>("edtPassword")->Masked());
+        d.Check("chkPasswordRequired", true).Type("edtPassword", QStringLiteral("Other"));
+        d.Tab("tabPropertySet", 2).Check("chkIterate", true).Choose("popIterationOrder", QStringLiteral("In Reverse Order"));
+        d.Push("btnOK");
+    });
+    EXPECT_TRUE(section->EditTiming());
+    const DictionaryPtr& s = section->GetSettings();
+    EXPECT_EQ(s->Value("CurrentTab"), QStringLiteral("2"));
+    EXPECT_EQ(s->Value("PasswordRequired"), QStringLiteral("TRUE"));
+    EXPECT_EQ(s->Value("Password"), QStringLiteral("Other"));
+    EXPECT_EQ(s->Value("Iterate"), QStringLiteral("TRUE"));
+    EXPECT_EQ(s->Value("IterationOrder"), QStringLiteral("In Reverse Order"));
+    EXPECT_EQ(s->Value("IterationData"), QStringLiteral("Word") + QChar(4) + "Count" + QChar(5) + "cat" + QChar(4) + "3");
+    EXPECT_EQ(s->Value("WindowTitle"), QStringLiteral("Section Settings"));
+}
+
+TEST_F(DialogWindows, AClassWithoutAWindowShowsNothingAndIsNotSaved) {
+    const DictionaryPtr d = framework::NewDictionary();
+    EXPECT_FALSE(RunSettingsDialog(QStringLiteral("wndNoSuchDialog"), d, doc.get()));
+    EXPECT_FALSE(DocumentHooks::GetSettingsDialogRunner()(QStringLiteral("wndPrefsMissing"), d, nullptr));
+    EXPECT_EQ(d->Count(), 0);
+    EXPECT_TRUE(framework::TestModal().Shown().isEmpty());
+    qItem item(section.get());
+    EXPECT_FALSE(item.Create(QStringLiteral("No Such Kind")));
+    EXPECT_TRUE(framework::TestModal().Shown().isEmpty());
+}
