@@ -24,8 +24,8 @@ framework::WindowDesign wndSection::Design() {
     d.width = 560;
     d.height = 440;
     d.controls = {
-        StaticText(QStringLiteral("lblSectionName"), {20, 20, 110, 20}, QStringLiteral("Section Name:")),
-        Field(QStringLiteral("edtSectionName"), {135, 18, 300, 22}),
+        StaticText(QStringLiteral("lblSectionName"), {20, 20, 125, 20}, QStringLiteral("Section Name:")),
+        Field(QStringLiteral("edtSectionName"), {150, 18, 300, 22}),
         Tabs(kTabs, {20, 54, 520, 320},
              {QStringLiteral("Conditional"), QStringLiteral("Timing"), QStringLiteral("Iteration"), QStringLiteral("Advanced")}),
         // Conditional
@@ -41,12 +41,12 @@ framework::WindowDesign wndSection::Design() {
         // Timing
         StaticText(QStringLiteral("lblTimeLimit"), {40, 98, 200, 20}, QStringLiteral("Time limit (seconds):")).OnPage(kTabs, 1),
         Field(QStringLiteral("edtTimeLimitSeconds"), {250, 96, 80, 22}).OnPage(kTabs, 1),
-        Check(QStringLiteral("chkAdvanceAfterTimeLimit"), {40, 128, 300, 20}, QStringLiteral("Continue when the time is up"))
+        Check(QStringLiteral("chkAdvanceAfterTimeLimit"), {40, 128, 400, 20}, QStringLiteral("Continue when the time is up"))
             .OnPage(kTabs, 1),
         StaticText(QStringLiteral("lblPause"), {40, 160, 200, 20}, QStringLiteral("Pause before continuing:")).OnPage(kTabs, 1),
         Field(QStringLiteral("edtPauseBeforeSubmit"), {250, 158, 80, 22}).OnPage(kTabs, 1),
         // Iteration
-        Check(QStringLiteral("chkIterate"), {40, 96, 300, 20}, QStringLiteral("Repeat over the rows of the data below"))
+        Check(QStringLiteral("chkIterate"), {40, 96, 460, 20}, QStringLiteral("Repeat over the rows of the data below"))
             .OnPage(kTabs, 2),
         Popup(QStringLiteral("popIterationOrder"), {40, 124, 220, 22},
               {QStringLiteral("In Order"), QStringLiteral("In Reverse Order"), QStringLiteral("Random with Replacement"),
