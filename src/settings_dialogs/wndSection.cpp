@@ -1,19 +1,10 @@
 #include "settings_dialogs/wndSection.h"
 
-#include "framework/Listbox.h"
+#include "shell/ListBoxSerializable.h"
 
 namespace {
 
 const QString kTabs = QStringLiteral("tabPropertySet");
-
-// The iteration data: its table text begins with its headings, and reading one
-// takes the column count from its first row.
-class IterationDataList : public framework::Listbox {
-public:
-    using Listbox::Listbox;
-    bool SaveHeadings() const override { return true; }
-    bool VariableColumnCount() const override { return true; }
-};
 
 } // namespace
 
@@ -57,7 +48,9 @@ framework::WindowDesign wndSection::Design() {
         StaticText(QStringLiteral("lblOrderColumn"), {40, 156, 130, 20}, QStringLiteral("Order column:")).OnPage(kTabs, 2),
         Field(QStringLiteral("edtIterationOrderColumn"), {175, 154, 200, 22}).OnPage(kTabs, 2),
         List(QStringLiteral("lstIterationData"), {40, 186, 480, 170}, 1)
-            .Make([](QWidget* parent) { return new IterationDataList(parent); })
+            .Make([](QWidget* parent) { return new ListBoxSerializable(parent); })
+            .Extra(QStringLiteral("SaveHeadings"), true)
+            .Extra(QStringLiteral("VariableColumnCount"), true)
             .Headings({QStringLiteral("Data")})
             .OnPage(kTabs, 2),
         // Advanced

@@ -25,6 +25,7 @@
 #include "framework/WindowFactory.h"
 #include "item_editors/ItemEditors.h"
 #include "settings_dialogs/SettingsDialogs.h"
+#include "shell/IntegerField.h"
 #include "shell/QuandrixApp.h"
 #include "shell/SettingsDialogRunner.h"
 #include "support/WindowDriver.h"
@@ -258,4 +259,16 @@ TEST_F(DialogWindows, AClassWithoutAWindowShowsNothingAndIsNotSaved) {
     qItem item(section.get());
     EXPECT_FALSE(item.Create(QStringLiteral("No Such Kind")));
     EXPECT_TRUE(framework::TestModal().Shown().isEmpty());
+}
+
+TEST_F(DialogWindows, TheRangeEditorsNumberFieldsTravelAsTextFields) {
+    ScriptWindow(QStringLiteral("wndRange"), [](WindowDriver& d) {
+        EXPECT_NE(dynamic_cast<IntegerField*>(d.Window().Find(QStringLiteral("edtValueMin"))), nullptr);
+        d.Type("edtValueMin", QStringLiteral("-3")).Type("edtValueMax", QString());
+        d.Push("btnOK");
+    });
+    auto item = std::make_shared<qItem>(section.get());
+    ASSERT_TRUE(item->Create(QStringLiteral("Range-Response Question")));
+    EXPECT_EQ(item->GetSettings()->Value("ValueMin"), QStringLiteral("-3"));
+    EXPECT_EQ(item->GetSettings()->Value("ValueMax"), QStringLiteral("0")); // an emptied number field holds 0
 }
