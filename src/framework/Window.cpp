@@ -52,7 +52,8 @@ QString ControlName(const QString& name, int index) {
 Window::Window(const QString& className, const WindowDesign& design, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       className_(className),
-      designSize_(design.width, design.height) {
+      designSize_(design.width, design.height),
+      laidOutSize_(designSize_) {
     setObjectName(className);
     setWindowTitle(design.title);
     setSizeGripEnabled(false);
@@ -207,14 +208,18 @@ void Window::reject() {
 
 void Window::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const int dx = width() - designSize_.width();
-    const int dy = height() - designSize_.height();
+    // Locked controls move or stretch by the change in size, from wherever code
+    // has put them meanwhile.
+    const int dx = width() - laidOutSize_.width();
+    const int dy = height() - laidOutSize_.height();
+    laidOutSize_ = size();
+    if (dx == 0 && dy == 0) return;
     for (Control* c : controls_) {
         QWidget* w = c->Widget();
         if (w == nullptr || w->parentWidget() != this) continue;
         const ControlRecord& d = c->Design();
         if (!d.lockRight && !d.lockBottom) continue;
-        QRect r = d.place;
+        QRect r = w->geometry();
         if (d.lockRight) {
             if (d.lockLeft)
                 r.setWidth(qMax(0, r.width() + dx));

@@ -95,6 +95,8 @@ private:
 
     QString className_;
     QSize designSize_;
+    // The size the locked controls were last placed for.
+    QSize laidOutSize_;
     QList<Control*> controls_;
     std::vector<std::unique_ptr<Control>> nonVisual_;
     bool closed_ = false;

@@ -342,4 +342,8 @@ TEST_F(WindowTest, LockedControlsFollowTheRightAndBottomEdges) {
     w->resize(520, 400);
     EXPECT_EQ(w->Find(QStringLiteral("btnOK"))->Bounds(), QRect(430, 365, 72, 22));
     EXPECT_EQ(w->Find(QStringLiteral("btnDiscard"))->Bounds(), QRect(250, 285, 72, 22));
+    // Moved by code, then resized: it keeps its distance from the corner it was given.
+    w->Find(QStringLiteral("btnOK"))->SetBounds(QRect(400, 300, 72, 22));
+    w->resize(500, 380);
+    EXPECT_EQ(w->Find(QStringLiteral("btnOK"))->Bounds(), QRect(380, 280, 72, 22));
 }
