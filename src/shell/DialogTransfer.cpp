@@ -116,34 +116,30 @@ bool RunDialog(framework::Window* w, const QString& section, const framework::Di
         return false;
     }
     // A dialog opened from inside another must not take over the outer one's
-    // dictionary: the outer dialog's state comes back when the inner one ends.
-    const framework::DictionaryPtr outerSettings = DialogSettings();
-    qDoc* const outerDoc = DialogDoc();
-    const bool nested = runningDialogs > 0;
+    // dictionary: the outer dialog's state comes back when the inner one ends,
+    // however it ends. The document is forgotten when the last dialog ends.
+    struct Restore {
+        framework::DictionaryPtr settings = DialogSettings();
+        qDoc* doc = DialogDoc();
+        bool nested = runningDialogs > 0;
+        Restore() { ++runningDialogs; }
+        ~Restore() {
+            --runningDialogs;
+            if (nested) {
+                SetDialogSettings(settings);
+                SetDialogSaved(false);
+            }
+            SetDialogDoc(nested ? doc : nullptr);
+        }
+    } restore;
 
     SetDialogSettings(d);
     SetDialogSaved(false);
     SetDialogDoc(doc);
-    ++runningDialogs;
-    bool saved = false;
-    try {
-        DictionaryToWindow(w, section, DialogSettings());
-        w->ShowModal();
-        w->Close();
-        saved = DialogSaved();
-    } catch (...) {
-        --runningDialogs;
-        SetDialogDoc(nested ? outerDoc : nullptr);
-        throw;
-    }
-    --runningDialogs;
-    if (nested) {
-        SetDialogSettings(outerSettings);
-        SetDialogSaved(false);
-        SetDialogDoc(outerDoc);
-    } else {
-        SetDialogDoc(nullptr);
-    }
+    DictionaryToWindow(w, section, DialogSettings());
+    w->ShowModal();
+    w->Close();
+    const bool saved = DialogSaved();
     return saved;
 }
 

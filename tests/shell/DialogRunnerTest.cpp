@@ -350,21 +350,31 @@ TEST_F(DialogRunner, SavingWithoutADialogRunIsANilObject) {
     EXPECT_THROW(DictionaryUtils::WindowToDictionary(&w, QStringLiteral("wndKinds")), NilObjectException);
 }
 
-TEST_F(DialogRunner, ADialogOpenedFromAnotherDoesNotTakeOverItsDictionary) {
+TEST_F(DialogRunner, ADialogOpenedFromAnotherDoesNotTakeOverItsDictionaryOrDocument) {
     const DictionaryPtr outer = NewDictionary();
     const DictionaryPtr inner = NewDictionary();
+    // Stand-ins for two documents: the runner only keeps and hands out the pointer.
+    alignas(8) static char outerDocPlace[8], innerDocPlace[8];
+    qDoc* const outerDoc = reinterpret_cast<qDoc*>(outerDocPlace);
+    qDoc* const innerDoc = reinterpret_cast<qDoc*>(innerDocPlace);
     ScriptWindow(QStringLiteral("wndKinds"), [&](WindowDriver& driver) {
-        ScriptWindow(QStringLiteral("wndKinds"), [](WindowDriver& d2) {
+        EXPECT_EQ(DictionaryUtils::DialogDoc(), outerDoc);
+        ScriptWindow(QStringLiteral("wndKinds"), [&](WindowDriver& d2) {
+            EXPECT_EQ(DictionaryUtils::DialogDoc(), innerDoc);
             d2.Type("edtName", QStringLiteral("inner"));
             d2.Push(QStringLiteral("btnOK"));
         });
         KindsDialog second;
-        EXPECT_TRUE(DictionaryUtils::RunDialog(&second, QStringLiteral("wndKinds"), inner, nullptr));
+        EXPECT_TRUE(DictionaryUtils::RunDialog(&second, QStringLiteral("wndKinds"), inner, innerDoc));
+        EXPECT_EQ(DictionaryUtils::DialogDoc(), outerDoc);
+        EXPECT_EQ(DictionaryUtils::DialogSettings(), outer);
         driver.Type("edtName", QStringLiteral("outer"));
         driver.Push(QStringLiteral("btnDiscard"));
     });
     KindsDialog first;
-    EXPECT_FALSE(DictionaryUtils::RunDialog(&first, QStringLiteral("wndKinds"), outer, nullptr));
+    EXPECT_FALSE(DictionaryUtils::RunDialog(&first, QStringLiteral("wndKinds"), outer, outerDoc));
     EXPECT_EQ(outer->Count(), 0);
     EXPECT_EQ(inner->Value("Name"), QStringLiteral("inner"));
+    // The document is not kept beyond the dialog, so it can never outlive it.
+    EXPECT_EQ(DictionaryUtils::DialogDoc(), nullptr);
 }
