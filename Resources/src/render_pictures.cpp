@@ -68,6 +68,8 @@ bool Render(const QString& sourceFolder, const QString& targetFolder, const QStr
 } // namespace
 
 int main(int argc, char** argv) {
+    // Draws off screen: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
