@@ -68,6 +68,7 @@ bool wndLauncher::IsOpen() { return !theLauncher.isNull(); }
 
 void wndLauncher::ShowLauncher() {
     wndLauncher* launcher = Instance();
+    launcher->setWindowState(launcher->windowState() & ~Qt::WindowMinimized);
     launcher->show();
     launcher->raise();
     launcher->activateWindow();

@@ -123,8 +123,11 @@ TEST_F(ShellWindowsTest, ThereIsAtMostOneLauncherAndAClosedOneIsMadeAnew) {
     app().WindowLauncher();
     QPointer<wndLauncher> first = wndLauncher::Instance();
     EXPECT_TRUE(first->isVisible());
+    // A minimised launcher comes back as well.
+    first->showMinimized();
     app().WindowLauncher();
     EXPECT_EQ(wndLauncher::Instance(), first.data());
+    EXPECT_FALSE(first->windowState() & Qt::WindowMinimized);
 
     first->close();
     DeleteClosedWindows();
