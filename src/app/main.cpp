@@ -1,3 +1,4 @@
+#include <QIcon>
 #include <QWidget>
 
 #include "document/DocumentHooks.h"
@@ -7,6 +8,7 @@
 #include "settings_dialogs/SettingsDialogs.h"
 #include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
+#include "shell/Pictures.h"
 #include "shell/QuandrixApp.h"
 #include "shell/SettingsDialogRunner.h"
 #include "shell/ShellWindows.h"
@@ -24,6 +26,7 @@ bool AnyWindowShown() {
 int main(int argc, char** argv) {
     framework::Application qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
+    QApplication::setWindowIcon(QIcon(v3_icon_128x128()));
 
     InstallDesignedMessageDialogs();
     RegisterSettingsDialogs();
