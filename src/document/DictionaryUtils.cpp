@@ -2,6 +2,12 @@
 
 #include <QHash>
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/MediaUtils.h"
 #include "framework/ListBoxContent.h"
 #include "framework/RuntimeException.h"
@@ -24,40 +30,90 @@ const framework::Dictionary& Deref(const framework::DictionaryPtr& d) {
     return *d;
 }
 
-// Appends text to out with BEL, LF and CR written as a space. The settings text
-// has no escape for them and a reader would cut the entry there (CR ends a record
-// of the questionnaire file), so a space keeps every file readable; texts typed
-// by the author never hold them, as they arrive escaped.
-void AppendSettingText(QString& out, const QString& text) {
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && p[i] != kBel && p[i] != kLf && p[i] != kCr) ++i;
-    out.append(p, i);
-    for (; i < n; ++i) {
-        const QChar c = p[i];
-        out.append(c == kBel || c == kLf || c == kCr ? QChar(u' ') : c);
+bool IsSettingBreak(char16_t c) { return c == u'\a' || c == u'\n' || c == u'\r'; }
+
+// The number of BEL, LF and CR characters in p[0, n).
+qsizetype CountSettingBreaks(const char16_t* p, qsizetype n) {
+    qsizetype count = 0, i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time.
+    const __m128i bel = _mm_set1_epi16(u'\a'), lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+    for (; n - i >= 8; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, bel), _mm_cmpeq_epi16(chunk, lf)),
+                                          _mm_cmpeq_epi16(chunk, cr));
+        count += qPopulationCount(static_cast<quint32>(_mm_movemask_epi8(hits))) / 2;
     }
+#endif
+    for (; i < n; ++i) count += IsSettingBreak(p[i]) ? 1 : 0;
+    return count;
+}
+
+// Writes BEL, LF and CR inside p[0, n) as a space.
+void SpaceSettingBreaks(char16_t* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (IsSettingBreak(p[i])) p[i] = u' ';
 }
 
 } // namespace
 
 // ---- Settings-dictionary text ---------------------------------------------
 
-QString DictionaryToString(const framework::DictionaryPtr& d) {
-    QString out;
+qsizetype DictionaryTextLength(const framework::Dictionary* d) {
+    if (d == nullptr) return 0;
+    const int count = d->Count();
+    // Writing a text keeps its length; each entry adds BEL and LF, and each entry
+    // after the first one more LF before it.
+    qsizetype length = count > 0 ? 3 * qsizetype(count) - 1 : 0;
+    for (int i = 0; i < count; ++i) length += d->KeyRef(i).size() + d->ValueRef(i).size();
+    return length;
+}
+
+void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
     try {
-        Deref(d).ForEach([&out](const QString& key, const QString& value) {
-            if (!out.isEmpty()) out += kLf;
-            AppendSettingText(out, key);
-            out += kBel;
-            AppendSettingText(out, value);
-            out += kLf;
+        const framework::Dictionary& dict = Deref(d);
+        const qsizetype at = out.size();
+        const qsizetype length = DictionaryTextLength(&dict);
+        out.resize(at + length);
+        char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + at;
+        const int count = dict.Count();
+        const auto copy = [](char16_t* w, const QString& text) {
+            if (!text.isEmpty()) std::memcpy(w, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+            return w + text.size();
+        };
+        char16_t* w = begin;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) *w++ = u'\n';
+            w = copy(w, dict.KeyRef(i));
+            *w++ = u'\a';
+            w = copy(w, dict.ValueRef(i));
+            *w++ = u'\n';
             framework::YieldToBackgroundTasks();
-        });
+        }
+        // BEL, LF and CR inside a key or value are written as a space: the settings
+        // text has no escape for them and a reader would cut the entry there (CR
+        // ends a record of the questionnaire file), so a space keeps every file
+        // readable; texts typed by the author never hold them, as they arrive
+        // escaped. When the text holds no more of them than its own separators,
+        // no key or value held any.
+        if (count > 0 && CountSettingBreaks(begin, length) != 3 * qsizetype(count) - 1) {
+            w = begin;
+            for (int i = 0; i < count; ++i) {
+                if (i > 0) ++w;
+                SpaceSettingBreaks(w, dict.KeyRef(i).size());
+                w += dict.KeyRef(i).size() + 1;
+                SpaceSettingBreaks(w, dict.ValueRef(i).size());
+                w += dict.ValueRef(i).size() + 1;
+            }
+        }
     } catch (...) {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
     }
+}
+
+QString DictionaryToString(const framework::DictionaryPtr& d) {
+    QString out;
+    AppendDictionaryText(out, d);
     return out;
 }
 
@@ -82,34 +138,83 @@ QString SharedText(QStringView text) {
     return copy;
 }
 
+// Whether text is the text of like.
+bool Repeats(QStringView text, const QString& like) { return like.size() == text.size() && QStringView(like) == text; }
+
+// A key or value read from a settings text: the empty text is always the null
+// text, short texts come from the pool.
+QString EntryText(QStringView text) { return text.isEmpty() ? QString() : SharedText(text); }
+
+// The index of the first BEL or LF in p from index from on, or n when there is none.
+qsizetype NextBelOrLf(const char16_t* p, qsizetype from, qsizetype n) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight characters at a time.
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i bel = _mm_set1_epi16(u'\a');
+    for (; n - i >= 8; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)));
+        if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\n' || p[i] == u'\a') return i;
+    return n;
+}
+
 } // namespace
 
-framework::DictionaryPtr StringToDictionary(const QString& s) {
+framework::DictionaryPtr StringToDictionary(const QString& s) { return StringToDictionary(QStringView(s)); }
+
+framework::DictionaryPtr StringToDictionary(QStringView s, const framework::Dictionary* like) {
     framework::DictionaryPtr d = framework::NewDictionary();
     if (s.isEmpty()) return d;
-    // One pass over the text: each line is a key, BEL, a value and LF; text after a
-    // second BEL is dropped, and a line without BEL is a key with the empty value.
-    const QChar* p = s.constData();
+    const int likeCount = like != nullptr ? like->Count() : 0;
+    d->Reserve(likeCount > 0 ? likeCount : static_cast<int>(qMin<qsizetype>(s.count(kLf) + 1, 1 << 16)));
+    // Each line is a key, BEL, a value and LF; text after a second BEL is dropped,
+    // and a line without BEL is a key with the empty value. While the keys of d are
+    // those of like, in the same order, a line whose key is like's next one adds a
+    // new entry without a search for an earlier one of the same key (like's keys
+    // differ from each other); a line that only replaces the value of a key d has
+    // (the blank line between entries: the empty key) keeps that so.
+    bool sameKeys = likeCount > 0;
+    int emptyKeyIndex = -1;  // where d holds the empty key, while sameKeys
+    const char16_t* p = s.utf16();
     const qsizetype n = s.size();
-    qsizetype lineStart = 0, firstBel = -1, secondBel = -1;
-    for (qsizetype i = 0; i <= n; ++i) {
-        const char16_t c = i < n ? p[i].unicode() : u'\n';
-        if (c == u'\a') {
-            if (firstBel < 0) firstBel = i;
-            else if (secondBel < 0) secondBel = i;
-            continue;
+    qsizetype lineStart = 0;
+    for (;;) {
+        qsizetype firstBel = -1, secondBel = -1;
+        qsizetype lineEnd = NextBelOrLf(p, lineStart, n);
+        while (lineEnd < n && p[lineEnd] == u'\a') {
+            if (firstBel < 0) firstBel = lineEnd;
+            else if (secondBel < 0) secondBel = lineEnd;
+            lineEnd = NextBelOrLf(p, lineEnd + 1, n);
         }
-        if (c != u'\n') continue;
-        if (firstBel < 0) {
-            d->SetValue(SharedText(QStringView(p + lineStart, i - lineStart)), QString());
+        QStringView key(p + lineStart, lineEnd - lineStart), value;
+        if (firstBel >= 0) {
+            key = QStringView(p + lineStart, firstBel - lineStart);
+            const qsizetype valueEnd = secondBel < 0 ? lineEnd : secondBel;
+            value = QStringView(p + firstBel + 1, valueEnd - firstBel - 1);
+        }
+
+        const int next = d->Count();
+        if (sameKeys && next < likeCount && Repeats(key, like->KeyRef(next))) {
+            const QString& likeValue = like->ValueRef(next);
+            if (key.isEmpty()) emptyKeyIndex = next;
+            // A value that differs from like's is most often one of a kind (a
+            // column name, a question): it is copied, not pooled.
+            d->AppendAbsent(key.isEmpty() ? QString() : like->KeyRef(next),
+                            value.isEmpty() ? QString() : Repeats(value, likeValue) ? likeValue : value.toString());
+        } else if (sameKeys && key.isEmpty() && emptyKeyIndex >= 0) {
+            d->SetValueAt(emptyKeyIndex, EntryText(value));
         } else {
-            const qsizetype valueEnd = secondBel < 0 ? i : secondBel;
-            d->SetValue(SharedText(QStringView(p + lineStart, firstBel - lineStart)),
-                        SharedText(QStringView(p + firstBel + 1, valueEnd - firstBel - 1)));
+            d->SetValue(EntryText(key), EntryText(value));
+            if (d->Count() != next) sameKeys = false;
         }
         framework::YieldToBackgroundTasks();
-        lineStart = i + 1;
-        firstBel = secondBel = -1;
+        if (lineEnd == n) break;
+        lineStart = lineEnd + 1;
     }
     return d;
 }

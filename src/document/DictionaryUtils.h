@@ -28,6 +28,18 @@ QString DictionaryToString(const framework::DictionaryPtr& d);
 // after the last entry, gives the empty key with the empty value; the empty text
 // gives an empty dictionary. Never fails.
 framework::DictionaryPtr StringToDictionary(const QString& s);
+// The same for a part of a larger text. like, when given, is a dictionary read
+// just before from text of the same shape (the item before in a questionnaire
+// file): where an entry repeats its key or value at the same place, the new
+// dictionary shares that text instead of holding a copy.
+framework::DictionaryPtr StringToDictionary(QStringView s, const framework::Dictionary* like = nullptr);
+
+// Appends the text DictionaryToString gives for d to out, with the same report of
+// a failure; for writers that build one large text.
+void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d);
+// The length of the text DictionaryToString gives for d (0 for nil), without
+// building it; for writers that reserve room first.
+qsizetype DictionaryTextLength(const framework::Dictionary* d);
 
 // The value stored under key passed through MediaUtils::DecodeString, or "" when
 // d holds no such key. A nil d throws NilObjectException.

@@ -121,6 +121,11 @@ private:
     QStringList lines_;
 };
 
+// Whether the kind of a record is name, letter case ignored.
+bool IsKind(QStringView kind, const QString& name) {
+    return kind.size() == name.size() && (kind == name || kind.compare(name, Qt::CaseInsensitive) == 0);
+}
+
 // The key an item record lacks, or "" when it has all it needs.
 QString MissingItemKey(const framework::Dictionary& d) {
     if (!d.HasKey(QStringLiteral("ItemType"))) return QStringLiteral("ItemType");
@@ -197,16 +202,25 @@ QString qDoc::AsString() {
     if (!Settings) Settings = framework::NewDictionary();
     Settings->SetValue(QStringLiteral("UndoCurrent"), QString::number(UndoCurrent));
 
-    QString out = kUtf8Header;
-    out += DictionaryUtils::DictionaryToString(Settings);
+    // One text built in place: each record is the settings text of its object
+    // (what its AsString gives), appended without a copy of its own.
+    qsizetype length = kUtf8Header.size() + DictionaryUtils::DictionaryTextLength(Settings.get()) + 1;
+    for (const qSectionPtr& section : Sections) {
+        length += 9 + DictionaryUtils::DictionaryTextLength(section->GetSettings().get());
+        for (const qItemPtr& item : section->Items) length += 6 + DictionaryUtils::DictionaryTextLength(item->GetSettings().get());
+    }
+    QString out;
+    out.reserve(length);
+    out += kUtf8Header;
+    DictionaryUtils::AppendDictionaryText(out, Settings);
     out += kRecordEnd;
     for (const qSectionPtr& section : Sections) {
         out += QLatin1String("SECTION=");
-        out += section->AsString();
+        DictionaryUtils::AppendDictionaryText(out, section->GetSettings());
         out += kRecordEnd;
         for (const qItemPtr& item : section->Items) {
             out += QLatin1String("ITEM=");
-            out += item->AsString();
+            DictionaryUtils::AppendDictionaryText(out, item->GetSettings());
             out += kRecordEnd;
             framework::YieldToBackgroundTasks();
         }
@@ -241,10 +255,14 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         return false;
     }
 
-    // A file that begins with the UTF-8 header is UTF-8 throughout; each record is
-    // checked on its own, so that bytes spoilt in one record cost only that record.
+    // A file that begins with the UTF-8 header is UTF-8 throughout; any other was
+    // written in MacRoman. A UTF-8 file is checked as a whole and, when sound,
+    // decoded at once; a damaged one is checked record by record, so that bytes
+    // spoilt in one record cost only that record.
     const bool utf8 = bytes.startsWith(kUtf8Header.toLatin1());
-    const QList<QByteArray> records = bytes.split('\r');
+    QString decoded;
+    const bool wholeFileDecoded = !utf8 || framework::IsValidUtf8(bytes);
+    if (wholeFileDecoded) decoded = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
 
     Sections.clear();
     LoadProblems problems;
@@ -253,54 +271,45 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     bool currentSkipped = false;
     bool sawForm = false;
     bool* lastFocus = nullptr;
+    // The settings of the section and of the item read last: the next ones share
+    // the texts they repeat.
+    DictionaryPtr lastSectionSettings, lastItemSettings;
 
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QByteArray& raw = records[i];
-        const int number = static_cast<int>(i + 1);
-        framework::YieldToBackgroundTasks();
-        // The empty record after the final CR, or an empty line: nothing lost.
-        if (raw.isEmpty()) continue;
-
-        const qsizetype rawEquals = raw.indexOf('=');
-        const QString rawKind =
-            rawEquals < 0 ? QString() : QString::fromLatin1(raw.left(std::min<qsizetype>(rawEquals, 20)));
-        const auto skip = [&](const QString& kind, const QString& reason) {
-            problems.Add(number, kind, reason);
-            // The items that follow a lost section must not fall into the one before it.
-            if (framework::EqualsNoCase(kind, kSection)) {
-                current = nullptr;
-                currentSkipped = true;
-            }
-        };
-
-        if (utf8 && !framework::IsValidUtf8(raw)) {
-            skip(rawKind, QStringLiteral("not valid UTF-8 text"));
-            continue;
+    const auto skip = [&](int number, const QString& kind, const QString& reason) {
+        problems.Add(number, kind, reason);
+        // The items that follow a lost section must not fall into the one before it.
+        if (framework::EqualsNoCase(kind, kSection)) {
+            current = nullptr;
+            currentSkipped = true;
         }
-        const QString text = utf8 ? QString::fromUtf8(raw) : framework::DecodeMacRoman(raw);
+    };
+
+    // One record: the text between two CRs (or the end of the file), not empty.
+    const auto readRecord = [&](int number, bool last, QStringView text) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0) {
-            skip(QString(), QStringLiteral("not a record"));
-            continue;
+            skip(number, QString(), QStringLiteral("not a record"));
+            return;
         }
-        const QString kind = text.left(equals);
-        const QString body = text.mid(equals + 1);
+        const QStringView kind = text.first(equals);
+        const QStringView body = text.sliced(equals + 1);
         // Every record ends with CR, and a body that is not empty ends with LF: a
         // last record that has neither was cut short.
-        if (i == records.size() - 1 && !body.isEmpty() && !body.endsWith(kLf)) {
-            skip(kind, QStringLiteral("cut short at the end of the file"));
-            continue;
+        if (last && !body.isEmpty() && !body.endsWith(kLf)) {
+            skip(number, kind.toString(), QStringLiteral("cut short at the end of the file"));
+            return;
         }
 
         try {
-            if (framework::EqualsNoCase(kind, kForm)) {
-                FromString(body);
+            if (IsKind(kind, kForm)) {
+                FromDictionary(DictionaryUtils::StringToDictionary(body));
                 sawForm = true;
-            } else if (framework::EqualsNoCase(kind, kSection)) {
-                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body);
+            } else if (IsKind(kind, kSection)) {
+                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body, lastSectionSettings.get());
+                lastSectionSettings = d;
                 if (!d->HasKey(QStringLiteral("SectionName"))) {
-                    skip(kind, QStringLiteral("a section without “SectionName”"));
-                    continue;
+                    skip(number, kind.toString(), QStringLiteral("a section without “SectionName”"));
+                    return;
                 }
                 auto section = std::make_shared<qSection>(this, qSection::ForLoading{});
                 try {
@@ -315,17 +324,19 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 current = section.get();
                 currentSkipped = false;
                 lastFocus = &section->Focus;
-            } else if (framework::EqualsNoCase(kind, kItem)) {
+            } else if (IsKind(kind, kItem)) {
                 if (current == nullptr) {
-                    skip(kind, currentSkipped ? QStringLiteral("an item of a section that was left out")
-                                              : QStringLiteral("an item before any section"));
-                    continue;
+                    skip(number, kind.toString(),
+                         currentSkipped ? QStringLiteral("an item of a section that was left out")
+                                        : QStringLiteral("an item before any section"));
+                    return;
                 }
-                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body);
+                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body, lastItemSettings.get());
+                lastItemSettings = d;
                 const QString missing = MissingItemKey(*d);
                 if (!missing.isEmpty()) {
-                    skip(kind, QStringLiteral("an item without ") + Quoted(missing));
-                    continue;
+                    skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
+                    return;
                 }
                 auto item = std::make_shared<qItem>(current, qItem::ForLoading{});
                 try {
@@ -337,10 +348,48 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 current->Items.append(item);
                 lastFocus = &item->Focus;
             } else {
-                skip(kind, QStringLiteral("not a kind of record this program writes"));
+                skip(number, kind.toString(), QStringLiteral("not a kind of record this program writes"));
             }
         } catch (const std::exception& e) {
-            skip(kind, ExceptionText(e));
+            skip(number, kind.toString(), ExceptionText(e));
+        }
+    };
+
+    // Records end with CR; the empty record after the final CR, or an empty line,
+    // loses nothing.
+    if (wholeFileDecoded) {
+        const QStringView all(decoded);
+        qsizetype start = 0;
+        for (int number = 1;; ++number) {
+            framework::YieldToBackgroundTasks();
+            qsizetype end = all.indexOf(kRecordEnd, start);
+            const bool last = end < 0;
+            if (last) end = all.size();
+            if (end > start) readRecord(number, last, all.sliced(start, end - start));
+            if (last) break;
+            start = end + 1;
+        }
+    } else {
+        const QByteArrayView all(bytes);
+        qsizetype start = 0;
+        for (int number = 1;; ++number) {
+            framework::YieldToBackgroundTasks();
+            qsizetype end = all.indexOf('\r', start);
+            const bool last = end < 0;
+            if (last) end = all.size();
+            const QByteArrayView raw = all.sliced(start, end - start);
+            if (!raw.isEmpty()) {
+                if (framework::IsValidUtf8(raw)) {
+                    readRecord(number, last, QString::fromUtf8(raw));
+                } else {
+                    const qsizetype rawEquals = raw.indexOf('=');
+                    skip(number,
+                         rawEquals < 0 ? QString() : QString::fromLatin1(raw.first(std::min<qsizetype>(rawEquals, 20))),
+                         QStringLiteral("not valid UTF-8 text"));
+                }
+            }
+            if (last) break;
+            start = end + 1;
         }
     }
 

@@ -51,6 +51,12 @@ void Dictionary::SetValue(const QString& key, const QString& value) {
     if (indexed_) index_.insert(Fold(key), Count() - 1);
 }
 
+void Dictionary::AppendAbsent(const QString& key, const QString& value) {
+    Q_ASSERT(Find(key) < 0);
+    entries_.append(Entry{key, value});
+    if (indexed_) index_.insert(Fold(key), Count() - 1);
+}
+
 void Dictionary::Remove(const QString& key) {
     const int i = Find(key);
     if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
@@ -73,6 +79,11 @@ QString Dictionary::Key(int index) const {
 QString Dictionary::ValueAt(int index) const {
     if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
     return entries_[index].value;
+}
+
+void Dictionary::SetValueAt(int index, const QString& value) {
+    if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
+    entries_[index].value = value;
 }
 
 QList<QString> Dictionary::Keys() const {

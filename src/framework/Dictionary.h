@@ -32,7 +32,17 @@ public:
     // throw OutOfBoundsException outside 0 .. Count()-1.
     QString Key(int index) const;
     QString ValueAt(int index) const;
+    // Replaces the value at an index; throws OutOfBoundsException outside 0 .. Count()-1.
+    void SetValueAt(int index, const QString& value);
     QList<QString> Keys() const;
+    // The key and value at a valid index, without a copy (for readers and writers
+    // of large documents that walk every entry).
+    const QString& KeyRef(int index) const { return entries_[index].key; }
+    const QString& ValueRef(int index) const { return entries_[index].value; }
+
+    // Adds an entry at the end for a key the caller knows to be absent (no key
+    // present matches it, letter case ignored): SetValue without the search.
+    void AppendAbsent(const QString& key, const QString& value);
     // Calls f(key, value) for every entry in enumeration order.
     template <class F>
     void ForEach(F&& f) const {

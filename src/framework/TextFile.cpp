@@ -84,7 +84,7 @@ QByteArray ReadAllBytes(const FolderItem& file) {
     return bytes;
 }
 
-bool IsValidUtf8(const QByteArray& bytes) {
+bool IsValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {

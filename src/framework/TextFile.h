@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "framework/FolderItem.h"
@@ -22,7 +23,7 @@ QString ReadText(const FolderItem& file);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no
 // sequence cut short.
-bool IsValidUtf8(const QByteArray& bytes);
+bool IsValidUtf8(QByteArrayView bytes);
 
 // Mac OS Roman. Bytes below 0x80 are ASCII; a character MacRoman cannot hold is
 // written as "?".
