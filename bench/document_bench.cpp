@@ -1,7 +1,13 @@
 // Loading and saving a large questionnaire, measured beside the least work any
 // loader must do with the same file: read its bytes and split them into records.
 // Run: build/release/bench/document_bench --benchmark_counters_tabular=true
+//
+// The files live in the temporary folder: on a disk, Save's real time includes
+// waiting for the flush to disk (its CPU time does not); TMPDIR=/dev/shm puts
+// them in memory, where the flush costs nothing.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,6 +131,15 @@ BENCHMARK(BM_Save)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSave)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // By default the C library gives each block above a threshold its own fresh
+    // pages and returns them when freed; the threshold adapts to the blocks freed,
+    // but only up to 32 MB. A file of 4,000 sections decodes to more than that,
+    // so every pass over it would pay for tens of thousands of new pages, which
+    // the file of 1,000 sections does not: the larger case would measure the
+    // page faults of the memory, not the work. Fixed thresholds let every size
+    // reuse its memory from one pass to the next alike.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     // No person answers here: messages are recorded, the clock is virtual.
     framework::InstallTestSeams();

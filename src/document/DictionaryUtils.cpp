@@ -36,13 +36,20 @@ bool IsSettingBreak(char16_t c) { return c == u'\a' || c == u'\n' || c == u'\r';
 qsizetype CountSettingBreaks(const char16_t* p, qsizetype n) {
     qsizetype count = 0, i = 0;
 #if defined(__SSE2__)
-    // Eight characters at a time.
+    // Eight characters at a time, counted in eight lanes (each lane counts at most
+    // 4096 before the lanes are added up, far below its limit).
     const __m128i bel = _mm_set1_epi16(u'\a'), lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
-    for (; n - i >= 8; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, bel), _mm_cmpeq_epi16(chunk, lf)),
-                                          _mm_cmpeq_epi16(chunk, cr));
-        count += qPopulationCount(static_cast<quint32>(_mm_movemask_epi8(hits))) / 2;
+    while (n - i >= 8) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 4096 && n - i >= 8; ++round, i += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, bel), _mm_cmpeq_epi16(chunk, lf)),
+                                              _mm_cmpeq_epi16(chunk, cr));
+            lanes = _mm_sub_epi16(lanes, hits);  // a hit is -1 in its lane
+        }
+        alignas(16) quint16 counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+        for (const quint16 c : counts) count += c;
     }
 #endif
     for (; i < n; ++i) count += IsSettingBreak(p[i]) ? 1 : 0;
@@ -78,7 +85,7 @@ void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
         char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + at;
         const int count = dict.Count();
         const auto copy = [](char16_t* w, const QString& text) {
-            if (!text.isEmpty()) std::memcpy(w, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+            if (!text.isEmpty()) std::memcpy(w, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
             return w + text.size();
         };
         char16_t* w = begin;
@@ -120,30 +127,49 @@ QString DictionaryToString(const framework::DictionaryPtr& d) {
 namespace {
 
 // The same short texts (keys such as "ItemType", values such as "TRUE") recur in
-// every record of a questionnaire. Reading them into one shared copy each spares
-// a large document hundreds of thousands of allocations when it is loaded and
-// freed. The pool is bounded and only holds short texts.
-QString SharedText(QStringView text) {
+// every record of a questionnaire. Each is kept once, for the life of the
+// program, in blocks that are never freed, and handed out as a text that refers
+// to that copy: sharing it costs neither an allocation nor a reference count,
+// so that a large document is read and freed much faster. The pool holds only
+// short texts and stops growing at a fixed size; settings are read on the main
+// thread. A text not yet pooled is added only when mayAdd, so that texts of one
+// kind (column names, section names) do not fill it.
+QString PooledText(QStringView text, bool mayAdd) {
     if (text.isEmpty()) return QString();
     constexpr qsizetype kLongest = 40;
-    constexpr qsizetype kPoolLimit = 4096;
+    constexpr qsizetype kPoolCharacters = qsizetype(1) << 20;
+    constexpr qsizetype kBlockCharacters = qsizetype(1) << 14;
     if (text.size() > kLongest) return text.toString();
-    static QHash<QString, QString> pool;
-    const QString probe = QString::fromRawData(text.data(), text.size());
-    const auto it = pool.constFind(probe);
-    if (it != pool.constEnd()) return *it;
-    if (pool.size() >= kPoolLimit) pool.clear();
-    const QString copy = text.toString();
-    pool.insert(copy, copy);
-    return copy;
+    struct Pool {
+        QHash<QStringView, QString> texts;
+        char16_t* block = nullptr;
+        qsizetype blockLeft = 0;
+        qsizetype stored = 0;
+    };
+    // Never destroyed: the texts handed out may live as long as the program.
+    static Pool* const pool = new Pool;
+    const auto it = pool->texts.constFind(text);
+    if (it != pool->texts.constEnd()) return *it;
+    const qsizetype needed = text.size() + 1;
+    if (!mayAdd || pool->stored + needed > kPoolCharacters) return text.toString();
+    if (pool->blockLeft < needed) {
+        pool->block = new char16_t[kBlockCharacters];
+        pool->blockLeft = kBlockCharacters;
+        pool->stored += kBlockCharacters;
+    }
+    char16_t* copy = pool->block;
+    std::memcpy(copy, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+    copy[text.size()] = u'\0';
+    pool->block += needed;
+    pool->blockLeft -= needed;
+    const QString shared = QString::fromRawData(reinterpret_cast<const QChar*>(copy), text.size());
+    pool->texts.insert(QStringView(copy, text.size()), shared);
+    return shared;
 }
 
 // Whether text is the text of like.
 bool Repeats(QStringView text, const QString& like) { return like.size() == text.size() && QStringView(like) == text; }
 
-// A key or value read from a settings text: the empty text is always the null
-// text, short texts come from the pool.
-QString EntryText(QStringView text) { return text.isEmpty() ? QString() : SharedText(text); }
 
 // The index of the first BEL or LF in p from index from on, or n when there is none.
 qsizetype NextBelOrLf(const char16_t* p, qsizetype from, qsizetype n) {
@@ -202,14 +228,15 @@ framework::DictionaryPtr StringToDictionary(QStringView s, const framework::Dict
         if (sameKeys && next < likeCount && Repeats(key, like->KeyRef(next))) {
             const QString& likeValue = like->ValueRef(next);
             if (key.isEmpty()) emptyKeyIndex = next;
-            // A value that differs from like's is most often one of a kind (a
-            // column name, a question): it is copied, not pooled.
             d->AppendAbsent(key.isEmpty() ? QString() : like->KeyRef(next),
-                            value.isEmpty() ? QString() : Repeats(value, likeValue) ? likeValue : value.toString());
+                            Repeats(value, likeValue) && !value.isEmpty() ? likeValue : PooledText(value, false));
         } else if (sameKeys && key.isEmpty() && emptyKeyIndex >= 0) {
-            d->SetValueAt(emptyKeyIndex, EntryText(value));
+            // Most often the empty value over the empty value.
+            if (!value.isEmpty() || !d->ValueRef(emptyKeyIndex).isNull()) d->SetValueAt(emptyKeyIndex, PooledText(value, false));
         } else {
-            d->SetValue(EntryText(key), EntryText(value));
+            // Keys are few and recur; values are pooled from the first record of
+            // a kind, so that they are there for the records that follow.
+            d->SetValue(PooledText(key, true), PooledText(value, like == nullptr));
             if (d->Count() != next) sameKeys = false;
         }
         framework::YieldToBackgroundTasks();

@@ -204,13 +204,8 @@ QString qDoc::AsString() {
 
     // One text built in place: each record is the settings text of its object
     // (what its AsString gives), appended without a copy of its own.
-    qsizetype length = kUtf8Header.size() + DictionaryUtils::DictionaryTextLength(Settings.get()) + 1;
-    for (const qSectionPtr& section : Sections) {
-        length += 9 + DictionaryUtils::DictionaryTextLength(section->GetSettings().get());
-        for (const qItemPtr& item : section->Items) length += 6 + DictionaryUtils::DictionaryTextLength(item->GetSettings().get());
-    }
     QString out;
-    out.reserve(length);
+    out.reserve(lastTextLength + lastTextLength / 8 + 4096);
     out += kUtf8Header;
     DictionaryUtils::AppendDictionaryText(out, Settings);
     out += kRecordEnd;
@@ -226,6 +221,7 @@ QString qDoc::AsString() {
         }
         framework::YieldToBackgroundTasks();
     }
+    lastTextLength = out.size();
     return out;
 }
 
@@ -263,6 +259,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     QString decoded;
     const bool wholeFileDecoded = !utf8 || framework::IsValidUtf8(bytes);
     if (wholeFileDecoded) decoded = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
+    lastTextLength = wholeFileDecoded ? decoded.size() : bytes.size();
 
     Sections.clear();
     LoadProblems problems;

@@ -127,4 +127,6 @@ private:
     framework::FolderItem SnapshotFile(qint32 n) const;
 
     bool FileWasDamaged = false;
+    // The length of the questionnaire text read or written last: the room AsString reserves.
+    qsizetype lastTextLength = 0;
 };

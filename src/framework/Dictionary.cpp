@@ -2,19 +2,32 @@
 
 #include "framework/RuntimeException.h"
 
+#include <cstring>
+
 namespace framework {
 
 int Dictionary::Find(const QString& key) const {
     if (entries_.size() <= kLinearLimit) {
         // Case folding keeps a text's length, so only keys of the same length can
-        // match, and only keys whose first characters fold alike.
+        // match. Keys are mostly asked for in the spelling they were given, so
+        // that is looked for first; no other key can match then, as keys differ
+        // from each other regardless of case.
+        const qsizetype size = key.size();
+        const QChar* const text = key.constData();
+        for (int i = 0; i < Count(); ++i) {
+            const QString& k = entries_[i].key;
+            if (k.size() != size) continue;
+            if (size == 0) return i;
+            if (k.front() == text[0] && std::memcmp(k.constData(), text, size_t(size) * sizeof(QChar)) == 0)
+                return i;
+        }
+        // Then regardless of case: only keys whose first characters fold alike.
         const QChar first = key.isEmpty() ? QChar() : key.front().toCaseFolded();
         for (int i = 0; i < Count(); ++i) {
             const QString& k = entries_[i].key;
-            if (k.size() != key.size()) continue;
-            if (k.isEmpty()) return i;
+            if (k.size() != size) continue;
             if (k.front() != key.front() && k.front().toCaseFolded() != first) continue;
-            if (k == key || k.compare(key, Qt::CaseInsensitive) == 0) return i;
+            if (k.compare(key, Qt::CaseInsensitive) == 0) return i;
         }
         return -1;
     }
