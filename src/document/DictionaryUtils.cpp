@@ -142,6 +142,7 @@ QString PooledText(QStringView text, bool mayAdd) {
     if (text.size() > kLongest) return text.toString();
     struct Pool {
         QHash<QStringView, QString> texts;
+        QList<char16_t*> blocks;
         char16_t* block = nullptr;
         qsizetype blockLeft = 0;
         qsizetype stored = 0;
@@ -150,10 +151,12 @@ QString PooledText(QStringView text, bool mayAdd) {
     static Pool* const pool = new Pool;
     const auto it = pool->texts.constFind(text);
     if (it != pool->texts.constEnd()) return *it;
+    if (!mayAdd) return text.toString();
     const qsizetype needed = text.size() + 1;
-    if (!mayAdd || pool->stored + needed > kPoolCharacters) return text.toString();
     if (pool->blockLeft < needed) {
+        if (pool->stored >= kPoolCharacters) return text.toString();
         pool->block = new char16_t[kBlockCharacters];
+        pool->blocks.append(pool->block);
         pool->blockLeft = kBlockCharacters;
         pool->stored += kBlockCharacters;
     }
