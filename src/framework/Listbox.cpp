@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "framework/ControlEvents.h"
 #include "framework/RuntimeException.h"
 
 namespace framework {
@@ -17,12 +18,11 @@ Listbox::Listbox(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     header()->setStretchLastSection(true);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (Change) Change();
-    });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { RaiseEvent(Change); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (settingCell_ || !CellAction) return;
-        CellAction(indexOfTopLevelItem(item), column);
+        const int row = indexOfTopLevelItem(item);
+        RaiseEvent([this, row, column] { CellAction(row, column); });
     });
 }
 
@@ -73,7 +73,7 @@ QTreeWidgetItem* Listbox::NewItem(const QString& firstCell) {
 void Listbox::AddRow(const QString& firstCell) {
     CommitEdit();
     settingCell_ = true;
-    addTopLevelItem(NewItem(firstCell));
+    ChangeByCode([&] { addTopLevelItem(NewItem(firstCell)); });
     settingCell_ = false;
 }
 
@@ -82,18 +82,19 @@ void Listbox::InsertRow(int row, const QString& firstCell) {
     if (row < 0 || row > topLevelItemCount())
         throw OutOfBoundsException(QStringLiteral("Listbox %1: no row %2").arg(Name()).arg(row));
     settingCell_ = true;
-    insertTopLevelItem(row, NewItem(firstCell));
+    ChangeByCode([&] { insertTopLevelItem(row, NewItem(firstCell)); });
     settingCell_ = false;
 }
 
 void Listbox::RemoveRow(int row) {
     CommitEdit();
-    delete Item(row);
+    QTreeWidgetItem* item = Item(row);
+    ChangeByCode([item] { delete item; });
 }
 
 void Listbox::DeleteAllRows() {
     CommitEdit();
-    clear();
+    ChangeByCode([this] { clear(); });
 }
 
 void Listbox::AddCells(const QStringList& cells) {
@@ -120,12 +121,12 @@ int Listbox::ListIndex() const {
 void Listbox::SetListIndex(int row) {
     CommitEdit();
     if (row < 0) {
-        clearSelection();
+        ChangeByCode([this] { clearSelection(); });
         return;
     }
     QTreeWidgetItem* item = Item(row);
     if (selectionMode() == QAbstractItemView::SingleSelection || !item->isSelected()) {
-        setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ChangeByCode([&] { setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); });
     }
 }
 
@@ -136,7 +137,8 @@ bool Listbox::Selected(int row) const {
 
 void Listbox::SetSelected(int row, bool on) {
     CommitEdit();
-    Item(row)->setSelected(on);
+    QTreeWidgetItem* item = Item(row);
+    ChangeByCode([&] { item->setSelected(on); });
 }
 
 int Listbox::SelCount() const {
@@ -171,8 +173,10 @@ void Listbox::CommitEdit() const {
     auto* self = const_cast<Listbox*>(this);
     QWidget* editor = self->indexWidget(self->currentIndex());
     if (editor == nullptr) return;
-    self->commitData(editor);
-    self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    ChangeByCode([&] {
+        self->commitData(editor);
+        self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    });
 }
 
 bool Listbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

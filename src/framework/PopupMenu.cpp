@@ -1,14 +1,13 @@
 #include "framework/PopupMenu.h"
 
+#include "framework/ControlEvents.h"
 #include "framework/RuntimeException.h"
 
 namespace framework {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (Change) Change();
-    });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { RaiseEvent(Change); });
 }
 
 QString PopupMenu::List(int row) const {
@@ -17,29 +16,35 @@ QString PopupMenu::List(int row) const {
     return itemText(row);
 }
 
-void PopupMenu::AddRow(const QString& text) { addItem(text); }
+void PopupMenu::AddRow(const QString& text) {
+    ChangeByCode([&] { addItem(text); });
+}
 
 void PopupMenu::AddRows(const QStringList& texts) {
-    for (const QString& t : texts) addItem(t);
+    ChangeByCode([&] {
+        for (const QString& t : texts) addItem(t);
+    });
 }
 
 void PopupMenu::InsertRow(int row, const QString& text) {
     if (row < 0 || row > count())
         throw OutOfBoundsException(QStringLiteral("PopupMenu %1: no row %2").arg(Name()).arg(row));
-    insertItem(row, text);
+    ChangeByCode([&] { insertItem(row, text); });
 }
 
 void PopupMenu::RemoveRow(int row) {
     List(row);
-    removeItem(row);
+    ChangeByCode([&] { removeItem(row); });
 }
 
-void PopupMenu::DeleteAllRows() { clear(); }
+void PopupMenu::DeleteAllRows() {
+    ChangeByCode([this] { clear(); });
+}
 
 void PopupMenu::SetListIndex(int row) {
     if (row < -1 || row >= count())
         throw OutOfBoundsException(QStringLiteral("PopupMenu %1: no row %2").arg(Name()).arg(row));
-    setCurrentIndex(row);
+    ChangeByCode([&] { setCurrentIndex(row); });
 }
 
 void PopupMenu::ApplyDesign(const ControlRecord& record) {

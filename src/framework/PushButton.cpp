@@ -1,16 +1,16 @@
 #include "framework/PushButton.h"
 
+#include "framework/ControlEvents.h"
+
 namespace framework {
 
 PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (Action) Action();
-    });
+    connect(this, &QPushButton::clicked, this, [this] { RaiseEvent(Action); });
 }
 
 void PushButton::Push() {
-    if (isEnabled()) click();
+    if (isEnabled()) ChangeByCode([this] { click(); });
 }
 
 void PushButton::ApplyDesign(const ControlRecord& record) {

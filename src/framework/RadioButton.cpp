@@ -1,11 +1,17 @@
 #include "framework/RadioButton.h"
 
+#include "framework/ControlEvents.h"
+
 namespace framework {
 
 RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && Action) Action();
+        if (on) RaiseEvent(Action);
     });
+}
+
+void RadioButton::SetValue(bool on) {
+    ChangeByCode([&] { setChecked(on); });
 }
 
 void RadioButton::ApplyDesign(const ControlRecord& record) {

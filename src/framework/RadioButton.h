@@ -18,7 +18,7 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     bool Value() const { return isChecked(); }
-    void SetValue(bool on) { setChecked(on); }
+    void SetValue(bool on);
 
     std::function<void()> Action;
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QTabBar>
 
+#include "framework/ControlEvents.h"
 #include "framework/RuntimeException.h"
 
 namespace framework {
@@ -12,7 +13,7 @@ TabPanel::TabPanel(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)) {
     bar_->setExpanding(false);
     connect(bar_, &QTabBar::currentChanged, this, [this](int current) {
         for (int i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(i == current);
-        if (Change) Change();
+        RaiseEvent(Change);
     });
 }
 
@@ -27,7 +28,7 @@ void TabPanel::AppendPage(const QString& caption) {
     pages_.append(page);
     // The first tab added becomes current and raises currentChanged: the page
     // must be in the list by then.
-    bar_->addTab(caption);
+    ChangeByCode([&] { bar_->addTab(caption); });
     PlacePages();
     page->setVisible(bar_->currentIndex() == pages_.size() - 1);
 }
@@ -42,7 +43,7 @@ int TabPanel::Value() const { return bar_->currentIndex(); }
 
 void TabPanel::SetValue(int page) {
     Page(page);
-    bar_->setCurrentIndex(page);
+    ChangeByCode([&] { bar_->setCurrentIndex(page); });
 }
 
 void TabPanel::ApplyDesign(const ControlRecord& record) {

@@ -5,13 +5,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "framework/ControlEvents.h"
 #include "framework/KeyText.h"
 
 namespace framework {
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { Event_TextChange(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { RaiseEvent([this] { Event_TextChange(); }); });
 }
 
 QString TextArea::Text() const {
@@ -22,7 +23,7 @@ QString TextArea::Text() const {
 void TextArea::SetText(const QString& t) {
     QString shown = t;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(shown);
+    ChangeByCode([&] { setPlainText(shown); });
 }
 
 int TextArea::SelStart() const { return textCursor().selectionStart(); }

@@ -2,12 +2,17 @@
 
 #include <QKeyEvent>
 
+#include "framework/ControlEvents.h"
 #include "framework/KeyText.h"
 
 namespace framework {
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] { Event_TextChange(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { RaiseEvent([this] { Event_TextChange(); }); });
+}
+
+void TextField::SetText(const QString& t) {
+    ChangeByCode([&] { setText(t); });
 }
 
 int TextField::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }

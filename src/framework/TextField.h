@@ -17,7 +17,7 @@ public:
     QWidget* Widget() override { return this; }
 
     QString Text() const { return text(); }
-    void SetText(const QString& t) { setText(t); }
+    void SetText(const QString& t);
     bool Masked() const { return echoMode() == QLineEdit::Password; }
     void SetMasked(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
     bool ReadOnly() const { return isReadOnly(); }

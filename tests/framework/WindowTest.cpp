@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <memory>
 
+#include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
 #include "framework/Clock.h"
@@ -346,4 +347,26 @@ TEST_F(WindowTest, LockedControlsFollowTheRightAndBottomEdges) {
     w->Find(QStringLiteral("btnOK"))->SetBounds(QRect(400, 300, 72, 22));
     w->resize(500, 380);
     EXPECT_EQ(w->Find(QStringLiteral("btnOK"))->Bounds(), QRect(380, 280, 72, 22));
+}
+
+TEST_F(WindowTest, AnExceptionOfAHandlerReachesTheCodeThatChangedTheValueOrElseTheUnhandledReport) {
+    auto* flag = w->Get<CheckBox>(QStringLiteral("chkFlag"));
+    auto* kind = w->Get<PopupMenu>(QStringLiteral("popKind"));
+    int after = 0;
+    flag->Action = [] { throw KeyNotFoundException(QStringLiteral("Key not found: x")); };
+    kind->Change = [&] { throw OutOfBoundsException(QStringLiteral("row")); };
+    w->Get<TabPanel>(QStringLiteral("tabPages"))->Change = [&] { ++after; };
+    EXPECT_THROW(flag->SetValue(true), KeyNotFoundException);
+    EXPECT_TRUE(flag->Value());
+    EXPECT_THROW(kind->SetListIndex(1), OutOfBoundsException);
+    w->Get<TabPanel>(QStringLiteral("tabPages"))->SetValue(1); // nothing left pending
+    EXPECT_EQ(after, 1);
+
+    // A person's click: the exception is reported, and the click returns normally.
+    QStringList reported;
+    Application::SetUnhandledExceptionHandler([&](const std::exception& e) { reported << QString::fromUtf8(e.what()); });
+    flag->click();
+    Application::SetUnhandledExceptionHandler(nullptr);
+    EXPECT_FALSE(flag->Value());
+    EXPECT_EQ(reported.size(), 1);
 }
