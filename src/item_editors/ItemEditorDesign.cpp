@@ -22,8 +22,8 @@ QList<framework::ControlRecord> QuestionControls() {
     return {
         StaticText(QStringLiteral("lblQuestion"), {20, 20, 200, 20}, QStringLiteral("Question:")),
         Area(QStringLiteral("txtQuestion"), {20, 42, 460, 80}),
-        StaticText(QStringLiteral("lblColumnName"), {20, 134, 110, 20}, QStringLiteral("Column name:")),
-        Field(QStringLiteral("edtColumnName"), {135, 132, 200, 22}),
+        StaticText(QStringLiteral("lblColumnName"), {20, 134, 125, 20}, QStringLiteral("Column name:")),
+        Field(QStringLiteral("edtColumnName"), {150, 132, 200, 22}),
     };
 }
 

@@ -5,8 +5,8 @@
 framework::WindowDesign wndKeystroke::Design() {
     using namespace framework;
     return ItemEditorDesign::Make(QStringLiteral("Keystroke Response"), true, {
-        StaticText(QStringLiteral("lblColumnName"), {20, 22, 110, 20}, QStringLiteral("Column name:")),
-        Field(QStringLiteral("edtColumnName"), {135, 20, 200, 22}),
+        StaticText(QStringLiteral("lblColumnName"), {20, 22, 125, 20}, QStringLiteral("Column name:")),
+        Field(QStringLiteral("edtColumnName"), {150, 20, 200, 22}),
         List(QStringLiteral("lstOptions"), {20, 56, 460, 250}, 2)
             .Headings({QStringLiteral("Key"), QStringLiteral("Feedback")})
             .Editable({0, 1}),

@@ -6,10 +6,10 @@
 framework::WindowDesign wndRange::Design() {
     using namespace framework;
     return ItemEditorDesign::Make(QStringLiteral("Range-Response Question"), true, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
-        StaticText(QStringLiteral("lblValueMin"), {20, 170, 110, 20}, QStringLiteral("Lowest value:")),
+        StaticText(QStringLiteral("lblValueMin"), {20, 170, 115, 20}, QStringLiteral("Lowest value:")),
         Field(QStringLiteral("edtValueMin"), {135, 168, 60, 22}, QStringLiteral("1"))
             .Make([](QWidget* parent) { return new IntegerField(parent); }),
-        StaticText(QStringLiteral("lblValueMax"), {220, 170, 110, 20}, QStringLiteral("Highest value:")),
+        StaticText(QStringLiteral("lblValueMax"), {220, 170, 115, 20}, QStringLiteral("Highest value:")),
         Field(QStringLiteral("edtValueMax"), {335, 168, 60, 22}, QStringLiteral("7"))
             .Make([](QWidget* parent) { return new IntegerField(parent); }),
     });
