@@ -4,6 +4,7 @@
 #include "document/DocumentHooks.h"
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
+#include "framework/MediaSeam.h"
 #include "item_editors/ItemEditors.h"
 #include "settings_dialogs/SettingsDialogs.h"
 #include "shell/DesignedMessages.h"
@@ -24,6 +25,9 @@ bool AnyWindowShown() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Started again as the check of the media engine: answer and end.
+    framework::RunMultimediaProbeIfAsked(argc, argv);
+    framework::SelectMediaBackend();
     framework::Application qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
     QApplication::setWindowIcon(QIcon(v3_icon_128x128()));

@@ -1,6 +1,7 @@
 #include "framework/ChooserSeam.h"
 #include "framework/SeamSlot.h"
 
+#include "framework/FileType.h"
 #include "framework/TestFailure.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ QString KindName(ChooserKind kind) {
     switch (kind) {
     case ChooserKind::SaveFolder: return QStringLiteral("save folder");
     case ChooserKind::SelectFolder: return QStringLiteral("select folder");
+    case ChooserKind::OpenFile: return QStringLiteral("open file");
     }
     return QStringLiteral("chooser");
 }
@@ -47,6 +49,13 @@ FolderItem RealChooser::SelectFolder(const QString& title) {
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
 }
 
+FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes) {
+    // One filter per type, the first one chosen; only those files are offered.
+    const QString filter = FileTypes::DialogFilter(fileTypes);
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
+}
+
 // ---- ScriptedChooser
 
 const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& request) {
@@ -65,14 +74,22 @@ const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& reque
 }
 
 FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
-    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName});
+    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName, QString()});
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
 
 FolderItem ScriptedChooser::SelectFolder(const QString& title) {
-    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString()});
+    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString(), QString()});
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
+
+FolderItem ScriptedChooser::OpenFile(const QString& title, const QString& fileTypes) {
+    ChooserRequest request{ChooserKind::OpenFile, title, QString(), fileTypes};
+    const Answer* answer = Next(request);
+    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
+}
+
+void ScriptedChooser::QueueOpenFile(const FolderItem& file) { answers_.append({ChooserKind::OpenFile, false, file}); }
 
 void ScriptedChooser::QueueSelectedFolder(const FolderItem& folder) {
     answers_.append({ChooserKind::SelectFolder, false, folder});

@@ -10,13 +10,14 @@ namespace framework {
 
 // The kinds of standard chooser the program shows. Each has one function of
 // ChooserSeam; kinds are added as the windows that need them arrive.
-enum class ChooserKind { SaveFolder, SelectFolder };
+enum class ChooserKind { SaveFolder, SelectFolder, OpenFile };
 
 // One chooser shown to the person at the computer.
 struct ChooserRequest {
     ChooserKind kind = ChooserKind::SaveFolder;
     QString title;
     QString proposedName; // the name filled in beforehand (save choosers)
+    QString fileTypes;    // the type names an open-file chooser is filtered with
 };
 
 // Every standard file, folder or colour chooser goes through the installed seam.
@@ -29,6 +30,10 @@ public:
     virtual FolderItem SaveFolder(const QString& title, const QString& proposedName) = 0;
     // An existing folder chosen by the person; nil when they cancel.
     virtual FolderItem SelectFolder(const QString& title) = 0;
+    // An existing file chosen by the person, offered among the files of the
+    // registered file types named in fileTypes (names separated by ";", as
+    // "image/any; image/png"; see FileTypes); nil when they cancel.
+    virtual FolderItem OpenFile(const QString& title, const QString& fileTypes) = 0;
 
     // The installed seam; a RealChooser until another is installed.
     static ChooserSeam& Get();
@@ -41,6 +46,7 @@ class RealChooser : public ChooserSeam {
 public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
     FolderItem SelectFolder(const QString& title) override;
+    FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
 };
 
 // For tests: records every request and answers from a queue of answers, each
@@ -51,11 +57,14 @@ class ScriptedChooser : public ChooserSeam {
 public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
     FolderItem SelectFolder(const QString& title) override;
+    FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
 
     // The next save-folder chooser answers with this place.
     void QueueFolder(const FolderItem& folder);
     // The next select-folder chooser answers with this folder.
     void QueueSelectedFolder(const FolderItem& folder);
+    // The next open-file chooser answers with this file.
+    void QueueOpenFile(const FolderItem& file);
     // The next chooser of this kind is cancelled.
     void QueueCancel(ChooserKind kind);
 

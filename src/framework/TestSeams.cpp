@@ -2,6 +2,7 @@
 
 #include "framework/ChooserSeam.h"
 #include "framework/Clock.h"
+#include "framework/MediaSeam.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
 #include "framework/Random.h"
@@ -27,6 +28,7 @@ void InstallTestSeams() {
     ModalSeam::Install(std::make_unique<ScriptedModal>());
     SystemSeam::Install(std::make_unique<RecordingSystem>());
     ChooserSeam::Install(std::make_unique<ScriptedChooser>());
+    MediaSeam::Install(std::make_unique<ScriptedMedia>());
     Random::Get().Seed(kTestRandomSeed);
     Random::Get().ClearScript();
     WindowUtils::InitRepeatConfirm();
@@ -38,6 +40,7 @@ void InstallRealSeams() {
     ModalSeam::Install(std::make_unique<RealModal>());
     SystemSeam::Install(std::make_unique<RealSystem>());
     ChooserSeam::Install(std::make_unique<RealChooser>());
+    MediaSeam::Install(std::make_unique<RealMedia>());
     Random::Get().ClearScript();
 }
 
@@ -50,5 +53,7 @@ ScriptedModal& TestModal() { return Installed<ScriptedModal>(ModalSeam::Get(), "
 RecordingSystem& TestSystem() { return Installed<RecordingSystem>(SystemSeam::Get(), "RecordingSystem"); }
 
 ScriptedChooser& TestChooser() { return Installed<ScriptedChooser>(ChooserSeam::Get(), "ScriptedChooser"); }
+
+ScriptedMedia& TestMedia() { return Installed<ScriptedMedia>(MediaSeam::Get(), "ScriptedMedia"); }
 
 } // namespace framework

@@ -9,12 +9,13 @@ class ScriptedMessages;
 class ScriptedModal;
 class RecordingSystem;
 class ScriptedChooser;
+class ScriptedMedia;
 
 // The seed the test seams give the random generator.
 inline constexpr quint64 kTestRandomSeed = 20240304;
 
 // Installs fresh test implementations of every seam: a VirtualClock, ScriptedMessages,
-// ScriptedModal, RecordingSystem and ScriptedChooser; seeds Random with kTestRandomSeed and drops its
+// ScriptedModal, RecordingSystem, ScriptedChooser and ScriptedMedia; seeds Random with kTestRandomSeed and drops its
 // scripted numbers; empties WindowUtils' repeat-confirm state.
 void InstallTestSeams();
 // Installs the real implementations again.
@@ -27,5 +28,6 @@ ScriptedMessages& TestMessages();
 ScriptedModal& TestModal();
 RecordingSystem& TestSystem();
 ScriptedChooser& TestChooser();
+ScriptedMedia& TestMedia();
 
 } // namespace framework

@@ -2,27 +2,6 @@
 
 #include <QStringList>
 
-QStringList FileType::ExtensionList() const {
-    QStringList out;
-    for (const QString& part : Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString trimmed = part.trimmed();
-        out.append(trimmed.startsWith(QLatin1Char('.')) ? trimmed.mid(1) : trimmed);
-    }
-    return out;
-}
-
-QString FileType::NameFilter() const {
-    QStringList patterns;
-    for (const QString& ext : ExtensionList()) patterns.append(QStringLiteral("*.") + ext);
-    return Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-bool FileType::Matches(const QString& fileName) const {
-    for (const QString& ext : ExtensionList())
-        if (fileName.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) return true;
-    return false;
-}
-
 namespace QDXFileTypes {
 
 namespace {
@@ -30,13 +9,6 @@ namespace {
 QList<FileType>& Registered() {
     static QList<FileType> types;
     return types;
-}
-
-QList<const FileType*> Named(const QString& typeNames) {
-    QList<const FileType*> out;
-    for (const QString& name : typeNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (const FileType* type = Find(name.trimmed())) out.append(type);
-    return out;
 }
 
 } // namespace
@@ -58,6 +30,7 @@ void Initialize() {
          QStringLiteral(".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt"),
          QStringLiteral("TEXT"), QStringLiteral("????")},
     };
+    for (const FileType& type : Registered()) framework::FileTypes::Register(type);
 }
 
 const QList<FileType>& All() {
@@ -74,15 +47,13 @@ const FileType* Find(const QString& name) {
 }
 
 QString DialogFilter(const QString& typeNames) {
-    QStringList filters;
-    for (const FileType* type : Named(typeNames)) filters.append(type->NameFilter());
-    return filters.join(QStringLiteral(";;"));
+    All();
+    return framework::FileTypes::DialogFilter(typeNames);
 }
 
 bool Accepts(const QString& typeNames, const QString& fileName) {
-    for (const FileType* type : Named(typeNames))
-        if (type->Matches(fileName)) return true;
-    return false;
+    All();
+    return framework::FileTypes::Accepts(typeNames, fileName);
 }
 
 } // namespace QDXFileTypes

@@ -3,29 +3,17 @@
 #include <QList>
 #include <QString>
 
-// A kind of file the program names in its file dialogs: a name that serves as
-// the dialog's filter, the file-name extensions it covers ("." and the extension,
-// separated by ";") and the classic Mac type and creator codes, which are kept as
-// data only ("????" stands for any code).
-struct FileType {
-    QString Name;
-    QString Extensions;
-    QString MacType;
-    QString MacCreator;
+#include "framework/FileType.h"
 
-    // The extensions without their dots, in table order.
-    QStringList ExtensionList() const;
-    // A file-dialog name filter: the name, then the patterns, "video/quicktime (*.moov *.mov ...)".
-    QString NameFilter() const;
-    // True when fileName ends in one of the extensions, without regard to case.
-    bool Matches(const QString& fileName) const;
-};
+// The kinds of file are the framework's FileType.
+using FileType = framework::FileType;
 
 // The nine file types of the program. They are made once at start-up, before the
 // application object, and stay as they are until the program ends.
 namespace QDXFileTypes {
 
-// Creates and registers the nine types, replacing any earlier ones.
+// Creates the nine types and registers them with the framework, so that file
+// dialogs know them by name; replaces any earlier ones.
 void Initialize();
 
 // The plain-text type, the one type reached directly.

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "framework/FolderItem.h"
+
+namespace framework {
+
+// What the media engine reports of a movie or sound file it has opened.
+struct MovieInfo {
+    int width = 0;            // natural size; 0 by 0 for a sound
+    int height = 0;
+    qint64 durationMs = 0;    // 0 when the engine cannot tell
+    bool hasVideo = false;
+};
+
+// The media engine (Qt Multimedia on its GStreamer back end) as the program
+// asks it: whether movies can be played at all, and what a file holds.
+class MediaSeam {
+public:
+    virtual ~MediaSeam();
+
+    // True when the media engine works on this computer. Asking can never take
+    // the program down: the real check runs in a child process.
+    virtual bool MultimediaUsable() = 0;
+    // Why it does not work, in a sentence for the user ("" while it works).
+    virtual QString MultimediaProblem() = 0;
+    // Opens a movie or sound file; nothing when the file is missing or the engine
+    // cannot open it.
+    virtual std::optional<MovieInfo> OpenMovie(const FolderItem& file) = 0;
+
+    // The installed seam; a RealMedia until another is installed.
+    static MediaSeam& Get();
+    // Replaces the installed seam; nullptr installs a RealMedia.
+    static void Install(std::unique_ptr<MediaSeam> seam);
+};
+
+// The real engine. The usability check starts this program again with the
+// argument kMultimediaProbeArgument (see RunMultimediaProbeIfAsked) and takes
+// its answer once per run; a child that crashes, hangs or says no means "not
+// usable". Movies are opened on a thread of their own, so that nothing of the
+// program's own runs while the engine reads the file.
+class RealMedia : public MediaSeam {
+public:
+    RealMedia() = default;
+    // For tests: the check runs program with arguments in place of this program
+    // and waits at most timeoutMs for it.
+    RealMedia(const QString& program, const QStringList& arguments, int timeoutMs);
+
+    bool MultimediaUsable() override;
+    QString MultimediaProblem() override;
+    std::optional<MovieInfo> OpenMovie(const FolderItem& file) override;
+
+    // How long the child may take, and how long opening a movie may take.
+    static constexpr int kProbeTimeoutMs = 20000;
+    static constexpr int kOpenTimeoutMs = 10000;
+
+private:
+    void Probe();
+    QString program_;
+    QStringList arguments_;
+    int timeoutMs_ = kProbeTimeoutMs;
+    bool probed_ = false;
+    bool usable_ = false;
+    QString problem_;
+};
+
+// For tests: usable unless a test says otherwise; movies that a test describes
+// are reported as described without being read, every other file is opened by
+// the real engine.
+class ScriptedMedia : public MediaSeam {
+public:
+    bool MultimediaUsable() override;
+    QString MultimediaProblem() override;
+    std::optional<MovieInfo> OpenMovie(const FolderItem& file) override;
+
+    void SetUsable(bool usable, const QString& problem = QString());
+    // OpenMovie of file reports info (or nothing, for a file that cannot be opened).
+    void DescribeMovie(const FolderItem& file, std::optional<MovieInfo> info);
+    int UsableQuestions() const { return usableQuestions_; }
+
+private:
+    bool usable_ = true;
+    QString problem_;
+    int usableQuestions_ = 0;
+    QHash<QString, std::optional<MovieInfo>> described_;
+    RealMedia real_;
+};
+
+// The argument that makes the program check the media engine and end.
+inline constexpr char kMultimediaProbeArgument[] = "--quandrix-multimedia-probe";
+
+// Called at the very start of main(), before any application object exists:
+// when the program was started as the usability check's child, runs the check,
+// writes its answer to standard output and ends the process with 0 when the
+// engine works; otherwise returns at once and changes nothing.
+void RunMultimediaProbeIfAsked(int argc, char** argv);
+
+// Chooses the GStreamer back end of Qt Multimedia for this process and the
+// processes it starts (the FFmpeg one of Qt 6.4 crashes without a sound
+// device). Called at the start of main(), before the application object exists.
+void SelectMediaBackend();
+
+} // namespace framework
