@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
-
-#include "framework/FolderItem.h"
+#include <optional>
 
 #include "framework/Color.h"
+#include "framework/FolderItem.h"
+#include "framework/Movie.h"
+#include "framework/Picture.h"
+
+class qDoc;
 
 // Stored texts and media assets of a questionnaire document.
 namespace MediaUtils {
@@ -59,5 +63,95 @@ bool SaveText(const framework::FolderItem& file, const QString& s);
 // The whole of file read as text of the given encoding (UTF-8 sequences that are
 // not valid read as U+FFFD); "" when the file cannot be read.
 QString LoadText(const framework::FolderItem& file, TextEncoding encoding);
+
+// ---- Media assets -------------------------------------------------------------
+// Pictures, movies and sounds a questionnaire shows are copied into its document
+// folder: pictures as JPEG files into "Images", movies and sounds unchanged into
+// "Videos". Settings name an asset by its file name alone ("my_photo.jpg"); a
+// name is made once, unique in its folder, and never changes.
+//
+// A name read from settings never reaches outside its media folder: an empty or
+// absolute name, one holding "/" or "..", or one that resolves (through a
+// symbolic link) to a place outside the folder is treated as a missing file. A
+// media folder that is itself a symbolic link is not used.
+//
+// Failures are reported to the author through WindowUtils.ErrorMsg and give a
+// nil result.
+
+// The two kinds of media, which are also the names of their folders.
+inline const QString kImages = QStringLiteral("Images");
+inline const QString kVideos = QStringLiteral("Videos");
+
+// The document's media folder of that kind, made when missing; nil on failure
+// (a file of that name in the way, a link in its place, no document folder).
+framework::FolderItem MediaFolder(const qDoc* doc, const QString& kind);
+
+// Copies source into the media folder of kind ("Images" or "Videos"; any other
+// kind gives nil at once) and returns the new asset file. The name is name, or,
+// when name is empty (as every caller passes it), the cleaned name of the source
+// without its extension; "_2", "_3" ... are added until the name is free. A
+// picture is re-encoded as JPEG with the extension ".jpg"; a movie or sound is
+// copied byte for byte with the extension VideoExtension gives. Nil, with a
+// report to the author, when the source cannot be read as a picture or the copy
+// cannot be written: nothing is left behind then.
+framework::FolderItem AcquireAsset(const qDoc* doc, const framework::FolderItem& source, const QString& kind,
+                                   const QString& name);
+
+// The characters of s kept when they are digits, "_", "-" or letters a to z
+// (capitals made small), every other character made "_"; the length stays the
+// same: "My Photo (1)" gives "my_photo__1_".
+QString CleanupFileName(const QString& s);
+// "." and what follows the last "." of the file's name; "" without a ".".
+QString Extension(const framework::FolderItem& f);
+// The file's name without its last "." and what follows; the whole name without a ".".
+QString FileNameWithoutExtension(const framework::FolderItem& f);
+// The extension a movie or sound is stored under, from the source's extension:
+// ".wav", ".aif", ".mp3" and ".aac" are kept as written (any letter case),
+// ".aiff" becomes ".aif", every other extension, or none, ".mov".
+QString VideoExtension(const QString& sourceExtension);
+
+// The item called name in the media folder of kind, whether or not it exists;
+// nil when name is refused (see above) or the folder cannot be had.
+framework::FolderItem LoadAsset(const qDoc* doc, const QString& kind, const QString& name);
+// The picture of the "Images" asset name; when the file is missing (or refused)
+// the placeholder "Error: <name> not found", when it cannot be read as a picture
+// the placeholder "Error: <name> cannot be read".
+framework::Picture LoadImage(const qDoc* doc, const QString& name);
+// The movie of the "Videos" asset name; nil when it is missing, refused or
+// cannot be opened by the media engine.
+framework::Movie LoadVideo(const qDoc* doc, const QString& name);
+// Deletes the asset file, unless the document still names it: in the settings
+// of the document, a section or an item, in its saved "form.qdx" or in any undo
+// snapshot (so that saving or undoing never finds its picture gone).
+void RemoveAsset(const qDoc* doc, const QString& kind, const QString& name);
+
+// Writes p to f as a JPEG file (quality 75, Mac type "JPEG", creator "prvw"),
+// replacing f atomically. False, with a report to the author, on failure.
+bool SaveJPEG(const framework::FolderItem& f, const framework::Picture& p);
+// A new picture that fits in w by h pixels with its proportions kept, never
+// enlarged; sizes rounded to the nearest pixel, at least 1. A nil picture, or a w
+// or h below 1, gives nil.
+framework::Picture ScaledImage(const framework::Picture& p, qint32 w, qint32 h);
+// The placeholder picture for a missing asset: 240 by 160, grey, showing message
+// in white with a black shadow.
+framework::Picture ErrorPicture(const QString& message);
+
+// A picture the author chose and the document received.
+struct PictureChoice {
+    QString assetName;          // the new asset's name in "Images"
+    framework::Picture picture; // the chosen picture itself, scaled to fit the place it is shown in
+};
+// Lets the author choose a picture (the open-file chooser filtered by the
+// picture file types), copies it into doc's "Images" and gives the new asset's
+// name with the picture scaled to fit w by h. Nothing when the author cancels,
+// the file cannot be read as a picture (the author is told: "Cannot Open
+// Picture") or the copy fails. A canvas shows the picture and keeps the name in
+// its help tag.
+std::optional<PictureChoice> GetPictureFile(const qDoc* doc, qint32 w, qint32 h);
+
+// The type names the picture choosers are filtered with.
+inline const QString kPictureFileTypes = QStringLiteral("image/any; image/tiff; image/jpeg; image/pict; image/png; image/gif");
+// The type name the movie chooser is filtered with.
+inline const QString kVideoFileTypes = QStringLiteral("video/quicktime");
 
 } // namespace MediaUtils
