@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     QDXFileTypes::Initialize();
     QuandrixApp app;
     InstallShellWindows(app);
+    app.MultimediaUsable = [] { return framework::MediaSeam::Get().MultimediaUsable(); };
 
     app.Open();
     // Each argument is a document to open (how the desktop hands one over);
