@@ -62,15 +62,19 @@ bool Load(framework::Control* control, const QString& text) {
     } else if (auto* canvas = dynamic_cast<framework::Canvas*>(control)) {
         if (!text.isEmpty()) {
             canvas->SetHelpTag(text);
-            // MEDIA GAP: the backdrop is to show the picture MediaUtils::LoadImage
-            // gives for DialogDoc() and text, fitted by MediaUtils::ScaledImage into
-            // the canvas; until those exist only the asset name is carried.
+            // Without a document there are no media to show; the name is carried.
+            if (DialogDoc() != nullptr)
+                canvas->SetBackdrop(
+                    MediaUtils::ScaledImage(MediaUtils::LoadImage(DialogDoc(), text), canvas->width(), canvas->height())
+                        .Image());
         }
     } else if (auto* player = dynamic_cast<framework::MoviePlayer*>(control)) {
         if (!text.isEmpty()) {
             player->SetHelpTag(text);
-            // MEDIA GAP: the player is to get the movie MediaUtils::LoadVideo gives
-            // for DialogDoc() and text; until it exists only the asset name is carried.
+            if (DialogDoc() != nullptr) {
+                const framework::Movie movie = MediaUtils::LoadVideo(DialogDoc(), text);
+                player->SetMovieFile(movie.IsNil() ? framework::FolderItem() : movie.File());
+            }
         }
     } else {
         return false;
