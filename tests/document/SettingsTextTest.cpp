@@ -50,6 +50,19 @@ TEST(SettingsText, WritesBelAndLineEndsInsideKeysAndValuesAsSpaces) {
               (Entries{{"a b", "c d e "}, {"", ""}, {"k", "v"}}));
 }
 
+TEST(SettingsText, LongTextsHaveEveryBelAndLineEndWrittenAsASpace) {
+    // Breaks at the edges of groups of eight characters, beside characters far above ASCII.
+    QString value = Q("\a234567\n\r23456\xE4\xB8\xAD\a12345678\xF0\x9F\x98\x80" "90\r");
+    QString written = value;
+    for (QChar& c : written)
+        if (c == QChar(7) || c == QChar(10) || c == QChar(13)) c = QChar(u' ');
+    const QString key = QStringLiteral("key with a long name\r");
+    const DictionaryPtr d = Dict({{key, value}, {QStringLiteral("plain key of some length"), written}});
+    EXPECT_EQ(DictionaryUtils::DictionaryToString(d), QStringLiteral("key with a long name \a") + written
+                                                          + QStringLiteral("\n\nplain key of some length\a") + written
+                                                          + QStringLiteral("\n"));
+}
+
 TEST(SettingsText, ReadsOneEntryALine) {
     const struct { const char* text; Entries expected; } cases[] = {
         {"", {}},
@@ -68,6 +81,36 @@ TEST(SettingsText, ReadsOneEntryALine) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EntriesOf(DictionaryUtils::StringToDictionary(Q(c.text))), c.expected) << c.text;
+}
+
+// A file reads each record with the one before as a pattern to share texts with;
+// what is read must not depend on the pattern, whatever the two hold.
+TEST(SettingsText, ReadingAfterAnotherRecordGivesTheSameEntries) {
+    const char* texts[] = {
+        "",
+        "ItemType\aText\n\nColumnName\aq1\n\nRecordResponse\aTRUE\n",
+        "ItemType\aText\n\nColumnName\aq2\n\nRecordResponse\aFALSE\n",
+        "ItemType\aText\n\nColumnName\aq2\n\nRecordResponse\aFALSE\n\n\aafter\n",
+        "ItemType\aText\n\ncolumnname\aq3\n\nColumnName\aq4\n",       // a key again, in another spelling
+        "ColumnName\aq5\n\nItemType\aText\n\nRecordResponse\aTRUE\n",  // another order
+        "ItemType\aText\n\nColumnName\aq6\ax\n\nRecordResponse\n",     // second BEL, no BEL
+        "ItemType\aText\n\nColumnName\aq7\n\n\aempty key value\n\nRecordResponse\aTRUE",
+        "\n\n\n",
+        "ItemType\aText",
+    };
+    for (const char* before : texts) {
+        const DictionaryPtr like = DictionaryUtils::StringToDictionary(Q(before));
+        for (const char* text : texts) {
+            const QString s = Q(text);
+            const DictionaryPtr alone = DictionaryUtils::StringToDictionary(s);
+            const DictionaryPtr after = DictionaryUtils::StringToDictionary(QStringView(s), like.get());
+            EXPECT_EQ(EntriesOf(after), EntriesOf(alone)) << before << " | " << text;
+            EXPECT_EQ(DictionaryUtils::DictionaryToString(after), DictionaryUtils::DictionaryToString(alone));
+            // The shared texts are full texts: a key is found in any spelling.
+            for (int i = 0; i < alone->Count(); ++i)
+                EXPECT_TRUE(after->HasKey(alone->Key(i).toUpper())) << text;
+        }
+    }
 }
 
 TEST(SettingsText, RoundTripGivesTheEntriesPlusTheEmptyKey) {
