@@ -171,7 +171,10 @@ QString PooledText(QStringView text, bool mayAdd) {
 }
 
 // Whether text is the text of like.
-bool Repeats(QStringView text, const QString& like) { return like.size() == text.size() && QStringView(like) == text; }
+bool Repeats(QStringView text, const QString& like) {
+    return like.size() == text.size()
+           && (text.isEmpty() || std::memcmp(like.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0);
+}
 
 
 // The index of the first BEL or LF in p from index from on, or n when there is none.
