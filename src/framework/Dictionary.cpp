@@ -66,7 +66,7 @@ void Dictionary::SetValue(const QString& key, const QString& value) {
 
 void Dictionary::AppendAbsent(const QString& key, const QString& value) {
     Q_ASSERT(Find(key) < 0);
-    entries_.emplaceBack(key, value);
+    entries_.append(Entry{key, value});
     if (indexed_) index_.insert(Fold(key), Count() - 1);
 }
 
