@@ -11,12 +11,14 @@
 #include "document/qDoc.h"
 #include "framework/Canvas.h"
 #include "framework/MediaSeam.h"
+#include "framework/ChooserSeam.h"
 #include "framework/MessageSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PushButton.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "shell/DialogTransfer.h"
+#include "shell/PictureChooser.h"
 #include "shell/QuandrixApp.h"
 #include "support/TestSupport.h"
 #include "support/WindowDriver.h"
@@ -114,6 +116,34 @@ TEST_F(DialogMedia, MissingMediaShowThePlaceholderAndNoMovie) {
     const auto [none, noMovie] = Show(d, nullptr);
     EXPECT_TRUE(none.isNull());
     EXPECT_TRUE(noMovie.IsNil());
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+}
+
+TEST_F(DialogMedia, TheChooserPutsTheChosenPictureIntoTheCanvasAndTheDocument) {
+    QImage image(100, 400, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString source = dir_.filePath(QStringLiteral("Tall Tree.png"));
+    ASSERT_TRUE(QImageWriter(source, "png").write(image));
+    TestChooser().QueueOpenFile(FolderItem(source));
+    TestChooser().QueueCancel(ChooserKind::OpenFile);
+
+    std::pair<QString, QImage> chosen, cancelled;
+    testsupport::ScriptWindow(QStringLiteral("wndMedia"), [&](testsupport::WindowDriver& w) {
+        auto* canvas = w.Window().Get<Canvas>(QStringLiteral("cnvPicture"));
+        PictureChooser::GetPictureFile(canvas);
+        chosen = {canvas->HelpTag(), canvas->Backdrop()};
+        PictureChooser::GetPictureFile(canvas);
+        cancelled = {canvas->HelpTag(), canvas->Backdrop()};
+        w.Push(QStringLiteral("btnDiscard"));
+    });
+    auto w = std::make_unique<MediaDialog>();
+    DictionaryUtils::RunDialog(w.get(), QStringLiteral("wndMedia"), NewDictionary(), doc_.get());
+
+    EXPECT_EQ(chosen.first, "tall_tree.jpg");
+    EXPECT_EQ(chosen.second.size(), QSize(25, 100));
+    EXPECT_TRUE(QFileInfo::exists(dir_.filePath(QStringLiteral("Images/tall_tree.jpg"))));
+    EXPECT_EQ(cancelled.first, "tall_tree.jpg");
+    EXPECT_EQ(cancelled.second, chosen.second);
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
 
