@@ -54,7 +54,8 @@ bool qItem::EditConditions() { return RunOn(*this, QStringLiteral("wndConditions
 bool qItem::EditTiming() { return RunOn(*this, QStringLiteral("wndTiming"), Settings); }
 
 // The description is the kind's main setting exactly as stored (escaped, without
-// variables). A missing key throws KeyNotFoundException to the caller; a keystroke
+// variables); empty when the item has no such setting, so that an item saved
+// without it reads back as it was written instead of as damage. A keystroke
 // item, and any other kind, keep the description they have.
 void qItem::GetDescription() {
     struct KindKey {
@@ -74,7 +75,8 @@ void qItem::GetDescription() {
     for (const KindKey& k : kKeys) {
         if (!framework::EqualsNoCase(ItemType, QString::fromLatin1(k.kind))) continue;
         if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
-        Description = Settings->Value(QString::fromLatin1(k.key));
+        const QString key = QString::fromLatin1(k.key);
+        Description = Settings->HasKey(key) ? Settings->Value(key) : QString();
         return;
     }
 }

@@ -200,11 +200,11 @@ TEST_F(ItemBehaviour, AKeystrokeItemKeepsItsDescription) {
     EXPECT_EQ(item.Description, Q("set elsewhere"));
 }
 
-TEST_F(ItemBehaviour, AMissingDescriptionSettingReachesTheCaller) {
+TEST_F(ItemBehaviour, AMissingDescriptionSettingGivesAnEmptyDescription) {
     qItem& item = AddItem({{"ItemType", "Picture"}, {"Picture", "cat.jpg"}, {"RecordResponse", "FALSE"}});
     item.GetSettings()->Remove(Q("Picture"));
-    EXPECT_THROW(item.GetDescription(), framework::KeyNotFoundException);
-    EXPECT_EQ(item.Description, Q("cat.jpg"));
+    item.GetDescription();
+    EXPECT_EQ(item.Description, QString());
     // A saved editor whose main control is bound writes the key, so Edit then succeeds.
     FakeDialogRunner runner;
     runner.Save({{"Picture", "dog.jpg"}});
