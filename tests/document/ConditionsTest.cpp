@@ -15,13 +15,8 @@ using QuestionnaireUtils::IsNumber;
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
-DictionaryPtr Dict(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    DictionaryPtr d = framework::NewDictionary();
-    for (const auto& [key, value] : entries) d->SetValue(Q(key), Q(value));
-    return d;
-}
+using testsupport::Dict;
+using testsupport::Q;
 
 // Condition rows as the condition list stores them: "column op value" rows,
 // cells separated by chr(4), rows by chr(5). A row is given with "|" between cells.

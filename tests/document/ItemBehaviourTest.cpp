@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
@@ -18,13 +20,8 @@ using framework::DictionaryPtr;
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
-
-DictionaryPtr Dict(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    DictionaryPtr d = framework::NewDictionary();
-    for (const auto& [key, value] : entries) d->SetValue(Q(key), Q(value));
-    return d;
-}
+using testsupport::Dict;
+using testsupport::Q;
 
 class RowSection : public qSection {
 public:

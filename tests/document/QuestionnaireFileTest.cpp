@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include "DocumentFolderFixture.h"
 #include "document/DictionaryUtils.h"
 #include "framework/Dictionary.h"
@@ -14,13 +16,8 @@ namespace {
 using documenttest::DocumentFolderTest;
 using framework::FolderItem;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-framework::DictionaryPtr Dict(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    framework::DictionaryPtr d = framework::NewDictionary();
-    for (const auto& [key, value] : entries) d->SetValue(Q(key), Q(value));
-    return d;
-}
+using testsupport::Dict;
+using testsupport::Q;
 
 class QuestionnaireFile : public DocumentFolderTest {
 protected:

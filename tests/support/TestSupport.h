@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <ostream>
+#include <utility>
+
+#include "framework/Dictionary.h"
 
 namespace testsupport {
 
@@ -51,6 +55,15 @@ inline QString FixturePath(const QString& relative) {
 #else
     return relative;
 #endif
+}
+
+// A text from UTF-8, and a settings dictionary from key/value pairs in their order.
+inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+inline framework::DictionaryPtr Dict(std::initializer_list<std::pair<const char*, const char*>> entries) {
+    framework::DictionaryPtr d = framework::NewDictionary();
+    for (const auto& [key, value] : entries) d->SetValue(Q(key), Q(value));
+    return d;
 }
 
 } // namespace testsupport
