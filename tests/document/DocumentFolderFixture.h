@@ -120,4 +120,29 @@ private:
     QList<std::pair<const char*, QByteArray>> saved_;
 };
 
+// A section whose current iteration row a test can set, as an iteration would.
+class RowSection : public qSection {
+public:
+    using qSection::qSection;
+    void SetRow(framework::DictionaryPtr row) { pIterationRow = std::move(row); }
+};
+
+// A new document holding one such section, closed after each test.
+class OneSectionTest : public DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        doc_ = std::make_unique<qDoc>();
+        section_ = std::make_shared<RowSection>(doc_.get());
+        doc_->Sections.append(section_);
+    }
+    void TearDown() override {
+        doc_->Close();
+        DocumentFolderTest::TearDown();
+    }
+
+    std::unique_ptr<qDoc> doc_;
+    std::shared_ptr<RowSection> section_;
+};
+
 } // namespace documenttest

@@ -14,7 +14,8 @@
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
 
-using documenttest::DocumentFolderTest;
+using documenttest::OneSectionTest;
+using documenttest::RowSection;
 using documenttest::FakeDialogRunner;
 using framework::DictionaryPtr;
 
@@ -23,25 +24,8 @@ namespace {
 using testsupport::Dict;
 using testsupport::Q;
 
-class RowSection : public qSection {
-public:
-    using qSection::qSection;
-    void SetRow(DictionaryPtr row) { pIterationRow = std::move(row); }
-};
-
-class ItemBehaviour : public DocumentFolderTest {
+class ItemBehaviour : public OneSectionTest {
 protected:
-    void SetUp() override {
-        DocumentFolderTest::SetUp();
-        doc_ = std::make_unique<qDoc>();
-        section_ = std::make_shared<RowSection>(doc_.get());
-        doc_->Sections = {section_};
-    }
-    void TearDown() override {
-        doc_->Close();
-        DocumentFolderTest::TearDown();
-    }
-
     // An item of the section, in it, with these settings.
     qItem& AddItem(std::initializer_list<std::pair<const char*, const char*>> entries) {
         auto item = std::make_shared<qItem>(section_.get());
@@ -50,9 +34,6 @@ protected:
         doc_->Dirty = false;
         return *item;
     }
-
-    std::unique_ptr<qDoc> doc_;
-    std::shared_ptr<RowSection> section_;
 };
 
 // ---- create

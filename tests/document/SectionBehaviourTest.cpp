@@ -14,7 +14,8 @@
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
 
-using documenttest::DocumentFolderTest;
+using documenttest::OneSectionTest;
+using documenttest::RowSection;
 using documenttest::FakeDialogRunner;
 using framework::DictionaryPtr;
 
@@ -28,26 +29,8 @@ QString Rows(const char* rows) {
     return Q(rows).replace(QLatin1Char('|'), QChar(4)).replace(QLatin1Char(';'), QChar(5));
 }
 
-// A section whose current iteration row a test can set, as an iteration would.
-class RowSection : public qSection {
-public:
-    using qSection::qSection;
-    void SetRow(DictionaryPtr row) { pIterationRow = std::move(row); }
-};
-
-class SectionBehaviour : public DocumentFolderTest {
+class SectionBehaviour : public OneSectionTest {
 protected:
-    void SetUp() override {
-        DocumentFolderTest::SetUp();
-        doc_ = std::make_unique<qDoc>();
-        section_ = std::make_shared<RowSection>(doc_.get());
-        doc_->Sections.append(section_);
-    }
-    void TearDown() override {
-        doc_->Close();
-        DocumentFolderTest::TearDown();
-    }
-
     // The section's settings replaced by these, caches rebuilt.
     void Set(std::initializer_list<std::pair<const char*, const char*>> entries) {
         DictionaryPtr d = Dict(entries);
@@ -56,9 +39,6 @@ protected:
         doc_->Dirty = false;
     }
     QString Setting(const char* key) { return section_->GetSettings()->Lookup(Q(key)); }
-
-    std::unique_ptr<qDoc> doc_;
-    std::shared_ptr<RowSection> section_;
 };
 
 TEST_F(SectionBehaviour, GetSettingFillsInAnswersThenTheIterationRow) {
