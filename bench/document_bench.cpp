@@ -75,6 +75,11 @@ struct Fixture {
         folder.CreateAsFolder();
         form = folder.Child(QStringLiteral("form.qdx"));
         framework::WriteTextAtomically(form, text);
+        // Then saved by the program, so that it is in the form every questionnaire
+        // the program saved has (the text above lacks the blank entry the program
+        // writes between entries).
+        qDoc doc(folder);
+        doc.Save();
     }
 };
 

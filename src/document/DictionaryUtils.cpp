@@ -1,8 +1,7 @@
 #include "document/DictionaryUtils.h"
 
-#include <QHash>
-
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,32 +67,39 @@ void SpaceSettingBreaks(char16_t* p, qsizetype n) {
 
 qsizetype DictionaryTextLength(const framework::Dictionary* d) {
     if (d == nullptr) return 0;
+    if (const QStringView source = d->SharedSource(); !source.isNull()) return source.size();
     const int count = d->Count();
     // Writing a text keeps its length; each entry adds BEL and LF, and each entry
     // after the first one more LF before it.
     qsizetype length = count > 0 ? 3 * qsizetype(count) - 1 : 0;
-    for (int i = 0; i < count; ++i) length += d->KeyRef(i).size() + d->ValueRef(i).size();
+    for (int i = 0; i < count; ++i) length += d->KeyView(i).size() + d->ValueView(i).size();
     return length;
 }
 
 void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
     try {
         const framework::Dictionary& dict = Deref(d);
+        // Unchanged since it was read from a text in the written form: that text.
+        const QStringView source = dict.SharedSource();
+        if (!source.isNull()) {
+            out.append(source);
+            return;
+        }
         const qsizetype at = out.size();
         const qsizetype length = DictionaryTextLength(&dict);
         out.resize(at + length);
         char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + at;
         const int count = dict.Count();
-        const auto copy = [](char16_t* w, const QString& text) {
-            if (!text.isEmpty()) std::memcpy(w, text.constData(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        const auto copy = [](char16_t* w, QStringView text) {
+            if (!text.isEmpty()) std::memcpy(w, text.data(), static_cast<size_t>(text.size()) * sizeof(char16_t));
             return w + text.size();
         };
         char16_t* w = begin;
         for (int i = 0; i < count; ++i) {
             if (i > 0) *w++ = u'\n';
-            w = copy(w, dict.KeyRef(i));
+            w = copy(w, dict.KeyView(i));
             *w++ = u'\a';
-            w = copy(w, dict.ValueRef(i));
+            w = copy(w, dict.ValueView(i));
             *w++ = u'\n';
             framework::YieldToBackgroundTasks();
         }
@@ -107,10 +113,10 @@ void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
             w = begin;
             for (int i = 0; i < count; ++i) {
                 if (i > 0) ++w;
-                SpaceSettingBreaks(w, dict.KeyRef(i).size());
-                w += dict.KeyRef(i).size() + 1;
-                SpaceSettingBreaks(w, dict.ValueRef(i).size());
-                w += dict.ValueRef(i).size() + 1;
+                SpaceSettingBreaks(w, dict.KeyView(i).size());
+                w += dict.KeyView(i).size() + 1;
+                SpaceSettingBreaks(w, dict.ValueView(i).size());
+                w += dict.ValueView(i).size() + 1;
             }
         }
     } catch (...) {
@@ -126,130 +132,159 @@ QString DictionaryToString(const framework::DictionaryPtr& d) {
 
 namespace {
 
-// The same short texts (keys such as "ItemType", values such as "TRUE") recur in
-// every record of a questionnaire. Each is kept once, for the life of the
-// program, in blocks that are never freed, and handed out as a text that refers
-// to that copy: sharing it costs neither an allocation nor a reference count,
-// so that a large document is read and freed much faster. The pool holds only
-// short texts and stops growing at a fixed size; settings are read on the main
-// thread. A text not yet pooled is added only when mayAdd, so that texts of one
-// kind (column names, section names) do not fill it.
-QString PooledText(QStringView text, bool mayAdd) {
-    if (text.isEmpty()) return QString();
-    constexpr qsizetype kLongest = 40;
-    constexpr qsizetype kPoolCharacters = qsizetype(1) << 20;
-    constexpr qsizetype kBlockCharacters = qsizetype(1) << 14;
-    if (text.size() > kLongest) return text.toString();
-    struct Pool {
-        QHash<QStringView, QString> texts;
-        QList<char16_t*> blocks;
-        char16_t* block = nullptr;
-        qsizetype blockLeft = 0;
-        qsizetype stored = 0;
+// Calls f(keyAt, keyLength, valueAt, valueLength) for each line of p[0, n), in
+// order. Each line is a key, BEL, a value and LF; text after a second BEL is
+// dropped, and a line without BEL is a key with the empty value. Every empty line
+// (such as the one after the last entry) is the empty key with the empty value.
+// Returns whether p[0, n) holds a CR.
+template <class F>
+bool ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
+    qsizetype lineStart = 0, firstBel = -1, secondBel = -1;
+    bool sawCr = false;
+    const auto lineEnds = [&](qsizetype end) {
+        if (firstBel < 0) {
+            f(lineStart, end - lineStart, end, qsizetype(0));
+        } else {
+            const qsizetype valueEnd = secondBel < 0 ? end : secondBel;
+            f(lineStart, firstBel - lineStart, firstBel + 1, valueEnd - firstBel - 1);
+        }
+        framework::YieldToBackgroundTasks();
     };
-    // Never destroyed: the texts handed out may live as long as the program.
-    static Pool* const pool = new Pool;
-    const auto it = pool->texts.constFind(text);
-    if (it != pool->texts.constEnd()) return *it;
-    if (!mayAdd) return text.toString();
-    const qsizetype needed = text.size() + 1;
-    if (pool->blockLeft < needed) {
-        if (pool->stored >= kPoolCharacters) return text.toString();
-        pool->block = new char16_t[kBlockCharacters];
-        pool->blocks.append(pool->block);
-        pool->blockLeft = kBlockCharacters;
-        pool->stored += kBlockCharacters;
-    }
-    char16_t* copy = pool->block;
-    std::memcpy(copy, text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
-    copy[text.size()] = u'\0';
-    pool->block += needed;
-    pool->blockLeft -= needed;
-    const QString shared = QString::fromRawData(reinterpret_cast<const QChar*>(copy), text.size());
-    pool->texts.insert(QStringView(copy, text.size()), shared);
-    return shared;
-}
-
-// Whether text is the text of like.
-bool Repeats(QStringView text, const QString& like) {
-    return like.size() == text.size()
-           && (text.isEmpty() || std::memcmp(like.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0);
-}
-
-
-// The index of the first BEL or LF in p from index from on, or n when there is none.
-qsizetype NextBelOrLf(const char16_t* p, qsizetype from, qsizetype n) {
-    qsizetype i = from;
+    // At each BEL, LF or CR, in order.
+    const auto breakAt = [&](qsizetype i) {
+        if (p[i] == u'\a') {
+            if (firstBel < 0) firstBel = i;
+            else if (secondBel < 0) secondBel = i;
+        } else if (p[i] == u'\n') {
+            lineEnds(i);
+            lineStart = i + 1;
+            firstBel = secondBel = -1;
+        } else {
+            sawCr = true;
+        }
+    };
+    qsizetype i = 0;
 #if defined(__SSE2__)
-    // Eight characters at a time.
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    const __m128i bel = _mm_set1_epi16(u'\a');
-    for (; n - i >= 8; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)));
-        if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+    // Sixteen characters at a time: a mask with one bit for each BEL, LF or CR
+    // among them.
+    const __m128i lf = _mm_set1_epi16(u'\n'), bel = _mm_set1_epi16(u'\a'), cr = _mm_set1_epi16(u'\r');
+    const auto hits = [&](const __m128i chunk) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)),
+                            _mm_cmpeq_epi16(chunk, cr));
+    };
+    for (; n - i >= 16; i += 16) {
+        const __m128i low = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        const __m128i high = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)));
+        quint32 mask = quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        while (mask != 0) {
+            breakAt(i + qCountTrailingZeroBits(mask));
+            mask &= mask - 1;
+        }
     }
 #endif
     for (; i < n; ++i)
-        if (p[i] == u'\n' || p[i] == u'\a') return i;
-    return n;
+        if (p[i] == u'\n' || p[i] == u'\a' || p[i] == u'\r') breakAt(i);
+    lineEnds(n);
+    return sawCr;
+}
+
+using Slice = framework::SharedDictionaryText::Slice;
+
+// The slice among slices[0, count) whose key is key, letter case ignored; -1
+// when there is none. Keys are most often repeated in the spelling they had.
+int FindSlice(const char16_t* base, const Slice* slices, int count, const char16_t* key, qsizetype size) {
+    bool sameLength = false;
+    for (int i = 0; i < count; ++i) {
+        if (slices[i].keyLength != size) continue;
+        sameLength = true;
+        const char16_t* k = base + slices[i].keyAt;
+        if (size == 0 || (k[0] == key[0] && std::memcmp(k, key, size_t(size) * sizeof(char16_t)) == 0)) return i;
+    }
+    if (!sameLength) return -1;
+    for (int i = 0; i < count; ++i)
+        if (slices[i].keyLength == size
+            && QStringView(base + slices[i].keyAt, size).compare(QStringView(key, size), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Whether p[0, n), which holds no CR, is exactly the text DictionaryToString
+// writes for the entries slices[0, count) read from it: each entry in order, an
+// empty line between two. (The empty key's slice may lie on another line than
+// the one that text holds for it; it is compared by its text.)
+bool IsWrittenForm(const char16_t* p, qsizetype n, const Slice* slices, int count) {
+    const auto holds = [&](qsizetype at, qint32 sliceAt, qint32 length) {
+        return n - at >= length
+               && (sliceAt == at || std::memcmp(p + sliceAt, p + at, size_t(length) * sizeof(char16_t)) == 0);
+    };
+    qsizetype at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (at >= n || p[at] != u'\n') return false;
+            ++at;
+        }
+        const Slice& s = slices[i];
+        if (!holds(at, s.keyAt, s.keyLength)) return false;
+        at += s.keyLength;
+        if (at >= n || p[at] != u'\a' || !holds(at + 1, s.valueAt, s.valueLength)) return false;
+        at += 1 + s.valueLength;
+        if (at >= n || p[at] != u'\n') return false;
+        ++at;
+    }
+    return at == n;
 }
 
 } // namespace
 
-framework::DictionaryPtr StringToDictionary(const QString& s) { return StringToDictionary(QStringView(s)); }
+framework::DictionaryPtr StringToDictionary(const QString& s) {
+    auto shared = std::make_shared<framework::SharedDictionaryText>();
+    shared->text = s;
+    return StringToDictionary(shared, 0, s.size());
+}
 
-framework::DictionaryPtr StringToDictionary(QStringView s, const framework::Dictionary* like) {
-    framework::DictionaryPtr d = framework::NewDictionary();
-    if (s.isEmpty()) return d;
-    const int likeCount = like != nullptr ? like->Count() : 0;
-    d->Reserve(likeCount > 0 ? likeCount : static_cast<int>(qMin<qsizetype>(s.count(kLf) + 1, 1 << 16)));
-    // Each line is a key, BEL, a value and LF; text after a second BEL is dropped,
-    // and a line without BEL is a key with the empty value. While the keys of d are
-    // those of like, in the same order, a line whose key is like's next one adds a
-    // new entry without a search for an earlier one of the same key (like's keys
-    // differ from each other); a line that only replaces the value of a key d has
-    // (the blank line between entries: the empty key) keeps that so.
-    bool sameKeys = likeCount > 0;
-    int emptyKeyIndex = -1;  // where d holds the empty key, while sameKeys
-    const char16_t* p = s.utf16();
-    const qsizetype n = s.size();
-    qsizetype lineStart = 0;
-    for (;;) {
-        qsizetype firstBel = -1, secondBel = -1;
-        qsizetype lineEnd = NextBelOrLf(p, lineStart, n);
-        while (lineEnd < n && p[lineEnd] == u'\a') {
-            if (firstBel < 0) firstBel = lineEnd;
-            else if (secondBel < 0) secondBel = lineEnd;
-            lineEnd = NextBelOrLf(p, lineEnd + 1, n);
-        }
-        QStringView key(p + lineStart, lineEnd - lineStart), value;
-        if (firstBel >= 0) {
-            key = QStringView(p + lineStart, firstBel - lineStart);
-            const qsizetype valueEnd = secondBel < 0 ? lineEnd : secondBel;
-            value = QStringView(p + firstBel + 1, valueEnd - firstBel - 1);
-        }
+framework::DictionaryPtr StringToDictionary(QStringView s) { return StringToDictionary(s.toString()); }
 
-        const int next = d->Count();
-        if (sameKeys && next < likeCount && Repeats(key, like->KeyRef(next))) {
-            const QString& likeValue = like->ValueRef(next);
-            if (key.isEmpty()) emptyKeyIndex = next;
-            d->AppendAbsent(key.isEmpty() ? QString() : like->KeyRef(next),
-                            Repeats(value, likeValue) && !value.isEmpty() ? likeValue : PooledText(value, false));
-        } else if (sameKeys && key.isEmpty() && emptyKeyIndex >= 0) {
-            // Most often the empty value over the empty value.
-            if (!value.isEmpty() || !d->ValueRef(emptyKeyIndex).isNull()) d->SetValueAt(emptyKeyIndex, PooledText(value, false));
-        } else {
-            // Keys are few and recur; values are pooled from the first record of
-            // a kind, so that they are there for the records that follow.
-            d->SetValue(PooledText(key, true), PooledText(value, like == nullptr));
-            if (d->Count() != next) sameKeys = false;
-        }
-        framework::YieldToBackgroundTasks();
-        if (lineEnd == n) break;
-        lineStart = lineEnd + 1;
+framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                            qsizetype length) {
+    if (!shared || at < 0 || length <= 0 || at > shared->text.size() - length) return framework::NewDictionary();
+    const char16_t* const p = reinterpret_cast<const char16_t*>(shared->text.constData()) + at;
+    // A later line of a key replaces the value of the earlier one, which keeps its
+    // place and spelling.
+    if (length > std::numeric_limits<qint32>::max()) {
+        // Too long for slices: the entries are copied.
+        framework::DictionaryPtr d = framework::NewDictionary();
+        ForEachSettingLine(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt, qsizetype valueLength) {
+            d->SetValue(QStringView(p + keyAt, keyLength).toString(), QStringView(p + valueAt, valueLength).toString());
+        });
+        return d;
     }
-    return d;
+    std::vector<Slice>& slices = shared->slices;
+    const size_t first = slices.size();
+    if (first > size_t(std::numeric_limits<qint32>::max()) - size_t(length)) {
+        // The slices of one text are counted in 32 bits; a text with more begins anew.
+        auto fresh = std::make_shared<framework::SharedDictionaryText>();
+        fresh->text = shared->text;
+        return StringToDictionary(fresh, at, length);
+    }
+    // Every blank line between entries is the empty key again.
+    int emptyKey = -1;
+    const bool sawCr = ForEachSettingLine(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt,
+                                                         qsizetype valueLength) {
+        const int count = int(slices.size() - first);
+        const int same = keyLength == 0 && emptyKey >= 0 ? emptyKey
+                                                          : FindSlice(p, slices.data() + first, count, p + keyAt, keyLength);
+        if (same >= 0) {
+            slices[first + size_t(same)].valueAt = qint32(valueAt);
+            slices[first + size_t(same)].valueLength = qint32(valueLength);
+        } else {
+            if (keyLength == 0) emptyKey = count;
+            slices.push_back(Slice{qint32(keyAt), qint32(keyLength), qint32(valueAt), qint32(valueLength)});
+        }
+    });
+    const int count = int(slices.size() - first);
+    // A text the program wrote is, read again, written by copying it whole.
+    const bool written = !sawCr && IsWrittenForm(p, length, slices.data() + first, count);
+    return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(count), written ? length : -1);
 }
 
 QString GetValueSafely(const framework::DictionaryPtr& d, const QString& key) {

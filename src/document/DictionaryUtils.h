@@ -26,13 +26,18 @@ QString DictionaryToString(const framework::DictionaryPtr& d);
 // the value up to the second BEL (text after it is dropped). A later line
 // replaces an earlier one of the same key. Every empty line, such as the one
 // after the last entry, gives the empty key with the empty value; the empty text
-// gives an empty dictionary. Never fails.
+// gives an empty dictionary. Never fails. The dictionary refers to s (shared, not
+// copied) until it is changed.
 framework::DictionaryPtr StringToDictionary(const QString& s);
-// The same for a part of a larger text. like, when given, is a dictionary read
-// just before from text of the same shape (the item before in a questionnaire
-// file): where an entry repeats its key or value at the same place, the new
-// dictionary shares that text instead of holding a copy.
-framework::DictionaryPtr StringToDictionary(QStringView s, const framework::Dictionary* like = nullptr);
+framework::DictionaryPtr StringToDictionary(QStringView s);
+// The same for the stretch [at, at + length) of shared->text, for a reader of a
+// large text holding many settings texts (a questionnaire file): the dictionary's
+// entries are slices appended to shared->slices, and it refers to the text
+// instead of holding copies until it is changed. A stretch outside the text
+// gives an empty dictionary. shared->text must not change while such
+// dictionaries live.
+framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                            qsizetype length);
 
 // Appends the text DictionaryToString gives for d to out, with the same report of
 // a failure; for writers that build one large text.

@@ -268,9 +268,6 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     bool currentSkipped = false;
     bool sawForm = false;
     bool* lastFocus = nullptr;
-    // The settings of the section and of the item read last: the next ones share
-    // the texts they repeat.
-    DictionaryPtr lastSectionSettings, lastItemSettings;
 
     const auto skip = [&](int number, const QString& kind, const QString& reason) {
         problems.Add(number, kind, reason);
@@ -281,8 +278,12 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         }
     };
 
-    // One record: the text between two CRs (or the end of the file), not empty.
-    const auto readRecord = [&](int number, bool last, QStringView text) {
+    // One record: the text between two CRs (or the end of the file), not empty:
+    // the stretch [at, at + length) of shared->text. The settings of sections and
+    // items refer to that text rather than holding copies of it.
+    const auto readRecord = [&](int number, bool last, const std::shared_ptr<framework::SharedDictionaryText>& shared,
+                                qsizetype at, qsizetype length) {
+        const QStringView text = QStringView(shared->text).sliced(at, length);
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0) {
             skip(number, QString(), QStringLiteral("not a record"));
@@ -290,6 +291,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         }
         const QStringView kind = text.first(equals);
         const QStringView body = text.sliced(equals + 1);
+        const qsizetype bodyAt = at + equals + 1;
         // Every record ends with CR, and a body that is not empty ends with LF: a
         // last record that has neither was cut short.
         if (last && !body.isEmpty() && !body.endsWith(kLf)) {
@@ -299,11 +301,10 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
 
         try {
             if (IsKind(kind, kForm)) {
-                FromDictionary(DictionaryUtils::StringToDictionary(body));
+                FromDictionary(DictionaryUtils::StringToDictionary(shared, bodyAt, body.size()));
                 sawForm = true;
             } else if (IsKind(kind, kSection)) {
-                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body, lastSectionSettings.get());
-                lastSectionSettings = d;
+                const DictionaryPtr d = DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
                 if (!d->HasKey(QStringLiteral("SectionName"))) {
                     skip(number, kind.toString(), QStringLiteral("a section without “SectionName”"));
                     return;
@@ -328,8 +329,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                                         : QStringLiteral("an item before any section"));
                     return;
                 }
-                const DictionaryPtr d = DictionaryUtils::StringToDictionary(body, lastItemSettings.get());
-                lastItemSettings = d;
+                const DictionaryPtr d = DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
                 const QString missing = MissingItemKey(*d);
                 if (!missing.isEmpty()) {
                     skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
@@ -355,14 +355,18 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     // Records end with CR; the empty record after the final CR, or an empty line,
     // loses nothing.
     if (wholeFileDecoded) {
-        const QStringView all(decoded);
+        auto shared = std::make_shared<framework::SharedDictionaryText>();
+        shared->text = std::move(decoded);
+        // About one entry in 40 characters of a typical file.
+        shared->slices.reserve(size_t(shared->text.size() / 40));
+        const QStringView all(shared->text);
         qsizetype start = 0;
         for (int number = 1;; ++number) {
             framework::YieldToBackgroundTasks();
             qsizetype end = all.indexOf(kRecordEnd, start);
             const bool last = end < 0;
             if (last) end = all.size();
-            if (end > start) readRecord(number, last, all.sliced(start, end - start));
+            if (end > start) readRecord(number, last, shared, start, end - start);
             if (last) break;
             start = end + 1;
         }
@@ -377,7 +381,9 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
             const QByteArrayView raw = all.sliced(start, end - start);
             if (!raw.isEmpty()) {
                 if (framework::IsValidUtf8(raw)) {
-                    readRecord(number, last, QString::fromUtf8(raw));
+                    auto shared = std::make_shared<framework::SharedDictionaryText>();
+                    shared->text = QString::fromUtf8(raw);
+                    readRecord(number, last, shared, 0, shared->text.size());
                 } else {
                     const qsizetype rawEquals = raw.indexOf('=');
                     skip(number,

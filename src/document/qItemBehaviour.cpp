@@ -59,24 +59,23 @@ bool qItem::EditTiming() { return RunOn(*this, QStringLiteral("wndTiming"), Sett
 // item, and any other kind, keep the description they have.
 void qItem::GetDescription() {
     struct KindKey {
-        const char* kind;
-        const char* key;
+        QString kind;
+        QString key;
     };
-    static constexpr std::array<KindKey, 8> kKeys{{
-        {"Text", "Text"},
-        {"Picture", "Picture"},
-        {"Video", "Video"},
-        {"Multiple-Choice Question", "QuestionText"},
-        {"Pick All That Apply Question", "QuestionText"},
-        {"Range-Response Question", "QuestionText"},
-        {"Pick Image Question", "QuestionText"},
-        {"Text-Response Question", "QuestionText"},
+    static const std::array<KindKey, 8> kKeys{{
+        {QStringLiteral("Text"), QStringLiteral("Text")},
+        {QStringLiteral("Picture"), QStringLiteral("Picture")},
+        {QStringLiteral("Video"), QStringLiteral("Video")},
+        {QStringLiteral("Multiple-Choice Question"), QStringLiteral("QuestionText")},
+        {QStringLiteral("Pick All That Apply Question"), QStringLiteral("QuestionText")},
+        {QStringLiteral("Range-Response Question"), QStringLiteral("QuestionText")},
+        {QStringLiteral("Pick Image Question"), QStringLiteral("QuestionText")},
+        {QStringLiteral("Text-Response Question"), QStringLiteral("QuestionText")},
     }};
     for (const KindKey& k : kKeys) {
-        if (!framework::EqualsNoCase(ItemType, QString::fromLatin1(k.kind))) continue;
+        if (!framework::EqualsNoCase(ItemType, k.kind)) continue;
         if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
-        const QString key = QString::fromLatin1(k.key);
-        Description = Settings->HasKey(key) ? Settings->Value(key) : QString();
+        Description = Settings->Lookup(k.key);
         return;
     }
 }

@@ -6,25 +6,45 @@
 
 namespace framework {
 
+Dictionary::Dictionary(std::shared_ptr<const SharedDictionaryText> shared, qsizetype at, qint32 first, qint32 count,
+                       qsizetype sourceLength)
+    : shared_(std::move(shared)), sharedAt_(at), sourceLength_(sourceLength), sharedFirst_(first), sharedCount_(count) {
+    if (!shared_ || count <= 0) {
+        shared_.reset();
+        sharedCount_ = 0;
+    }
+}
+
+void Dictionary::Own() {
+    if (!shared_) return;
+    QList<Entry> owned;
+    owned.reserve(sharedCount_);
+    for (int i = 0; i < sharedCount_; ++i) owned.append(Entry{KeyView(i).toString(), ValueView(i).toString()});
+    shared_.reset();
+    sharedCount_ = 0;
+    // The indexes of the entries stay as they were, and so does the index of keys.
+    entries_ = std::move(owned);
+}
+
 int Dictionary::Find(const QString& key) const {
-    if (entries_.size() <= kLinearLimit) {
+    const int count = Count();
+    if (count <= kLinearLimit) {
         // Case folding keeps a text's length, so only keys of the same length can
         // match. Keys are mostly asked for in the spelling they were given, so
         // that is looked for first; no other key can match then, as keys differ
         // from each other regardless of case.
         const qsizetype size = key.size();
         const QChar* const text = key.constData();
-        for (int i = 0; i < Count(); ++i) {
-            const QString& k = entries_[i].key;
+        for (int i = 0; i < count; ++i) {
+            const QStringView k = KeyView(i);
             if (k.size() != size) continue;
             if (size == 0) return i;
-            if (k.front() == text[0] && std::memcmp(k.constData(), text, size_t(size) * sizeof(QChar)) == 0)
-                return i;
+            if (k.front() == text[0] && std::memcmp(k.data(), text, size_t(size) * sizeof(QChar)) == 0) return i;
         }
         // Then regardless of case: only keys whose first characters fold alike.
         const QChar first = key.isEmpty() ? QChar() : key.front().toCaseFolded();
-        for (int i = 0; i < Count(); ++i) {
-            const QString& k = entries_[i].key;
+        for (int i = 0; i < count; ++i) {
+            const QStringView k = KeyView(i);
             if (k.size() != size) continue;
             if (k.front() != key.front() && k.front().toCaseFolded() != first) continue;
             if (k.compare(key, Qt::CaseInsensitive) == 0) return i;
@@ -33,8 +53,8 @@ int Dictionary::Find(const QString& key) const {
     }
     if (!indexed_) {
         index_.clear();
-        index_.reserve(entries_.size());
-        for (int i = 0; i < Count(); ++i) index_.insert(Fold(entries_[i].key), i);
+        index_.reserve(count);
+        for (int i = 0; i < count; ++i) index_.insert(Fold(KeyView(i)), i);
         indexed_ = true;
     }
     const auto it = index_.constFind(Fold(key));
@@ -46,16 +66,18 @@ bool Dictionary::HasKey(const QString& key) const { return Find(key) >= 0; }
 QString Dictionary::Value(const QString& key) const {
     const int i = Find(key);
     if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
-    return entries_[i].value;
+    return shared_ ? ValueView(i).toString() : entries_[i].value;
 }
 
 QString Dictionary::Lookup(const QString& key, const QString& fallback) const {
     const int i = Find(key);
-    return i < 0 ? fallback : entries_[i].value;
+    if (i < 0) return fallback;
+    return shared_ ? ValueView(i).toString() : entries_[i].value;
 }
 
 void Dictionary::SetValue(const QString& key, const QString& value) {
     const int i = Find(key);
+    Own();
     if (i >= 0) {
         entries_[i].value = value;
         return;
@@ -66,6 +88,7 @@ void Dictionary::SetValue(const QString& key, const QString& value) {
 
 void Dictionary::AppendAbsent(const QString& key, const QString& value) {
     Q_ASSERT(Find(key) < 0);
+    Own();
     entries_.append(Entry{key, value});
     if (indexed_) index_.insert(Fold(key), Count() - 1);
 }
@@ -73,37 +96,54 @@ void Dictionary::AppendAbsent(const QString& key, const QString& value) {
 void Dictionary::Remove(const QString& key) {
     const int i = Find(key);
     if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
+    Own();
     entries_.removeAt(i);
     index_.clear();
     indexed_ = false;
 }
 
 void Dictionary::Clear() {
+    shared_.reset();
+    sharedCount_ = 0;
     entries_.clear();
     index_.clear();
     indexed_ = false;
 }
 
+void Dictionary::Reserve(int count) {
+    Own();
+    entries_.reserve(count);
+}
+
 QString Dictionary::Key(int index) const {
     if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
-    return entries_[index].key;
+    return shared_ ? KeyView(index).toString() : entries_[index].key;
 }
 
 QString Dictionary::ValueAt(int index) const {
     if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
-    return entries_[index].value;
+    return shared_ ? ValueView(index).toString() : entries_[index].value;
 }
 
 void Dictionary::SetValueAt(int index, const QString& value) {
     if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
+    Own();
     entries_[index].value = value;
 }
 
 QList<QString> Dictionary::Keys() const {
     QList<QString> keys;
-    keys.reserve(entries_.size());
-    for (const Entry& e : entries_) keys.append(e.key);
+    keys.reserve(Count());
+    for (int i = 0; i < Count(); ++i) keys.append(Key(i));
     return keys;
+}
+
+bool Dictionary::operator==(const Dictionary& other) const {
+    if (!shared_ && !other.shared_) return entries_ == other.entries_;
+    if (Count() != other.Count()) return false;
+    for (int i = 0; i < Count(); ++i)
+        if (KeyView(i) != other.KeyView(i) || ValueView(i) != other.ValueView(i)) return false;
+    return true;
 }
 
 } // namespace framework

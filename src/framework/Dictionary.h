@@ -3,9 +3,23 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <memory>
+#include <vector>
 
 namespace framework {
+
+// One text whose parts are the keys and values of many dictionaries (a
+// questionnaire file read at once): those dictionaries refer to their stretches
+// of it instead of holding copies, until one of them is changed. A slice is
+// counted from the start of its dictionary's stretch.
+struct SharedDictionaryText {
+    struct Slice {
+        qint32 keyAt = 0, keyLength = 0, valueAt = 0, valueLength = 0;
+    };
+    QString text;
+    std::vector<Slice> slices;
+};
 
 // A table from text keys to text values. Keys match without regard to case and
 // are enumerated in the order they were first added; replacing the value of a key
@@ -13,8 +27,15 @@ namespace framework {
 class Dictionary {
 public:
     Dictionary() = default;
+    // A dictionary whose entries are slices [first, first + count) of shared, each
+    // counted from index at of shared->text. The slices must hold distinct keys
+    // (letter case ignored) and lie inside the text; shared must not change after.
+    // sourceLength, when not -1, says that the stretch of that length from at is
+    // the text form of these entries (see SharedSource).
+    Dictionary(std::shared_ptr<const SharedDictionaryText> shared, qsizetype at, qint32 first, qint32 count,
+               qsizetype sourceLength = -1);
 
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return shared_ ? sharedCount_ : static_cast<int>(entries_.size()); }
     bool HasKey(const QString& key) const;
 
     // The value stored under key; throws KeyNotFoundException when there is none.
@@ -26,7 +47,7 @@ public:
     void Remove(const QString& key);
     void Clear();
     // Makes room for count entries in all.
-    void Reserve(int count) { entries_.reserve(count); }
+    void Reserve(int count);
 
     // The key and value at an index of the enumeration order (0-based);
     // throw OutOfBoundsException outside 0 .. Count()-1.
@@ -36,9 +57,25 @@ public:
     void SetValueAt(int index, const QString& value);
     QList<QString> Keys() const;
     // The key and value at a valid index, without a copy (for readers and writers
-    // of large documents that walk every entry).
-    const QString& KeyRef(int index) const { return entries_[index].key; }
-    const QString& ValueRef(int index) const { return entries_[index].value; }
+    // of large documents that walk every entry); valid until the dictionary changes.
+    QStringView KeyView(int index) const {
+        if (!shared_) return entries_[index].key;
+        const SharedDictionaryText::Slice& s = shared_->slices[size_t(sharedFirst_ + index)];
+        return QStringView(shared_->text).sliced(sharedAt_ + s.keyAt, s.keyLength);
+    }
+    QStringView ValueView(int index) const {
+        if (!shared_) return entries_[index].value;
+        const SharedDictionaryText::Slice& s = shared_->slices[size_t(sharedFirst_ + index)];
+        return QStringView(shared_->text).sliced(sharedAt_ + s.valueAt, s.valueLength);
+    }
+    // Whether the entries are still slices of a shared text (none has changed).
+    bool IsShared() const { return shared_ != nullptr; }
+    // While the entries are shared and unchanged, the stretch of the shared text
+    // that their reader marked as their text form; a null view otherwise.
+    QStringView SharedSource() const {
+        if (!shared_ || sourceLength_ < 0) return QStringView();
+        return QStringView(shared_->text).sliced(sharedAt_, sourceLength_);
+    }
 
     // Adds an entry at the end for a key the caller knows to be absent (no key
     // present matches it, letter case ignored): SetValue without the search.
@@ -46,10 +83,15 @@ public:
     // Calls f(key, value) for every entry in enumeration order.
     template <class F>
     void ForEach(F&& f) const {
+        if (shared_) {
+            for (int i = 0; i < sharedCount_; ++i) f(KeyView(i).toString(), ValueView(i).toString());
+            return;
+        }
         for (const Entry& e : entries_) f(e.key, e.value);
     }
 
-    bool operator==(const Dictionary& other) const { return entries_ == other.entries_; }
+    // The same entries in the same order, keys spelt alike.
+    bool operator==(const Dictionary& other) const;
 
 private:
     struct Entry {
@@ -61,12 +103,19 @@ private:
     // searched in place; larger ones (a run's results) get an index of folded keys,
     // built when first needed.
     static constexpr int kLinearLimit = 16;
-    static QString Fold(const QString& key) { return key.toCaseFolded(); }
+    static QString Fold(QStringView key) { return key.toString().toCaseFolded(); }
     int Find(const QString& key) const;
+    // Copies the shared entries into entries_ before a change.
+    void Own();
 
     QList<Entry> entries_;
     mutable QHash<QString, int> index_;
     mutable bool indexed_ = false;
+    // While set, the entries are these slices and entries_ is empty.
+    std::shared_ptr<const SharedDictionaryText> shared_;
+    qsizetype sharedAt_ = 0;
+    qsizetype sourceLength_ = -1;
+    qint32 sharedFirst_ = 0, sharedCount_ = 0;
 };
 
 // Dictionaries the program shares by reference (a run's results) or that may be

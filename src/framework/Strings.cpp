@@ -314,7 +314,11 @@ QString NthField(const QString& text, const QString& separator, int n) {
     return text.mid(begin, end < 0 ? -1 : end - begin);
 }
 
-bool EqualsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Letter case is ignored one UTF-16 unit at a time, so texts of different
+// lengths never match.
+bool EqualsNoCase(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
 
 QString Chr(qint64 code) {
     if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return QString(QChar(0xFFFD));

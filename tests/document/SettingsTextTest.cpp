@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <string>
+#include <vector>
+
 #include <QList>
 #include <QPair>
 
@@ -83,9 +88,9 @@ TEST(SettingsText, ReadsOneEntryALine) {
         EXPECT_EQ(EntriesOf(DictionaryUtils::StringToDictionary(Q(c.text))), c.expected) << c.text;
 }
 
-// A file reads each record with the one before as a pattern to share texts with;
-// what is read must not depend on the pattern, whatever the two hold.
-TEST(SettingsText, ReadingAfterAnotherRecordGivesTheSameEntries) {
+// A file is read as one text whose records are read in place, one after the
+// other; what a record gives must not depend on the records around it.
+TEST(SettingsText, ReadingInPlaceInALargerTextGivesTheSameEntries) {
     const char* texts[] = {
         "",
         "ItemType\aText\n\nColumnName\aq1\n\nRecordResponse\aTRUE\n",
@@ -98,19 +103,67 @@ TEST(SettingsText, ReadingAfterAnotherRecordGivesTheSameEntries) {
         "\n\n\n",
         "ItemType\aText",
     };
+    // What the program writes for each, read back, is copied whole when written again.
+    std::vector<std::string> all;
+    for (const char* text : texts) {
+        all.push_back(text);
+        all.push_back(DictionaryUtils::DictionaryToString(DictionaryUtils::StringToDictionary(Q(text))).toStdString());
+    }
+    for (const std::string& written : all) {
+        const QString s = Q(written.c_str());
+        const DictionaryPtr d = DictionaryUtils::StringToDictionary(s);
+        const DictionaryPtr copied = framework::NewDictionary();
+        for (int i = 0; i < d->Count(); ++i) copied->SetValue(d->Key(i), d->ValueAt(i));
+        const bool ownForm = DictionaryUtils::DictionaryToString(copied) == s;
+        EXPECT_EQ(!d->SharedSource().isNull(), ownForm && !s.isEmpty()) << written;
+        d->SetValue(Q("ItemType"), Q("Picture"));
+        EXPECT_TRUE(d->SharedSource().isNull());
+    }
     for (const char* before : texts) {
-        const DictionaryPtr like = DictionaryUtils::StringToDictionary(Q(before));
-        for (const char* text : texts) {
+        for (const std::string& written : all) {
+            const char* text = written.c_str();
             const QString s = Q(text);
+            // before, CR, text, CR, before: the three records of a file.
+            auto shared = std::make_shared<framework::SharedDictionaryText>();
+            shared->text = Q(before) + QChar(13) + s + QChar(13) + Q(before);
+            const qsizetype at = qsizetype(strlen(before)) + 1;
+            const DictionaryPtr first = DictionaryUtils::StringToDictionary(shared, 0, at - 1);
+            const DictionaryPtr inPlace = DictionaryUtils::StringToDictionary(shared, at, s.size());
+            const DictionaryPtr last = DictionaryUtils::StringToDictionary(shared, at + s.size() + 1, at - 1);
             const DictionaryPtr alone = DictionaryUtils::StringToDictionary(s);
-            const DictionaryPtr after = DictionaryUtils::StringToDictionary(QStringView(s), like.get());
-            EXPECT_EQ(EntriesOf(after), EntriesOf(alone)) << before << " | " << text;
-            EXPECT_EQ(DictionaryUtils::DictionaryToString(after), DictionaryUtils::DictionaryToString(alone));
-            // The shared texts are full texts: a key is found in any spelling.
+            const DictionaryPtr copied = framework::NewDictionary();
+            for (int i = 0; i < alone->Count(); ++i) copied->SetValue(alone->Key(i), alone->ValueAt(i));
+            EXPECT_EQ(EntriesOf(inPlace), EntriesOf(alone)) << before << " | " << text;
+            EXPECT_EQ(EntriesOf(first), EntriesOf(last)) << before << " | " << text;
+            EXPECT_TRUE(*inPlace == *copied && *copied == *inPlace) << text;
+            EXPECT_EQ(DictionaryUtils::DictionaryToString(inPlace), DictionaryUtils::DictionaryToString(copied));
+            // Keys are found in any spelling.
             for (int i = 0; i < alone->Count(); ++i)
-                EXPECT_TRUE(after->HasKey(alone->Key(i).toUpper())) << text;
+                EXPECT_TRUE(inPlace->HasKey(alone->Key(i).toUpper())) << text;
         }
     }
+}
+
+// A dictionary read in place takes its own copies when it changes; the others
+// read from the same text keep theirs, and so does the text.
+TEST(SettingsText, ChangingADictionaryReadInPlaceLeavesTheOthersAlone) {
+    auto shared = std::make_shared<framework::SharedDictionaryText>();
+    shared->text = Q("a\a1\n\nb\a2\n\rA\a3\n\nc\a4\n");
+    const DictionaryPtr one = DictionaryUtils::StringToDictionary(shared, 0, 9);
+    const DictionaryPtr two = DictionaryUtils::StringToDictionary(shared, 10, 9);
+    const QString before = shared->text;
+    EXPECT_TRUE(one->IsShared());
+    one->SetValue(Q("B"), Q("two"));
+    one->SetValue(Q("d"), Q("new"));
+    EXPECT_FALSE(one->IsShared());
+    EXPECT_EQ(EntriesOf(one), (Entries{{"a", "1"}, {"", ""}, {"b", "two"}, {"d", "new"}}));
+    EXPECT_EQ(EntriesOf(two), (Entries{{"A", "3"}, {"", ""}, {"c", "4"}}));
+    EXPECT_EQ(shared->text, before);
+    two->Remove(Q("a"));
+    EXPECT_EQ(EntriesOf(two), (Entries{{"", ""}, {"c", "4"}}));
+    // Stretches outside the text read as nothing.
+    EXPECT_EQ(DictionaryUtils::StringToDictionary(shared, 15, 100)->Count(), 0);
+    EXPECT_EQ(DictionaryUtils::StringToDictionary(shared, -1, 3)->Count(), 0);
 }
 
 TEST(SettingsText, RoundTripGivesTheEntriesPlusTheEmptyKey) {

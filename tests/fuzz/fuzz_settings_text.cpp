@@ -31,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const framework::DictionaryPtr again = DictionaryUtils::StringToDictionary(DictionaryUtils::DictionaryToString(back));
     fuzzsupport::Check(*again == *back, "second round trip is stable");
+    // Read in place from a larger text, the entries and their text are the same.
+    auto shared = std::make_shared<framework::SharedDictionaryText>();
+    shared->text = QStringLiteral("ITEM=") + input + QChar(13) + written;
+    const framework::DictionaryPtr inPlace = DictionaryUtils::StringToDictionary(shared, 5, input.size());
+    const framework::DictionaryPtr writtenInPlace = DictionaryUtils::StringToDictionary(shared, 6 + input.size(), written.size());
+    fuzzsupport::Check(*inPlace == *d, "in place reads the same entries");
+    fuzzsupport::Check(DictionaryUtils::DictionaryToString(inPlace) == written, "in place writes the same text");
+    fuzzsupport::Check(DictionaryUtils::DictionaryToString(writtenInPlace) == DictionaryUtils::DictionaryToString(back),
+                       "written text read in place writes the same text");
     fuzzsupport::ForgetMessages();
     return 0;
 }
