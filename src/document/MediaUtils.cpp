@@ -78,11 +78,13 @@ framework::Color HTMLcolor(const QString& s) {
 
 // ---- Text files -------------------------------------------------------------
 
-bool SaveText(const framework::FolderItem& file, const QString& s) {
+bool SaveText(const framework::FolderItem& file, const QString& s) { return SaveUtf8Text(file, s.toUtf8()); }
+
+bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8) {
     try {
         // Written beside the file and renamed over it, so that a failure or a crash
         // half-way never leaves a file that is partly old and partly new.
-        framework::WriteTextAtomically(file, s);
+        framework::WriteBytesAtomically(file, utf8);
         return true;
     } catch (...) {
         const QString path = file.IsNil() ? QString() : file.Path();

@@ -59,6 +59,8 @@ enum class TextEncoding { UTF8, MacRoman };
 // or the whole new one. A failure is reported to the author (heading "Save Text
 // failed.") and gives false.
 bool SaveText(const framework::FolderItem& file, const QString& s);
+// The same for a text already in UTF-8.
+bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8);
 
 // The whole of file read as text of the given encoding (UTF-8 sequences that are
 // not valid read as U+FFFD); "" when the file cannot be read.

@@ -41,7 +41,8 @@ const QString kSnapshotSuffix = QStringLiteral(".qdx");
 
 // Every file written by this program begins with these 19 characters; a file
 // without them was written in MacRoman.
-const QString kUtf8Header = QStringLiteral("FORM=encoding\007utf8\n");
+const char kUtf8HeaderText[] = "FORM=encoding\007utf8\n";
+const QString kUtf8Header = QString::fromLatin1(kUtf8HeaderText);
 const QChar kRecordEnd(13);
 const QChar kLf(10);
 
@@ -130,7 +131,7 @@ bool IsKind(QStringView kind, const QString& name) {
 QString MissingItemKey(const framework::Dictionary& d) {
     if (!d.HasKey(QStringLiteral("ItemType"))) return QStringLiteral("ItemType");
     if (!d.HasKey(QStringLiteral("RecordResponse"))) return QStringLiteral("RecordResponse");
-    if (framework::EqualsNoCase(d.Value(QStringLiteral("RecordResponse")), QStringLiteral("TRUE"))
+    if (d.ValueViewOf(QStringLiteral("RecordResponse")).compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0
         && !d.HasKey(QStringLiteral("ColumnName")))
         return QStringLiteral("ColumnName");
     return QString();
@@ -198,31 +199,81 @@ void qDoc::CheckAssets(bool) {}
 
 // ---- the questionnaire file -------------------------------------------------------------
 
-QString qDoc::AsString() {
-    if (!Settings) Settings = framework::NewDictionary();
-    Settings->SetValue(QStringLiteral("UndoCurrent"), QString::number(UndoCurrent));
+namespace {
 
-    // One text built in place: each record is the settings text of its object
-    // (what its AsString gives), appended without a copy of its own.
-    QString out;
-    out.reserve(lastTextLength + lastTextLength / 8 + 4096);
-    out += kUtf8Header;
-    DictionaryUtils::AppendDictionaryText(out, Settings);
-    out += kRecordEnd;
-    for (const qSectionPtr& section : Sections) {
-        out += QLatin1String("SECTION=");
-        DictionaryUtils::AppendDictionaryText(out, section->GetSettings());
-        out += kRecordEnd;
+// The questionnaire file's records, in order, into sink: its Ascii(text) takes
+// the fixed parts and Settings(d) a settings text.
+template <class Sink>
+void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& sections, Sink& sink) {
+    sink.Ascii(QLatin1StringView(kUtf8HeaderText));
+    sink.Settings(settings);
+    sink.Ascii(kRecordEnd.unicode());
+    for (const qSectionPtr& section : sections) {
+        sink.Ascii(QLatin1StringView("SECTION="));
+        sink.Settings(section->GetSettings());
+        sink.Ascii(kRecordEnd.unicode());
         for (const qItemPtr& item : section->Items) {
-            out += QLatin1String("ITEM=");
-            DictionaryUtils::AppendDictionaryText(out, item->GetSettings());
-            out += kRecordEnd;
+            sink.Ascii(QLatin1StringView("ITEM="));
+            sink.Settings(item->GetSettings());
+            sink.Ascii(kRecordEnd.unicode());
             framework::YieldToBackgroundTasks();
         }
         framework::YieldToBackgroundTasks();
     }
+}
+
+// Into one text, each settings text appended in place.
+struct TextSink {
+    QString& out;
+    void Ascii(QLatin1StringView text) { out += text; }
+    void Ascii(char16_t c) { out += QChar(c); }
+    void Settings(const DictionaryPtr& d) { DictionaryUtils::AppendDictionaryText(out, d); }
+};
+
+// Straight into UTF-8: settings read from a file and unchanged since are encoded
+// from that file's text; others are built in a scratch text first.
+struct Utf8Sink {
+    framework::Utf8Builder& out;
+    QString scratch;
+    void Ascii(QLatin1StringView text) { out.AppendAscii(text); }
+    void Ascii(char16_t c) { out.AppendAscii(c); }
+    void Settings(const DictionaryPtr& d) {
+        if (d) {
+            if (const QStringView source = d->SharedSource(); !source.isNull()) {
+                out.Append(source);
+                return;
+            }
+        }
+        scratch.clear();
+        DictionaryUtils::AppendDictionaryText(scratch, d);
+        out.Append(scratch);
+    }
+};
+
+} // namespace
+
+void qDoc::PrepareForWriting() {
+    if (!Settings) Settings = framework::NewDictionary();
+    Settings->SetValue(QStringLiteral("UndoCurrent"), QString::number(UndoCurrent));
+}
+
+QString qDoc::AsString() {
+    PrepareForWriting();
+    QString out;
+    out.reserve(lastTextLength + lastTextLength / 8 + 4096);
+    TextSink sink{out};
+    WriteRecords(Settings, Sections, sink);
     lastTextLength = out.size();
     return out;
+}
+
+QByteArray qDoc::AsUtf8() {
+    PrepareForWriting();
+    framework::Utf8Builder out(lastTextLength + lastTextLength / 8 + 4096);
+    Utf8Sink sink{out, QString()};
+    WriteRecords(Settings, Sections, sink);
+    lastTextLength = out.Size();
+    return out.Take();
 }
 
 void qDoc::FromDictionary(const DictionaryPtr& d) {
@@ -449,7 +500,7 @@ bool qDoc::Save() {
         if (!location.Exists()) location.CreateAsFolder();
         const FolderItem form = location.Child(kFormFile);
         // SaveText tells the author when the file cannot be written.
-        if (!MediaUtils::SaveText(form, AsString())) return false;
+        if (!MediaUtils::SaveUtf8Text(form, AsUtf8())) return false;
         MarkAsQuestionnaireFile(form);
         Dirty = false;
         FileWasDamaged = false;
@@ -523,7 +574,7 @@ void qDoc::UndoSave() {
     if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
     const FolderItem file = SnapshotFile(UndoCurrent);
     // Replaced atomically; a failure is reported by SaveText and the history goes on.
-    if (MediaUtils::SaveText(file, AsString())) MarkAsQuestionnaireFile(file);
+    if (MediaUtils::SaveUtf8Text(file, AsUtf8())) MarkAsQuestionnaireFile(file);
 
     // The redo steps this change replaces. Found by listing the folder, so that
     // the work follows the files there are, not the range of their numbers.

@@ -50,6 +50,9 @@ public:
 
     // ---- the questionnaire file -----------------------------------------------
     QString AsString();
+    // The bytes of the questionnaire file: AsString in UTF-8, built without the
+    // whole text.
+    QByteArray AsUtf8();
     void FromDictionary(const framework::DictionaryPtr& d);
     void FromString(const QString& s);
     void LoadFromFile(const framework::FolderItem& file);
@@ -125,8 +128,10 @@ private:
     // Steps to the snapshot of number n and loads it.
     void LoadSnapshot(qint32 n);
     framework::FolderItem SnapshotFile(qint32 n) const;
+    // Stores the undo position in the settings, as the file records it.
+    void PrepareForWriting();
 
     bool FileWasDamaged = false;
-    // The length of the questionnaire text read or written last: the room AsString reserves.
+    // The length of the questionnaire text read or written last: the room AsString and AsUtf8 reserve.
     qsizetype lastTextLength = 0;
 };

@@ -1,11 +1,24 @@
 #include "document/qItem.h"
 
 #include "document/DictionaryUtils.h"
+#include "document/ItemEditorClasses.h"
 #include "document/qDoc.h"
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
+
+namespace {
+
+// An item's kind as stored; one of the program's own kinds shares the
+// program's text of it.
+QString KindText(QStringView stored) {
+    for (const QString& kind : QuestionnaireUtils::ItemKinds())
+        if (kind == stored) return kind;
+    return stored.toString();
+}
+
+} // namespace
 
 qItem::qItem(qSection* section) : MySection(section) {
     try {
@@ -27,8 +40,8 @@ QString qItem::AsString() const { return DictionaryUtils::DictionaryToString(Set
 void qItem::FromDictionary(const framework::DictionaryPtr& d) {
     if (d) Settings = d;
     if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
-    ItemType = Settings->Value(QStringLiteral("ItemType"));
-    RecordResponse = framework::EqualsNoCase(Settings->Value(QStringLiteral("RecordResponse")), QStringLiteral("TRUE"));
+    ItemType = KindText(Settings->ValueViewOf(QStringLiteral("ItemType")));
+    RecordResponse = Settings->ValueViewOf(QStringLiteral("RecordResponse")).compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
     ColumnName = RecordResponse ? Settings->Value(QStringLiteral("ColumnName")) : QString();
     // Last, so that the summary sees the fields it may show.
     GetDescription();

@@ -69,6 +69,12 @@ QString Dictionary::Value(const QString& key) const {
     return shared_ ? ValueView(i).toString() : entries_[i].value;
 }
 
+QStringView Dictionary::ValueViewOf(const QString& key) const {
+    const int i = Find(key);
+    if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
+    return ValueView(i);
+}
+
 QString Dictionary::Lookup(const QString& key, const QString& fallback) const {
     const int i = Find(key);
     if (i < 0) return fallback;

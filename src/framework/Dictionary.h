@@ -40,6 +40,9 @@ public:
 
     // The value stored under key; throws KeyNotFoundException when there is none.
     QString Value(const QString& key) const;
+    // The value stored under key without a copy, valid until the dictionary
+    // changes; throws KeyNotFoundException when there is none.
+    QStringView ValueViewOf(const QString& key) const;
     // The value stored under key, or fallback when there is none.
     QString Lookup(const QString& key, const QString& fallback = QString()) const;
     void SetValue(const QString& key, const QString& value);

@@ -1,5 +1,11 @@
 #include "framework/TextFile.h"
 
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -216,5 +222,83 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
 }
 
 void WriteTextAtomically(const FolderItem& file, const QString& text) { WriteBytesAtomically(file, text.toUtf8()); }
+
+Utf8Builder::Utf8Builder(qsizetype expectedBytes) {
+    if (expectedBytes > 0) bytes_.resize(expectedBytes);
+}
+
+void Utf8Builder::MakeRoom(qsizetype bytes) {
+    if (bytes_.size() - size_ >= bytes) return;
+    // The bytes past size_ are room, not content; growing doubles, so that a text
+    // appended piece by piece is copied a bounded number of times.
+    bytes_.resize(std::max(size_ + bytes, bytes_.size() * 2));
+}
+
+void Utf8Builder::Append(QStringView text) {
+    // A piece at a time, so that the room made for the longest possible encoding
+    // (three bytes a unit) stays small; a piece never ends inside a surrogate pair.
+    constexpr qsizetype kPiece = 8192;
+    while (!text.isEmpty()) {
+        qsizetype n = std::min(text.size(), kPiece);
+        if (n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate()) --n;
+        MakeRoom(3 * n);
+        const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
+        const char16_t* const end = in + n;
+        auto* out = reinterpret_cast<unsigned char*>(bytes_.data()) + size_;
+        while (in < end) {
+#if defined(__SSE2__)
+            // Runs of ASCII, the bulk of every file, eight units at a time.
+            while (end - in >= 8) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+                in += 8;
+                out += 8;
+            }
+            if (in == end) break;
+#endif
+            const char16_t c = *in++;
+            if (c < 0x80) {
+                *out++ = static_cast<unsigned char>(c);
+            } else if (c < 0x800) {
+                *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *in++);
+                *out++ = static_cast<unsigned char>(0xF0 | (u >> 18));
+                *out++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
+                *out++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+                *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                // A half of a pair alone, as QString::toUtf8 writes it.
+                *out++ = '?';
+            } else {
+                *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+                *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            }
+        }
+        size_ = reinterpret_cast<char*>(out) - bytes_.data();
+        text = text.sliced(n);
+    }
+}
+
+void Utf8Builder::AppendAscii(QLatin1StringView text) {
+    MakeRoom(text.size());
+    std::memcpy(bytes_.data() + size_, text.data(), size_t(text.size()));
+    size_ += text.size();
+}
+
+void Utf8Builder::AppendAscii(char16_t c) {
+    MakeRoom(1);
+    bytes_.data()[size_++] = char(c);
+}
+
+QByteArray Utf8Builder::Take() {
+    bytes_.resize(size_);
+    size_ = 0;
+    return std::exchange(bytes_, QByteArray());
+}
 
 } // namespace framework

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include "framework/FolderItem.h"
 
@@ -29,6 +30,28 @@ bool IsValidUtf8(QByteArrayView bytes);
 // written as "?".
 QString DecodeMacRoman(const QByteArray& bytes);
 QByteArray EncodeMacRoman(const QString& text);
+
+// Builds the UTF-8 bytes of a long text from its pieces, without the text itself
+// ever being held whole: each piece is encoded as it is appended. The bytes are
+// those QString::toUtf8 gives for the pieces joined, as long as no piece ends
+// between the two halves of a surrogate pair.
+class Utf8Builder {
+public:
+    // expectedBytes: room made at once.
+    explicit Utf8Builder(qsizetype expectedBytes = 0);
+    void Append(QStringView text);
+    // Characters below 0x80 only.
+    void AppendAscii(QLatin1StringView text);
+    void AppendAscii(char16_t c);
+    qsizetype Size() const { return size_; }
+    // The bytes built; the builder is empty after.
+    QByteArray Take();
+
+private:
+    void MakeRoom(qsizetype bytes);
+    QByteArray bytes_;
+    qsizetype size_ = 0;
+};
 
 // Replaces file with the given content atomically: the content is written to a
 // hidden temporary file beside it (".<name>.<random>.tmp"), flushed to disk and

@@ -10,6 +10,7 @@
 #include "framework/Dictionary.h"
 #include "framework/RuntimeException.h"
 #include "framework/FolderItem.h"
+#include "framework/TextFile.h"
 
 namespace {
 
@@ -299,6 +300,41 @@ TEST_F(QuestionnaireFile, TextConversionOfSectionsAndItems) {
                  framework::KeyNotFoundException);
     qSection unnamed(&doc, qSection::ForLoading{});
     EXPECT_THROW(unnamed.FromDictionary(Dict({{"IncludeOrSkip", "Skip"}})), framework::KeyNotFoundException);
+    doc.Close();
+}
+
+// Saving encodes the file's records straight into UTF-8, copying the text of
+// settings that have not changed since the file was read: the bytes must be
+// those of the text, whatever the settings hold and whichever were changed.
+TEST_F(QuestionnaireFile, SavedBytesAreTheFileTextInUtf8) {
+    // A value long enough to be encoded in pieces, with a surrogate pair and a
+    // lone surrogate where pieces meet.
+    QString longValue(8190, QLatin1Char('x'));
+    longValue += Q("\xF0\x9F\x98\x80") + QChar(0xD800) + Q("y caf\xC3\xA9 \xE2\x80\x94");
+    longValue += QString(9000, QChar(0x4E2D));
+    qDoc doc;
+    Fill(doc, Dict({{"Title", "Caf\xC3\xA9"}}),
+         {{Dict({{"SectionName", "S\xC3\xA9"}}),
+           {Dict({{"ItemType", "Text"}, {"Text", "?"}, {"RecordResponse", "FALSE"}}),
+            Dict({{"ItemType", "Text"}, {"Text", "plain"}, {"RecordResponse", "FALSE"}})}}});
+    doc.Sections[0]->Items[0]->GetSettings()->SetValue(QStringLiteral("Text"), longValue);
+    const QByteArray built = doc.AsString().toUtf8();
+    EXPECT_EQ(doc.AsUtf8(), built);
+
+    // Read back, every record is copied from the file's text; then one is changed
+    // and the others still are.
+    const std::unique_ptr<qDoc> opened = Open(built);
+    EXPECT_TRUE(opened->Sections[0]->Items[0]->GetSettings()->IsShared());
+    EXPECT_EQ(opened->AsUtf8(), opened->AsString().toUtf8());
+    const QByteArray unchanged = opened->AsUtf8();
+    opened->Sections[0]->Items[1]->GetSettings()->SetValue(QStringLiteral("Text"), Q("now \xE2\x82\xAC") + QChar(0xDC00));
+    opened->Sections[0]->GetSettings()->SetValue(QStringLiteral("Extra"), QStringLiteral("1"));
+    const QByteArray changed = opened->AsUtf8();
+    EXPECT_EQ(changed, opened->AsString().toUtf8());
+    EXPECT_NE(changed, unchanged);
+    ASSERT_TRUE(opened->Save());
+    EXPECT_EQ(framework::ReadAllBytes(opened->location.Child(QStringLiteral("form.qdx"))), changed);
+    EXPECT_TRUE(TakeMessages().isEmpty());
     doc.Close();
 }
 

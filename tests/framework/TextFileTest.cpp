@@ -75,6 +75,38 @@ TEST(Utf8, ValidatesStrictly) {
     for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes.toHex().toStdString();
 }
 
+// Built piece by piece, the bytes are those QString::toUtf8 gives for the whole
+// (a lone half of a surrogate pair is "?").
+TEST(Utf8Builder, GivesTheBytesOfTheWholeText) {
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString longAscii(20000, QLatin1Char('a'));
+    const QList<QStringList> cases = {
+        {},
+        {QString()},
+        {QStringLiteral("plain"), QStringLiteral("ASCII longer than eight units")},
+        {QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x94 \xE4\xB8\xAD"), pair + pair},
+        {QString(QChar(0xD800)), QStringLiteral("y"), QString(QChar(0xDC00)) + QStringLiteral("z") + QChar(0xD83D)},
+        {QStringLiteral("1234567") + QChar(0x7F) + QChar(0x80) + QChar(0x7FF) + QChar(0x800) + QChar(0xFFFF)},
+        // Pieces of 8192 units: a pair, a lone half and a wide character at the seam.
+        {QString(8191, QLatin1Char('x')) + pair + QStringLiteral("tail")},
+        {QString(8191, QLatin1Char('x')) + QChar(0xD800) + QStringLiteral("tail")},
+        {QString(8192, QChar(0x4E2D)) + longAscii + pair},
+    };
+    for (const QStringList& pieces : cases) {
+        Utf8Builder builder(pieces.isEmpty() ? 0 : 16);
+        QString whole;
+        for (const QString& piece : pieces) {
+            builder.Append(piece);
+            builder.AppendAscii(QLatin1StringView("|"));
+            builder.AppendAscii(u'\r');
+            whole += piece + QStringLiteral("|\r");
+        }
+        EXPECT_EQ(builder.Size(), whole.toUtf8().size());
+        EXPECT_EQ(builder.Take(), whole.toUtf8()) << whole.left(40).toStdString();
+        EXPECT_EQ(builder.Take(), QByteArray());
+    }
+}
+
 TEST(DecodeText, DropsBomReadsUtf8AndFallsBackToMacRoman) {
     struct Case { QByteArray bytes; QString text; };
     const Case cases[] = {
