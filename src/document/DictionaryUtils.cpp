@@ -1,5 +1,6 @@
 #include "document/DictionaryUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -136,11 +137,11 @@ namespace {
 // order. Each line is a key, BEL, a value and LF; text after a second BEL is
 // dropped, and a line without BEL is a key with the empty value. Every empty line
 // (such as the one after the last entry) is the empty key with the empty value.
-// Returns whether p[0, n) holds a CR.
-template <class F>
-bool ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
-    qsizetype lineStart = 0, firstBel = -1, secondBel = -1;
-    bool sawCr = false;
+// Returns the index of the first CR (n when there is none); with StopAtCr, the
+// text ends there.
+template <bool StopAtCr, class F>
+qsizetype ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
+    qsizetype lineStart = 0, firstBel = -1, secondBel = -1, firstCr = n;
     const auto lineEnds = [&](qsizetype end) {
         if (firstBel < 0) {
             f(lineStart, end - lineStart, end, qsizetype(0));
@@ -150,7 +151,7 @@ bool ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
         }
         framework::YieldToBackgroundTasks();
     };
-    // At each BEL, LF or CR, in order.
+    // At each BEL, LF or CR, in order; true when the text ends there.
     const auto breakAt = [&](qsizetype i) {
         if (p[i] == u'\a') {
             if (firstBel < 0) firstBel = i;
@@ -159,9 +160,11 @@ bool ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
             lineEnds(i);
             lineStart = i + 1;
             firstBel = secondBel = -1;
-        } else {
-            sawCr = true;
+        } else if (firstCr == n) {
+            firstCr = i;
+            return StopAtCr;
         }
+        return false;
     };
     qsizetype i = 0;
 #if defined(__SSE2__)
@@ -177,15 +180,22 @@ bool ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
         const __m128i high = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)));
         quint32 mask = quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
         while (mask != 0) {
-            breakAt(i + qCountTrailingZeroBits(mask));
+            if (breakAt(i + qCountTrailingZeroBits(mask))) {
+                lineEnds(firstCr);
+                return firstCr;
+            }
             mask &= mask - 1;
         }
     }
 #endif
-    for (; i < n; ++i)
-        if (p[i] == u'\n' || p[i] == u'\a' || p[i] == u'\r') breakAt(i);
+    for (; i < n; ++i) {
+        if ((p[i] == u'\n' || p[i] == u'\a' || p[i] == u'\r') && breakAt(i)) {
+            lineEnds(firstCr);
+            return firstCr;
+        }
+    }
     lineEnds(n);
-    return sawCr;
+    return firstCr;
 }
 
 using Slice = framework::SharedDictionaryText::Slice;
@@ -255,32 +265,33 @@ framework::DictionaryPtr StringToDictionary(const QString& s) {
 
 framework::DictionaryPtr StringToDictionary(QStringView s) { return StringToDictionary(s.toString()); }
 
-framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
-                                            qsizetype length) {
-    if (!shared || at < 0 || length <= 0 || at > shared->text.size() - length) return framework::NewDictionary();
+namespace {
+
+// The settings text of p[0, length), which begins at index at of shared->text;
+// with StopAtCr it ends at the first CR in it instead, and *end receives its
+// length.
+template <bool StopAtCr>
+framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                     qsizetype length, qsizetype* end) {
     const char16_t* const p = reinterpret_cast<const char16_t*>(shared->text.constData()) + at;
-    // A later line of a key replaces the value of the earlier one, which keeps its
-    // place and spelling.
-    if (length > std::numeric_limits<qint32>::max()) {
-        // Too long for slices: the entries are copied.
-        framework::DictionaryPtr d = framework::NewDictionary();
-        ForEachSettingLine(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt, qsizetype valueLength) {
-            d->SetValue(QStringView(p + keyAt, keyLength).toString(), QStringView(p + valueAt, valueLength).toString());
-        });
-        return d;
-    }
     std::vector<Slice>& slices = shared->slices;
     const size_t first = slices.size();
-    if (first > size_t(std::numeric_limits<qint32>::max()) - size_t(length)) {
-        // The slices of one text are counted in 32 bits; a text with more begins anew.
-        auto fresh = std::make_shared<framework::SharedDictionaryText>();
-        fresh->text = shared->text;
-        return StringToDictionary(fresh, at, length);
+    if (length > std::numeric_limits<qint32>::max()
+        || first > size_t(std::numeric_limits<qint32>::max()) - size_t(length)) {
+        // Too long for slices, or too many in one text: the entries are copied.
+        framework::DictionaryPtr d = framework::NewDictionary();
+        *end = ForEachSettingLine<StopAtCr>(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt,
+                                                           qsizetype valueLength) {
+            d->SetValue(QStringView(p + keyAt, keyLength).toString(), QStringView(p + valueAt, valueLength).toString());
+        });
+        if (!StopAtCr) *end = length;
+        return d;
     }
-    // Every blank line between entries is the empty key again.
+    // A later line of a key replaces the value of the earlier one, which keeps its
+    // place and spelling. Every blank line between entries is the empty key again.
     int emptyKey = -1;
-    const bool sawCr = ForEachSettingLine(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt,
-                                                         qsizetype valueLength) {
+    const qsizetype firstCr = ForEachSettingLine<StopAtCr>(p, length, [&](qsizetype keyAt, qsizetype keyLength,
+                                                                          qsizetype valueAt, qsizetype valueLength) {
         const int count = int(slices.size() - first);
         const int same = keyLength == 0 && emptyKey >= 0 ? emptyKey
                                                           : FindSlice(p, slices.data() + first, count, p + keyAt, keyLength);
@@ -292,10 +303,44 @@ framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::Sha
             slices.push_back(Slice{qint32(keyAt), qint32(keyLength), qint32(valueAt), qint32(valueLength)});
         }
     });
+    const qsizetype read = StopAtCr ? firstCr : length;
+    *end = read;
     const int count = int(slices.size() - first);
     // A text the program wrote is, read again, written by copying it whole.
-    const bool written = !sawCr && IsWrittenForm(p, length, slices.data() + first, count);
-    return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(count), written ? length : -1);
+    const bool written = firstCr >= read && IsWrittenForm(p, read, slices.data() + first, count);
+    return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(count), written ? read : -1);
+}
+
+} // namespace
+
+framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                            qsizetype length) {
+    if (!shared || at < 0 || length <= 0 || at > shared->text.size() - length) return framework::NewDictionary();
+    qsizetype end;
+    return ReadInPlace<false>(shared, at, length, &end);
+}
+
+framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                            qsizetype* end) {
+    if (!shared || at < 0 || at >= shared->text.size()) {
+        *end = shared && at >= 0 ? std::max(at, shared->text.size()) : 0;
+        return framework::NewDictionary();
+    }
+    if (shared->text[at] == QChar(13)) {
+        // The empty text.
+        *end = at;
+        return framework::NewDictionary();
+    }
+    qsizetype length = shared->text.size() - at;
+    // A text too long for slices is measured first, so that only the record counts.
+    if (length > std::numeric_limits<qint32>::max()) {
+        const qsizetype cr = QStringView(shared->text).indexOf(QChar(13), at);
+        if (cr >= 0) length = cr - at;
+    }
+    qsizetype read;
+    framework::DictionaryPtr d = ReadInPlace<true>(shared, at, length, &read);
+    *end = at + read;
+    return d;
 }
 
 QString GetValueSafely(const framework::DictionaryPtr& d, const QString& key) {

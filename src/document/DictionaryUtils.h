@@ -38,6 +38,11 @@ framework::DictionaryPtr StringToDictionary(QStringView s);
 // dictionaries live.
 framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
                                             qsizetype length);
+// The same for the settings text that begins at index at of shared->text and
+// ends before the first CR after it (or at the end of the text): a record of a
+// questionnaire file. *end receives the index of that CR (or the text's length).
+framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                            qsizetype* end);
 
 // Appends the text DictionaryToString gives for d to out, with the same report of
 // a failure; for writers that build one large text.

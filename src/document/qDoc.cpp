@@ -311,6 +311,8 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     const bool wholeFileDecoded = !utf8 || framework::IsValidUtf8(bytes);
     if (wholeFileDecoded) decoded = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
     lastTextLength = wholeFileDecoded ? decoded.size() : bytes.size();
+    // Decoded, the bytes are no longer needed; their memory serves what is read.
+    if (wholeFileDecoded) bytes = QByteArray();
 
     Sections.clear();
     LoadProblems problems;
@@ -332,8 +334,9 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     // One record: the text between two CRs (or the end of the file), not empty:
     // the stretch [at, at + length) of shared->text. The settings of sections and
     // items refer to that text rather than holding copies of it.
+    // parsed, when given, is its settings text already read.
     const auto readRecord = [&](int number, bool last, const std::shared_ptr<framework::SharedDictionaryText>& shared,
-                                qsizetype at, qsizetype length) {
+                                qsizetype at, qsizetype length, const DictionaryPtr& parsed) {
         const QStringView text = QStringView(shared->text).sliced(at, length);
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0) {
@@ -352,10 +355,10 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
 
         try {
             if (IsKind(kind, kForm)) {
-                FromDictionary(DictionaryUtils::StringToDictionary(shared, bodyAt, body.size()));
+                FromDictionary(parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size()));
                 sawForm = true;
             } else if (IsKind(kind, kSection)) {
-                const DictionaryPtr d = DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
+                const DictionaryPtr d = parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
                 if (!d->HasKey(QStringLiteral("SectionName"))) {
                     skip(number, kind.toString(), QStringLiteral("a section without “SectionName”"));
                     return;
@@ -380,7 +383,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                                         : QStringLiteral("an item before any section"));
                     return;
                 }
-                const DictionaryPtr d = DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
+                const DictionaryPtr d = parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
                 const QString missing = MissingItemKey(*d);
                 if (!missing.isEmpty()) {
                     skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
@@ -411,13 +414,31 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         // About one entry in 40 characters of a typical file.
         shared->slices.reserve(size_t(shared->text.size() / 40));
         const QStringView all(shared->text);
+        const qsizetype size = all.size();
         qsizetype start = 0;
         for (int number = 1;; ++number) {
             framework::YieldToBackgroundTasks();
-            qsizetype end = all.indexOf(kRecordEnd, start);
-            const bool last = end < 0;
-            if (last) end = all.size();
-            if (end > start) readRecord(number, last, shared, start, end - start);
+            // The settings of a record of a known kind are read as the record is
+            // looked for its end; any other record is only looked for its end.
+            qsizetype equals = start;
+            while (equals < size && all[equals] != QLatin1Char('=') && all[equals] != kRecordEnd) ++equals;
+            DictionaryPtr parsed;
+            qsizetype end = -1;
+            if (equals < size && all[equals] == QLatin1Char('=')) {
+                const QStringView kind = all.sliced(start, equals - start);
+                if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
+                    try {
+                        parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end);
+                    } catch (const std::exception&) {
+                        parsed.reset();  // read again below, where a failure costs the record
+                        end = -1;
+                    }
+                }
+            }
+            if (end < 0) end = all.indexOf(kRecordEnd, start);
+            const bool last = end < 0 || end >= size;
+            if (last) end = size;
+            if (end > start) readRecord(number, last, shared, start, end - start, parsed);
             if (last) break;
             start = end + 1;
         }
@@ -434,7 +455,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 if (framework::IsValidUtf8(raw)) {
                     auto shared = std::make_shared<framework::SharedDictionaryText>();
                     shared->text = QString::fromUtf8(raw);
-                    readRecord(number, last, shared, 0, shared->text.size());
+                    readRecord(number, last, shared, 0, shared->text.size(), nullptr);
                 } else {
                     const qsizetype rawEquals = raw.indexOf('=');
                     skip(number,
