@@ -200,6 +200,13 @@ qsizetype ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
 
 using Slice = framework::SharedDictionaryText::Slice;
 
+// Whether a[0, n) and b[0, n) are the same text (keys are short: compared here).
+inline bool SameText(const char16_t* a, const char16_t* b, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Whether a[0, n) and b[0, n) are the same text, letter case ignored; letters
 // of ASCII are compared here, any other character as Qt compares it.
 bool SameIgnoringCase(const char16_t* a, const char16_t* b, qsizetype n) {
@@ -220,7 +227,7 @@ int FindSlice(const char16_t* base, const Slice* slices, int count, const char16
     for (int i = 0; i < count; ++i) {
         if (slices[i].keyLength != size) continue;
         const char16_t* k = base + slices[i].keyAt;
-        if (size == 0 || (k[0] == key[0] && std::memcmp(k, key, size_t(size) * sizeof(char16_t)) == 0)) return i;
+        if (SameText(k, key, size)) return i;
         if (sameLength < 0) sameLength = i;
     }
     if (sameLength < 0) return -1;
@@ -272,7 +279,7 @@ namespace {
 // length.
 template <bool StopAtCr>
 framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
-                                     qsizetype length, qsizetype* end) {
+                                     qsizetype length, qsizetype* end, const framework::Dictionary* like) {
     const char16_t* const p = reinterpret_cast<const char16_t*>(shared->text.constData()) + at;
     std::vector<Slice>& slices = shared->slices;
     const size_t first = slices.size();
@@ -289,12 +296,25 @@ framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDict
     }
     // A later line of a key replaces the value of the earlier one, which keeps its
     // place and spelling. Every blank line between entries is the empty key again.
+    // While the keys read so far are like's first keys in the same order, a line
+    // whose key is like's next one is a new entry: no earlier key can match it, as
+    // like's keys differ from each other regardless of case.
     int emptyKey = -1;
+    const int likeCount = like != nullptr ? like->Count() : 0;
+    bool sameKeys = likeCount > 0;
     const qsizetype firstCr = ForEachSettingLine<StopAtCr>(p, length, [&](qsizetype keyAt, qsizetype keyLength,
                                                                           qsizetype valueAt, qsizetype valueLength) {
         const int count = int(slices.size() - first);
-        const int same = keyLength == 0 && emptyKey >= 0 ? emptyKey
-                                                          : FindSlice(p, slices.data() + first, count, p + keyAt, keyLength);
+        int same;
+        if (keyLength == 0 && emptyKey >= 0) {
+            same = emptyKey;
+        } else if (sameKeys && count < likeCount && like->KeyView(count).size() == keyLength
+                   && SameText(reinterpret_cast<const char16_t*>(like->KeyView(count).data()), p + keyAt, keyLength)) {
+            same = -1;
+        } else {
+            same = FindSlice(p, slices.data() + first, count, p + keyAt, keyLength);
+            if (same < 0) sameKeys = false;
+        }
         if (same >= 0) {
             slices[first + size_t(same)].valueAt = qint32(valueAt);
             slices[first + size_t(same)].valueLength = qint32(valueLength);
@@ -317,11 +337,11 @@ framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::Sha
                                             qsizetype length) {
     if (!shared || at < 0 || length <= 0 || at > shared->text.size() - length) return framework::NewDictionary();
     qsizetype end;
-    return ReadInPlace<false>(shared, at, length, &end);
+    return ReadInPlace<false>(shared, at, length, &end, nullptr);
 }
 
 framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
-                                            qsizetype* end) {
+                                            qsizetype* end, const framework::Dictionary* like) {
     if (!shared || at < 0 || at >= shared->text.size()) {
         *end = shared && at >= 0 ? std::max(at, shared->text.size()) : 0;
         return framework::NewDictionary();
@@ -338,7 +358,7 @@ framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::Sha
         if (cr >= 0) length = cr - at;
     }
     qsizetype read;
-    framework::DictionaryPtr d = ReadInPlace<true>(shared, at, length, &read);
+    framework::DictionaryPtr d = ReadInPlace<true>(shared, at, length, &read, like);
     *end = at + read;
     return d;
 }

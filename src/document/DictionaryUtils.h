@@ -41,8 +41,11 @@ framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::Sha
 // The same for the settings text that begins at index at of shared->text and
 // ends before the first CR after it (or at the end of the text): a record of a
 // questionnaire file. *end receives the index of that CR (or the text's length).
+// like, when given, is a dictionary whose keys the record is expected to repeat
+// in the same order (the record of the same kind before it): it only saves work,
+// and the entries read do not depend on it.
 framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
-                                            qsizetype* end);
+                                            qsizetype* end, const framework::Dictionary* like = nullptr);
 
 // Appends the text DictionaryToString gives for d to out, with the same report of
 // a failure; for writers that build one large text.

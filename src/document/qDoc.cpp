@@ -415,6 +415,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         shared->slices.reserve(size_t(shared->text.size() / 40));
         const QStringView all(shared->text);
         const qsizetype size = all.size();
+        DictionaryPtr lastItem, lastSection;
         qsizetype start = 0;
         for (int number = 1;; ++number) {
             framework::YieldToBackgroundTasks();
@@ -428,7 +429,10 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 const QStringView kind = all.sliced(start, equals - start);
                 if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
                     try {
-                        parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end);
+                        // Records of a kind mostly repeat the keys of the one before.
+                        DictionaryPtr& like = IsKind(kind, kItem) ? lastItem : lastSection;
+                        parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end, like.get());
+                        like = parsed;
                     } catch (const std::exception&) {
                         parsed.reset();  // read again below, where a failure costs the record
                         end = -1;

@@ -134,9 +134,12 @@ TEST(SettingsText, ReadingInPlaceInALargerTextGivesTheSameEntries) {
             const DictionaryPtr copied = framework::NewDictionary();
             for (int i = 0; i < alone->Count(); ++i) copied->SetValue(alone->Key(i), alone->ValueAt(i));
             EXPECT_EQ(EntriesOf(inPlace), EntriesOf(alone)) << before << " | " << text;
-            // Read as a record of a file, it ends at the CR after it, or at the end.
+            // Read as a record of a file, it ends at the CR after it, or at the end;
+            // the record before given as the pattern changes nothing.
             qsizetype end = -1;
             EXPECT_EQ(EntriesOf(DictionaryUtils::ReadSettingsRecord(shared, at, &end)), EntriesOf(alone)) << text;
+            EXPECT_EQ(EntriesOf(DictionaryUtils::ReadSettingsRecord(shared, at, &end, first.get())), EntriesOf(alone))
+                << before << " | " << text;
             EXPECT_EQ(end, at + s.size());
             EXPECT_EQ(EntriesOf(DictionaryUtils::ReadSettingsRecord(shared, at + s.size() + 1, &end)), EntriesOf(last));
             EXPECT_EQ(end, shared->text.size());
