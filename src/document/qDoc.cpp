@@ -212,7 +212,14 @@ void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& secti
         sink.Ascii(QLatin1StringView("SECTION="));
         sink.Settings(section->GetSettings());
         sink.Ascii(kRecordEnd.unicode());
-        for (const qItemPtr& item : section->Items) {
+        const QList<qItemPtr>& items = section->Items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            // Items and their settings lie all over memory: the ones a few places
+            // ahead are asked for early, so that they are at hand when their turn
+            // comes rather than each one being waited for.
+            if (i + 8 < items.size()) __builtin_prefetch(items[i + 8].get());
+            if (i + 4 < items.size() && items[i + 4]) __builtin_prefetch(items[i + 4]->GetSettings().get());
+            const qItemPtr& item = items[i];
             sink.Ascii(QLatin1StringView("ITEM="));
             sink.Settings(item->GetSettings());
             sink.Ascii(kRecordEnd.unicode());
@@ -411,8 +418,9 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     if (wholeFileDecoded) {
         auto shared = std::make_shared<framework::SharedDictionaryText>();
         shared->text = std::move(decoded);
-        // About one entry in 40 characters of a typical file.
-        shared->slices.reserve(size_t(shared->text.size() / 40));
+        // Room for an entry in every 24 characters, more than a file holds but for
+        // one made of little else.
+        shared->slices.reserve(size_t(shared->text.size() / 24));
         const QStringView all(shared->text);
         const qsizetype size = all.size();
         DictionaryPtr lastItem, lastSection;

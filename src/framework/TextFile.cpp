@@ -247,14 +247,16 @@ void Utf8Builder::Append(QStringView text) {
         auto* out = reinterpret_cast<unsigned char*>(bytes_.data()) + size_;
         while (in < end) {
 #if defined(__SSE2__)
-            // Runs of ASCII, the bulk of every file, eight units at a time.
-            while (end - in >= 8) {
-                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-                const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
-                in += 8;
-                out += 8;
+            // Runs of ASCII, the bulk of every file, sixteen units at a time.
+            const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+            while (end - in >= 16) {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+                const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+                in += 16;
+                out += 16;
             }
             if (in == end) break;
 #endif
