@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     framework::WriteBytesAtomically(form, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     qDoc first(folder);
     const QString written = first.AsString();
+    // The bytes saved are the text in UTF-8, whether settings are copied from the
+    // file read or written anew.
+    fuzzsupport::Check(first.AsUtf8() == written.toUtf8(), "saved bytes are the text");
     fuzzsupport::ForgetMessages();
 
     framework::WriteTextAtomically(form, written);
@@ -41,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Check(framework::TestMessages().Requests().isEmpty(), "written text loads without a message");
     fuzzsupport::Check(!second.FileDamaged() && !second.Dirty, "written text loads complete");
     fuzzsupport::Check(Layout(second) == Layout(first), "sections and items survive writing");
+    fuzzsupport::Check(second.AsUtf8() == second.AsString().toUtf8(), "saved bytes are the text read back");
 
     // The entry of the empty key, which every blank line between entries stores,
     // takes one more round to settle in its place among the settings.
