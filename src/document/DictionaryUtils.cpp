@@ -277,6 +277,69 @@ namespace {
 // The settings text of p[0, length), which begins at index at of shared->text;
 // with StopAtCr it ends at the first CR in it instead, and *end receives its
 // length.
+// The index of the first BEL, LF or CR in p from index from on; n when there is none.
+qsizetype NextBreak(const char16_t* p, qsizetype from, qsizetype n) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n'), bel = _mm_set1_epi16(u'\a'), cr = _mm_set1_epi16(u'\r');
+    for (; n - i >= 8; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)), _mm_cmpeq_epi16(chunk, cr)));
+        if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\n' || p[i] == u'\a' || p[i] == u'\r') return i;
+    return n;
+}
+
+// Reads p[0, n) as the written form of entries with like's keys, in like's
+// order: "key BEL value LF", an empty line between two, and then the end of the
+// text (with StopAtCr, a CR or the end). On success appends one slice for each
+// entry, sets *read to the length read and returns true; otherwise appends
+// nothing. Such a text reads exactly as these entries when like holds distinct
+// keys and its empty key is the second entry (or the first) with the empty
+// value, as every blank line between entries sets that key to the empty value.
+template <bool StopAtCr>
+bool ReadInLikesForm(const char16_t* p, qsizetype n, const framework::Dictionary& like, std::vector<Slice>& slices,
+                     qsizetype* read) {
+    const int count = like.Count();
+    if (count == 0) return false;
+    const bool emptyFirst = like.KeyView(0).isEmpty();
+    if (!emptyFirst && (count < 2 || !like.KeyView(1).isEmpty())) return false;
+    const size_t first = slices.size();
+    qsizetype at = 0;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            if (at >= n || p[at] != u'\n') break;
+            ++at;
+        }
+        // The key ends at the first break after it, which is BEL: whatever like
+        // holds, the text's key is cut where a reader cuts it.
+        const QStringView key = like.KeyView(k);
+        const qsizetype keyLength = key.size();
+        if (NextBreak(p, at, n) != at + keyLength || at + keyLength >= n || p[at + keyLength] != u'\a'
+            || !SameText(p + at, reinterpret_cast<const char16_t*>(key.data()), keyLength))
+            break;
+        const qsizetype valueAt = at + keyLength + 1;
+        const qsizetype valueEnd = NextBreak(p, valueAt, n);
+        if (valueEnd >= n || p[valueEnd] != u'\n') break;
+        // The empty key's value: always the empty value once the text is read.
+        if (keyLength == 0 && valueEnd != valueAt) break;
+        slices.push_back(Slice{qint32(at), qint32(keyLength), qint32(valueAt), qint32(valueEnd - valueAt)});
+        at = valueEnd + 1;
+        if (k == count - 1) {
+            if (at == n || (StopAtCr && p[at] == u'\r')) {
+                *read = at;
+                return true;
+            }
+        }
+    }
+    slices.resize(first);
+    return false;
+}
+
 template <bool StopAtCr>
 framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
                                      qsizetype length, qsizetype* end, const framework::Dictionary* like) {
@@ -293,6 +356,15 @@ framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDict
         });
         if (!StopAtCr) *end = length;
         return d;
+    }
+    // Most records repeat the keys of the one before in the form the program
+    // writes: read so, they need no search at all.
+    if (like != nullptr) {
+        qsizetype read;
+        if (ReadInLikesForm<StopAtCr>(p, length, *like, slices, &read)) {
+            *end = read;
+            return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(slices.size() - first), read);
+        }
     }
     // A later line of a key replaces the value of the earlier one, which keeps its
     // place and spelling. Every blank line between entries is the empty key again.

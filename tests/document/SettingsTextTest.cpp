@@ -153,6 +153,30 @@ TEST(SettingsText, ReadingInPlaceInALargerTextGivesTheSameEntries) {
     }
 }
 
+// A pattern whose keys a reader would cut elsewhere, or whose empty key holds a
+// value, changes nothing of what a record reads or writes.
+TEST(SettingsText, APatternNeverChangesWhatARecordReads) {
+    const struct { Entries like; const char* text; Entries expected; } cases[] = {
+        {{{"a\ab", "x"}, {"", ""}}, "a\ab\av\n\n\a\n", {{"a", "b"}, {"", ""}}},
+        {{{"k\nj", "x"}, {"", ""}}, "k\nj\av\n\n\a\n", {{"k", ""}, {"j", "v"}, {"", ""}}},
+        {{{"k", "v"}, {"", ""}, {"k2", "w"}}, "k\av\n\n\aX\n\nk2\av2\n", {{"k", "v"}, {"", ""}, {"k2", "v2"}}},
+        {{{"k", "v"}, {"", ""}, {"k2", "w"}}, "k\av\n\n\a\n\nk2\av2\n", {{"k", "v"}, {"", ""}, {"k2", "v2"}}},
+        {{{"k", "v"}, {"", ""}, {"k2", "w"}}, "k\av\n\n\a\n\nK2\av2\n", {{"k", "v"}, {"", ""}, {"K2", "v2"}}},
+        {{{"k", "v"}, {"k2", "w"}}, "k\av\n\nk2\av2\n", {{"k", "v"}, {"", ""}, {"k2", "v2"}}},
+    };
+    for (const auto& c : cases) {
+        auto shared = std::make_shared<framework::SharedDictionaryText>();
+        shared->text = Q(c.text) + QChar(13);
+        const DictionaryPtr like = Dict(c.like);
+        qsizetype end = -1;
+        const DictionaryPtr read = DictionaryUtils::ReadSettingsRecord(shared, 0, &end, like.get());
+        EXPECT_EQ(EntriesOf(read), c.expected) << c.text;
+        EXPECT_EQ(end, shared->text.size() - 1);
+        EXPECT_EQ(DictionaryUtils::DictionaryToString(read), DictionaryUtils::DictionaryToString(Dict(c.expected)))
+            << c.text;
+    }
+}
+
 // A dictionary read in place takes its own copies when it changes; the others
 // read from the same text keep theirs, and so does the text.
 TEST(SettingsText, ChangingADictionaryReadInPlaceLeavesTheOthersAlone) {

@@ -40,6 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Check(DictionaryUtils::DictionaryToString(inPlace) == written, "in place writes the same text");
     fuzzsupport::Check(DictionaryUtils::DictionaryToString(writtenInPlace) == DictionaryUtils::DictionaryToString(back),
                        "written text read in place writes the same text");
+    // Read as a record of a file with a pattern for its keys (the dictionary it
+    // was written from, or the one read from the input), it reads the same, and
+    // writes what a copy of its entries writes.
+    auto record = std::make_shared<framework::SharedDictionaryText>();
+    record->text = written + QChar(13) + input;
+    framework::DictionaryPtr copy = framework::NewDictionary();
+    for (int i = 0; i < back->Count(); ++i) copy->SetValue(back->Key(i), back->ValueAt(i));
+    for (const framework::DictionaryPtr& like : {back, d, copy}) {
+        qsizetype end = -1;
+        const framework::DictionaryPtr patterned = DictionaryUtils::ReadSettingsRecord(record, 0, &end, like.get());
+        fuzzsupport::Check(end == written.size(), "a record ends at its CR");
+        fuzzsupport::Check(*patterned == *back, "a pattern changes nothing read");
+        fuzzsupport::Check(DictionaryUtils::DictionaryToString(patterned) == DictionaryUtils::DictionaryToString(copy),
+                           "a pattern changes nothing written");
+    }
     fuzzsupport::ForgetMessages();
     return 0;
 }
