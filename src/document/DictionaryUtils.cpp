@@ -207,33 +207,12 @@ inline bool SameText(const char16_t* a, const char16_t* b, qsizetype n) {
     return true;
 }
 
-// Whether a[0, n) and b[0, n) are the same text, letter case ignored; letters
-// of ASCII are compared here, any other character as Qt compares it.
-bool SameIgnoringCase(const char16_t* a, const char16_t* b, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i], y = b[i];
-        if (x == y) continue;
-        if (x >= 0x80 || y >= 0x80)
-            return QStringView(a + i, n - i).compare(QStringView(b + i, n - i), Qt::CaseInsensitive) == 0;
-        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z') return false;
-    }
-    return true;
-}
-
 // The slice among slices[0, count) whose key is key, letter case ignored; -1
-// when there is none. Keys are most often repeated in the spelling they had.
+// when there is none.
 int FindSlice(const char16_t* base, const Slice* slices, int count, const char16_t* key, qsizetype size) {
-    int sameLength = -1;
-    for (int i = 0; i < count; ++i) {
-        if (slices[i].keyLength != size) continue;
-        const char16_t* k = base + slices[i].keyAt;
-        if (SameText(k, key, size)) return i;
-        if (sameLength < 0) sameLength = i;
-    }
-    if (sameLength < 0) return -1;
-    for (int i = sameLength; i < count; ++i)
-        if (slices[i].keyLength == size && SameIgnoringCase(base + slices[i].keyAt, key, size)) return i;
-    return -1;
+    return framework::FindKey(count, QStringView(key, size), [&](int i) {
+        return QStringView(base + slices[i].keyAt, slices[i].keyLength);
+    });
 }
 
 // Whether p[0, n), which holds no CR, is exactly the text DictionaryToString

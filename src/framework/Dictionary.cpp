@@ -26,30 +26,27 @@ void Dictionary::Own() {
     entries_ = std::move(owned);
 }
 
+bool SameIgnoringCase(QStringView a, QStringView b) {
+    const qsizetype n = a.size();
+    if (b.size() != n) return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        // Beyond ASCII, Qt compares (whole texts: a character may be a pair of units).
+        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z') return false;
+    }
+    return true;
+}
+
 int Dictionary::Find(const QString& key) const {
     const int count = Count();
     if (count <= kLinearLimit) {
-        // Case folding keeps a text's length, so only keys of the same length can
-        // match. Keys are mostly asked for in the spelling they were given, so
-        // that is looked for first; no other key can match then, as keys differ
-        // from each other regardless of case.
-        const qsizetype size = key.size();
-        const QChar* const text = key.constData();
-        for (int i = 0; i < count; ++i) {
-            const QStringView k = KeyView(i);
-            if (k.size() != size) continue;
-            if (size == 0) return i;
-            if (k.front() == text[0] && std::memcmp(k.data(), text, size_t(size) * sizeof(QChar)) == 0) return i;
-        }
-        // Then regardless of case: only keys whose first characters fold alike.
-        const QChar first = key.isEmpty() ? QChar() : key.front().toCaseFolded();
-        for (int i = 0; i < count; ++i) {
-            const QStringView k = KeyView(i);
-            if (k.size() != size) continue;
-            if (k.front() != key.front() && k.front().toCaseFolded() != first) continue;
-            if (k.compare(key, Qt::CaseInsensitive) == 0) return i;
-        }
-        return -1;
+        // Most dictionaries (the settings of one item) are searched in place.
+        if (!shared_) return FindKey(count, key, [&](int i) { return QStringView(entries_[i].key); });
+        const SharedDictionaryText::Slice* const slices = shared_->slices.data() + sharedFirst_;
+        const QChar* const text = shared_->text.constData() + sharedAt_;
+        return FindKey(count, key, [&](int i) { return QStringView(text + slices[i].keyAt, slices[i].keyLength); });
     }
     if (!indexed_) {
         index_.clear();

@@ -121,6 +121,31 @@ private:
     qint32 sharedFirst_ = 0, sharedCount_ = 0;
 };
 
+// Whether a and b are the same text, letter case ignored as Qt ignores it
+// (letters of ASCII are compared without a call into Qt).
+bool SameIgnoringCase(QStringView a, QStringView b);
+
+// The index among keys 0 .. count-1 (keyAt(i) gives key i as a QStringView, the
+// keys differing from each other regardless of case) of key, letter case
+// ignored; -1 when there is none. Case folding keeps a text's length, so only
+// keys of the same length can match. Keys are mostly asked for in the spelling
+// they were given, so that is looked for first; no other key can match then.
+template <class KeyAt>
+int FindKey(int count, QStringView key, KeyAt&& keyAt) {
+    const qsizetype size = key.size();
+    int sameLength = -1;
+    for (int i = 0; i < count; ++i) {
+        const QStringView k = keyAt(i);
+        if (k.size() != size) continue;
+        if (size == 0 || (k.front() == key.front() && k == key)) return i;
+        if (sameLength < 0) sameLength = i;
+    }
+    if (sameLength < 0) return -1;
+    for (int i = sameLength; i < count; ++i)
+        if (SameIgnoringCase(keyAt(i), key)) return i;
+    return -1;
+}
+
 // Dictionaries the program shares by reference (a run's results) or that may be
 // absent (nil) travel as this.
 using DictionaryPtr = std::shared_ptr<Dictionary>;

@@ -43,3 +43,22 @@ TEST(Dictionary, EmptyKeyIsAnOrdinaryKey) {
     EXPECT_TRUE(d.HasKey(QString()));
     EXPECT_EQ(d.Count(), 1);
 }
+
+// Keys match as Qt matches them regardless of case, also beyond ASCII and where a
+// character is a pair of units (Deseret capital and small letter).
+TEST(Dictionary, KeysMatchRegardlessOfCaseBeyondAscii) {
+    const struct { const char* a; const char* b; bool same; } cases[] = {
+        {"ColumnName", "columnname", true},   {"Key1", "KEY1", true},         {"a@", "a`", false},
+        {"Caf\xC3\xA9", "CAF\xC3\x89", true}, {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true},
+        {"x\xF0\x90\x90\x80", "X\xF0\x90\x90\xA8", true}, {"\xF0\x90\x90\x80", "\xF0\x90\x90\x81", false},
+        {"ab", "abc", false},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(framework::SameIgnoringCase(a, b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(framework::SameIgnoringCase(a, b), a.compare(b, Qt::CaseInsensitive) == 0) << c.a;
+        Dictionary d;
+        d.SetValue(a, QStringLiteral("1"));
+        EXPECT_EQ(d.HasKey(b), c.same) << c.a << " / " << c.b;
+    }
+}
