@@ -200,10 +200,12 @@ qsizetype ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
 
 using Slice = framework::SharedDictionaryText::Slice;
 
-// Whether a[0, n) and b[0, n) are the same text (keys are short: compared here).
-inline bool SameText(const char16_t* a, const char16_t* b, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i)
+// Whether a[0, n) and b[0, n) are the same text, holding no BEL, LF or CR.
+inline bool SameUnbrokenText(const char16_t* a, const char16_t* b, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
         if (a[i] != b[i]) return false;
+        if (a[i] <= u'\r' && (a[i] == u'\a' || a[i] == u'\n' || a[i] == u'\r')) return false;
+    }
     return true;
 }
 
@@ -294,12 +296,12 @@ bool ReadInLikesForm(const char16_t* p, qsizetype n, const framework::Dictionary
             if (at >= n || p[at] != u'\n') break;
             ++at;
         }
-        // The key ends at the first break after it, which is BEL: whatever like
-        // holds, the text's key is cut where a reader cuts it.
+        // The key is followed by BEL and holds no break: whatever like holds, the
+        // text's key is cut where a reader cuts it.
         const QStringView key = like.KeyView(k);
         const qsizetype keyLength = key.size();
-        if (NextBreak(p, at, n) != at + keyLength || at + keyLength >= n || p[at + keyLength] != u'\a'
-            || !SameText(p + at, reinterpret_cast<const char16_t*>(key.data()), keyLength))
+        if (n - at <= keyLength || p[at + keyLength] != u'\a'
+            || !SameUnbrokenText(p + at, reinterpret_cast<const char16_t*>(key.data()), keyLength))
             break;
         const qsizetype valueAt = at + keyLength + 1;
         const qsizetype valueEnd = NextBreak(p, valueAt, n);
@@ -360,7 +362,7 @@ framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDict
         if (keyLength == 0 && emptyKey >= 0) {
             same = emptyKey;
         } else if (sameKeys && count < likeCount && like->KeyView(count).size() == keyLength
-                   && SameText(reinterpret_cast<const char16_t*>(like->KeyView(count).data()), p + keyAt, keyLength)) {
+                   && framework::SameUnits(like->KeyView(count), QStringView(p + keyAt, keyLength))) {
             same = -1;
         } else {
             same = FindSlice(p, slices.data() + first, count, p + keyAt, keyLength);

@@ -121,6 +121,14 @@ private:
     qint32 sharedFirst_ = 0, sharedCount_ = 0;
 };
 
+// Whether a and b, of one length, are the same text (for short texts such as
+// keys, compared here).
+inline bool SameUnits(QStringView a, QStringView b) {
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Whether a and b are the same text, letter case ignored as Qt ignores it
 // (letters of ASCII are compared without a call into Qt).
 bool SameIgnoringCase(QStringView a, QStringView b);
@@ -137,7 +145,7 @@ int FindKey(int count, QStringView key, KeyAt&& keyAt) {
     for (int i = 0; i < count; ++i) {
         const QStringView k = keyAt(i);
         if (k.size() != size) continue;
-        if (size == 0 || (k.front() == key.front() && k == key)) return i;
+        if (size == 0 || SameUnits(k, key)) return i;
         if (sameLength < 0) sameLength = i;
     }
     if (sameLength < 0) return -1;
