@@ -9,6 +9,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -90,13 +94,16 @@ Fixture& SharedFixture(int sections) {
     return *f;
 }
 
+// The least any loader must do: read the bytes, decode them, split the text into records.
+void ReadAndSplit(const framework::FolderItem& form) {
+    const QString text = framework::DecodeText(framework::ReadAllBytes(form));
+    const QList<QStringView> records = QStringView(text).split(QChar(13));
+    benchmark::DoNotOptimize(records.size());
+}
+
 void BM_ReadAndSplit(benchmark::State& state) {
     Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        const QString text = framework::DecodeText(framework::ReadAllBytes(f.form));
-        const QList<QStringView> records = QStringView(text).split(QChar(13));
-        benchmark::DoNotOptimize(records.size());
-    }
+    for (auto _ : state) ReadAndSplit(f.form);
     state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
 }
 
@@ -128,12 +135,45 @@ void BM_LoadAndSave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
 }
 
+// The goal in one figure. On a shared machine the speed changes from one moment
+// to the next, so that times measured in separate runs compare badly: here each
+// pass does the limit and then load+save of the same file, one right after the
+// other, and the counter "ratio" is the median over passes of the second time
+// divided by the first.
+void BM_LoadAndSaveOverLimit(benchmark::State& state) {
+    Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto loadAndSave = [&] {
+        qDoc doc(f.folder);
+        doc.Save();
+    };
+    bool limitFirst = true;
+    for (auto _ : state) {
+        // Taken in turns first, so that neither finds the other's leftovers always.
+        const Clock::time_point start = Clock::now();
+        if (limitFirst) ReadAndSplit(f.form);
+        else loadAndSave();
+        const Clock::time_point middle = Clock::now();
+        if (limitFirst) loadAndSave();
+        else ReadAndSplit(f.form);
+        const Clock::time_point done = Clock::now();
+        const double first = seconds(middle - start), second = seconds(done - middle);
+        ratios.push_back(limitFirst ? second / first : first / second);
+        limitFirst = !limitFirst;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty()) state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadAndSplit)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSave)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSaveOverLimit)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // By default the C library gives each block above a threshold its own fresh
