@@ -262,12 +262,21 @@ namespace {
 qsizetype NextBreak(const char16_t* p, qsizetype from, qsizetype n) {
     qsizetype i = from;
 #if defined(__SSE2__)
+    // Sixteen characters at a time, then eight.
     const __m128i lf = _mm_set1_epi16(u'\n'), bel = _mm_set1_epi16(u'\a'), cr = _mm_set1_epi16(u'\r');
-    for (; n - i >= 8; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)), _mm_cmpeq_epi16(chunk, cr)));
+    const auto hits = [&](qsizetype at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)),
+                            _mm_cmpeq_epi16(chunk, cr));
+    };
+    for (; n - i >= 16; i += 16) {
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(hits(i), hits(i + 8)));
+        if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask));
+    }
+    if (n - i >= 8) {
+        const int mask = _mm_movemask_epi8(hits(i));
         if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        i += 8;
     }
 #endif
     for (; i < n; ++i)
