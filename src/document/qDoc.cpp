@@ -391,15 +391,17 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                     return;
                 }
                 const DictionaryPtr d = parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
-                const QString missing = MissingItemKey(*d);
-                if (!missing.isEmpty()) {
-                    skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
-                    return;
-                }
+                // An item lacking a key it needs is left out; only then is the
+                // record asked which (building the item looks the keys up anyway).
                 auto item = std::make_shared<qItem>(current, qItem::ForLoading{});
                 try {
                     item->FromDictionary(d);
                 } catch (const std::exception& e) {
+                    const QString missing = MissingItemKey(*d);
+                    if (!missing.isEmpty()) {
+                        skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
+                        return;
+                    }
                     buildFailures.append(QStringLiteral("Item ") + Quoted(item->ColumnName) + QStringLiteral(": ")
                                          + ExceptionText(e));
                 }

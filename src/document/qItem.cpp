@@ -41,7 +41,8 @@ void qItem::FromDictionary(const framework::DictionaryPtr& d) {
     if (d) Settings = d;
     if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
     ItemType = KindText(Settings->ValueViewOf(QStringLiteral("ItemType")));
-    RecordResponse = Settings->ValueViewOf(QStringLiteral("RecordResponse")).compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
+    RecordResponse = Settings->ValueViewOf(QStringLiteral("RecordResponse"))
+                         .compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
     ColumnName = RecordResponse ? Settings->Value(QStringLiteral("ColumnName")) : QString();
     // Last, so that the summary sees the fields it may show.
     GetDescription();
