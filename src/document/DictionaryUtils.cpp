@@ -298,6 +298,8 @@ bool ReadInLikesForm(const char16_t* p, qsizetype n, const framework::Dictionary
     if (count == 0) return false;
     const bool emptyFirst = like.KeyView(0).isEmpty();
     if (!emptyFirst && (count < 2 || !like.KeyView(1).isEmpty())) return false;
+    // The keys of settings read from text in the written form hold no break.
+    const bool clean = !like.SharedSource().isNull();
     const size_t first = slices.size();
     qsizetype at = 0;
     for (int k = 0; k < count; ++k) {
@@ -310,7 +312,8 @@ bool ReadInLikesForm(const char16_t* p, qsizetype n, const framework::Dictionary
         const QStringView key = like.KeyView(k);
         const qsizetype keyLength = key.size();
         if (n - at <= keyLength || p[at + keyLength] != u'\a'
-            || !SameUnbrokenText(p + at, reinterpret_cast<const char16_t*>(key.data()), keyLength))
+            || !(clean ? framework::SameUnits(QStringView(p + at, keyLength), key)
+                       : SameUnbrokenText(p + at, reinterpret_cast<const char16_t*>(key.data()), keyLength)))
             break;
         const qsizetype valueAt = at + keyLength + 1;
         const qsizetype valueEnd = NextBreak(p, valueAt, n);

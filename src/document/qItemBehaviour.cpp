@@ -62,16 +62,27 @@ void qItem::GetDescription() {
         QString kind;
         QString key;
     };
-    static const std::array<KindKey, 8> kKeys{{
-        {QStringLiteral("Text"), QStringLiteral("Text")},
-        {QStringLiteral("Picture"), QStringLiteral("Picture")},
-        {QStringLiteral("Video"), QStringLiteral("Video")},
-        {QStringLiteral("Multiple-Choice Question"), QStringLiteral("QuestionText")},
-        {QStringLiteral("Pick All That Apply Question"), QStringLiteral("QuestionText")},
-        {QStringLiteral("Range-Response Question"), QStringLiteral("QuestionText")},
-        {QStringLiteral("Pick Image Question"), QStringLiteral("QuestionText")},
-        {QStringLiteral("Text-Response Question"), QStringLiteral("QuestionText")},
-    }};
+    // The kinds are the program's own texts of them, which a loaded item's kind
+    // shares, so that most comparisons end at once.
+    static const std::array<KindKey, 8> kKeys = [] {
+        const QStringList& kinds = QuestionnaireUtils::ItemKinds();
+        const auto kind = [&](const char* name) {
+            for (const QString& k : kinds)
+                if (k == QLatin1StringView(name)) return k;
+            return QString::fromLatin1(name);
+        };
+        const QString question = QStringLiteral("QuestionText");
+        return std::array<KindKey, 8>{{
+            {kind("Text"), QStringLiteral("Text")},
+            {kind("Picture"), QStringLiteral("Picture")},
+            {kind("Video"), QStringLiteral("Video")},
+            {kind("Multiple-Choice Question"), question},
+            {kind("Pick All That Apply Question"), question},
+            {kind("Range-Response Question"), question},
+            {kind("Pick Image Question"), question},
+            {kind("Text-Response Question"), question},
+        }};
+    }();
     for (const KindKey& k : kKeys) {
         if (!framework::EqualsNoCase(ItemType, k.kind)) continue;
         if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));

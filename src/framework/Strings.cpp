@@ -317,7 +317,8 @@ QString NthField(const QString& text, const QString& separator, int n) {
 // Letter case is ignored one UTF-16 unit at a time, so texts of different
 // lengths never match.
 bool EqualsNoCase(const QString& a, const QString& b) {
-    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    return a.size() == b.size()
+           && (a.constData() == b.constData() || a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 QString Chr(qint64 code) {
