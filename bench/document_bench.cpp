@@ -1,6 +1,7 @@
 // Loading and saving a large questionnaire, measured beside the least work any
 // loader must do with the same file: read its bytes and split them into records.
 // Run: build/release/bench/document_bench --benchmark_counters_tabular=true
+// The goal's figure is the counter "ratio" of BM_LoadAndSaveOverLimit.
 //
 // The files live in the temporary folder: on a disk, Save's real time includes
 // waiting for the flush to disk (its CPU time does not); TMPDIR=/dev/shm puts
