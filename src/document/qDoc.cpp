@@ -379,10 +379,10 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                     buildFailures.append(QStringLiteral("Section ") + Quoted(section->Title) + QStringLiteral(": ")
                                          + ExceptionText(e));
                 }
-                Sections.append(section);
                 current = section.get();
                 currentSkipped = false;
                 lastFocus = &section->Focus;
+                Sections.append(std::move(section));
             } else if (IsKind(kind, kItem)) {
                 if (current == nullptr) {
                     skip(number, kind.toString(),
@@ -405,8 +405,8 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                     buildFailures.append(QStringLiteral("Item ") + Quoted(item->ColumnName) + QStringLiteral(": ")
                                          + ExceptionText(e));
                 }
-                current->Items.append(item);
                 lastFocus = &item->Focus;
+                current->Items.append(std::move(item));
             } else {
                 skip(number, kind.toString(), QStringLiteral("not a kind of record this program writes"));
             }
