@@ -29,7 +29,8 @@ public:
     Dictionary() = default;
     // A dictionary whose entries are slices [first, first + count) of shared, each
     // counted from index at of shared->text. The slices must hold distinct keys
-    // (letter case ignored) and lie inside the text; shared must not change after.
+    // (letter case ignored) and lie inside the text. Neither the text nor these
+    // slices may change after; more slices may be added to shared.
     // sourceLength, when not -1, says that the stretch of that length from at is
     // the text form of these entries (see SharedSource).
     Dictionary(std::shared_ptr<const SharedDictionaryText> shared, qsizetype at, qint32 first, qint32 count,
