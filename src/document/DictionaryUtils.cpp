@@ -19,9 +19,6 @@ namespace DictionaryUtils {
 
 namespace {
 
-const QChar kBel(7);
-const QChar kLf(10);
-const QChar kCr(13);
 const QChar kCellSeparator(4);
 const QChar kRowSeparator(5);
 
@@ -32,19 +29,26 @@ const framework::Dictionary& Deref(const framework::DictionaryPtr& d) {
 
 bool IsSettingBreak(char16_t c) { return c == u'\a' || c == u'\n' || c == u'\r'; }
 
+#if defined(__SSE2__)
+// For the eight characters at p: all ones in the lane of each BEL, LF or CR.
+inline __m128i SettingBreaks(const char16_t* p) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, _mm_set1_epi16(u'\a')),
+                                     _mm_cmpeq_epi16(chunk, _mm_set1_epi16(u'\n'))),
+                        _mm_cmpeq_epi16(chunk, _mm_set1_epi16(u'\r')));
+}
+#endif
+
 // The number of BEL, LF and CR characters in p[0, n).
 qsizetype CountSettingBreaks(const char16_t* p, qsizetype n) {
     qsizetype count = 0, i = 0;
 #if defined(__SSE2__)
     // Eight characters at a time, counted in eight lanes (each lane counts at most
     // 4096 before the lanes are added up, far below its limit).
-    const __m128i bel = _mm_set1_epi16(u'\a'), lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
     while (n - i >= 8) {
         __m128i lanes = _mm_setzero_si128();
         for (int round = 0; round < 4096 && n - i >= 8; ++round, i += 8) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, bel), _mm_cmpeq_epi16(chunk, lf)),
-                                              _mm_cmpeq_epi16(chunk, cr));
+            const __m128i hits = SettingBreaks(p + i);
             lanes = _mm_sub_epi16(lanes, hits);  // a hit is -1 in its lane
         }
         alignas(16) quint16 counts[8];
@@ -170,15 +174,8 @@ qsizetype ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
 #if defined(__SSE2__)
     // Sixteen characters at a time: a mask with one bit for each BEL, LF or CR
     // among them.
-    const __m128i lf = _mm_set1_epi16(u'\n'), bel = _mm_set1_epi16(u'\a'), cr = _mm_set1_epi16(u'\r');
-    const auto hits = [&](const __m128i chunk) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)),
-                            _mm_cmpeq_epi16(chunk, cr));
-    };
     for (; n - i >= 16; i += 16) {
-        const __m128i low = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-        const __m128i high = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)));
-        quint32 mask = quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        quint32 mask = quint32(_mm_movemask_epi8(_mm_packs_epi16(SettingBreaks(p + i), SettingBreaks(p + i + 8))));
         while (mask != 0) {
             if (breakAt(i + qCountTrailingZeroBits(mask))) {
                 lineEnds(firstCr);
@@ -189,7 +186,7 @@ qsizetype ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
     }
 #endif
     for (; i < n; ++i) {
-        if ((p[i] == u'\n' || p[i] == u'\a' || p[i] == u'\r') && breakAt(i)) {
+        if (IsSettingBreak(p[i]) && breakAt(i)) {
             lineEnds(firstCr);
             return firstCr;
         }
@@ -263,24 +260,18 @@ qsizetype NextBreak(const char16_t* p, qsizetype from, qsizetype n) {
     qsizetype i = from;
 #if defined(__SSE2__)
     // Sixteen characters at a time, then eight.
-    const __m128i lf = _mm_set1_epi16(u'\n'), bel = _mm_set1_epi16(u'\a'), cr = _mm_set1_epi16(u'\r');
-    const auto hits = [&](qsizetype at) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, bel)),
-                            _mm_cmpeq_epi16(chunk, cr));
-    };
     for (; n - i >= 16; i += 16) {
-        const int mask = _mm_movemask_epi8(_mm_packs_epi16(hits(i), hits(i + 8)));
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(SettingBreaks(p + i), SettingBreaks(p + i + 8)));
         if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask));
     }
     if (n - i >= 8) {
-        const int mask = _mm_movemask_epi8(hits(i));
+        const int mask = _mm_movemask_epi8(SettingBreaks(p + i));
         if (mask != 0) return i + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
         i += 8;
     }
 #endif
     for (; i < n; ++i)
-        if (p[i] == u'\n' || p[i] == u'\a' || p[i] == u'\r') return i;
+        if (IsSettingBreak(p[i])) return i;
     return n;
 }
 
