@@ -12,7 +12,6 @@
 #include "framework/ListBoxContent.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 #include "framework/Yield.h"
 
 namespace DictionaryUtils {
@@ -82,50 +81,46 @@ qsizetype DictionaryTextLength(const framework::Dictionary* d) {
 }
 
 void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
-    try {
-        const framework::Dictionary& dict = Deref(d);
-        // Unchanged since it was read from a text in the written form: that text.
-        const QStringView source = dict.SharedSource();
-        if (!source.isNull()) {
-            out.append(source);
-            return;
-        }
-        const qsizetype at = out.size();
-        const qsizetype length = DictionaryTextLength(&dict);
-        out.resize(at + length);
-        char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + at;
-        const int count = dict.Count();
-        const auto copy = [](char16_t* w, QStringView text) {
-            if (!text.isEmpty()) std::memcpy(w, text.data(), static_cast<size_t>(text.size()) * sizeof(char16_t));
-            return w + text.size();
-        };
-        char16_t* w = begin;
+    const framework::Dictionary& dict = Deref(d);
+    // Unchanged since it was read from a text in the written form: that text.
+    const QStringView source = dict.SharedSource();
+    if (!source.isNull()) {
+        out.append(source);
+        return;
+    }
+    const qsizetype at = out.size();
+    const qsizetype length = DictionaryTextLength(&dict);
+    out.resize(at + length);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + at;
+    const int count = dict.Count();
+    const auto copy = [](char16_t* w, QStringView text) {
+        if (!text.isEmpty()) std::memcpy(w, text.data(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        return w + text.size();
+    };
+    char16_t* w = begin;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) *w++ = u'\n';
+        w = copy(w, dict.KeyView(i));
+        *w++ = u'\a';
+        w = copy(w, dict.ValueView(i));
+        *w++ = u'\n';
+        framework::YieldToBackgroundTasks();
+    }
+    // BEL, LF and CR inside a key or value are written as a space: the settings
+    // text has no escape for them and a reader would cut the entry there (CR
+    // ends a record of the questionnaire file), so a space keeps every file
+    // readable; texts typed by the author never hold them, as they arrive
+    // escaped. When the text holds no more of them than its own separators,
+    // no key or value held any.
+    if (count > 0 && CountSettingBreaks(begin, length) != 3 * qsizetype(count) - 1) {
+        w = begin;
         for (int i = 0; i < count; ++i) {
-            if (i > 0) *w++ = u'\n';
-            w = copy(w, dict.KeyView(i));
-            *w++ = u'\a';
-            w = copy(w, dict.ValueView(i));
-            *w++ = u'\n';
-            framework::YieldToBackgroundTasks();
+            if (i > 0) ++w;
+            SpaceSettingBreaks(w, dict.KeyView(i).size());
+            w += dict.KeyView(i).size() + 1;
+            SpaceSettingBreaks(w, dict.ValueView(i).size());
+            w += dict.ValueView(i).size() + 1;
         }
-        // BEL, LF and CR inside a key or value are written as a space: the settings
-        // text has no escape for them and a reader would cut the entry there (CR
-        // ends a record of the questionnaire file), so a space keeps every file
-        // readable; texts typed by the author never hold them, as they arrive
-        // escaped. When the text holds no more of them than its own separators,
-        // no key or value held any.
-        if (count > 0 && CountSettingBreaks(begin, length) != 3 * qsizetype(count) - 1) {
-            w = begin;
-            for (int i = 0; i < count; ++i) {
-                if (i > 0) ++w;
-                SpaceSettingBreaks(w, dict.KeyView(i).size());
-                w += dict.KeyView(i).size() + 1;
-                SpaceSettingBreaks(w, dict.ValueView(i).size());
-                w += dict.ValueView(i).size() + 1;
-            }
-        }
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
     }
 }
 

@@ -17,9 +17,8 @@ namespace DictionaryUtils {
 // empty text.
 
 // The text of d, in the dictionary's enumeration order. The format has no
-// escape, so BEL, LF and CR inside a key or value are written as a space. A
-// failure (a nil dictionary among them) is reported to the user and the text
-// built so far is returned.
+// escape, so BEL, LF and CR inside a key or value are written as a space. A nil
+// d throws NilObjectException; nothing is reported here, the caller does that.
 QString DictionaryToString(const framework::DictionaryPtr& d);
 
 // A new dictionary read from s, one entry a line: the key before the first BEL,
@@ -47,8 +46,8 @@ framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::Sha
 framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
                                             qsizetype* end, const framework::Dictionary* like = nullptr);
 
-// Appends the text DictionaryToString gives for d to out, with the same report of
-// a failure; for writers that build one large text.
+// Appends the text DictionaryToString gives for d to out, and throws as it does;
+// for writers that build one large text.
 void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d);
 // The length of the text DictionaryToString gives for d (0 for nil), without
 // building it; for writers that reserve room first.

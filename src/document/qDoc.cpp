@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <limits>
 
 #include "document/DictionaryUtils.h"
@@ -104,6 +105,7 @@ void MarkAsQuestionnaireFile(const FolderItem& file) {
 
 QString ExceptionText(const std::exception& e) {
     if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&e)) return runtime->Message;
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return QStringLiteral("There was not enough memory.");
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -201,14 +203,45 @@ void qDoc::CheckAssets(bool) {}
 
 namespace {
 
+// A record that the reader would leave out cannot be written: the file would
+// lose it the next time it is opened. Settings unchanged since they were read
+// from a file were checked as they were read, and are not looked at again.
+void CheckSectionRecord(const qSection* section, qsizetype index) {
+    if (section == nullptr)
+        throw framework::NilObjectException(QStringLiteral("Section %1 cannot be saved: it is missing.").arg(index + 1));
+    const DictionaryPtr& d = section->GetSettings();
+    if (d && !d->SharedSource().isNull()) return;
+    if (!d || !d->HasKey(QStringLiteral("SectionName")))
+        throw framework::RuntimeException(QStringLiteral("Section %1 (%2) cannot be saved: it has no %3 setting.")
+                                              .arg(index + 1)
+                                              .arg(Quoted(section->Title), Quoted(QStringLiteral("SectionName"))));
+}
+
+void CheckItemRecord(const qSection& section, const qItem* item, qsizetype index) {
+    if (item == nullptr)
+        throw framework::NilObjectException(QStringLiteral("Item %1 of section %2 cannot be saved: it is missing.")
+                                                .arg(index + 1)
+                                                .arg(Quoted(section.Title)));
+    const DictionaryPtr& d = item->GetSettings();
+    if (d && !d->SharedSource().isNull()) return;
+    const QString missing = d ? MissingItemKey(*d) : QStringLiteral("ItemType");
+    if (!missing.isEmpty())
+        throw framework::RuntimeException(QStringLiteral("Item %1 of section %2 cannot be saved: it has no %3 setting.")
+                                              .arg(index + 1)
+                                              .arg(Quoted(section.Title), Quoted(missing)));
+}
+
 // The questionnaire file's records, in order, into sink: its Ascii(text) takes
-// the fixed parts and Settings(d) a settings text.
+// the fixed parts and Settings(d) a settings text. A record that cannot be
+// written throws, and the text is then of no use.
 template <class Sink>
 void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& sections, Sink& sink) {
     sink.Ascii(QLatin1StringView(kUtf8HeaderText));
     sink.Settings(settings);
     sink.Ascii(kRecordEnd.unicode());
-    for (const qSectionPtr& section : sections) {
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        const qSectionPtr& section = sections[s];
+        CheckSectionRecord(section.get(), s);
         sink.Ascii(QLatin1StringView("SECTION="));
         sink.Settings(section->GetSettings());
         sink.Ascii(kRecordEnd.unicode());
@@ -220,6 +253,7 @@ void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& secti
             if (i + 8 < items.size()) __builtin_prefetch(items[i + 8].get());
             if (i + 4 < items.size() && items[i + 4]) __builtin_prefetch(items[i + 4]->GetSettings().get());
             const qItemPtr& item = items[i];
+            CheckItemRecord(*section, item.get(), i);
             sink.Ascii(QLatin1StringView("ITEM="));
             sink.Settings(item->GetSettings());
             sink.Ascii(kRecordEnd.unicode());
@@ -393,9 +427,9 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 const DictionaryPtr d = parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
                 // An item lacking a key it needs is left out; only then is the
                 // record asked which (building the item looks the keys up anyway).
-                auto item = std::make_shared<qItem>(current, qItem::ForLoading{});
+                auto item = std::make_shared<qItem>(current, d, qItem::ForLoading{});
                 try {
-                    item->FromDictionary(d);
+                    item->FromDictionary(nullptr);
                 } catch (const std::exception& e) {
                     const QString missing = MissingItemKey(*d);
                     if (!missing.isEmpty()) {
@@ -540,6 +574,11 @@ bool qDoc::Save() {
         Dirty = false;
         FileWasDamaged = false;
         return true;
+    } catch (const std::exception& e) {
+        // Nothing was written: the file stays as it was, and so does Dirty.
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.SaveForm.\n") + ExceptionText(e)
+                                                               + QStringLiteral("\nThe questionnaire was not saved."));
+        return false;
     } catch (...) {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.SaveForm."));
         return false;
@@ -547,50 +586,58 @@ bool qDoc::Save() {
 }
 
 bool qDoc::SaveAs() {
-    const FolderItem target =
-        framework::ChooserSeam::Get().SaveFolder(QStringLiteral("Save Questionnaire As"), QStringLiteral("Untitled Folder"));
-    if (target.IsNil()) return false;
+    try {
+        const FolderItem target =
+            framework::ChooserSeam::Get().SaveFolder(QStringLiteral("Save Questionnaire As"), QStringLiteral("Untitled Folder"));
+        if (target.IsNil()) return false;
 
-    const QString here = ResolvedPath(location);
-    const QString there = ResolvedPath(target);
-    if (IsSameOrInside(there, here)) {
-        WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
-                              QStringLiteral("A questionnaire cannot be saved into its own folder ") + Quoted(location.Path())
-                                  + QStringLiteral(". Choose a place outside it."));
-        return false;
-    }
-    if (IsSameOrInside(here, there)) {
-        WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
-                              Quoted(target.Path()) + QStringLiteral(" holds the questionnaire's own folder ")
-                                  + Quoted(location.Path()) + QStringLiteral(" and cannot be replaced by it."));
-        return false;
-    }
-    if (target.Exists() && !target.MoveToTrash()) {
-        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
-                              Quoted(target.Path()) + QStringLiteral(" could not be moved to the Trash."));
-        return false;
-    }
+        const QString here = ResolvedPath(location);
+        const QString there = ResolvedPath(target);
+        if (IsSameOrInside(there, here)) {
+            WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
+                                  QStringLiteral("A questionnaire cannot be saved into its own folder ") + Quoted(location.Path())
+                                      + QStringLiteral(". Choose a place outside it."));
+            return false;
+        }
+        if (IsSameOrInside(here, there)) {
+            WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
+                                  Quoted(target.Path()) + QStringLiteral(" holds the questionnaire's own folder ")
+                                      + Quoted(location.Path()) + QStringLiteral(" and cannot be replaced by it."));
+            return false;
+        }
+        if (target.Exists() && !target.MoveToTrash()) {
+            WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
+                                  Quoted(target.Path()) + QStringLiteral(" could not be moved to the Trash."));
+            return false;
+        }
 
-    // A new document's folder moves out of the temporary folder; a saved one is
-    // copied and the original stays where it was. Either way the snapshots and
-    // the media go along. A folder that has vanished is begun anew.
-    bool placed;
-    if (!location.Exists()) placed = target.CreateAsFolder();
-    else placed = TempFolder ? location.MoveFileTo(target) : location.CopyFileTo(target);
-    if (!placed) {
-        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
-                              QStringLiteral("The questionnaire could not be ")
-                                  + (TempFolder ? QStringLiteral("moved") : QStringLiteral("copied")) + QStringLiteral(" to ")
-                                  + Quoted(target.Path()) + QStringLiteral("."));
+        // A new document's folder moves out of the temporary folder; a saved one is
+        // copied and the original stays where it was. Either way the snapshots and
+        // the media go along. A folder that has vanished is begun anew.
+        bool placed;
+        if (!location.Exists()) placed = target.CreateAsFolder();
+        else placed = TempFolder ? location.MoveFileTo(target) : location.CopyFileTo(target);
+        if (!placed) {
+            WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
+                                  QStringLiteral("The questionnaire could not be ")
+                                      + (TempFolder ? QStringLiteral("moved") : QStringLiteral("copied")) + QStringLiteral(" to ")
+                                      + Quoted(target.Path()) + QStringLiteral("."));
+            return false;
+        }
+
+        location = target;
+        TempFolder = false;
+        undoLocation = target.Child(kUndoFolder);
+        // The file that could not be read completely stays behind in the old folder.
+        FileWasDamaged = false;
+        return Save();
+    } catch (const std::exception& e) {
+        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."), ExceptionText(e));
+        return false;
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."), QStringLiteral("qDoc.SaveAs."));
         return false;
     }
-
-    location = target;
-    TempFolder = false;
-    undoLocation = target.Child(kUndoFolder);
-    // The file that could not be read completely stays behind in the old folder.
-    FileWasDamaged = false;
-    return Save();
 }
 
 // ---- undo snapshots -----------------------------------------------------------------------

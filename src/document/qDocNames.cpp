@@ -94,6 +94,5 @@ QString qItem::GetColumnName() {
 
 void qItem::SetColumnName(const QString& name) {
     ColumnName = name;
-    if (!Settings) Settings = framework::NewDictionary();
     Settings->SetValue(QStringLiteral("ColumnName"), name);
 }

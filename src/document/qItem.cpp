@@ -6,7 +6,8 @@
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
+
+#include <utility>
 
 namespace {
 
@@ -20,18 +21,20 @@ QString KindText(QStringView stored) {
 
 } // namespace
 
-qItem::qItem(qSection* section) : MySection(section) {
-    try {
-        if (section != nullptr) {
-            if (section->MyDoc != nullptr) section->MyDoc->FocusItem(-1, -1);
-            Focus = true;
-        }
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qItem.qItem."));
+// An item always has its settings dictionary: one without it could only be
+// written as a record that reads back as damage. What fails here reaches the
+// caller, which reports it.
+qItem::qItem(qSection* section) : MySection(section), Settings(framework::NewDictionary()) {
+    if (section != nullptr) {
+        if (section->MyDoc != nullptr) section->MyDoc->FocusItem(-1, -1);
+        Focus = true;
     }
 }
 
-qItem::qItem(qSection* section, ForLoading) : MySection(section) {}
+qItem::qItem(qSection* section, framework::DictionaryPtr settings, ForLoading)
+    : MySection(section), Settings(std::move(settings)) {
+    if (!Settings) throw framework::NilObjectException(QStringLiteral("An item needs its settings."));
+}
 
 qItem::~qItem() = default;
 

@@ -13,13 +13,14 @@ using qItemPtr = std::shared_ptr<qItem>;
 // belongs to MySection, which owns it.
 class qItem {
 public:
-    // A new item of section, focused alone in its document. Its settings stay nil
-    // until it is created, loaded or cloned.
+    // A new item of section, focused alone in its document. Its settings are an
+    // empty dictionary until it is created, loaded or cloned.
     explicit qItem(qSection* section);
-    // An item of section about to take over settings read from a file: no focus
-    // changes (the loader sets the focus once at the end).
+    // An item of section that takes over settings read from a file: no focus
+    // changes (the loader sets the focus once at the end). Its fields are built by
+    // FromDictionary(nullptr) afterwards. Nil settings throw NilObjectException.
     struct ForLoading {};
-    qItem(qSection* section, ForLoading);
+    qItem(qSection* section, framework::DictionaryPtr settings, ForLoading);
     ~qItem();
     qItem(const qItem&) = delete;
     qItem& operator=(const qItem&) = delete;
@@ -32,7 +33,8 @@ public:
     qSection* MySection = nullptr;
     bool RecordResponse = false;
 
-    // The settings dictionary; nil until Create, FromString/FromDictionary or a clone.
+    // The settings dictionary (never nil; empty until Create, FromString or
+    // FromDictionary, or a clone fills it).
     const framework::DictionaryPtr& GetSettings() const { return Settings; }
 
     // ---- the questionnaire file ---------------------------------------------------

@@ -140,7 +140,8 @@ TEST_F(NewDocument, SectionsAndItemsTakeTheFocusAlone) {
 
     auto item = std::make_shared<qItem>(first.get());
     EXPECT_TRUE(item->Focus);
-    EXPECT_EQ(item->GetSettings(), nullptr);
+    ASSERT_NE(item->GetSettings(), nullptr);
+    EXPECT_EQ(item->GetSettings()->Count(), 0);
     EXPECT_EQ(item->MySection, first.get());
     for (const qSectionPtr& s : doc.Sections) EXPECT_FALSE(s->Focus) << s->Title.toStdString();
 
@@ -160,7 +161,7 @@ TEST_F(NewDocument, SettingsReadDecodedAndWithVariablesInSectionsAndItems) {
     const qSectionPtr section = doc.Sections[0];
     section->GetSettings()->SetValue(QStringLiteral("Greeting"), QStringLiteral("Hi <name>, <missing>\\q"));
     auto item = std::make_shared<qItem>(section.get());
-    EXPECT_EQ(item->GetSetting(QStringLiteral("Text")), QString());  // no settings yet
+    EXPECT_EQ(item->GetSetting(QStringLiteral("Text")), QString());  // empty settings yet
     item->FromDictionary(DictionaryUtils::StringToDictionary(Q("ItemType\aText\nRecordResponse\aFALSE\nText\a<name>!\n")));
     EXPECT_EQ(section->GetSetting(QStringLiteral("Greeting")), Q("Hi <name>, <missing>\""));  // no run: no results
 

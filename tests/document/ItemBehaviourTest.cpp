@@ -76,7 +76,7 @@ TEST_F(ItemBehaviour, CreateOfNoItemKindOpensNothing) {
     qItem item(section_.get());
     EXPECT_FALSE(item.Create(Q("Slider")));
     EXPECT_TRUE(runner.calls.isEmpty());
-    EXPECT_EQ(item.GetSettings(), nullptr);
+    EXPECT_EQ(item.GetSettings()->Count(), 0);  // settings unchanged: still empty
     EXPECT_FALSE(doc_->Dirty);
     EXPECT_EQ(TakeMessages(), QStringList());
 }

@@ -138,7 +138,7 @@ TEST_F(Names, SetColumnNameChangesTheColumnAndItsSettingOnly) {
     EXPECT_FALSE(doc->Dirty);
     EXPECT_EQ(doc->FindColumnName("age").get(), &item);
 
-    qItem unfilled(doc->Sections[0].get());  // before Create: no settings yet
+    qItem unfilled(doc->Sections[0].get());  // before Create: empty settings
     unfilled.SetColumnName("x");
     ASSERT_TRUE(unfilled.GetSettings());
     EXPECT_EQ(unfilled.GetSettings()->Value("ColumnName"), "x");

@@ -31,8 +31,8 @@ protected:
             auto section = std::make_shared<qSection>(&doc, qSection::ForLoading{});
             section->FromDictionary(sectionSettings);
             for (const framework::DictionaryPtr& itemSettings : items) {
-                auto item = std::make_shared<qItem>(section.get(), qItem::ForLoading{});
-                item->FromDictionary(itemSettings);
+                auto item = std::make_shared<qItem>(section.get(), itemSettings, qItem::ForLoading{});
+                item->FromDictionary(nullptr);
                 section->Items.append(item);
             }
             doc.Sections.append(section);
@@ -283,8 +283,12 @@ TEST_F(QuestionnaireFile, TextConversionOfSectionsAndItems) {
     section.FromDictionary(nullptr);
     EXPECT_EQ(section.Title, Q("Renamed"));
 
-    qItem item(&section, qItem::ForLoading{});
-    EXPECT_EQ(item.GetSettings(), nullptr);
+    // An item is never without its settings: a new one has empty settings, one
+    // made for loading takes its dictionary and cannot be made without one.
+    qItem item(&section);
+    ASSERT_NE(item.GetSettings(), nullptr);
+    EXPECT_EQ(item.GetSettings()->Count(), 0);
+    EXPECT_THROW(qItem(&section, nullptr, qItem::ForLoading{}), framework::NilObjectException);
     const framework::DictionaryPtr d =
         Dict({{"ItemType", "Picture"}, {"Picture", "cat.jpg"}, {"RecordResponse", "true"}, {"ColumnName", "c"}});
     item.FromDictionary(d);
@@ -294,7 +298,7 @@ TEST_F(QuestionnaireFile, TextConversionOfSectionsAndItems) {
     EXPECT_EQ(item.Description, Q("cat.jpg"));
     EXPECT_EQ(item.AsString(), Q("ItemType\aPicture\n\nPicture\acat.jpg\n\nRecordResponse\atrue\n\nColumnName\ac\n"));
 
-    qItem bare(&section, qItem::ForLoading{});
+    qItem bare(&section);
     EXPECT_THROW(bare.FromDictionary(Dict({{"RecordResponse", "FALSE"}})), framework::KeyNotFoundException);
     EXPECT_THROW(bare.FromDictionary(Dict({{"ItemType", "Text"}, {"RecordResponse", "TRUE"}})),
                  framework::KeyNotFoundException);

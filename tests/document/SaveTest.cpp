@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 #include "DocumentFolderFixture.h"
 #include "document/FileUtils.h"
 #include "document/MediaUtils.h"
@@ -174,6 +176,50 @@ TEST_F(Saving, AFailedSaveKeepsTheDocumentChangedAndSaysSo) {
     EXPECT_TRUE(doc.Save());
     EXPECT_FALSE(doc.Dirty);
     EXPECT_TRUE(folder.Child(kForm).Exists());
+}
+
+// A record that would not read back (an item never given its settings, settings
+// that lost a key the reader needs) fails the whole save: the file stays as it
+// was, the document stays changed, and the author learns which record it was.
+TEST_F(Saving, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
+    const QByteArray original = Fixture(QStringLiteral("five_records.qdx"));
+    const QString intro = Q("“Intro \\qone\\q”");
+    const struct {
+        const char* name;
+        std::function<void(qDoc&)> spoil;
+        QString reason;
+    } cases[] = {
+        {"an item never filled",
+         [](qDoc& d) { d.Sections[0]->Items.append(std::make_shared<qItem>(d.Sections[0].get())); },
+         Q("Item 3 of section ") + intro + Q(" cannot be saved: it has no “ItemType” setting.")},
+        {"an item that lost its kind", [](qDoc& d) { d.Sections[0]->Items[0]->GetSettings()->Remove(QStringLiteral("ItemType")); },
+         Q("Item 1 of section ") + intro + Q(" cannot be saved: it has no “ItemType” setting.")},
+        {"an item that lost its flag",
+         [](qDoc& d) { d.Sections[0]->Items[0]->GetSettings()->Remove(QStringLiteral("RecordResponse")); },
+         Q("Item 1 of section ") + intro + Q(" cannot be saved: it has no “RecordResponse” setting.")},
+        {"a recorded item without its column",
+         [](qDoc& d) { d.Sections[0]->Items[1]->GetSettings()->Remove(QStringLiteral("ColumnName")); },
+         Q("Item 2 of section ") + intro + Q(" cannot be saved: it has no “ColumnName” setting.")},
+        {"a missing item", [](qDoc& d) { d.Sections[0]->Items.append(nullptr); },
+         Q("Item 3 of section ") + intro + Q(" cannot be saved: it is missing.")},
+        {"a section that lost its name", [](qDoc& d) { d.Sections[1]->GetSettings()->Remove(QStringLiteral("SectionName")); },
+         Q("Section 2 (“End”) cannot be saved: it has no “SectionName” setting.")},
+    };
+    for (const auto& c : cases) {
+        const FolderItem folder = MakeDocumentFolder(Q(c.name), original);
+        qDoc doc(folder);
+        const QStringList before = Names(folder);
+        c.spoil(doc);
+        doc.Dirty = true;
+
+        EXPECT_FALSE(doc.Save()) << c.name;
+        EXPECT_TRUE(doc.Dirty) << c.name;
+        EXPECT_EQ(ReadBytes(folder.Child(kForm)), original) << c.name;
+        EXPECT_EQ(Names(folder), before) << c.name;  // no file begun beside it either
+        EXPECT_EQ(TakeMessages(), QStringList({Q("Exception | qDoc.SaveForm.\n") + c.reason
+                                               + Q("\nThe questionnaire was not saved.")}))
+            << c.name;
+    }
 }
 
 TEST_F(Saving, AFailedMoveLeavesTheDocumentWhereItWas) {

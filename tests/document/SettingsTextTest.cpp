@@ -222,13 +222,14 @@ TEST(SettingsText, RoundTripGivesTheEntriesPlusTheEmptyKey) {
 
 class SettingsTextReport : public testsupport::SeamTest {};
 
-TEST_F(SettingsTextReport, NilDictionaryIsReportedAndWritesAsEmptyText) {
-    EXPECT_EQ(DictionaryUtils::DictionaryToString(nullptr), "");
-    const auto& requests = framework::TestMessages().Requests();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, framework::MessageKind::Error);
-    EXPECT_EQ(requests[0].heading, "Exception");
-    EXPECT_EQ(requests[0].message, "DictionaryUtils DictionaryToString.");
+// A nil dictionary has no text: it throws to the caller (whose operation then
+// fails and says why) instead of passing for the empty text.
+TEST_F(SettingsTextReport, NilDictionaryThrowsAndReportsNothing) {
+    EXPECT_THROW(DictionaryUtils::DictionaryToString(nullptr), framework::NilObjectException);
+    QString out = QStringLiteral("kept");
+    EXPECT_THROW(DictionaryUtils::AppendDictionaryText(out, nullptr), framework::NilObjectException);
+    EXPECT_EQ(out, "kept");
+    EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
 }
 
 TEST_F(SettingsTextReport, WritingADictionaryReportsNothing) {

@@ -369,7 +369,7 @@ TEST_F(StructureEdits, ADeepCopyThatFailsGivesNothingAfterItsMessage) {
     EXPECT_EQ(Shown(), QStringList{"Exception|qSection.DeepClone."});
 
     TestMessages().ClearRecorded();
-    auto unfilled = std::make_shared<qItem>(doc->Sections[0].get());  // no settings yet
+    auto unfilled = std::make_shared<qItem>(doc->Sections[0].get());  // empty settings: nothing to copy
     EXPECT_EQ(unfilled->DeepClone(doc->Sections[0].get()), nullptr);
     EXPECT_EQ(Shown(), QStringList{"Exception|qItem.DeepClone."});
 
