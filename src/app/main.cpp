@@ -54,5 +54,6 @@ int main(int argc, char** argv) {
 
     // Nothing to wait for when no window came up.
     if (!AnyWindowShown()) return 0;
-    return QApplication::exec();
+    // However the loop ends, the editors are asked about their changes first.
+    return framework::Application::Exec();
 }

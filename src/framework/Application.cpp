@@ -1,6 +1,11 @@
 #include "framework/Application.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QtDebug>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include "framework/RuntimeException.h"
 
@@ -25,6 +30,37 @@ void Report(const std::exception& error) {
     qWarning("Unhandled exception: %s", error.what());
 }
 
+Application::QuitHandler& Quitter() {
+    static Application::QuitHandler handler;
+    return handler;
+}
+
+// Holds back the application's quit event until the quit handler agrees. An
+// event filter on the application object, so that it serves a plain
+// QApplication as well (the tests run on one).
+class QuitFilter : public QObject {
+public:
+    explicit QuitFilter(QCoreApplication* app) : QObject(app) {
+        app->installEventFilter(this);
+#if QT_CONFIG(sessionmanager)
+        // A logout: the author is asked as for any quit when the session manager
+        // lets the program ask; a "Cancel" cancels the logout.
+        if (auto* gui = qobject_cast<QGuiApplication*>(app))
+            connect(gui, &QGuiApplication::commitDataRequest, this, [](QSessionManager& manager) {
+                if (manager.allowsInteraction() && !Application::AskToQuit()) manager.cancel();
+            });
+#endif
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && !Application::AskToQuit()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -44,6 +80,34 @@ bool Application::Guard(const std::function<bool()>& deliver) {
         Report(RuntimeException(QStringLiteral("An exception of unknown type.")));
     }
     return false;
+}
+
+void Application::SetQuitHandler(QuitHandler handler) {
+    static QPointer<QuitFilter> filter;
+    Quitter() = std::move(handler);
+    if (Quitter() && !filter && QCoreApplication::instance() != nullptr)
+        filter = new QuitFilter(QCoreApplication::instance());
+}
+
+bool Application::AskToQuit() {
+    if (!Quitter()) return true;
+    // A copy: the handler may replace itself.
+    const QuitHandler handler = Quitter();
+    bool mayQuit = true;
+    // An exception while asking keeps the program: nothing is closed unasked.
+    Guard([&] {
+        mayQuit = false;
+        mayQuit = handler();
+        return true;
+    });
+    return mayQuit;
+}
+
+int Application::Exec() {
+    for (;;) {
+        const int code = QApplication::exec();
+        if (AskToQuit()) return code;
+    }
 }
 
 } // namespace framework

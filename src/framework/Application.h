@@ -23,6 +23,24 @@ public:
     // Runs deliver and returns its answer; an exception that escapes it goes to
     // the handler and the answer is false.
     static bool Guard(const std::function<bool()>& deliver);
+
+    // ---- the way out
+    // Asked before the program ends, whatever ends it: the loop's quit event (sent
+    // by QCoreApplication::quit and the desktop, posted when the last window
+    // closes), the session manager's request to save before a logout, and the
+    // event loop ending by any other route (see Exec). It asks whatever must be
+    // asked and answers whether the program may end; false keeps it running. The
+    // handler may end the loop itself (SystemSeam::Quit) and must then answer true
+    // when asked again. Works with any QApplication; an empty handler lets every
+    // way out through.
+    using QuitHandler = std::function<bool()>;
+    static void SetQuitHandler(QuitHandler handler);
+    // Asks the installed handler; true when there is none.
+    static bool AskToQuit();
+    // Runs the event loop until it ends with the quit handler's consent: a loop
+    // that ended by a route that asked no one (QCoreApplication::exit) asks the
+    // handler, and runs on when it answers false. Returns the loop's exit code.
+    static int Exec();
 };
 
 } // namespace framework

@@ -4,6 +4,7 @@
 #include <QtDebug>
 #include <exception>
 
+#include "framework/Application.h"
 #include "framework/MenuBar.h"
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
@@ -76,7 +77,8 @@ bool MenuDispatcher::Dispatch(QWidget* front, const MenuItem& item) {
         return copy(item.Index());
     }
     if (item.Role() == MenuRole::Quit) {
-        SystemSeam::Get().Quit();
+        // Even unanswered, Quit goes the program's way out, which asks first.
+        if (Application::AskToQuit()) SystemSeam::Get().Quit();
         return true;
     }
     return false;

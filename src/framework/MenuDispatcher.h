@@ -66,7 +66,8 @@ public:
 
     // Delivers item as chosen in front: to the handler front binds to its name;
     // when front binds none or its handler answers false, to the application's.
-    // A Quit entry that no handler answers quits through SystemSeam. Does not
+    // A Quit entry that no handler answers quits through SystemSeam once the
+    // application's quit handler agrees (Application::AskToQuit). Does not
     // look at Enabled. Returns whether a handler answered true.
     bool Dispatch(QWidget* front, const MenuItem& item);
 

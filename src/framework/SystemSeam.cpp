@@ -23,7 +23,9 @@ bool RealSystem::LaunchFile(const QString& path) { return QDesktopServices::open
 
 void RealSystem::Beep() { QApplication::beep(); }
 
-void RealSystem::Quit() { QCoreApplication::quit(); }
+// Called once everything has been asked: ends every running event loop at once,
+// without the quit event that asks again.
+void RealSystem::Quit() { QCoreApplication::exit(0); }
 
 // ---- RecordingSystem
 

@@ -7,7 +7,8 @@
 namespace framework {
 
 // What the program asks of the desktop: open an address, open a file with the
-// program that handles it, beep, quit.
+// program that handles it, beep, quit. Quit ends the program without asking
+// anything more: the application object calls it once the editors have agreed.
 class SystemSeam {
 public:
     virtual ~SystemSeam();

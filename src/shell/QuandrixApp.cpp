@@ -1,7 +1,9 @@
 #include "shell/QuandrixApp.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 #include <QStringList>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -32,7 +34,8 @@ const QString kDocumentMenuItem = QStringLiteral("DocumentMenuItem");
 const QStringList kApplicationCommands = {
     QStringLiteral("AppleAbout"), kDocumentMenuItem,          QStringLiteral("FileNew"),
     QStringLiteral("FileOpen"),   QStringLiteral("FileRun"),  QStringLiteral("FileViewData"),
-    QStringLiteral("HelpOnline"), QStringLiteral("HelpWebsite"), QStringLiteral("WindowLauncher")};
+    QStringLiteral("HelpOnline"), QStringLiteral("HelpWebsite"), QStringLiteral("WindowLauncher"),
+    QStringLiteral("FileQuit")};
 
 // The items the application's enabling pass enables, besides the document entries.
 const QStringList kApplicationEnables = {
@@ -52,6 +55,12 @@ QString CanonicalPath(const FolderItem& item) {
     if (item.IsNil()) return QString();
     const QString canonical = QFileInfo(item.Path()).canonicalFilePath();
     return canonical.isEmpty() ? item.Path() : canonical;
+}
+
+bool AnyWindowShown() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) return true;
+    return false;
 }
 
 QString ClassNameOf(const std::exception& error) {
@@ -95,6 +104,7 @@ QuandrixApp::QuandrixApp() {
     Scrap::Install(&Clipboard);
     framework::Application::SetUnhandledExceptionHandler(
         [this](const std::exception& error) { Event_UnhandledException(error); });
+    framework::Application::SetQuitHandler([this] { return QuitRequested(); });
     AddMenuHandlers();
 }
 
@@ -104,6 +114,7 @@ QuandrixApp::~QuandrixApp() {
     while (!DocumentsMenu.isEmpty()) RemoveDocumentMenuItem(DocumentsMenu.last());
     RemoveMenuHandlers();
     Scrap::Install(nullptr);
+    framework::Application::SetQuitHandler(nullptr);
     framework::Application::SetUnhandledExceptionHandler(nullptr);
     if (theApp == this) theApp = nullptr;
 }
@@ -237,6 +248,7 @@ void QuandrixApp::AddMenuHandlers() {
     bindings.Bind(QStringLiteral("HelpOnline"), [this](int) { return HelpOnline(); });
     bindings.Bind(QStringLiteral("HelpWebsite"), [this](int) { return HelpWebsite(); });
     bindings.Bind(QStringLiteral("WindowLauncher"), [this](int) { return WindowLauncher(); });
+    bindings.Bind(QStringLiteral("FileQuit"), [this](int) { return FileQuit(); });
     bindings.SetEnabler([this](QWidget*) { Event_EnableMenuItems(); });
     dispatcher.SetEventRunner([this](const std::function<void()>& event) { RunEvent(event); });
 }
@@ -299,6 +311,11 @@ bool QuandrixApp::WindowLauncher() {
     return false;
 }
 
+bool QuandrixApp::FileQuit() {
+    QuitRequested();
+    return true;
+}
+
 bool QuandrixApp::HelpOnline() {
     framework::SystemSeam::Get().ShowURL(QUrl::fromLocalFile(HelpPage().Path()).toString());
     return false;
@@ -355,13 +372,27 @@ void QuandrixApp::BringToFront(EditorWindow* window) {
 }
 
 bool QuandrixApp::Quit() {
+    if (askingToQuit_) return false;
+    askingToQuit_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{askingToQuit_};
     while (!editors_.isEmpty()) {
         EditorWindow* front = editors_.first();
         if (front->CancelClose()) return false;
         CloseEditorWindow(front);
     }
+    quitting_ = true;
     framework::SystemSeam::Get().Quit();
     return true;
+}
+
+bool QuandrixApp::QuitRequested() {
+    if (quitting_) return true;
+    if (Quit()) return true;
+    if (!AnyWindowShown() && ShowLauncher) RunEvent(ShowLauncher);
+    return false;
 }
 
 void QuandrixApp::CloseEditorWindow(EditorWindow* window) {

@@ -114,6 +114,8 @@ public:
     bool WindowLauncher();
     // The help page shipped in the Resources folder, in the browser.
     bool HelpOnline();
+    // Quit: QuitRequested; answers true.
+    bool FileQuit();
     // The product's web site, in the browser.
     bool HelpWebsite();
     // A document entry of the Window menu, by its index: brings to the front every
@@ -182,6 +184,13 @@ public:
     // its unsaved changes; when one stays open nothing more is closed and the
     // program goes on (false). Otherwise closes them all and quits (true).
     bool Quit();
+    // Every way out of the program ends here (File > Quit and its shortcut, the
+    // last window closing, the loop's quit, a logout): Quit, unless a quit is
+    // already agreed. When the program goes on and no window is left on screen,
+    // the launcher comes back, so that the author can reach the program.
+    bool QuitRequested();
+    // Quit has closed every editor and ended the program.
+    bool Quitting() const { return quitting_; }
     // Called when an editor window closes: forgets it (and deletes it if the
     // application made it), after letting it close its document.
     void CloseEditorWindow(EditorWindow* window);
@@ -199,6 +208,9 @@ private:
     EditorWindow* OpenEditorWindow(const std::function<void(EditorWindow&)>& fill);
 
     bool newDocumentEnabled_ = false;
+    bool quitting_ = false;
+    // Quit is asking the editors: a second request meanwhile is refused.
+    bool askingToQuit_ = false;
     QList<EditorWindow*> editors_;
     std::vector<std::unique_ptr<EditorStandIn>> ownEditors_;
 };

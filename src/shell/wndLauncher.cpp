@@ -1,5 +1,6 @@
 #include "shell/wndLauncher.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -116,6 +117,11 @@ wndLauncher::wndLauncher()
 }
 
 wndLauncher::~wndLauncher() = default;
+
+void wndLauncher::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && theLauncher == this) theLauncher = nullptr;
+}
 
 // The requests go to the application; the launcher stays open whatever they do.
 void wndLauncher::btnNewDoc_Action() { App().NewDocument(); }

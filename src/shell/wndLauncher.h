@@ -35,6 +35,11 @@ public:
 
     ~wndLauncher() override;
 
+protected:
+    // A closed launcher is gone at once: the next request makes a new one, even
+    // before this one is deleted.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     wndLauncher();
     // The window's content at its designed size; the menu bar sits above it.
