@@ -22,8 +22,7 @@ QString ShowError(const MessageRequest& request) {
         window.setWindowTitle(QStringLiteral("Note"));
         window.dialogIcon->setPixmap(qdx_note());
     }
-    window.txtHeading->setText(request.heading);
-    window.txtMessage->setText(request.message);
+    window.SetTexts(request.heading, request.message);
     framework::ModalSeam::Get().RunModal(window, QStringLiteral("dlgError"));
     return request.buttons.value(request.defaultButton);
 }

@@ -2,19 +2,34 @@
 
 #include "shell/DesignedDialog.h"
 
+class QPlainTextEdit;
+
 // The error and note dialog: a picture, a bold heading, a wrapped message and one
 // button "OK" (the default button; Escape does nothing). Titled "Error" with the
 // picture qdx_error by design; a note changes the title to "Note" and the picture
 // to qdx_note.
+//
+// Every text can be read whatever its length: the heading wraps, and when it
+// needs more lines than its place has, the dialog grows by as much and moves the
+// message and the button down; the message is a read-only text that scrolls.
+// A message of many thousand lines (a damaged file lists a problem for each
+// record it left out) shows its first 2,000 and then how many more there are.
 class dlgError : public DesignedDialog {
 public:
     explicit dlgError(QWidget* parent = nullptr);
 
     void btnOK_Action();
 
+    // Fills the heading and the message and sizes the dialog for the heading.
+    // Line ends of the message may be CR, LF or CR LF; a line longer than 2,000
+    // characters is cut with an ellipsis.
+    void SetTexts(const QString& heading, const QString& message);
+    // The message as shown, lines separated by LF.
+    QString Message() const;
+
     // Controls, in creation and tab order.
     QPushButton* btnOK;
     QLabel* dialogIcon;
-    QLabel* txtMessage;
+    QPlainTextEdit* txtMessage;
     QLabel* txtHeading;
 };

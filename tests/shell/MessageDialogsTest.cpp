@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -37,6 +41,7 @@ protected:
 
 QString Text(QWidget& window, const QString& control) {
     if (auto* label = window.findChild<QLabel*>(control)) return label->text();
+    if (auto* text = window.findChild<QPlainTextEdit*>(control)) return text->toPlainText();
     if (auto* button = window.findChild<QPushButton*>(control)) return button->text();
     ADD_FAILURE() << "no control " << control.toStdString();
     return QString();
@@ -142,8 +147,14 @@ TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
                 EXPECT_EQ(label->text(), control.text);
                 EXPECT_EQ(label->font().pointSize(), 12);
                 EXPECT_EQ(label->font().bold(), QString(control.control) == "txtHeading");
-                EXPECT_EQ(label->wordWrap(), QString(control.control) != "txtHeading");
+                // The error dialog's heading wraps rather than being cut.
+                EXPECT_EQ(label->wordWrap(), QString(control.control) != "txtHeading" || QString(c.window) == "dlgError");
                 EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+                EXPECT_EQ(text->toPlainText(), control.text);
+                EXPECT_EQ(text->font().pointSize(), 12);
+                EXPECT_TRUE(text->isReadOnly());
+                EXPECT_EQ(text->palette().color(QPalette::Text), QColor(Qt::black));
             }
         }
     }
@@ -212,6 +223,71 @@ TEST_F(MessageDialogsTest, ErrorsAndNotesDifferOnlyInTitleAndPicture) {
         });
         c.call("Load failed.", "Could not find form.qdx");
         EXPECT_EQ(TestModal().Shown(), QStringList{"dlgError"});
+    }
+}
+
+// A heading wider than its place and a message of 250,000 problems: the heading
+// wraps and the dialog grows to hold it; the message shows at once, in a text that
+// scrolls through the first 2,000 problems down to the count of the others.
+TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength) {
+    const QString intro = QStringLiteral("These parts of \u201Cform.qdx\u201D could not be read and were left out:");
+    QString damaged = intro;
+    damaged.reserve(250000 * 48);
+    for (int record = 2; record <= 250001; ++record)
+        damaged += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
+    QString shownDamaged = intro;
+    for (int record = 2; record <= 2000; ++record)
+        shownDamaged += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
+    shownDamaged += QStringLiteral("\n\u2026 and 248001 more lines.");
+    const QString longLine(5000, QLatin1Char('x'));
+
+    struct Case {
+        QString heading;
+        QString message;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Damaged questionnaire file.", damaged, shownDamaged},
+        {"A heading far longer than one line of the dialog holds, so that it must wrap over three lines",
+         "One line,\rthen another,\r\nand a last one.\n" + longLine,
+         "One line,\nthen another,\nand a last one.\n" + longLine.left(2000) + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading.toStdString());
+        TestModal().Script("dlgError", [&](QWidget& w) {
+            auto& window = static_cast<dlgError&>(w);
+            QLabel& heading = *window.txtHeading;
+            EXPECT_EQ(heading.text(), c.heading);
+            // The heading's lines, as its font breaks them at its width, fit its label.
+            const QRect room = heading.contentsRect();
+            const QRect needed = QFontMetrics(heading.font())
+                                     .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, c.heading);
+            EXPECT_LE(needed.width(), room.width());
+            EXPECT_LE(needed.height(), room.height());
+            // Nothing covers anything else, and everything lies inside the dialog.
+            const QRect message = window.txtMessage->geometry();
+            EXPECT_LE(heading.geometry().bottom(), message.top());
+            EXPECT_LE(message.bottom(), window.btnOK->geometry().top());
+            EXPECT_TRUE(window.rect().contains(window.btnOK->geometry()));
+            EXPECT_GE(message.height(), 112);
+
+            // The text scrolls from its first line down to its last.
+            EXPECT_EQ(window.Message(), c.shown);
+            QPlainTextEdit& text = *window.txtMessage;
+            EXPECT_TRUE(text.isReadOnly());
+            QScrollBar& bar = *text.verticalScrollBar();
+            EXPECT_EQ(bar.value(), 0);
+            EXPECT_GT(bar.maximum(), 0);
+            text.moveCursor(QTextCursor::End);
+            text.ensureCursorVisible();
+            EXPECT_EQ(bar.value(), bar.maximum());
+            EXPECT_EQ(text.textCursor().block().text(), c.shown.section(QLatin1Char('\n'), -1));
+            EXPECT_TRUE(text.viewport()->rect().intersects(text.cursorRect()));
+            window.btnOK->click();
+        });
+        WindowUtils::ErrorMsg(c.heading, c.message);
+        EXPECT_EQ(TestModal().Shown().size(), 1);
+        TestModal().Clear();
     }
 }
 
