@@ -2,6 +2,7 @@
 #include "framework/SeamSlot.h"
 
 #include "framework/FileType.h"
+#include "framework/ModalSeam.h"
 #include "framework/TestFailure.h"
 
 #include <QApplication>
@@ -32,7 +33,10 @@ void ChooserSeam::Install(std::unique_ptr<ChooserSeam> seam) { SeamSlot<ChooserS
 
 // ---- RealChooser
 
+// Each chooser hands the keyboard back to the window in front when it closes.
+
 FolderItem RealChooser::SaveFolder(const QString& title, const QString& proposedName) {
+    const KeepFrontWindow front;
     // A save dialog, so that the person can name a folder that does not exist yet.
     QFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -45,11 +49,13 @@ FolderItem RealChooser::SaveFolder(const QString& title, const QString& proposed
 }
 
 FolderItem RealChooser::SelectFolder(const QString& title) {
+    const KeepFrontWindow front;
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
 }
 
 FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes) {
+    const KeepFrontWindow front;
     // One filter per type, the first one chosen; only those files are offered.
     const QString filter = FileTypes::DialogFilter(fileTypes);
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);

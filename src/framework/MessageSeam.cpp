@@ -1,6 +1,7 @@
 #include "framework/MessageSeam.h"
 #include "framework/SeamSlot.h"
 
+#include "framework/ModalSeam.h"
 #include "framework/TestFailure.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ void MessageSeam::Install(std::unique_ptr<MessageSeam> seam) { SeamSlot<MessageS
 // ---- RealMessages
 
 QString RealMessages::Ask(const MessageRequest& request) {
+    const KeepFrontWindow front;
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(request.title);
     dialog.setModal(true);

@@ -3,6 +3,7 @@
 
 #include "framework/TestFailure.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -30,6 +31,16 @@ private:
 
 } // namespace
 
+// ---- KeepFrontWindow
+
+KeepFrontWindow::KeepFrontWindow() : front_(QApplication::activeWindow()) {}
+
+KeepFrontWindow::~KeepFrontWindow() {
+    if (!front_ || !front_->isVisible() || QApplication::activeWindow() == front_) return;
+    front_->raise();
+    front_->activateWindow();
+}
+
 // ---- ModalSeam
 
 ModalSeam::~ModalSeam() = default;
@@ -41,6 +52,7 @@ void ModalSeam::Install(std::unique_ptr<ModalSeam> seam) { SeamSlot<ModalSeam, R
 // ---- RealModal
 
 void RealModal::RunModal(QWidget& window, const QString&) {
+    const KeepFrontWindow front;
     QPointer<QWidget> guard(&window);
     QEventLoop loop;
     HideWatcher watcher(loop);

@@ -4,10 +4,14 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTest>
 #include <QTimer>
+#include <QApplication>
 #include <limits>
 #include <memory>
 
+#include "framework/ChooserSeam.h"
 #include "framework/Clock.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
@@ -397,6 +401,68 @@ TEST_F(ModalTest, RealModalReturnsWhenTheWindowIsHiddenOrDestroyed) {
     QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
     RealModal().RunModal(*doomed, QStringLiteral("wndName"));
     SUCCEED();
+}
+
+// ---- The window in front gets the keyboard back
+
+namespace {
+
+// A shown window with a shortcut of its own, as the program's windows have.
+struct FrontWindow {
+    FrontWindow() : shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &window) {
+        shortcut.setContext(Qt::WindowShortcut);
+        QObject::connect(&shortcut, &QShortcut::activated, &window, [this] { ++fired; });
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+    }
+    QWidget window;
+    QShortcut shortcut;
+    int fired = 0;
+};
+
+} // namespace
+
+TEST_F(ModalTest, AfterAModalWindowAMessageOrAChooserTheWindowInFrontHasTheKeyboardAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"modal window",
+         [] {
+             QDialog dialog;
+             RealModal().RunModal(dialog, QStringLiteral("wndName"));
+         }},
+        {"message",
+         [] {
+             MessageRequest request;
+             request.kind = MessageKind::Note;
+             request.heading = QStringLiteral("Note");
+             request.buttons = {QStringLiteral("OK")};
+             RealMessages().Ask(request);
+         }},
+        {"chooser", [] { RealChooser().SelectFolder(QStringLiteral("Pick a folder")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontWindow front;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front.window));
+        // The person: once the new window has the keyboard, closes it without a button.
+        bool closed = false;
+        QTimer::singleShot(0, &front.window, [&closed] {
+            QWidget* shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+            shown->close();
+            closed = true;
+        });
+        c.show();
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &front.window; }));
+        QTest::keyClick(&front.window, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(front.fired, 1);
+    }
 }
 
 // ---- System actions and the rest
