@@ -45,7 +45,6 @@ const QString kSnapshotSuffix = QStringLiteral(".qdx");
 const char kUtf8HeaderText[] = "FORM=encoding\007utf8\n";
 const QString kUtf8Header = QString::fromLatin1(kUtf8HeaderText);
 const QChar kRecordEnd(13);
-const QChar kLf(10);
 
 const QString kForm = QStringLiteral("FORM");
 const QString kSection = QStringLiteral("SECTION");
@@ -376,8 +375,8 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     // the stretch [at, at + length) of shared->text. The settings of sections and
     // items refer to that text rather than holding copies of it.
     // parsed, when given, is its settings text already read.
-    const auto readRecord = [&](int number, bool last, const std::shared_ptr<framework::SharedDictionaryText>& shared,
-                                qsizetype at, qsizetype length, const DictionaryPtr& parsed) {
+    const auto readRecord = [&](int number, const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                qsizetype length, const DictionaryPtr& parsed) {
         const QStringView text = QStringView(shared->text).sliced(at, length);
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0) {
@@ -387,12 +386,9 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         const QStringView kind = text.first(equals);
         const QStringView body = text.sliced(equals + 1);
         const qsizetype bodyAt = at + equals + 1;
-        // Every record ends with CR, and a body that is not empty ends with LF: a
-        // last record that has neither was cut short.
-        if (last && !body.isEmpty() && !body.endsWith(kLf)) {
-            skip(number, kind.toString(), QStringLiteral("cut short at the end of the file"));
-            return;
-        }
+        // The last record of a text that ends without CR (or even without the LF
+        // that ends a settings text) is read as any other: only a record that
+        // lacks what the program needs of it is left out.
 
         try {
             if (IsKind(kind, kForm)) {
@@ -486,7 +482,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
             if (end < 0) end = all.indexOf(kRecordEnd, start);
             const bool last = end < 0 || end >= size;
             if (last) end = size;
-            if (end > start) readRecord(number, last, shared, start, end - start, parsed);
+            if (end > start) readRecord(number, shared, start, end - start, parsed);
             if (last) break;
             start = end + 1;
         }
@@ -503,7 +499,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 if (framework::IsValidUtf8(raw)) {
                     auto shared = std::make_shared<framework::SharedDictionaryText>();
                     shared->text = QString::fromUtf8(raw);
-                    readRecord(number, last, shared, 0, shared->text.size(), nullptr);
+                    readRecord(number, shared, 0, shared->text.size(), nullptr);
                 } else {
                     const qsizetype rawEquals = raw.indexOf('=');
                     skip(number,

@@ -150,6 +150,57 @@ TEST_F(QuestionnaireFile, ToleratedVariationsLoadWithoutComplaint) {
     }
 }
 
+// A file whose text ends without the final CR still holds its last record:
+// it loads whole, is not taken for damage, and is saved again with that CR,
+// whether the record was read in place (and is written by copying its text) or
+// record by record (a file with bytes spoilt elsewhere).
+TEST_F(QuestionnaireFile, AFileWithoutItsFinalCRLoadsEveryRecordAndResavesWithIt) {
+    QByteArray written;
+    {
+        auto source = Open(Fixture(QStringLiteral("five_records.qdx")), QStringLiteral("Source"));
+        source->Sections[1]->Items.append(std::make_shared<qItem>(source->Sections[1].get()));
+        source->Sections[1]->Items.last()->FromDictionary(
+            Dict({{"ItemType", "Text"}, {"Text", "last"}, {"RecordResponse", "FALSE"}}));
+        // Read once more, the text is the one the program keeps writing for it.
+        written = Open(source->AsUtf8(), QStringLiteral("Once"))->AsUtf8();
+    }
+    ASSERT_TRUE(written.endsWith("RecordResponse\aFALSE\n\r"));
+    const QByteArray withoutCr = written.chopped(1);
+    const QByteArray spoilt = "FORM=encoding\autf8\n\rNOTE=\xff\r" + written.mid(written.indexOf("\rSECTION=") + 1).chopped(1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+        QByteArray resaved;
+    } cases[] = {
+        {"program's text without its last CR", withoutCr, false, written},
+        {"last record without LF either", withoutCr.chopped(1), false, written},
+        {"read record by record", spoilt, true, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open(c.bytes, Q(c.name));
+        EXPECT_EQ(Layout(*doc), Q("Intro \\qone\\q:-,age End:-")) << c.name;
+        const qItemPtr last = doc->Sections[1]->Items.value(0);
+        ASSERT_TRUE(last) << c.name;
+        EXPECT_EQ(last->GetSetting(QStringLiteral("Text")), Q("last")) << c.name;
+        EXPECT_TRUE(last->Focus) << c.name;
+        EXPECT_EQ(doc->FileDamaged(), c.damaged) << c.name;
+        EXPECT_EQ(doc->Dirty, c.damaged) << c.name;
+        const QStringList messages = TakeMessages();
+        EXPECT_EQ(messages.size(), c.damaged ? 1 : 0) << c.name;
+        if (c.damaged) {
+            // Only the record that is really damaged is named.
+            EXPECT_TRUE(messages.value(0).endsWith(Q("record 2 (NOTE): not valid UTF-8 text"))) << c.name;
+            EXPECT_TRUE(doc->AsUtf8().endsWith("RecordResponse\aFALSE\n\r")) << c.name;
+            continue;
+        }
+        doc->Dirty = true;
+        ASSERT_TRUE(doc->Save()) << c.name;
+        EXPECT_EQ(ReadBytes(doc->location.Child(QStringLiteral("form.qdx"))), c.resaved) << c.name;
+        EXPECT_TRUE(TakeMessages().isEmpty()) << c.name;
+    }
+}
+
 TEST_F(QuestionnaireFile, ADamagedFileLoadsWhatItCanAndNamesWhatItLeftOut) {
     const QByteArray form = "FORM=encoding\autf8\nA\a1\n\r";
     const QByteArray section = "SECTION=SectionName\aS\n\r";
@@ -173,8 +224,8 @@ TEST_F(QuestionnaireFile, ADamagedFileLoadsWhatItCanAndNamesWhatItLeftOut) {
                  "record 5 (ITEM): an item without “ColumnName”"}},
         {"invalid bytes in one record", form + "SECTION=SectionName\aS\xff\xfe\n\r" + item + section + item, "S:q",
          {"record 2 (SECTION): not valid UTF-8 text", "record 3 (ITEM): an item of a section that was left out"}},
-        {"cut short", form + section + item + "ITEM=ItemType\aTe", "S:q",
-         {"record 4 (ITEM): cut short at the end of the file"}},
+        {"cut short before a needed key", form + section + item + "ITEM=ItemType\aTe", "S:q",
+         {"record 4 (ITEM): an item without “RecordResponse”"}},
         {"cut inside a character", form + section + "ITEM=ItemType\aCaf\xc3", "S",
          {"record 3 (ITEM): not valid UTF-8 text"}},
         {"unreadable records", form + "garbage\r" + section + "NOTE=hello\n\r" + item, "S:q",
