@@ -327,6 +327,8 @@ void qDoc::FromString(const QString& s) { FromDictionary(DictionaryUtils::String
 
 void qDoc::LoadFromFile(const FolderItem& file) { ReadQuestionnaireFile(file); }
 
+qDoc::RecordProbe qDoc::recordProbeForTesting = nullptr;
+
 bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     if (file.IsNil() || !file.Exists()) {
         WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
@@ -334,25 +336,29 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         return false;
     }
     QByteArray bytes;
+    QString decoded;
+    bool wholeFileDecoded = false;
     try {
         bytes = framework::ReadAllBytes(file);
+        // A file that begins with the UTF-8 header is UTF-8 throughout; any other
+        // was written in MacRoman. A UTF-8 file is checked as a whole and, when
+        // sound, decoded at once; a damaged one is checked record by record, so
+        // that bytes spoilt in one record cost only that record.
+        const bool utf8 = bytes.startsWith(kUtf8Header.toLatin1());
+        wholeFileDecoded = !utf8 || framework::IsValidUtf8(bytes);
+        if (wholeFileDecoded) decoded = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
+        lastTextLength = wholeFileDecoded ? decoded.size() : bytes.size();
+        // Decoded, the bytes are no longer needed; their memory serves what is read.
+        if (wholeFileDecoded) bytes = QByteArray();
     } catch (const framework::RuntimeException& e) {
         // Nothing is taken over: the document stays as it was.
         WindowUtils::ErrorMsg(QStringLiteral("Load failed."), e.Message);
         return false;
+    } catch (const std::exception& e) {
+        WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
+                              Quoted(file.Name()) + QStringLiteral(" could not be read. ") + ExceptionText(e));
+        return false;
     }
-
-    // A file that begins with the UTF-8 header is UTF-8 throughout; any other was
-    // written in MacRoman. A UTF-8 file is checked as a whole and, when sound,
-    // decoded at once; a damaged one is checked record by record, so that bytes
-    // spoilt in one record cost only that record.
-    const bool utf8 = bytes.startsWith(kUtf8Header.toLatin1());
-    QString decoded;
-    const bool wholeFileDecoded = !utf8 || framework::IsValidUtf8(bytes);
-    if (wholeFileDecoded) decoded = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
-    lastTextLength = wholeFileDecoded ? decoded.size() : bytes.size();
-    // Decoded, the bytes are no longer needed; their memory serves what is read.
-    if (wholeFileDecoded) bytes = QByteArray();
 
     Sections.clear();
     LoadProblems problems;
@@ -361,6 +367,8 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     bool currentSkipped = false;
     bool sawForm = false;
     bool* lastFocus = nullptr;
+    int recordNumber = 0;      // the record being read
+    QString failure;           // why the reading stopped before the end, when it did
 
     const auto skip = [&](int number, const QString& kind, const QString& reason) {
         problems.Add(number, kind, reason);
@@ -403,7 +411,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 auto section = std::make_shared<qSection>(this, qSection::ForLoading{});
                 try {
                     section->FromDictionary(d);
-                } catch (const std::exception& e) {
+                } catch (const framework::RuntimeException& e) {
                     // The section keeps every setting of its record; only a cache
                     // (its iteration order, its summary) could not be built.
                     buildFailures.append(QStringLiteral("Section ") + Quoted(section->Title) + QStringLiteral(": ")
@@ -426,7 +434,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                 auto item = std::make_shared<qItem>(current, d, qItem::ForLoading{});
                 try {
                     item->FromDictionary(nullptr);
-                } catch (const std::exception& e) {
+                } catch (const framework::RuntimeException& e) {
                     const QString missing = MissingItemKey(*d);
                     if (!missing.isEmpty()) {
                         skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
@@ -440,86 +448,113 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
             } else {
                 skip(number, kind.toString(), QStringLiteral("not a kind of record this program writes"));
             }
-        } catch (const std::exception& e) {
-            skip(number, kind.toString(), ExceptionText(e));
+        } catch (const framework::RuntimeException& e) {
+            // A record the program cannot take as it stands. Anything else (no
+            // memory left, say) is no fault of the record and ends the load.
+            skip(number, kind.toString(), e.Message);
         }
     };
 
     // Records end with CR; the empty record after the final CR, or an empty line,
-    // loses nothing.
-    if (wholeFileDecoded) {
-        auto shared = std::make_shared<framework::SharedDictionaryText>();
-        shared->text = std::move(decoded);
-        // Room for an entry in every 24 characters, more than a file holds but for
-        // one made of little else.
-        shared->slices.reserve(size_t(shared->text.size() / 24));
-        const QStringView all(shared->text);
-        const qsizetype size = all.size();
-        DictionaryPtr lastItem, lastSection;
-        qsizetype start = 0;
-        for (int number = 1;; ++number) {
-            framework::YieldToBackgroundTasks();
-            // The settings of a record of a known kind are read as the record is
-            // looked for its end; any other record is only looked for its end.
-            qsizetype equals = start;
-            while (equals < size && all[equals] != QLatin1Char('=') && all[equals] != kRecordEnd) ++equals;
-            DictionaryPtr parsed;
-            qsizetype end = -1;
-            if (equals < size && all[equals] == QLatin1Char('=')) {
-                const QStringView kind = all.sliced(start, equals - start);
-                if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
-                    try {
-                        // Records of a kind mostly repeat the keys of the one before.
-                        DictionaryPtr& like = IsKind(kind, kItem) ? lastItem : lastSection;
-                        parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end, like.get());
-                        like = parsed;
-                    } catch (const std::exception&) {
-                        parsed.reset();  // read again below, where a failure costs the record
-                        end = -1;
+    // loses nothing. What ends the reading early is caught below.
+    try {
+        if (wholeFileDecoded) {
+            auto shared = std::make_shared<framework::SharedDictionaryText>();
+            shared->text = std::move(decoded);
+            // Room for an entry in every 24 characters, more than a file holds but for
+            // one made of little else.
+            shared->slices.reserve(size_t(shared->text.size() / 24));
+            const QStringView all(shared->text);
+            const qsizetype size = all.size();
+            DictionaryPtr lastItem, lastSection;
+            qsizetype start = 0;
+            for (int number = 1;; ++number) {
+                framework::YieldToBackgroundTasks();
+                recordNumber = number;
+                if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
+                // The settings of a record of a known kind are read as the record is
+                // looked for its end; any other record is only looked for its end.
+                qsizetype equals = start;
+                while (equals < size && all[equals] != QLatin1Char('=') && all[equals] != kRecordEnd) ++equals;
+                DictionaryPtr parsed;
+                qsizetype end = -1;
+                if (equals < size && all[equals] == QLatin1Char('=')) {
+                    const QStringView kind = all.sliced(start, equals - start);
+                    if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
+                        try {
+                            // Records of a kind mostly repeat the keys of the one before.
+                            DictionaryPtr& like = IsKind(kind, kItem) ? lastItem : lastSection;
+                            parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end, like.get());
+                            like = parsed;
+                        } catch (const framework::RuntimeException&) {
+                            parsed.reset();  // read again below, where a failure costs the record
+                            end = -1;
+                        }
                     }
                 }
+                if (end < 0) end = all.indexOf(kRecordEnd, start);
+                const bool last = end < 0 || end >= size;
+                if (last) end = size;
+                if (end > start) readRecord(number, shared, start, end - start, parsed);
+                if (last) break;
+                start = end + 1;
             }
-            if (end < 0) end = all.indexOf(kRecordEnd, start);
-            const bool last = end < 0 || end >= size;
-            if (last) end = size;
-            if (end > start) readRecord(number, shared, start, end - start, parsed);
-            if (last) break;
-            start = end + 1;
-        }
-    } else {
-        const QByteArrayView all(bytes);
-        qsizetype start = 0;
-        for (int number = 1;; ++number) {
-            framework::YieldToBackgroundTasks();
-            qsizetype end = all.indexOf('\r', start);
-            const bool last = end < 0;
-            if (last) end = all.size();
-            const QByteArrayView raw = all.sliced(start, end - start);
-            if (!raw.isEmpty()) {
-                if (framework::IsValidUtf8(raw)) {
-                    auto shared = std::make_shared<framework::SharedDictionaryText>();
-                    shared->text = QString::fromUtf8(raw);
-                    readRecord(number, shared, 0, shared->text.size(), nullptr);
-                } else {
-                    const qsizetype rawEquals = raw.indexOf('=');
-                    skip(number,
-                         rawEquals < 0 ? QString() : QString::fromLatin1(raw.first(std::min<qsizetype>(rawEquals, 20))),
-                         QStringLiteral("not valid UTF-8 text"));
+        } else {
+            const QByteArrayView all(bytes);
+            qsizetype start = 0;
+            for (int number = 1;; ++number) {
+                framework::YieldToBackgroundTasks();
+                recordNumber = number;
+                if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
+                qsizetype end = all.indexOf('\r', start);
+                const bool last = end < 0;
+                if (last) end = all.size();
+                const QByteArrayView raw = all.sliced(start, end - start);
+                if (!raw.isEmpty()) {
+                    if (framework::IsValidUtf8(raw)) {
+                        auto shared = std::make_shared<framework::SharedDictionaryText>();
+                        shared->text = QString::fromUtf8(raw);
+                        readRecord(number, shared, 0, shared->text.size(), nullptr);
+                    } else {
+                        const qsizetype rawEquals = raw.indexOf('=');
+                        skip(number,
+                             rawEquals < 0 ? QString() : QString::fromLatin1(raw.first(std::min<qsizetype>(rawEquals, 20))),
+                             QStringLiteral("not valid UTF-8 text"));
+                    }
                 }
+                if (last) break;
+                start = end + 1;
             }
-            if (last) break;
-            start = end + 1;
         }
+    } catch (const std::exception& e) {
+        failure = ExceptionText(e);
+    } catch (...) {
+        failure = QStringLiteral("An unknown error occurred.");
     }
 
     // As if each object had been made by its constructor: the last one holds the focus.
     if (lastFocus != nullptr) *lastFocus = true;
-    if (!sawForm) problems.Add(QStringLiteral("no FORM record: the questionnaire settings are missing"));
+
+    // A load that stopped early holds only part of the file (perhaps nothing):
+    // saved unasked, it would replace the questionnaire with that part.
+    if (!failure.isNull()) {
+        MarkLoadIncomplete(file.Name());
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"),
+                              QStringLiteral("qDoc.LoadFromFile.\n") + Quoted(file.Name())
+                                  + QStringLiteral(" could not be read to its end: ") + failure
+                                  + QStringLiteral("\nOnly what comes before record %1 was loaded. Saving asks before it "
+                                                   "replaces %2.")
+                                        .arg(recordNumber)
+                                        .arg(Quoted(kFormFile)));
+    } else if (!sawForm) {
+        problems.Add(QStringLiteral("no FORM record: the questionnaire settings are missing"));
+    }
 
     if (!buildFailures.isEmpty())
         WindowUtils::ErrorMsg(QStringLiteral("Exception"),
                               QStringLiteral("qDoc.LoadFromFile.\n") + buildFailures.join(QLatin1Char('\n')));
-    if (problems.IsEmpty()) return true;
+    if (problems.IsEmpty()) return failure.isNull();
+    MarkLoadIncomplete(file.Name());
     WindowUtils::ErrorMsg(QStringLiteral("Damaged questionnaire file."),
                           QStringLiteral("These parts of ") + Quoted(file.Name())
                               + QStringLiteral(" could not be read and were left out:\n")
@@ -527,7 +562,14 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     return false;
 }
 
+void qDoc::MarkLoadIncomplete(const QString& fileName) {
+    FileWasDamaged = true;
+    Dirty = true;
+    incompleteFile = fileName;
+}
+
 void qDoc::LoadFromFolder(const FolderItem& folder) {
+    bool formFound = false;
     try {
         location = folder;
         TempFolder = false;
@@ -541,13 +583,20 @@ void qDoc::LoadFromFolder(const FolderItem& folder) {
             WindowUtils::ErrorMsg(QStringLiteral("Load failed."), QStringLiteral("qDoc.LoadFromFolder Could not find ") + kFormFile);
             return;
         }
+        formFound = true;
         UndoMax = UndoLatest();
         const bool complete = ReadQuestionnaireFile(form);
         // What was left out of a damaged file is not in the document: the document
         // differs from the file, and the file is not replaced without asking.
-        FileWasDamaged = !complete;
-        Dirty = !complete;
+        FileWasDamaged = false;
+        Dirty = false;
+        if (!complete) MarkLoadIncomplete(kFormFile);
+    } catch (const std::exception& e) {
+        // Whatever stopped the opening, the file was not read completely.
+        if (formFound) MarkLoadIncomplete(kFormFile);
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.LoadFromFolder.\n") + ExceptionText(e));
     } catch (...) {
+        if (formFound) MarkLoadIncomplete(kFormFile);
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.LoadFromFolder."));
     }
 }
@@ -555,13 +604,7 @@ void qDoc::LoadFromFolder(const FolderItem& folder) {
 bool qDoc::Save() {
     if (TempFolder) return SaveAs();
     try {
-        if (FileWasDamaged
-            && !WindowUtils::ConfirmMsg(QStringLiteral("Replace the damaged questionnaire file?"),
-                                        Quoted(kFormFile) + QStringLiteral(" in ") + Quoted(location.Path())
-                                            + QStringLiteral(" could not be read completely when it was opened. "
-                                                             "Saving replaces it with what was loaded, and the parts "
-                                                             "that were left out are lost.")))
-            return false;
+        if (FileWasDamaged && !ConfirmReplacingIncompleteLoad()) return false;
         if (!location.Exists()) location.CreateAsFolder();
         const FolderItem form = location.Child(kFormFile);
         // SaveText tells the author when the file cannot be written.
@@ -579,6 +622,23 @@ bool qDoc::Save() {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.SaveForm."));
         return false;
     }
+}
+
+bool qDoc::ConfirmReplacingIncompleteLoad() const {
+    const QString where = Quoted(kFormFile) + QStringLiteral(" in ") + Quoted(location.Path());
+    if (incompleteFile.isEmpty() || incompleteFile == kFormFile)
+        return WindowUtils::ConfirmMsg(QStringLiteral("Replace the damaged questionnaire file?"),
+                                       where
+                                           + QStringLiteral(" could not be read completely when it was opened. "
+                                                            "Saving replaces it with what was loaded, and the parts "
+                                                            "that were left out are lost."));
+    // An undo step that could not be read completely left only part of the
+    // questionnaire in the document.
+    return WindowUtils::ConfirmMsg(QStringLiteral("Replace the questionnaire file?"),
+                                   Quoted(incompleteFile)
+                                       + QStringLiteral(" could not be read completely when it was loaded. Saving replaces ")
+                                       + where
+                                       + QStringLiteral(" with what was loaded, and the parts that were left out are lost."));
 }
 
 bool qDoc::SaveAs() {

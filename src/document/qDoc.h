@@ -66,8 +66,16 @@ public:
     // cancelled, refused or failed; the document then stays where it was.
     bool SaveAs();
     // The questionnaire file could not be read completely when the folder was
-    // opened; the next Save asks before it replaces the file.
+    // opened, or a load (an undo step among them) stopped part-way: the document
+    // holds only part of the questionnaire, and the next Save asks before it
+    // replaces the file.
     bool FileDamaged() const { return FileWasDamaged; }
+
+    // For tests: when set, called with the number of each record of a
+    // questionnaire file before it is read. What it throws ends the load as a
+    // failure at that record would (running out of memory, say).
+    using RecordProbe = void (*)(int record);
+    static RecordProbe recordProbeForTesting;
 
     // ---- undo snapshots -------------------------------------------------------
     // Snapshot numbers above this, from file names or from the file's setting,
@@ -123,8 +131,15 @@ protected:
 
 private:
     // Reads a questionnaire file into the document; false when the file was
-    // missing, unreadable or damaged (the author has been told).
+    // missing, unreadable or damaged, or the reading stopped part-way (the author
+    // has been told). A document that took over only part of the file is marked
+    // as such.
     bool ReadQuestionnaireFile(const framework::FolderItem& file);
+    // The document holds only part of fileName: it counts as changed, and Save
+    // asks before it replaces "form.qdx".
+    void MarkLoadIncomplete(const QString& fileName);
+    // Asks whether "form.qdx" may be replaced all the same.
+    bool ConfirmReplacingIncompleteLoad() const;
     // Steps to the snapshot of number n and loads it.
     void LoadSnapshot(qint32 n);
     framework::FolderItem SnapshotFile(qint32 n) const;
@@ -132,6 +147,7 @@ private:
     void PrepareForWriting();
 
     bool FileWasDamaged = false;
+    QString incompleteFile;  // the file that FileWasDamaged speaks of
     // The length of the questionnaire text read or written last: the room AsString and AsUtf8 reserve.
     qsizetype lastTextLength = 0;
 };

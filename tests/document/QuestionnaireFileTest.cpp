@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "support/TestSupport.h"
 
 #include "DocumentFolderFixture.h"
@@ -299,6 +301,99 @@ TEST_F(QuestionnaireFile, AnUnreadableFileIsReportedAndNeverReplacedUnasked) {
     saved->Undo();
     EXPECT_EQ(TakeMessages().size(), 1);
     EXPECT_EQ(Layout(*saved), Q("Intro \\qone\\q:-,age End"));
+}
+
+// A load that stops part-way (here memory runs out at one record) holds only
+// part of the questionnaire, perhaps nothing: the author is told, and it is never
+// saved over the file without asking.
+class FailingLoad : public QuestionnaireFile {
+protected:
+    void TearDown() override {
+        qDoc::recordProbeForTesting = nullptr;
+        QuestionnaireFile::TearDown();
+    }
+    static void FailAt(int record) {
+        failAt = record;
+        qDoc::recordProbeForTesting = [](int n) {
+            if (n == failAt) throw std::bad_alloc();
+        };
+    }
+    static QString Failure(const char* file, int record) {
+        return Q("Exception | qDoc.LoadFromFile.\n“") + Q(file)
+               + Q("” could not be read to its end: There was not enough memory.\nOnly what comes before record ")
+               + QString::number(record) + Q(" was loaded. Saving asks before it replaces “form.qdx”.");
+    }
+    static inline int failAt = 0;
+};
+
+TEST_F(FailingLoad, AFileReadPartWayIsNeverSavedOverUnasked) {
+    const QByteArray sound = Fixture(QStringLiteral("five_records.qdx"));
+    // Bytes spoilt in the last record: the file is read record by record.
+    const QByteArray spoilt = sound.chopped(2) + "\xff\r";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int failAt;
+        const char* layout;
+    } cases[] = {
+        {"before anything", sound, 1, ""},
+        {"half-way", sound, 4, "Intro \\qone\\q:-"},
+        {"half-way, record by record", spoilt, 3, "Intro \\qone\\q"},
+    };
+    for (const auto& c : cases) {
+        FailAt(c.failAt);
+        auto doc = Open(c.bytes, Q(c.name));
+        qDoc::recordProbeForTesting = nullptr;
+        EXPECT_EQ(Layout(*doc), Q(c.layout)) << c.name;
+        EXPECT_EQ(TakeMessages(), QStringList({Failure("form.qdx", c.failAt)})) << c.name;
+        EXPECT_TRUE(doc->FileDamaged()) << c.name;
+        EXPECT_TRUE(doc->Dirty) << c.name;
+
+        const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));
+        framework::TestMessages().QueueAnswer(QStringLiteral("No"));
+        EXPECT_FALSE(doc->Save()) << c.name;
+        EXPECT_EQ(ReadBytes(form), c.bytes) << c.name;
+        EXPECT_TRUE(doc->Dirty) << c.name;
+        const QStringList asked = TakeMessages();
+        ASSERT_EQ(asked.size(), 1) << c.name;
+        EXPECT_TRUE(asked[0].startsWith(Q("Replace the damaged questionnaire file? | “form.qdx” in “"))) << c.name;
+    }
+}
+
+TEST_F(FailingLoad, AnUndoStepReadPartWayIsNeverSavedOverUnasked) {
+    auto doc = Open(Fixture(QStringLiteral("five_records.qdx")));
+    doc->UndoSave();
+    doc->RemoveSection(1);
+    doc->UndoSave();
+    ASSERT_TRUE(doc->Save());
+    const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));
+    const QByteArray saved = ReadBytes(form);
+    ASSERT_TRUE(doc->UndoAvailable());
+
+    FailAt(3);
+    doc->Undo();
+    qDoc::recordProbeForTesting = nullptr;
+    EXPECT_EQ(Layout(*doc), Q("Intro \\qone\\q"));
+    const QString snapshot = QStringLiteral("undo_%1.qdx").arg(doc->GetUndoCurrent());
+    EXPECT_EQ(TakeMessages(), QStringList({Failure(snapshot.toUtf8().constData(), 3)}));
+    EXPECT_TRUE(doc->FileDamaged());
+    EXPECT_TRUE(doc->Dirty);
+
+    framework::TestMessages().QueueAnswer(QStringLiteral("No"));
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(ReadBytes(form), saved);
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Replace the questionnaire file? | “") + snapshot
+                                           + Q("” could not be read completely when it was loaded. Saving replaces "
+                                               "“form.qdx” in “")
+                                           + doc->location.Path()
+                                           + Q("” with what was loaded, and the parts that were left out are lost.")}));
+
+    // Told so, the author may save all the same.
+    framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
+    EXPECT_TRUE(doc->Save());
+    EXPECT_FALSE(doc->Dirty);
+    EXPECT_FALSE(doc->FileDamaged());
+    EXPECT_EQ(ReadBytes(form), doc->AsUtf8());
 }
 
 TEST_F(QuestionnaireFile, AFolderWithoutAQuestionnaireIsLeftUntouched) {
