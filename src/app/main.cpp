@@ -52,8 +52,12 @@ int main(int argc, char** argv) {
         for (const QString& path : documents) app.OpenDocument(framework::FolderItem(path));
     }
 
-    // Nothing to wait for when no window came up.
-    if (!AnyWindowShown()) return 0;
+    // Nothing to wait for when no window came up; but an editor open without a
+    // window of its own must stay reachable (and be asked before the end).
+    if (!AnyWindowShown()) {
+        if (app.EditorWindows().isEmpty()) return 0;
+        app.WindowLauncher();
+    }
     // However the loop ends, the editors are asked about their changes first.
     return framework::Application::Exec();
 }
