@@ -12,7 +12,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 if [ "${1:-}" = "--gui" ]; then
-  PACKAGES+=(xvfb xauth x11-apps imagemagick)
+  PACKAGES+=(xvfb xauth x11-apps imagemagick xdotool)
 fi
 
 missing=()

@@ -1,5 +1,12 @@
+#include <QEvent>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
 
 #include "document/DocumentHooks.h"
 #include "framework/Application.h"
@@ -22,6 +29,52 @@ bool AnyWindowShown() {
     return false;
 }
 
+// With QUANDRIX_REPORT_FIRST_WINDOW set, the moment the first window is on
+// screen (exposed) is written to standard error as "first window shown at"
+// and the wall-clock time in seconds; bench/startup_time.sh measures start-up
+// with it.
+class FirstWindowReport : public QObject {
+public:
+    static void InstallIfAsked(QCoreApplication& app) {
+        if (qEnvironmentVariableIsSet("QUANDRIX_REPORT_FIRST_WINDOW")) app.installEventFilter(new FirstWindowReport(&app));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::fprintf(stderr, "first window shown at %lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+            std::fflush(stderr);
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    explicit FirstWindowReport(QObject* parent) : QObject(parent) {}
+};
+
+// The desktop's style, except for the arrow a menu bar shows when its menus do
+// not fit. The desktop style reads that arrow from a file whose format it finds
+// by asking every image plug-in, which loads them all while the first window is
+// being built; this arrow is drawn.
+class ProgramStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+        if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        QPixmap arrow(16, 16);
+        arrow.fill(Qt::transparent);
+        QPainter painter(&arrow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+        if (which == SP_ToolBarVerticalExtensionButton) painter.rotate(90), painter.translate(0, -16);
+        for (const int x : {4, 9}) painter.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
+        painter.end();
+        return QIcon(arrow);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +82,12 @@ int main(int argc, char** argv) {
     framework::RunMultimediaProbeIfAsked(argc, argv);
     framework::SelectMediaBackend();
     framework::Application qtApp(argc, argv);
+    FirstWindowReport::InstallIfAsked(qtApp);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
+    QApplication::setStyle(new ProgramStyle);
+    // Every window shows the menus in its own menu bar. This also spares the
+    // start-up a search of the session bus for a desktop-wide menu bar.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setWindowIcon(QIcon(v3_icon_128x128()));
 
     InstallDesignedMessageDialogs();
@@ -40,7 +98,11 @@ int main(int argc, char** argv) {
     QDXFileTypes::Initialize();
     QuandrixApp app;
     InstallShellWindows(app);
-    app.MultimediaUsable = [] { return framework::MediaSeam::Get().MultimediaUsable(); };
+    // The check runs in a child process beside the first window; the notice, when
+    // needed, follows.
+    app.CheckMultimedia = [](std::function<void(bool)> answer) {
+        framework::MediaSeam::Get().CheckMultimediaUsable(std::move(answer));
+    };
 
     app.Open();
     // Each argument is a document to open (how the desktop hands one over);

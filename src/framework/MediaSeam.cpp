@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,10 @@ constexpr char kUsableAnswer[] = "usable";
 // ---- MediaSeam
 
 MediaSeam::~MediaSeam() = default;
+
+void MediaSeam::CheckMultimediaUsable(std::function<void(bool usable)> answer) {
+    if (answer) answer(MultimediaUsable());
+}
 
 MediaSeam& MediaSeam::Get() { return SeamSlot<MediaSeam, RealMedia>::Get(); }
 
@@ -76,43 +81,58 @@ void RunMultimediaProbeIfAsked(int argc, char** argv) {
 RealMedia::RealMedia(const QString& program, const QStringList& arguments, int timeoutMs)
     : program_(program), arguments_(arguments), timeoutMs_(timeoutMs) {}
 
-void RealMedia::Probe() {
-    probed_ = true;
-    usable_ = false;
+RealMedia::~RealMedia() {
+    // A check still running is given up: nobody is left to be answered.
+    waiting_.clear();
+    delete deadline_.data();
+    if (child_) {
+        child_->disconnect();
+        child_->kill();
+        child_->waitForFinished(1000);
+        delete child_.data();
+    }
+}
+
+void RealMedia::StartProbe() {
+    if (probed_ || child_) return;
     QString program = program_;
     QStringList arguments = arguments_;
     if (program.isEmpty()) {
         program = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath() : QString();
         arguments = QStringList{QString::fromLatin1(kMultimediaProbeArgument)};
     }
-    if (program.isEmpty()) {
-        problem_ = QStringLiteral("The multimedia back end could not be checked.");
+    if (program.isEmpty() || QCoreApplication::instance() == nullptr) {
+        ProbeFailed(QStringLiteral("The multimedia back end could not be checked."));
         return;
     }
-    QProcess child;
-    child.setProgram(program);
-    child.setArguments(arguments);
+    child_ = new QProcess(QCoreApplication::instance());
+    child_->setProgram(program);
+    child_->setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setStandardErrorFile(QProcess::nullDevice());
-    child.start();
-    if (!child.waitForStarted(timeoutMs_)) {
-        problem_ = QStringLiteral("The multimedia back end could not be checked.");
-        return;
-    }
-    if (!child.waitForFinished(timeoutMs_)) {
-        child.kill();
-        child.waitForFinished(1000);
-        problem_ = QStringLiteral("The multimedia back end did not answer.");
-        return;
-    }
+    child_->setProcessEnvironment(environment);
+    child_->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(child_, &QProcess::finished, child_, [this] { ProbeFinished(); });
+    QObject::connect(child_, &QProcess::errorOccurred, child_, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) ProbeFailed(QStringLiteral("The multimedia back end could not be checked."));
+    });
+    deadline_ = new QTimer(QCoreApplication::instance());
+    deadline_->setSingleShot(true);
+    QObject::connect(deadline_, &QTimer::timeout, deadline_,
+                     [this] { ProbeFailed(QStringLiteral("The multimedia back end did not answer.")); });
+    deadline_->start(timeoutMs_);
+    child_->start();
+}
+
+void RealMedia::ProbeFinished() {
+    if (!child_) return;
     QString answer;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+    for (const QByteArray& line : child_->readAllStandardOutput().split('\n'))
         if (line.startsWith(kAnswerPrefix)) answer = QString::fromUtf8(line.mid(int(std::strlen(kAnswerPrefix)))).trimmed();
-    if (child.exitStatus() != QProcess::NormalExit) {
+    usable_ = false;
+    if (child_->exitStatus() != QProcess::NormalExit) {
         problem_ = QStringLiteral("The multimedia back end crashed while it was loaded.");
-    } else if (child.exitCode() == 0 && answer == QLatin1String(kUsableAnswer)) {
+    } else if (child_->exitCode() == 0 && answer == QLatin1String(kUsableAnswer)) {
         usable_ = true;
         problem_.clear();
     } else {
@@ -120,15 +140,58 @@ void RealMedia::Probe() {
                        ? QStringLiteral("The multimedia back end could not be loaded.")
                        : answer;
     }
+    EndProbe();
+}
+
+void RealMedia::ProbeFailed(const QString& problem) {
+    usable_ = false;
+    problem_ = problem;
+    EndProbe();
+}
+
+void RealMedia::EndProbe() {
+    probed_ = true;
+    if (deadline_) {
+        deadline_->stop();
+        deadline_->deleteLater();
+    }
+    deadline_ = nullptr;
+    if (QProcess* child = child_.data()) {
+        child_ = nullptr;
+        child->disconnect();
+        if (child->state() != QProcess::NotRunning) {
+            child->kill();
+            child->waitForFinished(1000);
+        }
+        child->deleteLater();
+    }
+    // Answers may ask again or start a modal window: the list is taken first.
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(waiting_);
+    for (const auto& answer : waiting) answer(usable_);
+}
+
+void RealMedia::CheckMultimediaUsable(std::function<void(bool usable)> answer) {
+    if (!answer) return;
+    if (probed_) {
+        answer(usable_);
+        return;
+    }
+    waiting_.push_back(std::move(answer));
+    StartProbe();
 }
 
 bool RealMedia::MultimediaUsable() {
-    if (!probed_) Probe();
+    StartProbe();
+    // Asked while the child runs: its answer is waited for here.
+    if (child_ && !child_->waitForFinished(std::max(0, int(deadline_ ? deadline_->remainingTime() : 0)))) {
+        if (child_) ProbeFailed(QStringLiteral("The multimedia back end did not answer."));
+    }
     return usable_;
 }
 
 QString RealMedia::MultimediaProblem() {
-    if (!probed_) Probe();
+    MultimediaUsable();
     return problem_;
 }
 

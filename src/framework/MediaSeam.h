@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/FolderItem.h"
 
@@ -27,6 +32,10 @@ public:
     // True when the media engine works on this computer. Asking can never take
     // the program down: the real check runs in a child process.
     virtual bool MultimediaUsable() = 0;
+    // The same without waiting for the answer: answer gets it at once when it is
+    // known, otherwise from the event loop once the check is done. The default
+    // answers at once with MultimediaUsable().
+    virtual void CheckMultimediaUsable(std::function<void(bool usable)> answer);
     // Why it does not work, in a sentence for the user ("" while it works).
     virtual QString MultimediaProblem() = 0;
     // Opens a movie or sound file; nothing when the file is missing or the engine
@@ -42,16 +51,23 @@ public:
 // The real engine. The usability check starts this program again with the
 // argument kMultimediaProbeArgument (see RunMultimediaProbeIfAsked) and takes
 // its answer once per run; a child that crashes, hangs or says no means "not
-// usable". Movies are opened on a thread of their own, so that nothing of the
-// program's own runs while the engine reads the file.
+// usable". CheckMultimediaUsable starts the child and returns: its answer comes
+// from the event loop, so that the program's first window need not wait for it;
+// MultimediaUsable asked meanwhile waits for the same child. Movies are opened
+// on a thread of their own, so that nothing of the program's own runs while the
+// engine reads the file.
 class RealMedia : public MediaSeam {
 public:
     RealMedia() = default;
     // For tests: the check runs program with arguments in place of this program
     // and waits at most timeoutMs for it.
     RealMedia(const QString& program, const QStringList& arguments, int timeoutMs);
+    ~RealMedia() override;
+    RealMedia(const RealMedia&) = delete;
+    RealMedia& operator=(const RealMedia&) = delete;
 
     bool MultimediaUsable() override;
+    void CheckMultimediaUsable(std::function<void(bool usable)> answer) override;
     QString MultimediaProblem() override;
     std::optional<MovieInfo> OpenMovie(const FolderItem& file) override;
 
@@ -60,13 +76,26 @@ public:
     static constexpr int kOpenTimeoutMs = 10000;
 
 private:
-    void Probe();
+    // Starts the child unless it runs or has answered; false when it could not
+    // be started (the check is then done: not usable).
+    void StartProbe();
+    // Takes the child's answer (or its failure), forgets the child and answers
+    // every waiting caller.
+    void ProbeFinished();
+    void ProbeFailed(const QString& problem);
+    void EndProbe();
+
     QString program_;
     QStringList arguments_;
     int timeoutMs_ = kProbeTimeoutMs;
     bool probed_ = false;
     bool usable_ = false;
     QString problem_;
+    // The running child and the timer that gives it up; both belong to the
+    // application object, so that neither outlives it.
+    QPointer<QProcess> child_;
+    QPointer<QTimer> deadline_;
+    std::vector<std::function<void(bool)>> waiting_;
 };
 
 // For tests: usable unless a test says otherwise; movies that a test describes

@@ -1,6 +1,8 @@
 #include "shell/Pictures.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 
 #include "framework/FolderItem.h"
@@ -26,9 +28,15 @@ bool Fill(QPixmap& cache, const QString& fileName) {
     if (resources.IsNil() || !resources.IsDirectory()) return false;
     const framework::FolderItem file = resources.Child(fileName);
     if (file.IsNil() || !file.Exists() || file.IsDirectory()) return false;
-    QPixmap read;
-    if (!read.load(file.Path())) return false;
-    cache = read;
+    // Read in the format its name gives, so that only that format's reader is
+    // loaded (guessing the format loads every image plug-in, which slows the
+    // start-up); a file whose name lies about its format is read all the same.
+    QImageReader reader(file.Path(), QFileInfo(file.Path()).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) image = QImage(file.Path());
+    if (image.isNull()) return false;
+    cache = QPixmap::fromImage(std::move(image));
     return true;
 }
 

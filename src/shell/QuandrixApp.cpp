@@ -229,7 +229,10 @@ QString QuandrixApp::UnhandledExceptionReport(const std::exception& error) {
 }
 
 void QuandrixApp::QuickTimeDialog() {
-    if (MultimediaUsable && !MultimediaUsable()) wndQuickTime::ShowNotice();
+    if (!CheckMultimedia) return;
+    CheckMultimedia([this, alive = std::weak_ptr<bool>(alive_)](bool usable) {
+        if (!usable && !alive.expired()) RunEvent([] { wndQuickTime::ShowNotice(); });
+    });
 }
 
 // ---- menu commands --------------------------------------------------------------

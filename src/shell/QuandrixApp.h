@@ -79,9 +79,10 @@ public:
     bool RunEvent(const std::function<void()>& handler);
 
     // ---- events ---------------------------------------------------------------
-    // Tells the user once when movies cannot be played (QuickTimeDialog), hides
-    // the template entry of the Window menu's document list and loads the
-    // control bindings.
+    // Starts the check whether movies can be played (QuickTimeDialog), which
+    // tells the user once when they cannot, without waiting for it; hides the
+    // template entry of the Window menu's document list and loads the control
+    // bindings.
     void Event_Open();
     // The runtime start window when a questionnaire lies beside the program; the
     // launcher at the first request; a new untitled editor afterwards.
@@ -144,8 +145,8 @@ public:
     // once when tries is 0 or less. Needs no application object.
     static bool CheckPassword(const QString& message, const QString& password, qint32 tries);
 
-    // Shows the multimedia notice, modally, when MultimediaUsable says movies
-    // cannot be played here.
+    // Asks CheckMultimedia and returns at once; the multimedia notice follows,
+    // shown modally, when the answer says movies cannot be played here.
     void QuickTimeDialog();
 
     // The moment this version of the program was made: 11 August 2011, 10:38:13.
@@ -165,8 +166,9 @@ public:
     std::function<void()> ShowLauncher;
     // The about window, shown modally.
     std::function<void()> ShowAbout;
-    // Whether movies can be played on this computer; empty: they can.
-    std::function<bool()> MultimediaUsable;
+    // Asks whether movies can be played on this computer and hands the answer to
+    // answer, at once or later from the event loop; empty: they can.
+    std::function<void(std::function<void(bool usable)> answer)> CheckMultimedia;
     // Runs the questionnaire of a document folder for a participant.
     std::function<void(const framework::FolderItem& folder)> RunQuestionnaire;
     // The data viewer on the subfolder name of folder (only the completed
@@ -208,6 +210,8 @@ private:
     EditorWindow* OpenEditorWindow(const std::function<void(EditorWindow&)>& fill);
 
     bool newDocumentEnabled_ = false;
+    // Ends with the application object: an answer that comes later finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool quitting_ = false;
     // Quit is asking the editors: a second request meanwhile is refused.
     bool askingToQuit_ = false;

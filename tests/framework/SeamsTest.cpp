@@ -13,6 +13,7 @@
 
 #include "framework/ChooserSeam.h"
 #include "framework/Clock.h"
+#include "framework/MediaSeam.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
 #include "framework/Random.h"
@@ -463,6 +464,59 @@ TEST_F(ModalTest, AfterAModalWindowAMessageOrAChooserTheWindowInFrontHasTheKeybo
         QTest::keyClick(&front.window, Qt::Key_K, Qt::ControlModifier);
         EXPECT_EQ(front.fired, 1);
     }
+}
+
+// ---- The multimedia check, beside the first window
+
+// The check's child runs while the program goes on: the answer comes from the
+// event loop, once; afterwards it is known and given at once.
+TEST(MultimediaCheck, AnswersFromTheEventLoopWithoutWaitingForTheChild) {
+    struct Case {
+        const char* script;
+        bool usable;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"sleep 0.2; echo 'QUANDRIX MULTIMEDIA: usable'", true, ""},
+        {"sleep 0.2; kill -SEGV $$", false, "The multimedia back end crashed while it was loaded."},
+        {"exec sleep 30", false, "The multimedia back end did not answer."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RealMedia media(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)}, 1500);
+        int answers = 0;
+        bool usable = !c.usable;
+        media.CheckMultimediaUsable([&](bool answer) {
+            ++answers;
+            usable = answer;
+        });
+        EXPECT_EQ(answers, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers > 0; }, 20000));
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(usable, c.usable);
+        EXPECT_EQ(media.MultimediaProblem(), QLatin1String(c.problem));
+        media.CheckMultimediaUsable([&](bool) { ++answers; });
+        EXPECT_EQ(answers, 2);
+    }
+}
+
+// Asked straight out while the child runs, the check waits for that same child,
+// and whoever was waiting for the answer gets it too.
+TEST(MultimediaCheck, AQuestionThatMustBeAnsweredNowWaitsForTheRunningChild) {
+    RealMedia media(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo 'QUANDRIX MULTIMEDIA: usable'")}, 20000);
+    QStringList answers;
+    media.CheckMultimediaUsable([&](bool usable) { answers.append(usable ? "usable" : "not usable"); });
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_TRUE(media.MultimediaUsable());
+    EXPECT_EQ(answers, QStringList{"usable"});
+    // A check given up with its object answers no one.
+    {
+        RealMedia abandoned(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30")}, 20000);
+        abandoned.CheckMultimediaUsable([&](bool) { answers.append("abandoned"); });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, QStringList{"usable"});
 }
 
 // ---- System actions and the rest

@@ -213,7 +213,8 @@ TEST_F(ShellWindowsTest, TheNoticeAppearsAtOpenOnlyWhenMoviesCannotBePlayed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestModal().Clear();
-        app().MultimediaUsable = c.usable;
+        app().CheckMultimedia = nullptr;
+        if (c.usable) app().CheckMultimedia = [usable = c.usable](std::function<void(bool)> answer) { answer(usable()); };
         if (c.notice)
             TestModal().Script("wndQuickTime", [](QWidget& window) {
                 window.findChild<QPushButton*>("BevelButton1")->click();
@@ -221,6 +222,33 @@ TEST_F(ShellWindowsTest, TheNoticeAppearsAtOpenOnlyWhenMoviesCannotBePlayed) {
         app().Open();
         EXPECT_EQ(TestModal().Shown(), c.notice ? QStringList{"wndQuickTime"} : QStringList{});
     }
+}
+
+// The check answers from the event loop: start-up does not wait for it, the
+// launcher comes first and the notice follows the answer.
+TEST_F(ShellWindowsTest, StartUpShowsTheLauncherBeforeTheMultimediaCheckHasAnswered) {
+    InstallShellWindows(app());
+    std::function<void(bool)> pending;
+    app().CheckMultimedia = [&pending](std::function<void(bool)> answer) { pending = std::move(answer); };
+
+    app().Open();
+    app().NewDocument();
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(wndLauncher::IsOpen() && wndLauncher::Instance()->isVisible());
+    EXPECT_TRUE(TestModal().Shown().isEmpty());
+
+    TestModal().Script("wndQuickTime", [](QWidget& window) {
+        EXPECT_TRUE(wndLauncher::Instance()->isVisible());
+        window.findChild<QPushButton*>("BevelButton1")->click();
+    });
+    pending(false);
+    EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuickTime"});
+
+    // An answer that comes after the application object has gone shows nothing.
+    app().Open();
+    app_.reset();
+    pending(false);
+    EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuickTime"});
 }
 
 TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
