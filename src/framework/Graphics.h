@@ -16,7 +16,8 @@ namespace framework {
 // settings below are public fields that each drawing operation reads.
 //
 // Text: TextFont "" is the program's default font, TextSize 0 its default size of
-// 12; sizes are pixels (a point was a pixel on the old screens). DrawString's y
+// 12; sizes are pixels, whatever the screen's resolution, so that text keeps the
+// place the layouts give it (a size of 12 is 12 pixels high). DrawString's y
 // is the baseline of the first line. With a wrap width above 0 the text is
 // broken into lines at word boundaries (inside a word only when the word alone is
 // wider), each line one line height below the one before.

@@ -11,8 +11,9 @@ namespace framework {
 class Graphics;
 
 // A picture in memory with 32-bit pixels (red, green, blue and alpha). A Picture
-// is a reference, as pictures are on the old platform: copies share the same
-// pixels, so what is drawn through one copy's Graphics shows in every copy.
+// is a reference: copies share the same pixels, so what is drawn through one
+// copy's Graphics shows in every copy (a window that draws into a picture it
+// handed out updates every holder).
 // A default-constructed Picture is nil; every operation on a nil picture except
 // IsNil, comparison and Image throws NilObjectException.
 class Picture {

@@ -21,6 +21,11 @@
 #include "shell/EditorStandIn.h"
 #include "shell/wndQuickTime.h"
 
+// The date of the commit this program was built from, in ISO 8601 (set by the build).
+#ifndef QUANDRIX_BUILD_DATE
+#define QUANDRIX_BUILD_DATE "2026-01-01T00:00:00Z"
+#endif
+
 using framework::FolderItem;
 
 namespace {
@@ -333,7 +338,15 @@ FolderItem QuandrixApp::HelpPage() {
     return FolderItem::ResourcesFolder().Child(QStringLiteral("help")).Child(QStringLiteral("index.html"));
 }
 
-QDateTime QuandrixApp::BuildDate() const { return QDateTime(QDate(2011, 8, 11), QTime(10, 38, 13)); }
+QDateTime QuandrixApp::BuildDate() const { return BuildMoment(); }
+
+QDateTime QuandrixApp::BuildMoment() {
+    static const QDateTime built = [] {
+        const QDateTime read = QDateTime::fromString(QStringLiteral(QUANDRIX_BUILD_DATE), Qt::ISODate);
+        return read.isValid() ? read : QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    }();
+    return built;
+}
 
 void QuandrixApp::DoOpenDocument() {
     const FolderItem folder = framework::ChooserSeam::Get().SelectFolder(QStringLiteral("Open Questionnaire"));

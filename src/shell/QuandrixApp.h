@@ -149,8 +149,11 @@ public:
     // shown modally, when the answer says movies cannot be played here.
     void QuickTimeDialog();
 
-    // The moment this version of the program was made: 11 August 2011, 10:38:13.
+    // The moment this version of the program was made: the date of the commit it
+    // was built from, the same in every run and in every build of that commit.
     QDateTime BuildDate() const;
+    // The same, without an application object.
+    static QDateTime BuildMoment();
     // The help page Online Help opens.
     static framework::FolderItem HelpPage();
 

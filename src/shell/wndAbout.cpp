@@ -21,16 +21,14 @@ namespace {
 // The labels are laid out for a picture of this size.
 constexpr int kDesignWidth = 512;
 constexpr int kDesignHeight = 384;
-constexpr int kFirstYear = 2005;
+// The year the project began.
+constexpr int kFirstYear = 2026;
 
-QDateTime BuildMoment() {
-    return HasApp() ? App().BuildDate() : QDateTime(QDate(2011, 8, 11), QTime(10, 38, 13));
-}
+QDateTime BuildMoment() { return HasApp() ? App().BuildDate() : QuandrixApp::BuildMoment(); }
 
-// The lines are laid out on the picture in pixels: a size in the old platform's
-// points is as many pixels.
-// The lines are laid out on the picture in pixels: a size in the old platform's
-// points is as many pixels. White, no background of their own.
+// The lines are laid out on the picture in pixels, so their sizes are pixels
+// too: the text stays where the picture leaves room for it on any screen.
+// White, no background of their own.
 void Style(QLabel* label, int pixelSize, Qt::Alignment alignment) {
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -108,10 +106,9 @@ void wndAbout::ShowAbout() {
 }
 
 QString wndAbout::CopyrightLine() {
-    return QStringLiteral("Copyright \u00A9 %1-%2 %3")
-        .arg(kFirstYear)
-        .arg(BuildMoment().date().year())
-        .arg(QLatin1String(QuestionnaireDefaults::kMakerName));
+    const int built = BuildMoment().date().year();
+    const QString years = built > kFirstYear ? QStringLiteral("%1-%2").arg(kFirstYear).arg(built) : QString::number(kFirstYear);
+    return QStringLiteral("Copyright \u00A9 %1 %2").arg(years, QLatin1String(QuestionnaireDefaults::kMakerName));
 }
 
 QString wndAbout::VersionLine() {

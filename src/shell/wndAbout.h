@@ -20,7 +20,8 @@ public:
     // Builds a new box and shows it modally; returns when it has closed.
     static void ShowAbout();
 
-    // The copyright line: the first year, the build year and the maker.
+    // The copyright line: the project's years, from its first to the build's
+    // ("2026" alone while they are one), and the maker.
     static QString CopyrightLine();
     // The version line: the short version, ", " and the build date as a short date.
     static QString VersionLine();

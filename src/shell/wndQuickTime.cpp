@@ -36,8 +36,8 @@ WindowDesign Design() {
     return design;
 }
 
-// The texts are laid out in pixels for 12 pixel type, the old platform's 12
-// points; centred and black.
+// The texts are laid out in pixels for type 12 pixels high, whatever the
+// screen's resolution, so that they fit their places; centred and black.
 void Style(QWidget* control) {
     QFont font = control->font();
     font.setPixelSize(12);

@@ -89,9 +89,13 @@ TEST_F(ShellTest, TheOtherApplicationCommandsAnswerFalse) {
     EXPECT_EQ(QuandrixApp::HelpPage().Parent().Name(), "help");
 }
 
-TEST_F(ShellTest, BuildDateIsTheSameMomentEveryTime) {
+// The build date is the date of the commit built: within the project's years,
+// never in the future, and the same moment at every call.
+TEST_F(ShellTest, BuildDateIsTheSameMomentOfThisProjectEveryTime) {
     const QDateTime built = app().BuildDate();
+    ASSERT_TRUE(built.isValid());
     EXPECT_EQ(built, app().BuildDate());
-    EXPECT_EQ(built.date(), QDate(2011, 8, 11));
-    EXPECT_EQ(built.time(), QTime(10, 38, 13));
+    EXPECT_EQ(built, QuandrixApp::BuildMoment());
+    EXPECT_GE(built.date().year(), 2026);
+    EXPECT_LE(built, QDateTime::currentDateTimeUtc());
 }

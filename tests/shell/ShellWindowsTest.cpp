@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QMouseEvent>
@@ -297,8 +298,13 @@ TEST_F(ShellWindowsTest, TheAboutBoxTakesThePicturesSizeAndShapeAndItsPlace) {
     EXPECT_EQ(box.copyright_notice->geometry(), QRect(0, 362, 512, 18));
     EXPECT_EQ(box.VersionInfo->geometry(), QRect(379, 344, 122, 15));
     EXPECT_EQ(box.homepage->geometry(), QRect(326, 236, 186, 17));
-    EXPECT_EQ(box.copyright_notice->text(), "Copyright \u00A9 2005-2011 the Quandrix project");
-    EXPECT_TRUE(box.VersionInfo->text().startsWith(QStringLiteral(QUANDRIX_TEST_VERSION ", ")));
+    // The project's own years, up to the build's, and the build's date.
+    const QDate built = app().BuildDate().date();
+    EXPECT_EQ(box.copyright_notice->text(),
+              built.year() == 2026 ? QStringLiteral("Copyright \u00A9 2026 the Quandrix project")
+                                   : QStringLiteral("Copyright \u00A9 2026-%1 the Quandrix project").arg(built.year()));
+    EXPECT_EQ(box.VersionInfo->text(),
+              QStringLiteral(QUANDRIX_TEST_VERSION ", ") + QLocale::system().toString(built, QLocale::ShortFormat));
     EXPECT_EQ(box.homepage->text(), QuestionnaireDefaults::kProductWebsite);
     for (QLabel* label : {static_cast<QLabel*>(box.copyright_notice), static_cast<QLabel*>(box.VersionInfo),
                           static_cast<QLabel*>(box.homepage)})
