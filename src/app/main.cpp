@@ -68,7 +68,10 @@ public:
         QPainter painter(&arrow);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(60, 60, 60), 1.5));
-        if (which == SP_ToolBarVerticalExtensionButton) painter.rotate(90), painter.translate(0, -16);
+        if (which == SP_ToolBarVerticalExtensionButton) { // pointing down
+            painter.rotate(90);
+            painter.translate(0, -16);
+        }
         for (const int x : {4, 9}) painter.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
         painter.end();
         return QIcon(arrow);
