@@ -26,7 +26,7 @@ namespace {
 // The characters a cleaned name keeps, each standing also for its capital.
 const QString kNameCharacters = QStringLiteral("0123456789_-abcdefghijklmnopqrstuvwxyz");
 
-// JPEG quality of the copies: the old exporter's "high" of its 0..1023 scale.
+// JPEG quality of the copies: "high", 768 on a scale of 0..1023, as a percentage.
 constexpr int kJPEGQuality = 768 * 100 / 1023;
 
 // More names than this are not tried for one asset.
@@ -187,7 +187,8 @@ FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString
         return FolderItem();
     };
     try {
-        if (source.IsNil() || !source.Exists() || source.IsDirectory()) return fail();
+        // Only a regular file is read: a named pipe or a device would never end.
+        if (source.IsNil() || !source.IsFile()) return fail();
         const bool picture = kind == kImages;
         const QString extension = picture ? QStringLiteral(".jpg") : VideoExtension(Extension(source));
 
@@ -236,7 +237,8 @@ FolderItem LoadAsset(const qDoc* doc, const QString& kind, const QString& name) 
 Picture LoadImage(const qDoc* doc, const QString& name) {
     try {
         const FolderItem file = LoadAsset(doc, kImages, name);
-        if (file.IsNil() || !file.Exists()) return ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" not found"));
+        // Anything but a regular file (a named pipe, a device) counts as missing.
+        if (file.IsNil() || !file.IsFile()) return ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" not found"));
         const Picture picture = Picture::Open(file);
         if (picture.IsNil()) return ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" cannot be read"));
         return picture;

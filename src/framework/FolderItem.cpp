@@ -96,8 +96,16 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 bool CopyRegularFile(const QString& source, const QString& target, const struct stat& st) {
-    const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, and copied only when it is still a regular file: a
+    // named pipe put in its place would block the copy for ever.
+    const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) return false;
+    struct stat opened;
+    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(in);
+        errno = ENOTSUP;
+        return false;
+    }
     const int out = ::open(Native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
         ::close(in);
@@ -255,6 +263,18 @@ bool FolderItem::IsDirectory() const {
     return ::stat(Native(path_).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FolderItem::IsFile() const {
+    RequireNotNil();
+    struct stat st;
+    return ::stat(Native(path_).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderItem::IsLink() const {
+    RequireNotNil();
+    struct stat st;
+    return LStat(path_, &st) && S_ISLNK(st.st_mode);
+}
+
 FolderItem FolderItem::Parent() const {
     RequireNotNil();
     if (path_ == QLatin1String("/")) return FolderItem();
@@ -280,6 +300,11 @@ QList<FolderItem> FolderItem::Children() const {
     items.reserve(names.size());
     for (const QString& name : names) items.append(FolderItem(JoinPath(path_, name)));
     return items;
+}
+
+QStringList FolderItem::ChildNames() const {
+    RequireNotNil();
+    return EntryNames(path_);
 }
 
 int FolderItem::Count() const { return static_cast<int>(Children().size()); }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace framework {
 
@@ -27,6 +28,11 @@ public:
     bool Exists() const;
     // True for a folder or a link to one.
     bool IsDirectory() const;
+    // True for a regular file or a link to one: not a folder, named pipe, device or socket.
+    bool IsFile() const;
+    // True for a symbolic link, whatever it leads to (or whether it leads anywhere).
+    bool IsLink() const;
+
 
     // The containing folder; nil for the root.
     FolderItem Parent() const;
@@ -38,6 +44,10 @@ public:
     // ordered by their exact spelling; hidden entries included. Not a folder: none.
     // Count and Item list the folder anew at every call: loops should take Children.
     QList<FolderItem> Children() const;
+    // The names of the entries of a folder in no particular order, hidden ones
+    // included; none when it is not a folder. Much cheaper than Children for a
+    // folder of many thousands.
+    QStringList ChildNames() const;
     int Count() const;
     // The entry at a 1-based position of Children(); OutOfBoundsException outside 1..Count().
     FolderItem Item(int index) const;

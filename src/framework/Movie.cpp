@@ -6,7 +6,9 @@ namespace framework {
 
 Movie Movie::Open(const FolderItem& file) {
     Movie movie;
-    if (file.IsNil() || !file.Exists() || file.IsDirectory()) return movie;
+    // Only a regular file is handed to the media engine: a named pipe or a
+    // device would keep it waiting or reading for ever.
+    if (file.IsNil() || !file.IsFile()) return movie;
     const std::optional<MovieInfo> info = MediaSeam::Get().OpenMovie(file);
     if (info) movie.data_ = std::make_shared<const Data>(Data{file, *info});
     return movie;

@@ -1,6 +1,7 @@
 #include "framework/Picture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -8,6 +9,10 @@
 #include "framework/Graphics.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace framework {
 
@@ -35,8 +40,19 @@ Picture Picture::FromImage(const QImage& image) {
 }
 
 Picture Picture::Open(const FolderItem& file) {
-    if (file.IsNil() || !file.Exists() || file.IsDirectory()) return Picture();
-    QImageReader reader(file.Path());
+    if (file.IsNil() || !file.IsFile()) return Picture();
+    // Opened without waiting and read only when what was opened is a regular
+    // file: a named pipe or a device in its place would block or never end.
+    const int fd = ::open(QFile::encodeName(file.Path()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Picture();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Picture();
+    }
+    QFile device;
+    if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return Picture();
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide)) return Picture();

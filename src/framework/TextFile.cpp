@@ -61,19 +61,66 @@ QString TemporarySibling(const QString& target) {
 
 } // namespace
 
-QByteArray ReadAllBytes(const FolderItem& file) {
+namespace {
+
+// What a file that is not a regular file is, for a message.
+QString KindOfEntry(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("not a regular file");
+}
+
+[[noreturn]] void ThrowNotAFile(const QString& path, mode_t mode) {
+    throw RuntimeException(QStringLiteral("Could not read “%1”: it is %2, not a file.").arg(path, KindOfEntry(mode)));
+}
+
+// A size for a message: "1 GB", "64 KB", "1000 bytes".
+QString SizeText(qint64 bytes) {
+    for (const auto& [unit, name] : {std::pair<qint64, const char*>{qint64(1) << 30, "GB"}, {qint64(1) << 20, "MB"},
+                                     {qint64(1) << 10, "KB"}})
+        if (bytes >= unit && bytes % unit == 0) return QStringLiteral("%1 %2").arg(bytes / unit).arg(QLatin1String(name));
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+[[noreturn]] void ThrowTooLarge(const QString& path, qint64 size, qint64 maxBytes) {
+    throw RuntimeException(QStringLiteral("Could not read “%1”: it holds %2 bytes; no file larger than %3 is read.")
+                               .arg(path)
+                               .arg(size)
+                               .arg(SizeText(maxBytes)));
+}
+
+} // namespace
+
+QByteArray ReadAllBytes(const FolderItem& file, qint64 maxBytes) {
     const QString path = file.Path();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowFileError(QStringLiteral("Could not read"), path, errno);
+    const QByteArray native = QFile::encodeName(path);
+    // Anything but a regular file is refused before it is opened (opening a
+    // device can have effects of its own) and once more after, on what was
+    // actually opened. Opening does not wait: a named pipe without a writer
+    // would block the program for ever.
     struct stat st;
-    const bool statted = ::fstat(fd, &st) == 0;
-    if (!statted || S_ISDIR(st.st_mode)) {
-        const int error = statted ? EISDIR : errno;
+    if (::stat(native.constData(), &st) != 0) ThrowFileError(QStringLiteral("Could not read"), path, errno);
+    if (!S_ISREG(st.st_mode)) ThrowNotAFile(path, st.st_mode);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) ThrowFileError(QStringLiteral("Could not read"), path, errno);
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
         ::close(fd);
         ThrowFileError(QStringLiteral("Could not read"), path, error);
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        ThrowNotAFile(path, st.st_mode);
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        ThrowTooLarge(path, st.st_size, maxBytes);
+    }
+
     QByteArray bytes;
-    bytes.reserve(S_ISREG(st.st_mode) ? static_cast<qsizetype>(st.st_size) : 0);
+    bytes.reserve(static_cast<qsizetype>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -84,6 +131,11 @@ QByteArray ReadAllBytes(const FolderItem& file) {
             ThrowFileError(QStringLiteral("Could not read"), path, error);
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + n > maxBytes) {
+            ::close(fd);
+            ThrowTooLarge(path, bytes.size() + n, maxBytes);
+        }
         bytes.append(buffer, n);
     }
     ::close(fd);

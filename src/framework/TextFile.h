@@ -8,13 +8,20 @@
 #include "framework/FolderItem.h"
 
 // Reading and writing the program's text files. Files are written as UTF-8 without
-// a byte-order mark and without any translation of line ends; files written by the
-// old program in MacRoman are still read.
+// a byte-order mark and without any translation of line ends; MacRoman files are
+// read too.
 namespace framework {
 
-// The whole content of a file; RuntimeException naming the file and the reason
-// when it cannot be read.
-QByteArray ReadAllBytes(const FolderItem& file);
+// No file larger than this is read whole: a questionnaire file, a snapshot or a
+// session file of that size can only be a mistake or a trap.
+inline constexpr qint64 kMaxReadBytes = qint64(1) << 30;  // 1 GB
+
+// The whole content of a regular file (or of the regular file a link leads to);
+// RuntimeException naming the file and the reason when it cannot be read. A named
+// pipe, a device, a socket or a folder is refused without waiting for it (the file
+// is opened without blocking and checked once open), and so is a file larger than
+// maxBytes, before anything of it is read.
+QByteArray ReadAllBytes(const FolderItem& file, qint64 maxBytes = kMaxReadBytes);
 
 // Text from bytes: a UTF-8 byte-order mark at the start is dropped, valid UTF-8
 // is read as UTF-8 and anything else as MacRoman.

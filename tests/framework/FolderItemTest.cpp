@@ -282,6 +282,41 @@ TEST_F(FolderItemTest, MovesToTheTrash) {
     else qunsetenv("XDG_DATA_HOME");
 }
 
+TEST_F(FolderItemTest, TellsFilesLinksAndOtherEntriesApart) {
+    MakeFile("file");
+    ASSERT_TRUE(Root().Child("folder").CreateAsFolder());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath("pipe")).constData(), 0600), 0);
+    const std::pair<const char*, const char*> links[] = {
+        {"file link", "file"}, {"folder link", "folder"}, {"dangling", "missing"}, {"device link", "/dev/zero"}};
+    for (const auto& [name, target] : links)
+        ASSERT_EQ(::symlink(target, QFile::encodeName(dir_.filePath(QString::fromLatin1(name))).constData()), 0);
+    struct Case {
+        const char* name;
+        bool exists, isFile, isLink, isDirectory;
+    };
+    const Case cases[] = {
+        {"file", true, true, false, false},
+        {"folder", true, false, false, true},
+        {"pipe", true, false, false, false},
+        {"file link", true, true, true, false},
+        {"folder link", true, false, true, true},
+        {"dangling", true, false, true, false},
+        {"device link", true, false, true, false},
+        {"missing", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const FolderItem item = Root().Child(QString::fromLatin1(c.name));
+        EXPECT_EQ(item.Exists(), c.exists) << c.name;
+        EXPECT_EQ(item.IsFile(), c.isFile) << c.name;
+        EXPECT_EQ(item.IsLink(), c.isLink) << c.name;
+        EXPECT_EQ(item.IsDirectory(), c.isDirectory) << c.name;
+    }
+    QStringList names = Root().ChildNames();
+    names.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(names, Names(Root()));
+    EXPECT_TRUE(Root().Child("file").ChildNames().isEmpty());
+}
+
 TEST_F(FolderItemTest, RemembersMacCodesPerPath) {
     const FolderItem file = Root().Child("form.qdx");
     EXPECT_EQ(file.MacType(), "");

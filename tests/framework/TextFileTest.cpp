@@ -6,10 +6,14 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/Movie.h"
+#include "framework/Picture.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 #include "support/TestSupport.h"
@@ -199,6 +203,75 @@ TEST_F(TextFileTest, WritesThroughALinkToItsTarget) {
     WriteTextAtomically(Root().Child("link.txt"), "new");
     EXPECT_EQ(Content(target), "new");
     EXPECT_TRUE(QFileInfo(Root().Child("link.txt").Path()).isSymLink());
+}
+
+// Stops the test program, failing it, should a test wait for ever.
+class Watchdog {
+public:
+    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+    ~Watchdog() { ::alarm(0); }
+};
+
+TEST_F(TextFileTest, NoReaderWaitsForOrReadsWhatIsNotARegularFile) {
+    Watchdog watchdog(30);
+    const FolderItem pipe = Root().Child("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe.Path()).constData(), 0600), 0);
+    const FolderItem zero = Root().Child("zero");
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero.Path()).constData()), 0);
+    const FolderItem pipeLink = Root().Child("pipe link");
+    ASSERT_EQ(::symlink("pipe", QFile::encodeName(pipeLink.Path()).constData()), 0);
+    struct Case {
+        FolderItem item;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {pipe, "a named pipe"},  // no writer: opening it for reading would wait for one
+        {pipeLink, "a named pipe"},
+        {zero, "a device"},  // never ends
+        {FolderItem("/dev/null"), "a device"},
+        {Root(), "a folder"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.item.Path().toStdString();
+        try {
+            ReadAllBytes(c.item);
+            ADD_FAILURE() << "no exception for " << name;
+        } catch (const RuntimeException& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Could not read “%1”: it is %2, not a file.").arg(c.item.Path(), c.kind));
+        }
+        EXPECT_FALSE(c.item.IsFile()) << name;
+        EXPECT_TRUE(Picture::Open(c.item).IsNil()) << name;
+        EXPECT_TRUE(Movie::Open(c.item).IsNil()) << name;
+        // A copy takes a link as a link; anything else that is no file or folder is not copied.
+        if (!c.item.IsLink() && !c.item.IsDirectory()) {
+            EXPECT_FALSE(c.item.CopyFileTo(Root().Child("copy"))) << name;
+            EXPECT_FALSE(Root().Child("copy").Exists()) << name;
+        }
+    }
+}
+
+TEST_F(TextFileTest, AFileAboveTheLimitIsRefusedBeforeItIsRead) {
+    const FolderItem file = Root().Child("form.qdx");
+    Put(file, QByteArray(100, 'x'));
+    EXPECT_EQ(ReadAllBytes(file, 100).size(), 100);
+    try {
+        ReadAllBytes(file, 99);
+        ADD_FAILURE() << "no exception";
+    } catch (const RuntimeException& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Could not read “%1”: it holds 100 bytes; no file larger than 99 bytes is read.")
+                                 .arg(file.Path()));
+    }
+    // The real limit, on a file that holds no data but says it is larger: were
+    // it read, the test would need more than a gigabyte of memory.
+    ASSERT_EQ(::truncate(QFile::encodeName(file.Path()).constData(), kMaxReadBytes + 1), 0);
+    try {
+        ReadText(file);
+        ADD_FAILURE() << "no exception";
+    } catch (const RuntimeException& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Could not read “%1”: it holds %2 bytes; no file larger than 1 GB is read.")
+                                 .arg(file.Path())
+                                 .arg(kMaxReadBytes + 1));
+    }
 }
 
 // A failed save throws a message naming the file, keeps the old file and leaves no
