@@ -100,12 +100,13 @@ bool DocumentNames(const qDoc& doc, const QString& name) {
         const FolderItem form = doc.location.Child(QStringLiteral("form.qdx"));
         if (form.Exists() && FileNames(form, name)) return true;
     }
-    if (!doc.undoLocation.IsNil() && doc.undoLocation.IsDirectory()) {
+    if (!doc.undoLocation.IsNil() && !doc.undoLocation.IsLink() && doc.undoLocation.IsDirectory()) {
         for (const FolderItem& snapshot : doc.undoLocation.Children()) {
             framework::YieldToBackgroundTasks();
             const QString n = snapshot.Name();
-            if (n.startsWith(QLatin1String("undo_")) && n.endsWith(QLatin1String(".qdx")) && !snapshot.IsDirectory()
-                && FileNames(snapshot, name))
+            // A link is no snapshot of the document and is not followed.
+            if (n.startsWith(QLatin1String("undo_")) && n.endsWith(QLatin1String(".qdx")) && !snapshot.IsLink()
+                && snapshot.IsFile() && FileNames(snapshot, name))
                 return true;
         }
     }
@@ -217,7 +218,10 @@ FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString
         }
         if (target.IsNil()) return fail();
 
-        const bool written = picture ? WriteJPEG(target, image) : source.CopyFileTo(target);
+        // A link chosen as the source gives a copy of the file it leads to, not a
+        // second link, which would lead elsewhere from inside the media folder.
+        const FolderItem original = source.IsLink() ? FolderItem(QFileInfo(source.Path()).canonicalFilePath()) : source;
+        const bool written = picture ? WriteJPEG(target, image) : !original.IsNil() && original.CopyFileTo(target);
         if (!written) return fail();
         return target;
     } catch (const std::exception&) {

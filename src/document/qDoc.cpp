@@ -698,38 +698,74 @@ bool qDoc::SaveAs() {
 
 // ---- undo snapshots -----------------------------------------------------------------------
 
+namespace {
+
+// Snapshots are kept only in a folder of the document itself. A link in its
+// place could lead anywhere, and writing, deleting or gathering snapshots there
+// would touch files that are not the questionnaire's: it is refused, the author
+// is told, and undoLocation is forgotten, so that nothing is written there for
+// this document. True when it was refused.
+bool RefuseLinkedUndoFolder(FolderItem& undoLocation) {
+    if (undoLocation.IsNil() || !undoLocation.IsLink()) return false;
+    WindowUtils::ErrorMsg(QStringLiteral("Undo Files refused."),
+                          Quoted(kUndoFolder) + QStringLiteral(" in ") + Quoted(undoLocation.Parent().Path())
+                              + QStringLiteral(" is a link to another place. Undo snapshots are kept only in a folder of "
+                                               "the questionnaire itself, so changes to this questionnaire cannot be "
+                                               "undone while the link is there."));
+    undoLocation = FolderItem();
+    return true;
+}
+
+// Whether there is a snapshot file to step to: an entry that is not a link
+// (which is never followed), in a folder that is not a link either. One that
+// is no regular file is refused when it is read, with a message.
+bool IsSnapshotThere(const FolderItem& folder, const FolderItem& file) {
+    return !file.IsNil() && !folder.IsLink() && file.Exists() && !file.IsLink();
+}
+
+} // namespace
+
 FolderItem qDoc::SnapshotFile(qint32 n) const {
     return undoLocation.IsNil() ? FolderItem() : undoLocation.Child(SnapshotName(n));
 }
 
 void qDoc::UndoInitialize() {
     undoLocation = location.Child(kUndoFolder);
+    if (RefuseLinkedUndoFolder(undoLocation)) return;
     if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
 }
 
 void qDoc::UndoSave() {
     UndoCurrent = ClampUndoNumber(UndoCurrent) + 1;
-    if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
-    const FolderItem file = SnapshotFile(UndoCurrent);
-    // Replaced atomically; a failure is reported by SaveText and the history goes on.
-    if (MediaUtils::SaveUtf8Text(file, AsUtf8())) MarkAsQuestionnaireFile(file);
+    // Without a folder of its own (refused when the document was opened, or a
+    // link found in its place since) the document takes no snapshots.
+    if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation)) {
+        if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
+        const FolderItem file = SnapshotFile(UndoCurrent);
+        // Replaced atomically, a link of that name included; a failure is
+        // reported by SaveText and the history goes on.
+        if (MediaUtils::SaveUtf8Text(file, AsUtf8())) MarkAsQuestionnaireFile(file);
 
-    // The redo steps this change replaces. Found by listing the folder, so that
-    // the work follows the files there are, not the range of their numbers.
-    if (UndoCurrent < UndoMax) {
-        for (const FolderItem& entry : undoLocation.Children()) {
-            const qint32 n = SnapshotNumber(entry.Name());
-            if (n > UndoCurrent && n <= UndoMax) entry.Delete();
-            framework::YieldToBackgroundTasks();
+        // The redo steps this change replaces. Found by listing the folder, so
+        // that the work follows the files there are, not the range of their
+        // numbers. A link goes itself, never what it leads to.
+        if (UndoCurrent < UndoMax) {
+            for (const FolderItem& entry : undoLocation.Children()) {
+                const qint32 n = SnapshotNumber(entry.Name());
+                if (n > UndoCurrent && n <= UndoMax) entry.Delete();
+                framework::YieldToBackgroundTasks();
+            }
         }
     }
     UndoMax = UndoCurrent;
 }
 
-bool qDoc::UndoAvailable() const { return UndoCurrent > 0 && !undoLocation.IsNil() && SnapshotFile(UndoCurrent - 1).Exists(); }
+bool qDoc::UndoAvailable() const {
+    return UndoCurrent > 0 && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent - 1));
+}
 
 bool qDoc::UndoRedoAvailable() const {
-    return UndoCurrent < UndoMax && !undoLocation.IsNil() && SnapshotFile(UndoCurrent + 1).Exists();
+    return UndoCurrent < UndoMax && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent + 1));
 }
 
 void qDoc::Undo() {
@@ -751,22 +787,22 @@ void qDoc::LoadSnapshot(qint32 n) {
 
 qint32 qDoc::UndoLatest() {
     UndoInitialize();
-    // Snapshots left loose in the document folder join the others; from the last
-    // entry to the first, as entries leave the folder on the way.
-    const QList<FolderItem> entries = location.Children();
-    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        const FolderItem& entry = entries[i];
-        if (IsSnapshotName(entry.Name()) && !entry.IsDirectory()) {
-            const FolderItem inside = undoLocation.Child(entry.Name());
-            if (inside.Exists()) entry.Delete();
-            else entry.MoveFileTo(inside);
-        }
-        framework::YieldToBackgroundTasks();
+    // A refused folder gathers nothing and counts nothing.
+    if (undoLocation.IsNil()) return 0;
+
+    // Snapshots left loose in the document folder join the others. Only regular
+    // files: a link is not followed, moved or deleted.
+    QStringList loose = location.ChildNames();
+    loose.sort();
+    for (const QString& name : loose) {
+        if (!IsSnapshotName(name)) continue;
+        const FolderItem entry = location.Child(name);
+        if (entry.IsLink() || !entry.IsFile()) continue;
+        const FolderItem inside = undoLocation.Child(name);
+        if (!inside.Exists()) entry.MoveFileTo(inside);
+        else if (!inside.IsLink() && inside.IsFile()) entry.Delete();  // the one already inside counts
     }
     qint32 highest = 0;
-    for (const FolderItem& entry : undoLocation.Children()) {
-        highest = std::max(highest, SnapshotNumber(entry.Name()));
-        framework::YieldToBackgroundTasks();
-    }
+    for (const QString& name : undoLocation.ChildNames()) highest = std::max(highest, SnapshotNumber(name));
     return highest;
 }

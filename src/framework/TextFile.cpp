@@ -7,7 +7,6 @@
 #endif
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -221,23 +220,19 @@ QByteArray EncodeMacRoman(const QString& text) {
 
 void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
     const QString path = file.Path();
-    QString target = path;
-    struct stat st;
-    const bool exists = ::lstat(QFile::encodeName(target).constData(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        // Replace the file the link leads to, not the link.
-        const QString resolved = QFileInfo(target).canonicalFilePath();
-        if (!resolved.isEmpty()) target = resolved;
-    }
+    const QByteArray native = QFile::encodeName(path);
+    // The entry itself is looked at, never what a link leads to: a link of that
+    // name is replaced by the file like anything else that is not a folder.
     struct stat old;
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) ThrowFileError(QStringLiteral("Could not save"), path, EISDIR);
+    const bool exists = ::lstat(native.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) ThrowFileError(QStringLiteral("Could not save"), path, EISDIR);
+    const bool replacingFile = exists && S_ISREG(old.st_mode);
 
     QString temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporarySibling(target);
-        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = TemporarySibling(path);
+        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) ThrowFileError(QStringLiteral("Could not save"), path, errno);
@@ -247,7 +242,7 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
         ::unlink(QFile::encodeName(temporary).constData());
         ThrowFileError(QStringLiteral("Could not save"), path, error);
     };
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+    if (replacingFile && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -261,11 +256,11 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) fail(errno);
+    if (::rename(QFile::encodeName(temporary).constData(), native.constData()) != 0) fail(errno);
 
     // Make the rename itself durable. Some file systems cannot sync a folder; the
     // file is in place all the same.
-    const QString folder = target.left(std::max<qsizetype>(target.lastIndexOf(QLatin1Char('/')), 1));
+    const QString folder = path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 1));
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

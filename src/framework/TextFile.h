@@ -61,10 +61,13 @@ private:
 };
 
 // Replaces file with the given content atomically: the content is written to a
-// hidden temporary file beside it (".<name>.<random>.tmp"), flushed to disk and
-// renamed over the file, so that at any instant the file holds either its old
-// content or the whole new one. On failure the temporary file is removed, the old
-// file is left as it was and RuntimeException names the file and the reason.
+// hidden temporary file beside it (".<name>.<random>.tmp", the random part 1 to 8
+// of the characters 0-9 and a-z), flushed to disk and renamed over the file, so
+// that at any instant the file holds either its old content or the whole new one.
+// What is replaced is the entry in the folder: a link of that name is replaced by
+// the file, and what it leads to is never written. A regular file replaced keeps
+// its permissions. On failure the temporary file is removed, the old file is left
+// as it was and RuntimeException names the file and the reason.
 void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes);
 // WriteBytesAtomically of the text as UTF-8.
 void WriteTextAtomically(const FolderItem& file, const QString& text);

@@ -196,13 +196,23 @@ TEST_F(TextFileTest, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_EQ(Entries(), QStringList({"session.txt"}));
 }
 
-TEST_F(TextFileTest, WritesThroughALinkToItsTarget) {
-    const FolderItem target = Root().Child("real.txt");
-    Put(target, "old");
-    ASSERT_EQ(::symlink("real.txt", QFile::encodeName(Root().Child("link.txt").Path()).constData()), 0);
-    WriteTextAtomically(Root().Child("link.txt"), "new");
-    EXPECT_EQ(Content(target), "new");
-    EXPECT_TRUE(QFileInfo(Root().Child("link.txt").Path()).isSymLink());
+TEST_F(TextFileTest, ReplacesALinkAndNeverWhatItLeadsTo) {
+    // A link of the file's name, wherever it leads, is replaced by the file.
+    Put(Root().Child("real.txt"), "old");
+    ASSERT_TRUE(Root().Child("Folder").CreateAsFolder());
+    const char* targets[] = {"real.txt", "Folder", "missing.txt"};
+    for (const char* target : targets) {
+        const FolderItem link = Root().Child(QStringLiteral("link.txt"));
+        ASSERT_EQ(::symlink(target, QFile::encodeName(link.Path()).constData()), 0) << target;
+        WriteTextAtomically(link, "new");
+        EXPECT_FALSE(link.IsLink()) << target;
+        EXPECT_EQ(Content(link), "new") << target;
+        ASSERT_TRUE(link.Delete());
+    }
+    EXPECT_EQ(Content(Root().Child("real.txt")), "old");
+    EXPECT_EQ(Root().Child("Folder").Count(), 0);
+    EXPECT_FALSE(Root().Child("missing.txt").Exists());
+    EXPECT_EQ(Entries(), QStringList({"Folder", "real.txt"}));
 }
 
 // Stops the test program, failing it, should a test wait for ever.
