@@ -56,26 +56,34 @@ qint32 ClampUndoNumber(qint32 n) { return std::clamp<qint32>(n, -1, qDoc::kMaxUn
 
 QString SnapshotName(qint32 n) { return kSnapshotPrefix + QString::number(n) + kSnapshotSuffix; }
 
-// Whether name is exactly "undo_", decimal digits and ".qdx".
+// Whether name is that of a snapshot file: it begins with "undo_" and ends with
+// ".qdx". Letter case counts, as the files are looked up by the exact names the
+// program writes.
 bool IsSnapshotName(const QString& name) {
-    if (!name.startsWith(kSnapshotPrefix) || !name.endsWith(kSnapshotSuffix)) return false;
-    const qsizetype digits = name.size() - kSnapshotPrefix.size() - kSnapshotSuffix.size();
-    if (digits <= 0) return false;
-    for (qsizetype i = kSnapshotPrefix.size(); i < kSnapshotPrefix.size() + digits; ++i)
-        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9')) return false;
-    return true;
+    return name.size() >= kSnapshotPrefix.size() + kSnapshotSuffix.size() && name.startsWith(kSnapshotPrefix)
+           && name.endsWith(kSnapshotSuffix);
 }
 
-// The number of a snapshot file name; -1 for any other name and for a number
-// above kMaxUndoNumber, which no history of this program reaches.
+// The number of a snapshot file name: the text after the first "_" up to the next
+// "_" (or the end), cut before its first ".", read as a number (0 when it is none:
+// "undo_.qdx", "undo_abc.qdx") and kept within 0..kMaxUndoNumber, so that a stray
+// name cannot make the history absurdly long. -1 for any other name.
 qint32 SnapshotNumber(const QString& name) {
     if (!IsSnapshotName(name)) return -1;
+    QStringView number = QStringView(name).sliced(kSnapshotPrefix.size());
+    if (const qsizetype underscore = number.indexOf(QLatin1Char('_')); underscore >= 0) number = number.first(underscore);
+    if (const qsizetype dot = number.indexOf(QLatin1Char('.')); dot >= 0) number = number.first(dot);
+    // Plain digits, as the program writes them, are read at once; a folder may
+    // hold a great many of them.
     qint64 n = 0;
-    for (qsizetype i = kSnapshotPrefix.size(); i < name.size() - kSnapshotSuffix.size(); ++i) {
-        n = n * 10 + (name[i].unicode() - u'0');
-        if (n > qDoc::kMaxUndoNumber) return -1;
+    bool plain = !number.isEmpty() && number.size() <= 9;
+    for (qsizetype i = 0; plain && i < number.size(); ++i) {
+        const char16_t c = number[i].unicode();
+        plain = c >= u'0' && c <= u'9';
+        n = n * 10 + (c - u'0');
     }
-    return static_cast<qint32>(n);
+    if (!plain) n = framework::ValInt32(number.toString());
+    return static_cast<qint32>(std::clamp<qint64>(n, 0, qDoc::kMaxUndoNumber));
 }
 
 // The path of item with links resolved as far as it exists.
@@ -746,13 +754,14 @@ void qDoc::UndoSave() {
         // reported by SaveText and the history goes on.
         if (MediaUtils::SaveUtf8Text(file, AsUtf8())) MarkAsQuestionnaireFile(file);
 
-        // The redo steps this change replaces. Found by listing the folder, so
-        // that the work follows the files there are, not the range of their
-        // numbers. A link goes itself, never what it leads to.
+        // The redo steps this change replaces: every entry whose name reads as
+        // such a number. Found by listing the folder, so that the work follows
+        // the files there are, not the range of their numbers. A link goes
+        // itself, never what it leads to; a folder stays.
         if (UndoCurrent < UndoMax) {
             for (const FolderItem& entry : undoLocation.Children()) {
                 const qint32 n = SnapshotNumber(entry.Name());
-                if (n > UndoCurrent && n <= UndoMax) entry.Delete();
+                if (n > UndoCurrent && n <= UndoMax && (entry.IsLink() || !entry.IsDirectory())) entry.Delete();
                 framework::YieldToBackgroundTasks();
             }
         }

@@ -144,10 +144,10 @@ TEST_F(Undo, OpeningGathersLooseSnapshotsAndMakesTheFolder) {
     const FolderItem folder = MakeHistory(QStringLiteral("Loose"), 0, 1, 1);
     WriteBytes(folder.Child(SnapshotName(1)), "loose duplicate");
     WriteBytes(folder.Child(SnapshotName(5)), File(5, 5));
-    WriteBytes(folder.Child(QStringLiteral("undo_notes.qdx")), "not a snapshot");
+    WriteBytes(folder.Child(QStringLiteral("undo_5.qdx.bak")), "not a snapshot");
     qDoc doc(folder);
     EXPECT_EQ(doc.GetUndoMax(), 5);
-    EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files", "undo_notes.qdx"}));
+    EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files", "undo_5.qdx.bak"}));
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_5.qdx"}));
     EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(1))), File(1, 1));
 }
@@ -160,29 +160,6 @@ TEST_F(Undo, AMissingNeighbourMakesTheStepUnavailable) {
     EXPECT_EQ(doc.GetUndoCurrent(), 5);
     EXPECT_FALSE(doc.Dirty);
     EXPECT_TRUE(doc.UndoRedoAvailable());
-}
-
-TEST_F(Undo, StrayNamesAndHugeNumbersDoNotCount) {
-    const FolderItem folder = MakeHistory(QStringLiteral("Study"), 0, 2, 2);
-    const FolderItem undoFiles = folder.Child(QStringLiteral("Undo Files"));
-    const char* strays[] = {"undo_2000000000.qdx", "undo_99999999999999999999999.qdx", "undo_1000001.qdx",
-                            "undo_.qdx", "undo_3a.qdx", "undo_-4.qdx", "undo_5.qdx.bak", "Undo_6.qdx", "undo_7.QDX"};
-    for (const char* name : strays) WriteBytes(undoFiles.Child(QString::fromLatin1(name)), "stray");
-    qDoc doc(folder);
-    EXPECT_EQ(doc.GetUndoMax(), 2);
-
-    doc.Undo();
-    doc.Undo();
-    Change(doc, 9);  // drops snapshot 2, looking at the files there are, not at every number
-    EXPECT_EQ(doc.GetUndoMax(), 1);
-    EXPECT_FALSE(undoFiles.Child(SnapshotName(2)).Exists());
-    EXPECT_FALSE(doc.UndoRedoAvailable());
-    for (const char* name : strays) EXPECT_TRUE(undoFiles.Child(QString::fromLatin1(name)).Exists()) << name;
-
-    // The largest number taken seriously still counts.
-    WriteBytes(undoFiles.Child(QStringLiteral("undo_1000000.qdx")), File(7, 7));
-    qDoc again(folder);
-    EXPECT_EQ(again.GetUndoMax(), qDoc::kMaxUndoNumber);
 }
 
 TEST_F(Undo, AnAbsurdRecordedNumberCannotOverflow) {

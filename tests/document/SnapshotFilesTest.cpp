@@ -1,0 +1,118 @@
+// The files of the undo history: how their names are read, and which of them a
+// change drops.
+
+#include <gtest/gtest.h>
+
+#include "DocumentFolderFixture.h"
+
+namespace {
+
+using documenttest::DocumentFolderTest;
+using framework::FolderItem;
+
+const QString kUndoFiles = QStringLiteral("Undo Files");
+
+QString SnapshotName(int n) { return QStringLiteral("undo_%1.qdx").arg(n); }
+
+class SnapshotFiles : public DocumentFolderTest {
+protected:
+    // A questionnaire file recording step n and UndoCurrent n.
+    static QByteArray File(int n) {
+        return "FORM=encoding\autf8\nStep\a" + QByteArray::number(n) + "\n\nUndoCurrent\a" + QByteArray::number(n)
+               + "\n\rSECTION=SectionName\aS" + QByteArray::number(n) + "\n\r";
+    }
+
+    // A saved document folder with snapshots 0..last, form.qdx recording current.
+    FolderItem MakeHistory(int last, int current) {
+        const FolderItem folder = MakeDocumentFolder(QStringLiteral("Study"), File(current));
+        for (int n = 0; n <= last; ++n) WriteBytes(folder.Child(kUndoFiles).Child(SnapshotName(n)), File(n));
+        return folder;
+    }
+
+    static void Change(qDoc& doc, int step) {
+        doc.Settings->SetValue(QStringLiteral("Step"), QString::number(step));
+        doc.Dirty = true;
+        doc.UndoSave();
+    }
+};
+
+// The number of "undo_…qdx" is the text after the "_" up to the next "_", cut
+// before its first ".", read as a number (0 when none) and kept within range;
+// a name must begin with "undo_" and end with ".qdx" as the program writes them.
+// A name that is a snapshot's is gathered from the document folder on opening.
+TEST_F(SnapshotFiles, NumbersAreReadFromTheirNames) {
+    constexpr int kMax = qDoc::kMaxUndoNumber;
+    struct Case {
+        const char* name;
+        int number;  // -1: not a snapshot's name
+    };
+    const Case cases[] = {
+        {"undo_12.qdx", 12},
+        {"undo_012.qdx", 12},
+        {"undo_3_x.qdx", 3},
+        {"undo_4_5_6.qdx", 4},
+        {"undo_7.5.qdx", 7},
+        {"undo_8.qdx.qdx", 8},
+        {"undo_.qdx", 0},
+        {"undo_abc.qdx", 0},
+        {"undo__9.qdx", 0},
+        {"undo_3a.qdx", 3},
+        {"undo_ 11.qdx", 11},
+        {"undo_-4.qdx", 0},
+        {"undo_1e3.qdx", 1000},
+        {"undo_&h10.qdx", 16},
+        {"undo_999999.qdx", 999999},
+        {"undo_1000000.qdx", kMax},
+        {"undo_1000001.qdx", kMax},
+        {"undo_2000000000.qdx", kMax},
+        {"undo_99999999999999999999999.qdx", kMax},
+        {"Undo_1.qdx", -1},
+        {"UNDO_1.QDX", -1},
+        {"undo_7.QDX", -1},
+        {"undo_5.qdx.bak", -1},
+        {"undo5.qdx", -1},
+        {".undo_5.qdx.a1.tmp", -1},
+    };
+    const FolderItem folder = MakeDocumentFolder(QStringLiteral("Study"), File(0));
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        WriteBytes(folder.Child(name), "loose");
+        qDoc doc(folder);
+        EXPECT_TRUE(TakeMessages().isEmpty()) << c.name;
+        EXPECT_EQ(doc.GetUndoMax(), std::max(c.number, 0)) << c.name;
+        const bool gathered = c.number >= 0;
+        EXPECT_EQ(folder.Child(kUndoFiles).Child(name).Exists(), gathered) << c.name;
+        EXPECT_EQ(folder.Child(name).Exists(), !gathered) << c.name;
+        folder.Child(kUndoFiles).Child(name).Delete();
+        folder.Child(name).Delete();
+    }
+}
+
+// The redo steps a change drops are the entries whose names read as numbers
+// above the new snapshot, read the same way: a stray huge number costs one
+// listing of the folder and is gone, and later openings do not count it.
+TEST_F(SnapshotFiles, AChangeDropsEveryNameThatReadsAsARedoStep) {
+    const FolderItem folder = MakeHistory(2, 1);
+    const FolderItem undoFiles = folder.Child(kUndoFiles);
+    const QStringList dropped({"undo_3_x.qdx", "undo_7.5.qdx", "undo_2000000000.qdx"});
+    const QStringList kept({"undo_2_old.qdx", "undo_.qdx", "undo_abc.qdx", "Undo_9.qdx", "undo_5.qdx.bak"});
+    for (const QString& name : dropped + kept) WriteBytes(undoFiles.Child(name), "stray");
+    ASSERT_TRUE(undoFiles.Child(QStringLiteral("undo_8.qdx")).CreateAsFolder());  // a folder is never removed
+
+    qDoc doc(folder);
+    EXPECT_EQ(doc.GetUndoMax(), qDoc::kMaxUndoNumber);
+    EXPECT_EQ(doc.GetUndoCurrent(), 1);
+    EXPECT_TRUE(doc.UndoRedoAvailable());
+    Change(doc, 20);
+    EXPECT_EQ(doc.GetUndoCurrent(), 2);
+    EXPECT_EQ(doc.GetUndoMax(), 2);
+    for (const QString& name : dropped) EXPECT_FALSE(undoFiles.Child(name).Exists()) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(undoFiles.Child(name).Exists()) << name.toStdString();
+    EXPECT_TRUE(undoFiles.Child(QStringLiteral("undo_8.qdx")).IsDirectory());
+    EXPECT_TRUE(ReadBytes(undoFiles.Child(SnapshotName(2))).contains("Step\a20\n"));
+
+    qDoc again(folder);
+    EXPECT_EQ(again.GetUndoMax(), 8);  // the folder "undo_8.qdx", which no change removes
+}
+
+} // namespace
