@@ -618,6 +618,7 @@ bool qDoc::Save() {
         // SaveText tells the author when the file cannot be written.
         if (!MediaUtils::SaveUtf8Text(form, AsUtf8())) return false;
         MarkAsQuestionnaireFile(form);
+        framework::RemoveStaleTemporaryFiles(location, kFormFile);  // left by saves a crash cut off
         Dirty = false;
         FileWasDamaged = false;
         return true;
@@ -798,6 +799,9 @@ qint32 qDoc::UndoLatest() {
     UndoInitialize();
     // A refused folder gathers nothing and counts nothing.
     if (undoLocation.IsNil()) return 0;
+    // What saves cut off by a crash left behind.
+    framework::RemoveStaleTemporaryFiles(location, kFormFile);
+    framework::RemoveStaleTemporaryFiles(undoLocation, IsSnapshotName);
 
     // Snapshots left loose in the document folder join the others. Only regular
     // files: a link is not followed, moved or deleted.

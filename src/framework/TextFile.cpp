@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,6 +267,51 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+namespace {
+
+bool IsTemporaryRandomPart(QStringView random) {
+    if (random.isEmpty() || random.size() > 8) return false;
+    return std::all_of(random.begin(), random.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    });
+}
+
+} // namespace
+
+QString TemporaryFileTarget(const QString& entryName) {
+    // "." name "." random ".tmp"
+    const QLatin1StringView suffix(".tmp");
+    if (!entryName.startsWith(QLatin1Char('.')) || !entryName.endsWith(suffix)) return QString();
+    const QStringView inner = QStringView(entryName).sliced(1, std::max<qsizetype>(entryName.size() - 1 - suffix.size(), 0));
+    const qsizetype dot = inner.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || !IsTemporaryRandomPart(inner.sliced(dot + 1))) return QString();
+    return inner.first(dot).toString();
+}
+
+int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget) {
+    if (folder.IsNil()) return 0;
+    // The folder itself, never one a link leads to.
+    const int dir = ::open(QFile::encodeName(folder.Path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return 0;
+    const time_t staleBefore = ::time(nullptr) - kStaleTemporarySeconds;
+    int removed = 0;
+    for (const QString& name : folder.ChildNames()) {
+        const QString target = TemporaryFileTarget(name);
+        if (target.isEmpty() || !isTarget(target)) continue;
+        const QByteArray native = QFile::encodeName(name);
+        struct stat st;
+        if (::fstatat(dir, native.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_mtim.tv_sec >= staleBefore) continue;
+        if (::unlinkat(dir, native.constData(), 0) == 0) ++removed;
+    }
+    ::close(dir);
+    return removed;
+}
+
+int RemoveStaleTemporaryFiles(const FolderItem& folder, const QString& name) {
+    return RemoveStaleTemporaryFiles(folder, [&name](const QString& target) { return target == name; });
 }
 
 void WriteTextAtomically(const FolderItem& file, const QString& text) { WriteBytesAtomically(file, text.toUtf8()); }

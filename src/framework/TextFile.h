@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 #include "framework/FolderItem.h"
 
 // Reading and writing the program's text files. Files are written as UTF-8 without
@@ -71,5 +73,22 @@ private:
 void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes);
 // WriteBytesAtomically of the text as UTF-8.
 void WriteTextAtomically(const FolderItem& file, const QString& text);
+
+// A temporary file of WriteBytesAtomically not touched for this long was left
+// by a write that a crash cut off; one younger may still be being written.
+inline constexpr qint64 kStaleTemporarySeconds = 10 * 60;
+
+// The name of the file a temporary file of WriteBytesAtomically was written for:
+// "form.qdx" for ".form.qdx.k3x9a.tmp"; "" for any other name.
+QString TemporaryFileTarget(const QString& entryName);
+
+// Removes from folder the temporary files that writes cut off by a crash left
+// behind: entries named as WriteBytesAtomically names them for a file isTarget
+// accepts, that are regular files (never a link, nor what it leads to, nor a
+// folder) and have not been modified for kStaleTemporarySeconds. Returns how
+// many were removed. Never fails: what cannot be removed stays.
+int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget);
+// The same for the temporary files of the file called name.
+int RemoveStaleTemporaryFiles(const FolderItem& folder, const QString& name);
 
 } // namespace framework

@@ -1,9 +1,14 @@
-// The files of the undo history: how their names are read, and which of them a
-// change drops.
+// The files of the undo history: how their names are read, which of them a
+// change drops, and the temporary files that saves cut off by a crash leave.
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "DocumentFolderFixture.h"
+#include "framework/TextFile.h"
 
 namespace {
 
@@ -33,6 +38,13 @@ protected:
         doc.Settings->SetValue(QStringLiteral("Step"), QString::number(step));
         doc.Dirty = true;
         doc.UndoSave();
+    }
+
+    // Sets the entry's modification time that many seconds back (a link itself, not its target).
+    static void Age(const FolderItem& entry, qint64 seconds) {
+        const struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(entry.Path()).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+            << entry.Path().toStdString();
     }
 };
 
@@ -113,6 +125,45 @@ TEST_F(SnapshotFiles, AChangeDropsEveryNameThatReadsAsARedoStep) {
 
     qDoc again(folder);
     EXPECT_EQ(again.GetUndoMax(), 8);  // the folder "undo_8.qdx", which no change removes
+}
+
+TEST_F(SnapshotFiles, OpeningAndSavingRemoveTheTemporaryFilesOfSavesACrashCutOff) {
+    const FolderItem folder = MakeHistory(0, 0);
+    const FolderItem undoFiles = folder.Child(kUndoFiles);
+    const FolderItem outside = Root().Child(QStringLiteral("Outside")).Child(QStringLiteral("keep.txt"));
+    WriteBytes(outside, "keep");
+    const qint64 stale = framework::kStaleTemporarySeconds + 60;
+    const QList<FolderItem> removed = {folder.Child(QStringLiteral(".form.qdx.k3x9a.tmp")),
+                                       undoFiles.Child(QStringLiteral(".undo_0.qdx.1.tmp")),
+                                       undoFiles.Child(QStringLiteral(".undo_17.qdx.zz9.tmp"))};
+    const QList<FolderItem> kept = {folder.Child(QStringLiteral(".notes.txt.k3x9a.tmp")),
+                                    undoFiles.Child(QStringLiteral(".form.qdx.k3x9a.tmp")),
+                                    undoFiles.Child(QStringLiteral(".undo_1.qdx.TMP.tmp")),
+                                    folder.Child(QStringLiteral(".undo_1.qdx.abc.tmp"))};
+    for (const FolderItem& file : removed + kept) {
+        WriteBytes(file, "cut off");
+        Age(file, stale);
+    }
+    const FolderItem link = folder.Child(QStringLiteral(".form.qdx.link.tmp"));
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.Path()).constData(), QFile::encodeName(link.Path()).constData()), 0);
+    Age(link, stale);
+    const FolderItem fresh = folder.Child(QStringLiteral(".form.qdx.fresh.tmp"));
+    WriteBytes(fresh, "being written");
+
+    qDoc doc(folder);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    for (const FolderItem& file : removed) EXPECT_FALSE(file.Exists()) << file.Path().toStdString();
+    for (const FolderItem& file : kept) EXPECT_TRUE(file.Exists()) << file.Path().toStdString();
+    EXPECT_TRUE(link.IsLink());
+    EXPECT_TRUE(fresh.Exists());
+
+    // Saving removes the questionnaire file's own once they are old enough.
+    Age(fresh, stale);
+    doc.Dirty = true;
+    EXPECT_TRUE(doc.Save());
+    EXPECT_FALSE(fresh.Exists());
+    EXPECT_TRUE(link.IsLink());
+    EXPECT_EQ(ReadBytes(outside), "keep");
 }
 
 } // namespace

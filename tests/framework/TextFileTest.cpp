@@ -284,6 +284,71 @@ TEST_F(TextFileTest, AFileAboveTheLimitIsRefusedBeforeItIsRead) {
     }
 }
 
+TEST_F(TextFileTest, RemovesOnlyStaleTemporaryFilesOfItsOwnNaming) {
+    ASSERT_TRUE(Root().Child("Outside").CreateAsFolder());
+    Put(Root().Child("Outside").Child("keep.txt"), "keep");
+    const FolderItem folder = Root().Child("Study");
+    ASSERT_TRUE(folder.CreateAsFolder());
+    const auto age = [&](const QString& name, qint64 seconds) {
+        const struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder.Child(name).Path()).constData(), times,
+                              AT_SYMLINK_NOFOLLOW),
+                  0)
+            << name.toStdString();
+    };
+    const qint64 stale = kStaleTemporarySeconds + 60;
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case files[] = {
+        {".form.qdx.k3x9a.tmp", true},
+        {".form.qdx.0.tmp", true},
+        {".form.qdx.zzzzzzzz.tmp", true},
+        {".form.qdx.zzzzzzzzz.tmp", false},  // longer than the random part ever is
+        {".form.qdx.K3X9A.tmp", false},
+        {".form.qdx..tmp", false},
+        {".form.qdx.k3-9a.tmp", false},
+        {"form.qdx.k3x9a.tmp", false},
+        {".form.qdx.k3x9a.tmp~", false},
+        {".other.qdx.k3x9a.tmp", false},  // another file's
+        {".form.qdx.tmp", false},
+        {"form.qdx", false},
+    };
+    for (const Case& c : files) {
+        Put(folder.Child(QString::fromLatin1(c.name)), "x");
+        age(QString::fromLatin1(c.name), stale);
+    }
+    // One being written right now.
+    Put(folder.Child(".form.qdx.fresh.tmp"), "x");
+    // A folder and links of the naming stay, and so does what the links lead to.
+    ASSERT_TRUE(folder.Child(".form.qdx.dir.tmp").CreateAsFolder());
+    age(QStringLiteral(".form.qdx.dir.tmp"), stale);
+    for (const char* name : {".form.qdx.link.tmp", ".form.qdx.dangle.tmp"}) {
+        const QByteArray target = QByteArray(name) == ".form.qdx.link.tmp"
+                                      ? QFile::encodeName(Root().Child("Outside").Child("keep.txt").Path())
+                                      : QByteArray("nowhere");
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(folder.Child(QString::fromLatin1(name)).Path()).constData()), 0);
+        age(QString::fromLatin1(name), stale);
+    }
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder, QStringLiteral("form.qdx")), 3);
+    for (const Case& c : files) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
+    for (const char* name : {".form.qdx.fresh.tmp", ".form.qdx.dir.tmp", ".form.qdx.link.tmp", ".form.qdx.dangle.tmp"})
+        EXPECT_TRUE(folder.Child(QString::fromLatin1(name)).Exists()) << name;
+    EXPECT_EQ(Content(Root().Child("Outside").Child("keep.txt")), "keep");
+
+    // A test on the name the file was for; nothing but what it accepts goes.
+    EXPECT_EQ(TemporaryFileTarget(QStringLiteral(".undo_12.qdx.a1.tmp")), QStringLiteral("undo_12.qdx"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder, [](const QString& name) { return name.startsWith(QLatin1String("other")); }), 1);
+    EXPECT_FALSE(folder.Child(".other.qdx.k3x9a.tmp").Exists());
+    // A folder that is a link is not looked into.
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.Path()).constData(), QFile::encodeName(Root().Child("Linked").Path()).constData()), 0);
+    age(QStringLiteral(".form.qdx.fresh.tmp"), stale);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(Root().Child("Linked"), QStringLiteral("form.qdx")), 0);
+    EXPECT_TRUE(folder.Child(".form.qdx.fresh.tmp").Exists());
+}
+
 // A failed save throws a message naming the file, keeps the old file and leaves no
 // temporary file behind.
 class FailedWriteTest : public TextFileTest {
