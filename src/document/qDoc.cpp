@@ -12,6 +12,8 @@
 #include <exception>
 #include <new>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "document/DictionaryUtils.h"
 #include "document/DocumentHooks.h"
@@ -732,6 +734,27 @@ bool IsSnapshotThere(const FolderItem& folder, const FolderItem& file) {
     return !file.IsNil() && !folder.IsLink() && file.Exists() && !file.IsLink();
 }
 
+// Removes the snapshots numbered above `above` up to `upTo`: every entry whose
+// name reads as such a number, found by listing the folder, so that the work
+// follows the files there are and not the range of numbers. Files and links go
+// (a link itself, never what it leads to); folders stay. Lowest first: should
+// the removal be cut off, what is left lies beyond a gap that Redo does not
+// cross. Many are removed in the background, so that the change does not wait.
+void DropSnapshots(const FolderItem& folder, qint32 above, qint32 upTo) {
+    const QStringList all = folder.ChildNames();
+    std::vector<std::pair<qint32, qsizetype>> doomed;  // number, place in all
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const qint32 n = SnapshotNumber(all[i]);
+        if (n > above && n <= upTo) doomed.emplace_back(n, i);
+    }
+    if (doomed.empty()) return;
+    std::sort(doomed.begin(), doomed.end());
+    QStringList names;
+    names.reserve(qsizetype(doomed.size()));
+    for (const auto& [n, i] : doomed) names.append(all[i]);
+    folder.DeleteEntries(names);
+}
+
 } // namespace
 
 FolderItem qDoc::SnapshotFile(qint32 n) const {
@@ -754,18 +777,8 @@ void qDoc::UndoSave() {
         // Replaced atomically, a link of that name included; a failure is
         // reported by SaveText and the history goes on.
         if (MediaUtils::SaveUtf8Text(file, AsUtf8())) MarkAsQuestionnaireFile(file);
-
-        // The redo steps this change replaces: every entry whose name reads as
-        // such a number. Found by listing the folder, so that the work follows
-        // the files there are, not the range of their numbers. A link goes
-        // itself, never what it leads to; a folder stays.
-        if (UndoCurrent < UndoMax) {
-            for (const FolderItem& entry : undoLocation.Children()) {
-                const qint32 n = SnapshotNumber(entry.Name());
-                if (n > UndoCurrent && n <= UndoMax && (entry.IsLink() || !entry.IsDirectory())) entry.Delete();
-                framework::YieldToBackgroundTasks();
-            }
-        }
+        // The redo steps this change replaces.
+        if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
     }
     UndoMax = UndoCurrent;
 }
@@ -799,6 +812,8 @@ qint32 qDoc::UndoLatest() {
     UndoInitialize();
     // A refused folder gathers nothing and counts nothing.
     if (undoLocation.IsNil()) return 0;
+    // Snapshots an earlier change dropped may still be being removed.
+    FolderItem::WaitForBackgroundDeletions();
     // What saves cut off by a crash left behind.
     framework::RemoveStaleTemporaryFiles(location, kFormFile);
     framework::RemoveStaleTemporaryFiles(undoLocation, IsSnapshotName);

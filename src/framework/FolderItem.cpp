@@ -7,15 +7,22 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "framework/RuntimeException.h"
@@ -229,6 +236,110 @@ bool CopyIntoPlace(const QString& source, const QString& target) {
     return true;
 }
 
+// Whether name can only mean an entry of the folder it is looked up in.
+bool IsPlainName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
+}
+
+// Removals that DeleteEntries leaves to a thread of their own. A folder is known
+// by its device and inode, so that it is still the same one when it has been
+// moved meanwhile. A writer about to put a file in place tells the removals under
+// way for its folder to keep that name, so that the thread never removes a file
+// written after the removal was asked for; a later removal takes it as asked.
+class BackgroundDeleter {
+public:
+    static BackgroundDeleter& Get() {
+        static BackgroundDeleter deleter;
+        return deleter;
+    }
+
+    // Whether removals are queued or under way; read without the lock, as a quick test.
+    static bool Active() { return active.load() > 0; }
+
+    // At the program's end the removals asked for are finished first.
+    ~BackgroundDeleter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // Takes over folderFd.
+    void Add(int folderFd, const struct stat& folder, QStringList names) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::make_unique<Job>(Job{folderFd, {folder.st_dev, folder.st_ino}, std::move(names), {}}));
+        active.fetch_add(1);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+    }
+
+    void Keep(const struct stat& folder, const QString& name) {
+        const Key key{folder.st_dev, folder.st_ino};
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (current_ != nullptr && current_->key == key) current_->kept.insert(name);
+        for (const std::unique_ptr<Job>& job : jobs_)
+            if (job->key == key) job->kept.insert(name);
+        done_.wait(lock, [&] { return !removing_ || removingKey_ != key || removingName_ != name; });
+    }
+
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return jobs_.empty() && current_ == nullptr; });
+    }
+
+private:
+    using Key = std::pair<dev_t, ino_t>;
+    struct Job {
+        int fd;
+        Key key;
+        QStringList names;
+        QSet<QString> kept;  // written since the removal was asked for
+    };
+
+    BackgroundDeleter() = default;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            std::unique_ptr<Job> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            current_ = job.get();
+            for (const QString& name : std::as_const(job->names)) {
+                if (job->kept.contains(name) || !IsPlainName(name)) continue;
+                removing_ = true;
+                removingKey_ = job->key;
+                removingName_ = name;
+                lock.unlock();
+                ::unlinkat(job->fd, Native(name).constData(), 0);  // never a folder; a failure leaves the entry
+                lock.lock();
+                removing_ = false;
+                done_.notify_all();
+            }
+            ::close(job->fd);
+            current_ = nullptr;
+            active.fetch_sub(1);
+            done_.notify_all();
+        }
+    }
+
+    static inline std::atomic<int> active{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<std::unique_ptr<Job>> jobs_;
+    Job* current_ = nullptr;
+    bool stopping_ = false;
+    bool removing_ = false;
+    Key removingKey_{};
+    QString removingName_;
+    std::thread thread_;
+};
+
 } // namespace
 
 FolderItem::FolderItem(const QString& path) {
@@ -344,9 +455,39 @@ bool FolderItem::Delete() const {
     return (S_ISDIR(st.st_mode) ? ::rmdir(Native(path_).constData()) : ::unlink(Native(path_).constData())) == 0;
 }
 
+void FolderItem::DeleteEntries(const QStringList& names) const {
+    RequireNotNil();
+    if (names.isEmpty()) return;
+    // The folder itself, not a place a link leads to.
+    const int fd = ::open(Native(path_).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat folder;
+    if (names.size() > kDeleteAtOnce && ::fstat(fd, &folder) == 0) {
+        BackgroundDeleter::Get().Add(fd, folder, names);
+        return;
+    }
+    for (const QString& name : names)
+        if (IsPlainName(name)) ::unlinkat(fd, Native(name).constData(), 0);
+    ::close(fd);
+}
+
+void FolderItem::WaitForBackgroundDeletions() {
+    if (BackgroundDeleter::Active()) BackgroundDeleter::Get().Wait();
+}
+
+void FolderItem::KeepFromBackgroundDeletion() const {
+    RequireNotNil();
+    if (!BackgroundDeleter::Active()) return;
+    struct stat folder;
+    if (::stat(Native(ParentPath(path_)).constData(), &folder) != 0) return;
+    BackgroundDeleter::Get().Keep(folder, Name());
+}
+
 bool FolderItem::CopyFileTo(const FolderItem& destination) const {
     RequireNotNil();
     destination.RequireNotNil();
+    // A copy taken while entries are being removed would miss some or fail.
+    WaitForBackgroundDeletions();
     const FolderItem target = destination.IsDirectory() ? destination.Child(Name()) : destination;
     if (target.IsNil()) return false;
     return CopyIntoPlace(path_, target.path_);
@@ -355,6 +496,7 @@ bool FolderItem::CopyFileTo(const FolderItem& destination) const {
 bool FolderItem::MoveFileTo(const FolderItem& destination) const {
     RequireNotNil();
     destination.RequireNotNil();
+    WaitForBackgroundDeletions();
     const FolderItem target = destination.IsDirectory() ? destination.Child(Name()) : destination;
     if (target.IsNil()) return false;
     struct stat st;

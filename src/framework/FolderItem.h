@@ -33,7 +33,6 @@ public:
     // True for a symbolic link, whatever it leads to (or whether it leads anywhere).
     bool IsLink() const;
 
-
     // The containing folder; nil for the root.
     FolderItem Parent() const;
     // The entry called name inside this folder. A name that could reach anywhere
@@ -62,6 +61,23 @@ public:
 
     // Removes a file, a link or an empty folder. False when it could not.
     bool Delete() const;
+    // Removes the entries of this folder called names, in the order given: files,
+    // links (the link itself, never what it leads to) and anything else but a
+    // folder, which is left. A few are removed at once; many are removed on a
+    // thread of their own and the call returns at once. A file written under one
+    // of those names afterwards by WriteBytesAtomically is kept; CopyFileTo and
+    // MoveFileTo wait until such removals have ended. Nothing happens when this
+    // is not a folder or is a link to one.
+    void DeleteEntries(const QStringList& names) const;
+    // Waits until every removal DeleteEntries left to its thread has been done.
+    static void WaitForBackgroundDeletions();
+    // Makes sure that this entry is not removed by a DeleteEntries still under way:
+    // when it is waiting to be removed it no longer is, and when it is being
+    // removed right now, this returns once it is gone. For writers that are about
+    // to put a file in its place.
+    void KeepFromBackgroundDeletion() const;
+    // More names than this given to DeleteEntries are removed in the background.
+    static constexpr int kDeleteAtOnce = 256;
 
     // Copies this file, or this folder with everything in it, to destination; an
     // existing folder as destination receives the copy under this item's name. An

@@ -257,6 +257,8 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
+    // A removal of this name still waiting on another thread must not take the new file.
+    file.KeepFromBackgroundDeletion();
     if (::rename(QFile::encodeName(temporary).constData(), native.constData()) != 0) fail(errno);
 
     // Make the rename itself durable. Some file systems cannot sync a folder; the

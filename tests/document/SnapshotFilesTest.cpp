@@ -127,6 +127,36 @@ TEST_F(SnapshotFiles, AChangeDropsEveryNameThatReadsAsARedoStep) {
     EXPECT_EQ(again.GetUndoMax(), 8);  // the folder "undo_8.qdx", which no change removes
 }
 
+// Dropping many redo steps does not hold up the change: they are removed in the
+// background, and the snapshots written meanwhile under their numbers stay.
+TEST_F(SnapshotFiles, ManyRedoStepsAreDroppedInTheBackgroundAndLaterSnapshotsStay) {
+    const int last = 1500;
+    const FolderItem folder = MakeHistory(last, 10);
+    WriteBytes(folder.Child(kUndoFiles).Child(QStringLiteral("notes.txt")), "not a snapshot");
+    qDoc doc(folder);
+    ASSERT_EQ(doc.GetUndoMax(), last);
+    Change(doc, 100);  // snapshot 11; 12 to 1500 are dropped
+    Change(doc, 101);  // snapshot 12, written while the old 12 may still be waiting to be removed
+    Change(doc, 102);
+    FolderItem::WaitForBackgroundDeletions();
+
+    QStringList expected;
+    for (int n = 0; n <= 13; ++n) expected.append(SnapshotName(n));
+    expected.append(QStringLiteral("notes.txt"));
+    QStringList names = Names(doc.undoLocation);
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(10))), File(10));
+    EXPECT_TRUE(ReadBytes(doc.undoLocation.Child(SnapshotName(12))).contains("Step\a101\n"));
+    doc.Undo();
+    EXPECT_EQ(doc.GetSetting(QStringLiteral("Step")), QStringLiteral("101"));
+
+    // Reopened at once, the history has only what is left.
+    qDoc again(folder);
+    EXPECT_EQ(again.GetUndoMax(), 13);
+}
+
 TEST_F(SnapshotFiles, OpeningAndSavingRemoveTheTemporaryFilesOfSavesACrashCutOff) {
     const FolderItem folder = MakeHistory(0, 0);
     const FolderItem undoFiles = folder.Child(kUndoFiles);

@@ -12,6 +12,7 @@
 
 #include "framework/FolderItem.h"
 #include "framework/RuntimeException.h"
+#include "framework/TextFile.h"
 #include "support/TestSupport.h"
 
 using framework::FolderItem;
@@ -315,6 +316,66 @@ TEST_F(FolderItemTest, TellsFilesLinksAndOtherEntriesApart) {
     names.sort(Qt::CaseInsensitive);
     EXPECT_EQ(names, Names(Root()));
     EXPECT_TRUE(Root().Child("file").ChildNames().isEmpty());
+}
+
+// Entries called by name go, files and links alike; folders, and what links lead
+// to, stay. Few at once, many in the background.
+TEST_F(FolderItemTest, DeleteEntriesRemovesFilesAndLinksButNoFolderNorWhatALinkLeadsTo) {
+    for (const int files : {3, FolderItem::kDeleteAtOnce + 50}) {
+        SCOPED_TRACE(files);
+        const FolderItem outside = MakeFile("Outside/keep.txt", "keep");
+        const FolderItem folder = Root().Child("Doomed");
+        QStringList names;
+        for (int i = 0; i < files; ++i) {
+            names.append(QStringLiteral("f%1").arg(i));
+            MakeFile(QStringLiteral("Doomed/f%1").arg(i));
+        }
+        MakeFile("Doomed/kept");
+        ASSERT_TRUE(folder.Child("sub").CreateAsFolder());
+        ASSERT_EQ(::symlink(QFile::encodeName(outside.Path()).constData(),
+                            QFile::encodeName(folder.Child("link").Path()).constData()),
+                  0);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Child("pipe").Path()).constData(), 0600), 0);
+        names << "sub" << "link" << "pipe" << "missing" << "../Outside" << "." << "..";
+        folder.DeleteEntries(names);
+        FolderItem::WaitForBackgroundDeletions();
+        EXPECT_EQ(Names(folder), QStringList({"kept", "sub"}));
+        EXPECT_EQ(Content(outside), "keep");
+        // Through a link to it, a folder is not touched.
+        ASSERT_EQ(::symlink("Doomed", QFile::encodeName(dir_.filePath("Doomed link")).constData()), 0);
+        Root().Child("Doomed link").DeleteEntries({"kept"});
+        EXPECT_TRUE(folder.Child("kept").Exists());
+        QDir(folder.Path()).removeRecursively();
+        QDir(Root().Child("Outside").Path()).removeRecursively();
+        Root().Child("Doomed link").Delete();
+    }
+}
+
+TEST_F(FolderItemTest, AFileWrittenWhileEntriesAreRemovedInTheBackgroundIsKept) {
+    const FolderItem folder = Root().Child("History");
+    const int count = 3000;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names.append(QStringLiteral("f%1").arg(i));
+        MakeFile(QStringLiteral("History/f%1").arg(i), "old");
+    }
+    folder.DeleteEntries(names);
+    // Written at once, whether or not the removal has reached them yet.
+    for (const int i : {0, count / 2, count - 1})
+        framework::WriteBytesAtomically(folder.Child(QStringLiteral("f%1").arg(i)), "new");
+    // A copy waits for the removal to end: it holds what is left, complete.
+    ASSERT_TRUE(folder.CopyFileTo(Root().Child("Copy")));
+    const QStringList kept({"f0", QStringLiteral("f%1").arg(count / 2), QStringLiteral("f%1").arg(count - 1)});
+    QStringList left = Names(folder);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    for (const QString& name : kept) {
+        EXPECT_EQ(Content(folder.Child(name)), "new") << name.toStdString();
+        EXPECT_EQ(Content(Root().Child("Copy").Child(name)), "new") << name.toStdString();
+    }
+    EXPECT_EQ(Root().Child("Copy").Count(), 3);
 }
 
 TEST_F(FolderItemTest, RemembersMacCodesPerPath) {
