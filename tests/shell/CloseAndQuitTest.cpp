@@ -164,6 +164,9 @@ protected:
         ShellTest::SetUp();
         framework::SystemSeam::Install(std::make_unique<LoopEndingSystem>());
         InstallShellWindows(app());
+        // A window another test left on screen would outlast the launcher.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) window->hide();
     }
     void TearDown() override {
         if (wndLauncher::IsOpen()) delete wndLauncher::Instance();
