@@ -116,6 +116,11 @@ void RealMedia::StartProbe() {
     QObject::connect(child_, &QProcess::errorOccurred, child_, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) ProbeFailed(QStringLiteral("The multimedia back end could not be checked."));
     });
+    // The program ending first: the child is stopped with the application object
+    // and its end then answers no one.
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, child_, [child = child_.data()] {
+        child->disconnect();
+    });
     deadline_ = new QTimer(QCoreApplication::instance());
     deadline_->setSingleShot(true);
     QObject::connect(deadline_, &QTimer::timeout, deadline_,
