@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quandrix and starts it.
+# Installs what is missing, builds Quandrix in build/app and starts it. The build
+# folder is its own: scripts/test.sh builds and tests in build/release and
+# build/sanitize, which this script leaves alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDRIX_TESTS=OFF -DQUANDRIX_BENCH=OFF
-cmake --build build/release --target quandrix
+cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUANDRIX_TESTS=OFF -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF
+cmake --build build/app --target quandrix
 # Qt Multimedia plays through its GStreamer back end.
 export QT_MEDIA_BACKEND=gstreamer
-exec build/release/src/app/quandrix "$@"
+exec build/app/src/app/quandrix "$@"

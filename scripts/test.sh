@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quandrix and runs every test: the suite in a
-# normal build, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and each fuzz target briefly over its seed corpus.
+# Installs what is missing, builds Quandrix twice and runs every test:
+#   build/release   the program as scripts/run.sh builds it (RelWithDebInfo), with
+#                   the tests and the benchmarks; the whole suite runs here, so a
+#                   fault that only shows in optimised code is caught;
+#   build/sanitize  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the
+#                   whole suite runs again, then each fuzz target briefly over its
+#                   seed corpus.
+# Exits non-zero when a build fails, when a suite finds no tests, or when any test
+# or fuzz target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -14,40 +20,61 @@ export QT_QPA_PLATFORM=offscreen
 export QT_MEDIA_BACKEND=gstreamer
 status=0
 
-echo "=== Build and test (RelWithDebInfo)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== Build and test (RelWithDebInfo, build/release)"
+# Every option is given, so a build folder configured otherwise before is set right.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=ON -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF
 cmake --build build/release -j "$JOBS"
-(cd build/release && ctest --output-on-failure -j "$JOBS") || status=1
+(cd build/release && ctest --output-on-failure --no-tests=error -j "$JOBS") || status=1
 
-echo "=== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUANDRIX_SANITIZE=ON -DQUANDRIX_BENCH=OFF
-cmake --build build/asan -j "$JOBS"
-(cd build/asan && \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$JOBS") || status=1
+echo "=== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (clang, build/sanitize)"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=ON -DQUANDRIX_FUZZ=ON
+cmake --build build/sanitize -j "$JOBS"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build/sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS") || status=1
 
-echo "=== Fuzz targets (${FUZZ_SECONDS}s each over the seed corpus)"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUANDRIX_FUZZ=ON
-cmake --build build/fuzz -j "$JOBS"
-fuzz_passed=0; fuzz_failed=0
-for target in build/fuzz/tests/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+echo "=== Fuzz targets (${FUZZ_SECONDS}s each over the seed corpus, ${JOBS} at a time)"
+# Runs one target: its output goes to build/sanitize/<name>.log, its exit status to
+# <name>.status, an input that made it fail to build/sanitize/<name>-crash-*.
+fuzz_one() {
+  local target=$1 name work rc=0
   name=$(basename "$target")
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null || true
-  if ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=4096 \
-       -artifact_prefix="build/fuzz/${name}-" "$work" > "build/fuzz/${name}.log" 2>&1; then
-    echo "fuzz ${name}: passed ($(grep -c '' "build/fuzz/${name}.log") log lines)"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 \
+    -rss_limit_mb=4096 -artifact_prefix="build/sanitize/${name}-" "$work" \
+    > "build/sanitize/${name}.log" 2>&1 || rc=$?
+  rm -rf "$work"
+  echo $rc > "build/sanitize/${name}.status"
+}
+targets=()
+for target in build/sanitize/tests/fuzz/fuzz_*; do
+  if [ -f "$target" ] && [ -x "$target" ]; then targets+=("$target"); fi
+done
+running=0
+for target in "${targets[@]}"; do
+  rm -f "build/sanitize/$(basename "$target").status"
+  if [ $running -ge "$JOBS" ]; then wait -n || true; running=$((running - 1)); fi
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+wait
+fuzz_passed=0; fuzz_failed=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  if [ "$(cat "build/sanitize/${name}.status" 2>/dev/null)" = 0 ]; then
+    echo "fuzz ${name}: passed ($(grep -c '' "build/sanitize/${name}.log") log lines)"
     fuzz_passed=$((fuzz_passed + 1))
   else
-    echo "fuzz ${name}: FAILED"; tail -40 "build/fuzz/${name}.log"
+    echo "fuzz ${name}: FAILED"; tail -40 "build/sanitize/${name}.log"
     fuzz_failed=$((fuzz_failed + 1)); status=1
   fi
-  rm -rf "$work"
 done
+if [ ${#targets[@]} -eq 0 ]; then echo "fuzz: no fuzz targets were built"; status=1; fi
 echo "fuzz: ${fuzz_passed} passed, ${fuzz_failed} failed"
 
 exit $status
