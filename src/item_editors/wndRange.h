@@ -2,7 +2,10 @@
 
 #include "shell/DialogWindow.h"
 
-// The item editor of a range-response question: its text, data column and the lowest and highest values of its scale. Bound under "wndRange".
+// The item editor of a range-response question: its text, data column and the
+// lowest and highest values of its scale. Bound under "wndRange".
+// Only the layout and the Save/Cancel contract so far; the labels under the
+// scale and the enabling timer are still to be built.
 class wndRange : public DialogWindow {
 public:
     wndRange();
