@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     // Every window shows the menus in its own menu bar. This also spares the
     // start-up a search of the session bus for a desktop-wide menu bar.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QApplication::setWindowIcon(QIcon(v3_icon_128x128()));
+    QApplication::setWindowIcon(QIcon(Pictures::v3_icon_128x128()));
 
     InstallDesignedMessageDialogs();
     RegisterSettingsDialogs();

@@ -20,7 +20,7 @@ QString ShowError(const MessageRequest& request) {
     dlgError window(QApplication::activeWindow());
     if (request.kind == MessageKind::Note) {
         window.setWindowTitle(QStringLiteral("Note"));
-        window.dialogIcon->setPixmap(qdx_note());
+        window.dialogIcon->setPixmap(Pictures::qdx_note());
     }
     window.SetTexts(request.heading, request.message);
     framework::ModalSeam::Get().RunModal(window, QStringLiteral("dlgError"));

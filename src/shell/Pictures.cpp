@@ -53,6 +53,8 @@ QPixmap Masked(QPixmap& cache, const QString& fileName, QPixmap (*mask)()) {
 
 } // namespace
 
+namespace Pictures {
+
 #define QDX_PLAIN_PICTURE(accessor, file)                                   \
     QPixmap accessor() {                                                    \
         static QPixmap* const cache = NewCache();                           \
@@ -72,9 +74,9 @@ QDX_PLAIN_PICTURE(ViewIcon, "View_Icon.png")
 QDX_PLAIN_PICTURE(qdx_note, "qdx_note.png")
 QDX_PLAIN_PICTURE(qdx_error, "qdx_error.png")
 QDX_PLAIN_PICTURE(qdx_query, "qdx_query.png")
-QDX_PLAIN_PICTURE(editrow, "edit_row.png")
-QDX_PLAIN_PICTURE(editselected, "edit_selected.png")
-QDX_PLAIN_PICTURE(editaltrow, "edit_altrow.png")
+QDX_PLAIN_PICTURE(EditRowIcon, "edit_row.png")
+QDX_PLAIN_PICTURE(EditSelectedIcon, "edit_selected.png")
+QDX_PLAIN_PICTURE(EditAltRowIcon, "edit_altrow.png")
 QDX_PLAIN_PICTURE(aboutbox, "aboutbox.png")
 QDX_PLAIN_PICTURE(aboutbox_mask, "aboutbox_mask.png")
 QDX_PLAIN_PICTURE(v3_icon_128x128, "v3_icon_128x128.png")
@@ -92,25 +94,23 @@ QDX_PLAIN_PICTURE(delete_mask, "delete_mask.png")
 QDX_PLAIN_PICTURE(runquestionnaire_mask, "run questionnaire_mask.png")
 QDX_PLAIN_PICTURE(ViewData_mask, "View Data_mask.png")
 
-QDX_MASKED_PICTURE(settings, "settings.png", settings_mask)
-QDX_MASKED_PICTURE(newsection, "new section.png", newsection_mask)
-QDX_MASKED_PICTURE(textprompt, "text prompt.png", prompt_mask)
-QDX_MASKED_PICTURE(imageprompt, "image prompt.png", prompt_mask)
-QDX_MASKED_PICTURE(videoprompt, "video prompt.png", prompt_mask)
-QDX_MASKED_PICTURE(categorical, "categorical.png", categorical_mask)
-QDX_MASKED_PICTURE(continuous, "continuous.png", continuous_mask)
-QDX_MASKED_PICTURE(pickall, "pick all.png", pickall_mask)
-QDX_MASKED_PICTURE(textresponse, "text response.png", textresponse_mask)
-QDX_MASKED_PICTURE(pickimage, "pick image.png", pickimage_mask)
-QDX_MASKED_PICTURE(item_timing, "item_timing.png", item_timing_mask)
-QDX_MASKED_PICTURE(Delete, "Delete.png", delete_mask)
-QDX_MASKED_PICTURE(runquestionnaire, "run questionnaire.png", runquestionnaire_mask)
-QDX_MASKED_PICTURE(ViewData, "View Data.png", ViewData_mask)
+QDX_MASKED_PICTURE(SettingsIcon, "settings.png", settings_mask)
+QDX_MASKED_PICTURE(NewSectionIcon, "new section.png", newsection_mask)
+QDX_MASKED_PICTURE(TextPromptIcon, "text prompt.png", prompt_mask)
+QDX_MASKED_PICTURE(ImagePromptIcon, "image prompt.png", prompt_mask)
+QDX_MASKED_PICTURE(VideoPromptIcon, "video prompt.png", prompt_mask)
+QDX_MASKED_PICTURE(CategoricalIcon, "categorical.png", categorical_mask)
+QDX_MASKED_PICTURE(ContinuousIcon, "continuous.png", continuous_mask)
+QDX_MASKED_PICTURE(PickAllIcon, "pick all.png", pickall_mask)
+QDX_MASKED_PICTURE(TextResponseIcon, "text response.png", textresponse_mask)
+QDX_MASKED_PICTURE(PickImageIcon, "pick image.png", pickimage_mask)
+QDX_MASKED_PICTURE(ItemTimingIcon, "item_timing.png", item_timing_mask)
+QDX_MASKED_PICTURE(DeleteIcon, "Delete.png", delete_mask)
+QDX_MASKED_PICTURE(RunQuestionnaireIcon, "run questionnaire.png", runquestionnaire_mask)
+QDX_MASKED_PICTURE(ViewDataIcon, "View Data.png", ViewData_mask)
 
 #undef QDX_PLAIN_PICTURE
 #undef QDX_MASKED_PICTURE
-
-namespace Pictures {
 
 QPixmap ApplyMask(const QPixmap& picture, const QPixmap& mask) {
     if (picture.isNull() || mask.isNull()) return picture;

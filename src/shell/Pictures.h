@@ -13,6 +13,12 @@
 // black is opaque, white transparent, greys in between. When the mask cannot be
 // read the picture is left unmasked.
 
+namespace Pictures {
+
+// Each accessor is named after its picture; the toolbar and structure-list
+// pictures end in "Icon" so that a call never reads as an action
+// (DeleteIcon(), not Delete()).
+
 // Launcher buttons, 128 x 128.
 QPixmap EditIcon();
 QPixmap NewIcon();
@@ -24,26 +30,26 @@ QPixmap qdx_note();
 QPixmap qdx_error();
 QPixmap qdx_query();
 
-// Edit icons of the editor's structure list.
-QPixmap editrow();
-QPixmap editselected();
-QPixmap editaltrow();
+// Edit icons of the editor's structure list: even rows, the selected row, odd rows.
+QPixmap EditRowIcon();       // "edit_row.png"
+QPixmap EditSelectedIcon();  // "edit_selected.png"
+QPixmap EditAltRowIcon();    // "edit_altrow.png"
 
-// The editor's toolbar, masked.
-QPixmap settings();
-QPixmap newsection();
-QPixmap textprompt();
-QPixmap imageprompt();
-QPixmap videoprompt();
-QPixmap categorical();
-QPixmap continuous();
-QPixmap pickall();
-QPixmap textresponse();
-QPixmap pickimage();
-QPixmap item_timing();
-QPixmap Delete();
-QPixmap runquestionnaire();
-QPixmap ViewData();
+// The editor's toolbar buttons, masked (file, then its mask accessor).
+QPixmap SettingsIcon();          // "settings.png", settings_mask
+QPixmap NewSectionIcon();        // "new section.png", newsection_mask
+QPixmap TextPromptIcon();        // "text prompt.png", prompt_mask
+QPixmap ImagePromptIcon();       // "image prompt.png", prompt_mask
+QPixmap VideoPromptIcon();       // "video prompt.png", prompt_mask
+QPixmap CategoricalIcon();       // "categorical.png", categorical_mask
+QPixmap ContinuousIcon();        // "continuous.png", continuous_mask
+QPixmap PickAllIcon();           // "pick all.png", pickall_mask
+QPixmap TextResponseIcon();      // "text response.png", textresponse_mask
+QPixmap PickImageIcon();         // "pick image.png", pickimage_mask
+QPixmap ItemTimingIcon();        // "item_timing.png", item_timing_mask
+QPixmap DeleteIcon();            // "Delete.png", delete_mask
+QPixmap RunQuestionnaireIcon();  // "run questionnaire.png", runquestionnaire_mask
+QPixmap ViewDataIcon();          // "View Data.png", ViewData_mask
 
 // The about box's picture and its mask, 512 x 384.
 QPixmap aboutbox();
@@ -65,8 +71,6 @@ QPixmap item_timing_mask();
 QPixmap delete_mask();
 QPixmap runquestionnaire_mask();
 QPixmap ViewData_mask();
-
-namespace Pictures {
 
 // Picture with its transparency taken from mask (black opaque, white
 // transparent), mask placed at (0, 0) at full size; parts of picture that the

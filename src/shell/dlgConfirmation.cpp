@@ -12,7 +12,7 @@ dlgConfirmation::dlgConfirmation(QWidget* parent)
     btnOK->setDefault(true);
     btnCancel = AddButton(QStringLiteral("btnCancel"), QRect(232, 164, 72, 20), QStringLiteral("Cancel"));
     SetCancelButton(btnCancel);
-    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), qdx_query());
+    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), Pictures::qdx_query());
     txtMessage = AddLabel(QStringLiteral("txtMessage"), QRect(176, 46, 212, 106), QString(), false, true);
     txtHeading = AddLabel(QStringLiteral("txtHeading"), QRect(176, 14, 212, 20), QString(), true, false);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Action(); });

@@ -55,7 +55,7 @@ dlgError::dlgError(QWidget* parent)
     : DesignedDialog(parent, QStringLiteral("Error"), kWidth, kHeight, false, Qt::WindowMinimizeButtonHint) {
     btnOK = AddButton(QStringLiteral("btnOK"), kButtonPlace, QStringLiteral("OK"));
     btnOK->setDefault(true);
-    dialogIcon = AddImageWell(QStringLiteral("dialogIcon"), QRect(20, 14, 144, 144), qdx_error());
+    dialogIcon = AddImageWell(QStringLiteral("dialogIcon"), QRect(20, 14, 144, 144), Pictures::qdx_error());
 
     // Drawn as a label (black on the window, no frame), but it scrolls and its
     // text can be selected and copied.

@@ -12,7 +12,7 @@ dlgRepeatConfirmation::dlgRepeatConfirmation(QWidget* parent)
     btnYes->setDefault(true);
     btnNo = AddButton(QStringLiteral("btnNo"), QRect(232, 184, 72, 20), QStringLiteral("No"));
     SetCancelButton(btnNo);
-    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), qdx_query());
+    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), Pictures::qdx_query());
     txtMessage = AddLabel(QStringLiteral("txtMessage"), QRect(176, 46, 212, 112), QString(), false, true);
     txtHeading = AddLabel(QStringLiteral("txtHeading"), QRect(176, 14, 212, 20), QString(), true, false);
     btnYesToAll = AddButton(QStringLiteral("btnYesToAll"), QRect(116, 184, 84, 20), QStringLiteral("Yes to All"));

@@ -60,13 +60,13 @@ framework::WindowDesign Design() {
 // The about picture with its mask applied; without the picture, a plain panel
 // of the design size, so the lines stay readable.
 QPixmap AboutPicture() {
-    const QPixmap picture = aboutbox();
+    const QPixmap picture = Pictures::aboutbox();
     if (picture.isNull()) {
         QPixmap panel(kDesignWidth, kDesignHeight);
         panel.fill(QColor(22, 45, 71));
         return panel;
     }
-    return Pictures::ApplyMask(picture, aboutbox_mask());
+    return Pictures::ApplyMask(picture, Pictures::aboutbox_mask());
 }
 
 } // namespace

@@ -96,13 +96,13 @@ wndLauncher::wndLauncher()
     StaticText2 = AddLabel(content_, QStringLiteral("StaticText2"), QRect(160, 154, 128, 20), QStringLiteral("Edit Form"));
     StaticText3 = AddLabel(content_, QStringLiteral("StaticText3"), QRect(300, 154, 128, 20), QStringLiteral("Run Form"));
     StaticText4 = AddLabel(content_, QStringLiteral("StaticText4"), QRect(440, 154, 128, 20), QStringLiteral("View Data"));
-    btnNewDoc = AddButton(content_, QStringLiteral("btnNewDoc"), QRect(20, 14, 128, 128), NewIcon());
+    btnNewDoc = AddButton(content_, QStringLiteral("btnNewDoc"), QRect(20, 14, 128, 128), Pictures::NewIcon());
     btnNewDoc->Action = [this] { btnNewDoc_Action(); };
-    btnEditDoc = AddButton(content_, QStringLiteral("btnEditDoc"), QRect(160, 14, 128, 128), EditIcon());
+    btnEditDoc = AddButton(content_, QStringLiteral("btnEditDoc"), QRect(160, 14, 128, 128), Pictures::EditIcon());
     btnEditDoc->Action = [this] { btnEditDoc_Action(); };
-    btnRunDoc = AddButton(content_, QStringLiteral("btnRunDoc"), QRect(300, 14, 128, 128), RunIcon());
+    btnRunDoc = AddButton(content_, QStringLiteral("btnRunDoc"), QRect(300, 14, 128, 128), Pictures::RunIcon());
     btnRunDoc->Action = [this] { btnRunDoc_Action(); };
-    btnViewData = AddButton(content_, QStringLiteral("btnViewData"), QRect(440, 14, 128, 128), ViewIcon());
+    btnViewData = AddButton(content_, QStringLiteral("btnViewData"), QRect(440, 14, 128, 128), Pictures::ViewIcon());
     btnViewData->Action = [this] { btnViewData_Action(); };
 
     // Close Window closes the launcher while it is in front.

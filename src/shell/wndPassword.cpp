@@ -29,7 +29,7 @@ wndPassword::wndPassword(QWidget* parent)
     edtPassword->setAttribute(Qt::WA_MacShowFocusRect, false);
     edtPassword->setGeometry(QRect(176, 130, 212, 22));
 
-    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), qdx_note());
+    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), Pictures::qdx_note());
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Action(); });
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });

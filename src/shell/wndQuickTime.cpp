@@ -76,7 +76,7 @@ wndQuickTime::wndQuickTime(QWidget* parent) : framework::Window(QStringLiteral("
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     BevelButton1->setAutoDefault(false);
     Canvas1->setFocusPolicy(Qt::NoFocus);
-    Canvas1->SetBackdrop(v3_icon_128x128().toImage());
+    Canvas1->SetBackdrop(Pictures::v3_icon_128x128().toImage());
 
     StaticText3->Action = [this] { return StaticText3_Action(); };
     BevelButton1->Action = [this] { BevelButton1_Action(); };

@@ -16,7 +16,7 @@ wndSaveChanges::wndSaveChanges(QWidget* parent)
     // Both "Cancel" and "Don't Save" carry the cancel flag in the design; Escape
     // must never discard, so it pushes "Cancel".
     SetCancelButton(btnCancel);
-    ImageWell1 = AddImageWell(QStringLiteral("ImageWell1"), QRect(20, 14, 144, 144), qdx_query());
+    ImageWell1 = AddImageWell(QStringLiteral("ImageWell1"), QRect(20, 14, 144, 144), Pictures::qdx_query());
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Action(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Action(); });
     connect(btnDiscard, &QPushButton::clicked, this, [this] { btnDiscard_Action(); });

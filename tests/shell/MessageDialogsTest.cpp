@@ -165,12 +165,12 @@ TEST_F(MessageDialogsTest, EachImageWellShowsItsPicture) {
     dlgConfirmation confirmation;
     dlgRepeatConfirmation repeat;
     wndSaveChanges sheet;
-    EXPECT_TRUE(SameImage(error.dialogIcon->pixmap(), qdx_error()));
-    EXPECT_TRUE(SameImage(confirmation.theIcon->pixmap(), qdx_query()));
-    EXPECT_TRUE(SameImage(repeat.theIcon->pixmap(), qdx_query()));
-    EXPECT_TRUE(SameImage(sheet.ImageWell1->pixmap(), qdx_query()));
-    EXPECT_FALSE(qdx_error().isNull());
-    EXPECT_FALSE(SameImage(qdx_error(), qdx_note()));
+    EXPECT_TRUE(SameImage(error.dialogIcon->pixmap(), Pictures::qdx_error()));
+    EXPECT_TRUE(SameImage(confirmation.theIcon->pixmap(), Pictures::qdx_query()));
+    EXPECT_TRUE(SameImage(repeat.theIcon->pixmap(), Pictures::qdx_query()));
+    EXPECT_TRUE(SameImage(sheet.ImageWell1->pixmap(), Pictures::qdx_query()));
+    EXPECT_FALSE(Pictures::qdx_error().isNull());
+    EXPECT_FALSE(SameImage(Pictures::qdx_error(), Pictures::qdx_note()));
 }
 
 TEST_F(MessageDialogsTest, ADialogShowsThePictureInResources) {
@@ -181,11 +181,11 @@ TEST_F(MessageDialogsTest, ADialogShowsThePictureInResources) {
     drawn.fill(QColor(200, 30, 40));
     ASSERT_TRUE(drawn.save(application.path() + "/Resources/qdx_query.png"));
     framework::FolderItem::SetApplicationFolderForTesting(application.path());
-    const QPixmap picture = qdx_query();
+    const QPixmap picture = Pictures::qdx_query();
     framework::FolderItem::SetApplicationFolderForTesting(QString());
     EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32), drawn);
     // Read once, it is kept for the rest of the run.
-    EXPECT_TRUE(SameImage(qdx_query(), picture));
+    EXPECT_TRUE(SameImage(Pictures::qdx_query(), picture));
     EXPECT_TRUE(SameImage(wndSaveChanges().ImageWell1->pixmap(), picture));
     Pictures::ForgetAllForTesting();
 }
@@ -201,11 +201,11 @@ TEST_F(MessageDialogsTest, ErrorsAndNotesDifferOnlyInTitleAndPicture) {
         QStringList actions; // the window must still be shown before the last one
     };
     const Case cases[] = {
-        {"error, OK", WindowUtils::ErrorMsg, "Error", qdx_error(), {"btnOK"}},
-        {"note, OK", WindowUtils::NoteMsg, "Note", qdx_note(), {"btnOK"}},
-        {"error, Return", WindowUtils::ErrorMsg, "Error", qdx_error(), {"Return"}},
-        {"note, Escape does nothing", WindowUtils::NoteMsg, "Note", qdx_note(), {"Escape", "btnOK"}},
-        {"error, Escape does nothing", WindowUtils::ErrorMsg, "Error", qdx_error(), {"Escape", "Return"}},
+        {"error, OK", WindowUtils::ErrorMsg, "Error", Pictures::qdx_error(), {"btnOK"}},
+        {"note, OK", WindowUtils::NoteMsg, "Note", Pictures::qdx_note(), {"btnOK"}},
+        {"error, Return", WindowUtils::ErrorMsg, "Error", Pictures::qdx_error(), {"Return"}},
+        {"note, Escape does nothing", WindowUtils::NoteMsg, "Note", Pictures::qdx_note(), {"Escape", "btnOK"}},
+        {"error, Escape does nothing", WindowUtils::ErrorMsg, "Error", Pictures::qdx_error(), {"Escape", "Return"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -115,7 +115,7 @@ TEST_F(PasswordPrompt, TheWindowIsBuiltAsDesigned) {
     EXPECT_EQ(window.edtPassword->text(), QString());
     EXPECT_TRUE(window.edtPassword->hasFrame());
     EXPECT_EQ(window.theIcon->geometry(), QRect(20, 14, 144, 144));
-    EXPECT_EQ(window.theIcon->pixmap().toImage(), qdx_note().toImage());
+    EXPECT_EQ(window.theIcon->pixmap().toImage(), Pictures::qdx_note().toImage());
     for (QWidget* control : {static_cast<QWidget*>(window.txtMessage), static_cast<QWidget*>(window.btnOK),
                              static_cast<QWidget*>(window.PushButton1), static_cast<QWidget*>(window.edtPassword)})
         EXPECT_EQ(control->font().pointSize(), 12) << control->objectName().toStdString();

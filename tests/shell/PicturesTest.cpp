@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace Pictures;
 using Accessor = QPixmap (*)();
 
 // Every test starts with empty caches and ends with the real Resources folder.
@@ -58,26 +59,25 @@ struct Shipped {
 
 TEST_F(PicturesTest, EveryShippedPictureIsReadAtItsSize) {
     const Shipped pictures[] = {
-        {"EditIcon", EditIcon, 128, 128, false},          {"NewIcon", NewIcon, 128, 128, false},
-        {"RunIcon", RunIcon, 128, 128, false},            {"ViewIcon", ViewIcon, 128, 128, false},
-        {"qdx_note", qdx_note, 144, 144, false},          {"qdx_error", qdx_error, 144, 144, false},
-        {"qdx_query", qdx_query, 144, 144, false},        {"editrow", editrow, 12, 12, false},
-        {"editselected", editselected, 12, 12, false},    {"editaltrow", editaltrow, 12, 12, false},
-        {"settings", settings, 32, 32, true},             {"newsection", newsection, 32, 32, true},
-        {"textprompt", textprompt, 32, 32, true},         {"imageprompt", imageprompt, 32, 32, true},
-        {"videoprompt", videoprompt, 32, 32, true},       {"categorical", categorical, 32, 32, true},
-        {"continuous", continuous, 32, 32, true},         {"pickall", pickall, 32, 32, true},
-        {"textresponse", textresponse, 32, 32, true},     {"pickimage", pickimage, 32, 32, true},
-        {"item_timing", item_timing, 32, 32, true},       {"Delete", Delete, 32, 32, true},
-        {"runquestionnaire", runquestionnaire, 32, 32, true}, {"ViewData", ViewData, 32, 32, true},
-        {"aboutbox", aboutbox, 512, 384, false},          {"aboutbox_mask", aboutbox_mask, 512, 384, false},
-        {"v3_icon_128x128", v3_icon_128x128, 128, 128, false},
-        {"settings_mask", settings_mask, 32, 32, false},  {"newsection_mask", newsection_mask, 32, 32, false},
-        {"prompt_mask", prompt_mask, 32, 32, false},      {"categorical_mask", categorical_mask, 32, 32, false},
-        {"continuous_mask", continuous_mask, 32, 32, false}, {"pickall_mask", pickall_mask, 32, 32, false},
-        {"textresponse_mask", textresponse_mask, 32, 32, false},
-        {"pickimage_mask", pickimage_mask, 32, 32, false}, {"item_timing_mask", item_timing_mask, 32, 32, false},
-        {"delete_mask", delete_mask, 32, 32, false},      {"runquestionnaire_mask", runquestionnaire_mask, 32, 32, false},
+        {"EditIcon", EditIcon, 128, 128, false},                 {"NewIcon", NewIcon, 128, 128, false},
+        {"RunIcon", RunIcon, 128, 128, false},                   {"ViewIcon", ViewIcon, 128, 128, false},
+        {"qdx_note", qdx_note, 144, 144, false},                 {"qdx_error", qdx_error, 144, 144, false},
+        {"qdx_query", qdx_query, 144, 144, false},               {"EditRowIcon", EditRowIcon, 12, 12, false},
+        {"EditSelectedIcon", EditSelectedIcon, 12, 12, false},   {"EditAltRowIcon", EditAltRowIcon, 12, 12, false},
+        {"SettingsIcon", SettingsIcon, 32, 32, true},            {"NewSectionIcon", NewSectionIcon, 32, 32, true},
+        {"TextPromptIcon", TextPromptIcon, 32, 32, true},        {"ImagePromptIcon", ImagePromptIcon, 32, 32, true},
+        {"VideoPromptIcon", VideoPromptIcon, 32, 32, true},      {"CategoricalIcon", CategoricalIcon, 32, 32, true},
+        {"ContinuousIcon", ContinuousIcon, 32, 32, true},        {"PickAllIcon", PickAllIcon, 32, 32, true},
+        {"TextResponseIcon", TextResponseIcon, 32, 32, true},    {"PickImageIcon", PickImageIcon, 32, 32, true},
+        {"ItemTimingIcon", ItemTimingIcon, 32, 32, true},        {"DeleteIcon", DeleteIcon, 32, 32, true},
+        {"RunQuestionnaireIcon", RunQuestionnaireIcon, 32, 32, true}, {"ViewDataIcon", ViewDataIcon, 32, 32, true},
+        {"aboutbox", aboutbox, 512, 384, false},                 {"aboutbox_mask", aboutbox_mask, 512, 384, false},
+        {"v3_icon_128x128", v3_icon_128x128, 128, 128, false},   {"settings_mask", settings_mask, 32, 32, false},
+        {"newsection_mask", newsection_mask, 32, 32, false},     {"prompt_mask", prompt_mask, 32, 32, false},
+        {"categorical_mask", categorical_mask, 32, 32, false},   {"continuous_mask", continuous_mask, 32, 32, false},
+        {"pickall_mask", pickall_mask, 32, 32, false},           {"textresponse_mask", textresponse_mask, 32, 32, false},
+        {"pickimage_mask", pickimage_mask, 32, 32, false},       {"item_timing_mask", item_timing_mask, 32, 32, false},
+        {"delete_mask", delete_mask, 32, 32, false},             {"runquestionnaire_mask", runquestionnaire_mask, 32, 32, false},
         {"ViewData_mask", ViewData_mask, 32, 32, false},
     };
     EXPECT_EQ(std::size(pictures), 39u);
@@ -136,9 +136,9 @@ TEST_F(PicturesTest, FileNamesMustMatchExactly) {
     ASSERT_TRUE(Solid(32, Qt::red).save(resources + "delete.png"));       // "Delete.png"
     ASSERT_TRUE(Solid(32, Qt::red).save(resources + "viewdata.png"));     // "View Data.png"
     ASSERT_TRUE(Solid(12, Qt::red).save(resources + "Edit_Row.png"));     // "edit_row.png"
-    EXPECT_TRUE(Delete().isNull());
-    EXPECT_TRUE(ViewData().isNull());
-    EXPECT_TRUE(editrow().isNull());
+    EXPECT_TRUE(DeleteIcon().isNull());
+    EXPECT_TRUE(ViewDataIcon().isNull());
+    EXPECT_TRUE(EditRowIcon().isNull());
 }
 
 TEST_F(PicturesTest, AToolbarPictureIsMaskedOnceWithItsMaskPicture) {
@@ -147,15 +147,15 @@ TEST_F(PicturesTest, AToolbarPictureIsMaskedOnceWithItsMaskPicture) {
     ASSERT_TRUE(Solid(32, Qt::blue).save(resources + "image prompt.png"));
     ASSERT_TRUE(HalfMask(32).save(resources + "prompt_mask.png"));
 
-    const QPixmap text = textprompt();
+    const QPixmap text = TextPromptIcon();
     EXPECT_EQ(AlphaAt(text, 3, 3), 0);
     EXPECT_EQ(AlphaAt(text, 30, 3), 255);
     // Asked again: the same picture, not masked a second time.
-    EXPECT_EQ(textprompt().cacheKey(), text.cacheKey());
+    EXPECT_EQ(TextPromptIcon().cacheKey(), text.cacheKey());
 
     // The shared mask was read once: a changed file does not reach the next picture.
     ASSERT_TRUE(Solid(32, Qt::black).save(resources + "prompt_mask.png"));
-    const QPixmap image = imageprompt();
+    const QPixmap image = ImagePromptIcon();
     EXPECT_EQ(AlphaAt(image, 3, 3), 0);
     EXPECT_EQ(prompt_mask().cacheKey(), prompt_mask().cacheKey());
 }
@@ -163,7 +163,7 @@ TEST_F(PicturesTest, AToolbarPictureIsMaskedOnceWithItsMaskPicture) {
 TEST_F(PicturesTest, WithoutItsMaskAToolbarPictureStaysWhole) {
     const QString resources = UseOwnResources();
     ASSERT_TRUE(Solid(32, Qt::blue).save(resources + "settings.png"));
-    const QPixmap picture = settings();
+    const QPixmap picture = SettingsIcon();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(AlphaAt(picture, 3, 3), 255);
 }

@@ -105,10 +105,10 @@ TEST_F(ShellWindowsTest, TheLauncherIsBuiltFromItsDesign) {
         }
     }
     // Each button's face is its launcher picture on the button colour.
-    const std::pair<CustBevelButton*, QPixmap> faces[] = {{launcher->btnNewDoc, NewIcon()},
-                                                          {launcher->btnEditDoc, EditIcon()},
-                                                          {launcher->btnRunDoc, RunIcon()},
-                                                          {launcher->btnViewData, ViewIcon()}};
+    const std::pair<CustBevelButton*, QPixmap> faces[] = {{launcher->btnNewDoc, Pictures::NewIcon()},
+                                                          {launcher->btnEditDoc, Pictures::EditIcon()},
+                                                          {launcher->btnRunDoc, Pictures::RunIcon()},
+                                                          {launcher->btnViewData, Pictures::ViewIcon()}};
     for (const auto& [button, icon] : faces) {
         QImage expected(128, 128, QImage::Format_RGB32);
         expected.fill(QColor(204, 204, 204));
@@ -258,7 +258,7 @@ TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
     EXPECT_EQ(notice.size(), QSize(512, 385));
     EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(notice.Canvas1->geometry(), QRect(189, 24, 128, 128));
-    EXPECT_EQ(notice.Canvas1->Backdrop(), v3_icon_128x128().toImage());
+    EXPECT_EQ(notice.Canvas1->Backdrop(), Pictures::v3_icon_128x128().toImage());
     EXPECT_EQ(notice.StaticText2->text(), "THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED");
     EXPECT_TRUE(notice.StaticText1->text().contains("If you only need to use text functionality"));
     EXPECT_EQ(notice.StaticText3->geometry(), QRect(36, 294, 440, 20));
@@ -286,7 +286,7 @@ TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
 
 TEST_F(ShellWindowsTest, TheAboutBoxTakesThePicturesSizeAndShapeAndItsPlace) {
     wndAbout box;
-    EXPECT_EQ(box.size(), aboutbox().size());
+    EXPECT_EQ(box.size(), Pictures::aboutbox().size());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(box.pos(), QPoint((screen.width() - box.width()) / 2, (screen.height() - box.height()) / 3));
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
