@@ -1,5 +1,7 @@
 // A save killed at any instant leaves the old questionnaire file or the new one,
 // never a mix: a child process saves in a loop and is killed at random moments.
+// The delays before each kill come from a seed that the test prints; setting
+// QUANDRIX_SAVE_CRASH_SEED to it repeats the same delays.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <iostream>
 
 #include "DocumentFolderFixture.h"
 #include "document/DictionaryUtils.h"
@@ -40,6 +43,13 @@ QList<QByteArray> PossibleFiles(const framework::FolderItem& folder) {
     return texts;
 }
 
+// The seed from QUANDRIX_SAVE_CRASH_SEED when it holds a number, else a fresh one.
+quint32 SaveCrashSeed() {
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("QUANDRIX_SAVE_CRASH_SEED").toUInt(&given);
+    return given ? seed : QRandomGenerator::system()->generate();
+}
+
 class SaveCrashTest : public DocumentFolderTest {};
 
 TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
@@ -47,6 +57,12 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(folder.CreateAsFolder());
     const framework::FolderItem form = folder.Child(QStringLiteral("form.qdx"));
     framework::WriteTextAtomically(form, LargeQuestionnaireText(120, 20));
+
+    const quint32 seed = SaveCrashSeed();
+    std::cout << "[ SEED     ] QUANDRIX_SAVE_CRASH_SEED=" << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE(testing::Message() << "QUANDRIX_SAVE_CRASH_SEED=" << seed);
+    QRandomGenerator random(seed);
 
     int killedWhileSaving = 0;
     for (int round = 0; round < 100; ++round) {
@@ -58,7 +74,7 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
         ASSERT_TRUE(child.waitForStarted(10000));
         // Half the rounds wait until the saves are under way, then kill at a random moment.
         if (round % 2 == 0 && child.waitForReadyRead(10000)) ++killedWhileSaving;
-        QThread::usleep(QRandomGenerator::global()->bounded(30000));
+        QThread::usleep(random.bounded(30000));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(10000);
 

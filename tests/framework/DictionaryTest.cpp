@@ -30,6 +30,7 @@ TEST(Dictionary, AbsentKeysAndIndexesThrow) {
     EXPECT_EQ(d.Lookup(QStringLiteral("x"), QStringLiteral("fallback")), "fallback");
     try {
         d.Value(QStringLiteral("missing"));
+        ADD_FAILURE() << "no exception";
     } catch (const framework::RuntimeException& e) {
         EXPECT_TRUE(e.Message.contains(QStringLiteral("missing")));
         EXPECT_FALSE(e.Stack.isEmpty());

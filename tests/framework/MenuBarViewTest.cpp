@@ -198,12 +198,20 @@ TEST_F(MenuBarViewTest, AWindowOutlivingItsModelKeepsItsBarWithoutCommands) {
     auto model = std::make_unique<MenuBar>();
     model->Append(std::make_unique<MenuItem>("FileMenu", "File"))->Append(std::make_unique<MenuItem>("X", "X", "Cmd+X"));
     MenuBarView* view = MenuBarView::Install(&window, *model);
+    bool delivered = false;
+    model->Dispatcher().Application().Bind("X", [&](int) { return delivered = true; });
     QAction* x = view->ActionOf(model->FindItem("X"));
+    const QString shown = Shown(window.menuBar());
+    ASSERT_TRUE(shown.startsWith("File {X")) << shown.toStdString();
+    x->trigger();
+    ASSERT_TRUE(delivered);
+    delivered = false;
     model.reset();
     EXPECT_EQ(view->Model(), nullptr);
     x->trigger(); // nothing to deliver to
     view->Rebuild();
-    SUCCEED();
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(Shown(window.menuBar()), shown);
 }
 
 TEST_F(MenuBarViewTest, ExceptionsOfMenuEventsGoToTheEventRunnerNotIntoTheEventLoop) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -399,9 +400,16 @@ TEST_F(ModalTest, RealModalReturnsWhenTheWindowIsHiddenOrDestroyed) {
         EXPECT_FALSE(d.dialog.isVisible());
     }
     auto* doomed = new QDialog;
-    QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
+    const QPointer<QDialog> watch(doomed);
+    bool deleted = false;
+    QTimer::singleShot(0, doomed, [doomed, &deleted] {
+        delete doomed;
+        deleted = true;
+    });
     RealModal().RunModal(*doomed, QStringLiteral("wndName"));
-    SUCCEED();
+    // It came back because the window went away, and touched nothing of it after.
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(watch.isNull());
 }
 
 // ---- The window in front gets the keyboard back
