@@ -247,9 +247,6 @@ framework::DictionaryPtr StringToDictionary(QStringView s) { return StringToDict
 
 namespace {
 
-// The settings text of p[0, length), which begins at index at of shared->text;
-// with StopAtCr it ends at the first CR in it instead, and *end receives its
-// length.
 // The index of the first BEL, LF or CR in p from index from on; n when there is none.
 qsizetype NextBreak(const char16_t* p, qsizetype from, qsizetype n) {
     qsizetype i = from;
@@ -319,6 +316,9 @@ bool ReadInLikesForm(const char16_t* p, qsizetype n, const framework::Dictionary
     return false;
 }
 
+// The settings of the text p[0, length), which begins at index at of
+// shared->text; with StopAtCr it ends at the first CR in it instead. *end
+// receives the length read.
 template <bool StopAtCr>
 framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
                                      qsizetype length, qsizetype* end, const framework::Dictionary* like) {

@@ -45,7 +45,6 @@ const QString kSnapshotSuffix = QStringLiteral(".qdx");
 // Every file written by this program begins with these 19 characters; a file
 // without them was written in MacRoman.
 const char kUtf8HeaderText[] = "FORM=encoding\007utf8\n";
-const QString kUtf8Header = QString::fromLatin1(kUtf8HeaderText);
 const QChar kRecordEnd(13);
 
 const QString kForm = QStringLiteral("FORM");
@@ -339,6 +338,233 @@ void qDoc::LoadFromFile(const FolderItem& file) { ReadQuestionnaireFile(file); }
 
 qDoc::RecordProbe qDoc::recordProbeForTesting = nullptr;
 
+namespace {
+
+// The text of a questionnaire file. A file that begins with the UTF-8 header is
+// UTF-8 throughout; any other was written in MacRoman. A sound UTF-8 file is
+// decoded at once; a damaged one stays bytes and is checked record by record, so
+// that bytes spoilt in one record cost only that record.
+struct FileText {
+    bool decoded = false;
+    QString text;      // when decoded
+    QByteArray bytes;  // when not
+};
+
+FileText DecodeFile(QByteArray bytes) {
+    FileText file;
+    const bool utf8 = bytes.startsWith(QByteArrayView(kUtf8HeaderText));
+    file.decoded = !utf8 || framework::IsValidUtf8(bytes);
+    if (!file.decoded) {
+        file.bytes = std::move(bytes);
+        return file;
+    }
+    file.text = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
+    return file;
+}
+
+// A record that is not empty: the text between two CRs (or the end of the
+// file), the stretch [at, at + length) of shared->text. parsed, when set, is its
+// settings text already read. A record of a damaged file that is not valid UTF-8
+// has no text: shared is nil and raw holds its bytes.
+struct Record {
+    int number = 0;
+    std::shared_ptr<framework::SharedDictionaryText> shared;
+    qsizetype at = 0, length = 0;
+    DictionaryPtr parsed;
+    QByteArrayView raw;
+};
+
+// Splits the file into records, numbered from 1 (empty ones counted too): calls
+// begin(number) before each record is looked at and take(record) for each one
+// that is not empty. The settings of sections and items refer to the file's
+// text rather than holding copies of it.
+template <class Begin, class Take>
+void ScanRecords(FileText& file, Begin&& begin, Take&& take) {
+    if (!file.decoded) {
+        const QByteArrayView all(file.bytes);
+        qsizetype start = 0;
+        for (int number = 1;; ++number) {
+            begin(number);
+            qsizetype end = all.indexOf('\r', start);
+            const bool last = end < 0;
+            if (last) end = all.size();
+            const QByteArrayView raw = all.sliced(start, end - start);
+            if (!raw.isEmpty()) {
+                Record record{number, nullptr, 0, 0, nullptr, raw};
+                if (framework::IsValidUtf8(raw)) {
+                    record.shared = std::make_shared<framework::SharedDictionaryText>();
+                    record.shared->text = QString::fromUtf8(raw);
+                    record.length = record.shared->text.size();
+                }
+                take(record);
+            }
+            if (last) break;
+            start = end + 1;
+        }
+        return;
+    }
+    auto shared = std::make_shared<framework::SharedDictionaryText>();
+    shared->text = std::move(file.text);
+    // Room for an entry in every 24 characters, more than a file holds but for
+    // one made of little else.
+    shared->slices.reserve(size_t(shared->text.size() / 24));
+    const QStringView all(shared->text);
+    const qsizetype size = all.size();
+    DictionaryPtr lastItem, lastSection;
+    qsizetype start = 0;
+    for (int number = 1;; ++number) {
+        begin(number);
+        // The settings of a record of a known kind are read as the record is
+        // looked for its end; any other record is only looked for its end.
+        qsizetype equals = start;
+        while (equals < size && all[equals] != QLatin1Char('=') && all[equals] != kRecordEnd) ++equals;
+        DictionaryPtr parsed;
+        qsizetype end = -1;
+        if (equals < size && all[equals] == QLatin1Char('=')) {
+            const QStringView kind = all.sliced(start, equals - start);
+            if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
+                try {
+                    // Records of a kind mostly repeat the keys of the one before.
+                    DictionaryPtr& like = IsKind(kind, kItem) ? lastItem : lastSection;
+                    parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end, like.get());
+                    like = parsed;
+                } catch (const framework::RuntimeException&) {
+                    parsed.reset();  // read again when the record is built, where a failure costs the record
+                    end = -1;
+                }
+            }
+        }
+        if (end < 0) end = all.indexOf(kRecordEnd, start);
+        const bool last = end < 0 || end >= size;
+        if (last) end = size;
+        if (end > start) take(Record{number, shared, start, end - start, parsed, QByteArrayView()});
+        if (last) break;
+        start = end + 1;
+    }
+}
+
+// Builds the document's sections and items from the records of a file, in
+// order, and gathers what was left out and why.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(qDoc& doc) : doc_(doc) {}
+
+    // A record is left out only when it lacks what the program needs of it; the
+    // last record of a text that ends without CR (or even without the LF that
+    // ends a settings text) is read as any other.
+    void Take(const Record& record) {
+        if (!record.shared) {
+            const qsizetype equals = record.raw.indexOf('=');
+            Skip(record.number,
+                 equals < 0 ? QString() : QString::fromLatin1(record.raw.first(std::min<qsizetype>(equals, 20))),
+                 QStringLiteral("not valid UTF-8 text"));
+            return;
+        }
+        const QStringView text = QStringView(record.shared->text).sliced(record.at, record.length);
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            Skip(record.number, QString(), QStringLiteral("not a record"));
+            return;
+        }
+        const QStringView kind = text.first(equals);
+        const auto settings = [&] {
+            return record.parsed ? record.parsed
+                                 : DictionaryUtils::StringToDictionary(record.shared, record.at + equals + 1,
+                                                                       record.length - equals - 1);
+        };
+        try {
+            if (IsKind(kind, kForm)) {
+                doc_.FromDictionary(settings());
+                sawForm_ = true;
+            } else if (IsKind(kind, kSection)) {
+                TakeSection(record.number, kind, settings());
+            } else if (IsKind(kind, kItem)) {
+                if (current_ == nullptr) {
+                    Skip(record.number, kind.toString(),
+                         currentSkipped_ ? QStringLiteral("an item of a section that was left out")
+                                         : QStringLiteral("an item before any section"));
+                    return;
+                }
+                TakeItem(record.number, kind, settings());
+            } else {
+                Skip(record.number, kind.toString(), QStringLiteral("not a kind of record this program writes"));
+            }
+        } catch (const framework::RuntimeException& e) {
+            // A record the program cannot take as it stands. Anything else (no
+            // memory left, say) is no fault of the record and ends the load.
+            Skip(record.number, kind.toString(), e.Message);
+        }
+    }
+
+    // As if each object had been made by its constructor: the last one holds the focus.
+    void Finish() {
+        if (lastFocus_ != nullptr) *lastFocus_ = true;
+    }
+
+    bool SawForm() const { return sawForm_; }
+    LoadProblems& Problems() { return problems_; }
+    const QStringList& BuildFailures() const { return buildFailures_; }
+
+private:
+    void Skip(int number, const QString& kind, const QString& reason) {
+        problems_.Add(number, kind, reason);
+        // The items that follow a lost section must not fall into the one before it.
+        if (framework::EqualsNoCase(kind, kSection)) {
+            current_ = nullptr;
+            currentSkipped_ = true;
+        }
+    }
+
+    void TakeSection(int number, QStringView kind, const DictionaryPtr& d) {
+        if (!d->HasKey(QStringLiteral("SectionName"))) {
+            Skip(number, kind.toString(), QStringLiteral("a section without “SectionName”"));
+            return;
+        }
+        auto section = std::make_shared<qSection>(&doc_, qSection::ForLoading{});
+        try {
+            section->FromDictionary(d);
+        } catch (const framework::RuntimeException& e) {
+            // The section keeps every setting of its record; only a cache (its
+            // iteration order, its summary) could not be built.
+            buildFailures_.append(QStringLiteral("Section ") + Quoted(section->Title) + QStringLiteral(": ")
+                                  + ExceptionText(e));
+        }
+        current_ = section.get();
+        currentSkipped_ = false;
+        lastFocus_ = &section->Focus;
+        doc_.Sections.append(std::move(section));
+    }
+
+    void TakeItem(int number, QStringView kind, const DictionaryPtr& d) {
+        // An item lacking a key it needs is left out; only then is the record
+        // asked which (building the item looks the keys up anyway).
+        auto item = std::make_shared<qItem>(current_, d, qItem::ForLoading{});
+        try {
+            item->FromDictionary(nullptr);
+        } catch (const framework::RuntimeException& e) {
+            const QString missing = MissingItemKey(*d);
+            if (!missing.isEmpty()) {
+                Skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
+                return;
+            }
+            buildFailures_.append(QStringLiteral("Item ") + Quoted(item->ColumnName) + QStringLiteral(": ")
+                                  + ExceptionText(e));
+        }
+        lastFocus_ = &item->Focus;
+        current_->Items.append(std::move(item));
+    }
+
+    qDoc& doc_;
+    LoadProblems problems_;
+    QStringList buildFailures_;
+    qSection* current_ = nullptr;
+    bool currentSkipped_ = false;
+    bool sawForm_ = false;
+    bool* lastFocus_ = nullptr;
+};
+
+} // namespace
+
 bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
     if (file.IsNil() || !file.Exists()) {
         WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
@@ -346,20 +572,8 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         return false;
     }
     QByteArray bytes;
-    QString decoded;
-    bool wholeFileDecoded = false;
     try {
         bytes = framework::ReadAllBytes(file);
-        // A file that begins with the UTF-8 header is UTF-8 throughout; any other
-        // was written in MacRoman. A UTF-8 file is checked as a whole and, when
-        // sound, decoded at once; a damaged one is checked record by record, so
-        // that bytes spoilt in one record cost only that record.
-        const bool utf8 = bytes.startsWith(kUtf8Header.toLatin1());
-        wholeFileDecoded = !utf8 || framework::IsValidUtf8(bytes);
-        if (wholeFileDecoded) decoded = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
-        lastTextLength = wholeFileDecoded ? decoded.size() : bytes.size();
-        // Decoded, the bytes are no longer needed; their memory serves what is read.
-        if (wholeFileDecoded) bytes = QByteArray();
     } catch (const framework::RuntimeException& e) {
         // Nothing is taken over: the document stays as it was.
         WindowUtils::ErrorMsg(QStringLiteral("Load failed."), e.Message);
@@ -369,204 +583,69 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
                               Quoted(file.Name()) + QStringLiteral(" could not be read. ") + ExceptionText(e));
         return false;
     }
+    return LoadFromBytes(std::move(bytes), file.Name());
+}
+
+bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName) {
+    FileText file;
+    try {
+        const qsizetype byteCount = bytes.size();
+        // Decoded, the bytes are no longer needed; their memory serves what is read.
+        file = DecodeFile(std::move(bytes));
+        lastTextLength = file.decoded ? file.text.size() : byteCount;
+    } catch (const framework::RuntimeException& e) {
+        // Nothing is taken over: the document stays as it was.
+        WindowUtils::ErrorMsg(QStringLiteral("Load failed."), e.Message);
+        return false;
+    } catch (const std::exception& e) {
+        WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
+                              Quoted(fileName) + QStringLiteral(" could not be read. ") + ExceptionText(e));
+        return false;
+    }
 
     Sections.clear();
-    LoadProblems problems;
-    QStringList buildFailures;
-    qSection* current = nullptr;
-    bool currentSkipped = false;
-    bool sawForm = false;
-    bool* lastFocus = nullptr;
-    int recordNumber = 0;      // the record being read
-    QString failure;           // why the reading stopped before the end, when it did
-
-    const auto skip = [&](int number, const QString& kind, const QString& reason) {
-        problems.Add(number, kind, reason);
-        // The items that follow a lost section must not fall into the one before it.
-        if (framework::EqualsNoCase(kind, kSection)) {
-            current = nullptr;
-            currentSkipped = true;
-        }
-    };
-
-    // One record: the text between two CRs (or the end of the file), not empty:
-    // the stretch [at, at + length) of shared->text. The settings of sections and
-    // items refer to that text rather than holding copies of it.
-    // parsed, when given, is its settings text already read.
-    const auto readRecord = [&](int number, const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
-                                qsizetype length, const DictionaryPtr& parsed) {
-        const QStringView text = QStringView(shared->text).sliced(at, length);
-        const qsizetype equals = text.indexOf(QLatin1Char('='));
-        if (equals < 0) {
-            skip(number, QString(), QStringLiteral("not a record"));
-            return;
-        }
-        const QStringView kind = text.first(equals);
-        const QStringView body = text.sliced(equals + 1);
-        const qsizetype bodyAt = at + equals + 1;
-        // The last record of a text that ends without CR (or even without the LF
-        // that ends a settings text) is read as any other: only a record that
-        // lacks what the program needs of it is left out.
-
-        try {
-            if (IsKind(kind, kForm)) {
-                FromDictionary(parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size()));
-                sawForm = true;
-            } else if (IsKind(kind, kSection)) {
-                const DictionaryPtr d = parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
-                if (!d->HasKey(QStringLiteral("SectionName"))) {
-                    skip(number, kind.toString(), QStringLiteral("a section without “SectionName”"));
-                    return;
-                }
-                auto section = std::make_shared<qSection>(this, qSection::ForLoading{});
-                try {
-                    section->FromDictionary(d);
-                } catch (const framework::RuntimeException& e) {
-                    // The section keeps every setting of its record; only a cache
-                    // (its iteration order, its summary) could not be built.
-                    buildFailures.append(QStringLiteral("Section ") + Quoted(section->Title) + QStringLiteral(": ")
-                                         + ExceptionText(e));
-                }
-                current = section.get();
-                currentSkipped = false;
-                lastFocus = &section->Focus;
-                Sections.append(std::move(section));
-            } else if (IsKind(kind, kItem)) {
-                if (current == nullptr) {
-                    skip(number, kind.toString(),
-                         currentSkipped ? QStringLiteral("an item of a section that was left out")
-                                        : QStringLiteral("an item before any section"));
-                    return;
-                }
-                const DictionaryPtr d = parsed ? parsed : DictionaryUtils::StringToDictionary(shared, bodyAt, body.size());
-                // An item lacking a key it needs is left out; only then is the
-                // record asked which (building the item looks the keys up anyway).
-                auto item = std::make_shared<qItem>(current, d, qItem::ForLoading{});
-                try {
-                    item->FromDictionary(nullptr);
-                } catch (const framework::RuntimeException& e) {
-                    const QString missing = MissingItemKey(*d);
-                    if (!missing.isEmpty()) {
-                        skip(number, kind.toString(), QStringLiteral("an item without ") + Quoted(missing));
-                        return;
-                    }
-                    buildFailures.append(QStringLiteral("Item ") + Quoted(item->ColumnName) + QStringLiteral(": ")
-                                         + ExceptionText(e));
-                }
-                lastFocus = &item->Focus;
-                current->Items.append(std::move(item));
-            } else {
-                skip(number, kind.toString(), QStringLiteral("not a kind of record this program writes"));
-            }
-        } catch (const framework::RuntimeException& e) {
-            // A record the program cannot take as it stands. Anything else (no
-            // memory left, say) is no fault of the record and ends the load.
-            skip(number, kind.toString(), e.Message);
-        }
-    };
-
-    // Records end with CR; the empty record after the final CR, or an empty line,
-    // loses nothing. What ends the reading early is caught below.
+    DocumentBuilder builder(*this);
+    int recordNumber = 0;  // the record being read
+    QString failure;       // why the reading stopped before the end, when it did
     try {
-        if (wholeFileDecoded) {
-            auto shared = std::make_shared<framework::SharedDictionaryText>();
-            shared->text = std::move(decoded);
-            // Room for an entry in every 24 characters, more than a file holds but for
-            // one made of little else.
-            shared->slices.reserve(size_t(shared->text.size() / 24));
-            const QStringView all(shared->text);
-            const qsizetype size = all.size();
-            DictionaryPtr lastItem, lastSection;
-            qsizetype start = 0;
-            for (int number = 1;; ++number) {
+        ScanRecords(
+            file,
+            [&](int number) {
                 framework::YieldToBackgroundTasks();
                 recordNumber = number;
                 if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
-                // The settings of a record of a known kind are read as the record is
-                // looked for its end; any other record is only looked for its end.
-                qsizetype equals = start;
-                while (equals < size && all[equals] != QLatin1Char('=') && all[equals] != kRecordEnd) ++equals;
-                DictionaryPtr parsed;
-                qsizetype end = -1;
-                if (equals < size && all[equals] == QLatin1Char('=')) {
-                    const QStringView kind = all.sliced(start, equals - start);
-                    if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
-                        try {
-                            // Records of a kind mostly repeat the keys of the one before.
-                            DictionaryPtr& like = IsKind(kind, kItem) ? lastItem : lastSection;
-                            parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end, like.get());
-                            like = parsed;
-                        } catch (const framework::RuntimeException&) {
-                            parsed.reset();  // read again below, where a failure costs the record
-                            end = -1;
-                        }
-                    }
-                }
-                if (end < 0) end = all.indexOf(kRecordEnd, start);
-                const bool last = end < 0 || end >= size;
-                if (last) end = size;
-                if (end > start) readRecord(number, shared, start, end - start, parsed);
-                if (last) break;
-                start = end + 1;
-            }
-        } else {
-            const QByteArrayView all(bytes);
-            qsizetype start = 0;
-            for (int number = 1;; ++number) {
-                framework::YieldToBackgroundTasks();
-                recordNumber = number;
-                if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
-                qsizetype end = all.indexOf('\r', start);
-                const bool last = end < 0;
-                if (last) end = all.size();
-                const QByteArrayView raw = all.sliced(start, end - start);
-                if (!raw.isEmpty()) {
-                    if (framework::IsValidUtf8(raw)) {
-                        auto shared = std::make_shared<framework::SharedDictionaryText>();
-                        shared->text = QString::fromUtf8(raw);
-                        readRecord(number, shared, 0, shared->text.size(), nullptr);
-                    } else {
-                        const qsizetype rawEquals = raw.indexOf('=');
-                        skip(number,
-                             rawEquals < 0 ? QString() : QString::fromLatin1(raw.first(std::min<qsizetype>(rawEquals, 20))),
-                             QStringLiteral("not valid UTF-8 text"));
-                    }
-                }
-                if (last) break;
-                start = end + 1;
-            }
-        }
+            },
+            [&](const Record& record) { builder.Take(record); });
     } catch (const std::exception& e) {
         failure = ExceptionText(e);
     } catch (...) {
         failure = QStringLiteral("An unknown error occurred.");
     }
-
-    // As if each object had been made by its constructor: the last one holds the focus.
-    if (lastFocus != nullptr) *lastFocus = true;
+    builder.Finish();
 
     // A load that stopped early holds only part of the file (perhaps nothing):
     // saved unasked, it would replace the questionnaire with that part.
+    LoadProblems& problems = builder.Problems();
     if (!failure.isNull()) {
-        MarkLoadIncomplete(file.Name());
+        MarkLoadIncomplete(fileName);
         WindowUtils::ErrorMsg(QStringLiteral("Exception"),
-                              QStringLiteral("qDoc.LoadFromFile.\n") + Quoted(file.Name())
+                              QStringLiteral("qDoc.LoadFromFile.\n") + Quoted(fileName)
                                   + QStringLiteral(" could not be read to its end: ") + failure
                                   + QStringLiteral("\nOnly what comes before record %1 was loaded. Saving asks before it "
                                                    "replaces %2.")
                                         .arg(recordNumber)
                                         .arg(Quoted(kFormFile)));
-    } else if (!sawForm) {
+    } else if (!builder.SawForm()) {
         problems.Add(QStringLiteral("no FORM record: the questionnaire settings are missing"));
     }
 
-    if (!buildFailures.isEmpty())
+    if (!builder.BuildFailures().isEmpty())
         WindowUtils::ErrorMsg(QStringLiteral("Exception"),
-                              QStringLiteral("qDoc.LoadFromFile.\n") + buildFailures.join(QLatin1Char('\n')));
+                              QStringLiteral("qDoc.LoadFromFile.\n") + builder.BuildFailures().join(QLatin1Char('\n')));
     if (problems.IsEmpty()) return failure.isNull();
-    MarkLoadIncomplete(file.Name());
+    MarkLoadIncomplete(fileName);
     WindowUtils::ErrorMsg(QStringLiteral("Damaged questionnaire file."),
-                          QStringLiteral("These parts of ") + Quoted(file.Name())
+                          QStringLiteral("These parts of ") + Quoted(fileName)
                               + QStringLiteral(" could not be read and were left out:\n")
                               + problems.Lines().join(QLatin1Char('\n')));
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -56,6 +57,11 @@ public:
     void FromDictionary(const framework::DictionaryPtr& d);
     void FromString(const QString& s);
     void LoadFromFile(const framework::FolderItem& file);
+    // Loads the questionnaire file text in bytes (the content of a file named
+    // fileName, the name messages give) as LoadFromFile loads a file: false when
+    // the text was damaged or the reading stopped part-way (the author has been
+    // told), and a document that took over only part of it is marked as such.
+    bool LoadFromBytes(QByteArray bytes, const QString& fileName);
     void LoadFromFolder(const framework::FolderItem& folder);
     // Writes "form.qdx" (a document never saved asks for a folder first). True
     // when the file was written; on any failure Dirty stays as it was and the
