@@ -1,7 +1,7 @@
 #include "document/qItem.h"
 
 #include "document/DictionaryUtils.h"
-#include "document/ItemEditorClasses.h"
+#include "document/ItemKinds.h"
 #include "document/qDoc.h"
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
@@ -14,8 +14,8 @@ namespace {
 // An item's kind as stored; one of the program's own kinds shares the
 // program's text of it.
 QString KindText(QStringView stored) {
-    for (const QString& kind : QuestionnaireUtils::ItemKinds())
-        if (kind == stored) return kind;
+    for (const ItemKind& kind : ItemKinds::All())
+        if (kind.name == stored) return kind.name;
     return stored.toString();
 }
 

@@ -3,11 +3,9 @@
 // one-line summary, reading its settings with variables filled in, whether it
 // takes part in a run and whether it is shown when its section opens.
 
-#include <array>
-
 #include "document/DictionaryUtils.h"
 #include "document/DocumentHooks.h"
-#include "document/ItemEditorClasses.h"
+#include "document/ItemKinds.h"
 #include "document/QuestionnaireConditions.h"
 #include "document/StringUtilities.h"
 #include "document/qDoc.h"
@@ -37,7 +35,7 @@ bool RunOn(qItem& item, const QString& windowClass, const framework::DictionaryP
 
 bool qItem::Create(const QString& itemType) {
     ItemType = itemType;
-    const QString windowClass = QuestionnaireUtils::EditorWindowClass(ItemType);
+    const QString windowClass = ItemKinds::EditorClass(ItemType);
     if (windowClass.isEmpty()) return false;
     qDoc* doc = DocumentOf(*this);
     if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("A new item needs a section of a document."));
@@ -47,7 +45,7 @@ bool qItem::Create(const QString& itemType) {
     return RunOn(*this, windowClass, Settings);
 }
 
-bool qItem::Edit() { return RunOn(*this, QuestionnaireUtils::EditorWindowClass(ItemType), Settings); }
+bool qItem::Edit() { return RunOn(*this, ItemKinds::EditorClass(ItemType), Settings); }
 
 bool qItem::EditConditions() { return RunOn(*this, QStringLiteral("wndConditions"), Settings); }
 
@@ -58,37 +56,10 @@ bool qItem::EditTiming() { return RunOn(*this, QStringLiteral("wndTiming"), Sett
 // without it reads back as it was written instead of as damage. A keystroke
 // item, and any other kind, keep the description they have.
 void qItem::GetDescription() {
-    struct KindKey {
-        QString kind;
-        QString key;
-    };
-    // The kinds are the program's own texts of them, which a loaded item's kind
-    // shares, so that most comparisons end at once.
-    static const std::array<KindKey, 8> kKeys = [] {
-        const QStringList& kinds = QuestionnaireUtils::ItemKinds();
-        const auto kind = [&](const char* name) {
-            for (const QString& k : kinds)
-                if (k == QLatin1StringView(name)) return k;
-            return QString::fromLatin1(name);
-        };
-        const QString question = QStringLiteral("QuestionText");
-        return std::array<KindKey, 8>{{
-            {kind("Text"), QStringLiteral("Text")},
-            {kind("Picture"), QStringLiteral("Picture")},
-            {kind("Video"), QStringLiteral("Video")},
-            {kind("Multiple-Choice Question"), question},
-            {kind("Pick All That Apply Question"), question},
-            {kind("Range-Response Question"), question},
-            {kind("Pick Image Question"), question},
-            {kind("Text-Response Question"), question},
-        }};
-    }();
-    for (const KindKey& k : kKeys) {
-        if (!framework::EqualsNoCase(ItemType, k.kind)) continue;
-        if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
-        Description = Settings->Lookup(k.key);
-        return;
-    }
+    const ItemKind* kind = ItemKinds::Find(ItemType);
+    if (kind == nullptr || kind->descriptionKey.isEmpty()) return;
+    if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
+    Description = Settings->Lookup(kind->descriptionKey);
 }
 
 // Answers first, keeping what they cannot fill; in an iterating section the

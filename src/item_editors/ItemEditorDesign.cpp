@@ -4,14 +4,15 @@
 
 namespace ItemEditorDesign {
 
-framework::WindowDesign Make(const QString& title, bool recordsResponse, const QList<framework::ControlRecord>& controls) {
+framework::WindowDesign Make(ItemKindIndex kind, const QList<framework::ControlRecord>& controls) {
+    const ItemKind& row = ItemKinds::Of(kind);
     framework::WindowDesign d;
-    d.title = title;
+    d.title = row.editorTitle;
     d.width = 500;
     d.height = 400;
     d.controls = controls;
     d.controls.append(framework::Check(QStringLiteral("chkRecordResponse"), {20, 360, 150, 20}, QStringLiteral("Record response"))
-                          .Checked(recordsResponse)
+                          .Checked(row.recordsResponse)
                           .Hidden());
     DialogWindow::AddSaveAndCancel(d);
     return d;

@@ -3,15 +3,16 @@
 #include <QList>
 #include <QString>
 
+#include "document/ItemKinds.h"
 #include "framework/ControlRecord.h"
 
 // What the nine item editors share in their designs.
 namespace ItemEditorDesign {
 
-// An editor's design: its title and own controls, then the invisible check box
-// chkRecordResponse (checked in the editors of question kinds, whose items record
-// a response) and Save and Cancel.
-framework::WindowDesign Make(const QString& title, bool recordsResponse, const QList<framework::ControlRecord>& controls);
+// The design of a kind's editor: the kind's editor title and the editor's own
+// controls, then the invisible check box chkRecordResponse (checked for a kind
+// whose items record a response) and Save and Cancel.
+framework::WindowDesign Make(ItemKindIndex kind, const QList<framework::ControlRecord>& controls);
 
 // The question text txtQuestion and the data column edtColumnName of the
 // question editors, at the top of the window.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "document/ItemKinds.h"
 #include "framework/WindowFactory.h"
 #include "item_editors/wndText.h"
 #include "item_editors/wndPicture.h"
@@ -13,14 +14,30 @@
 #include "item_editors/wndTextResponse.h"
 #include "item_editors/wndKeystroke.h"
 
+namespace {
+
+// A new editor window of a kind. A kind added to the table without a case here
+// is a compiler warning.
+std::unique_ptr<framework::Window> NewEditor(ItemKindIndex kind) {
+    switch (kind) {
+    case ItemKindIndex::Text: return std::make_unique<wndText>();
+    case ItemKindIndex::Picture: return std::make_unique<wndPicture>();
+    case ItemKindIndex::Video: return std::make_unique<wndVideo>();
+    case ItemKindIndex::MultipleChoice: return std::make_unique<wndMultiChoice>();
+    case ItemKindIndex::PickAllThatApply: return std::make_unique<wndPickAllThatApply>();
+    case ItemKindIndex::RangeResponse: return std::make_unique<wndRange>();
+    case ItemKindIndex::PickImage: return std::make_unique<wndPickImage>();
+    case ItemKindIndex::TextResponse: return std::make_unique<wndTextResponse>();
+    case ItemKindIndex::Keystroke: return std::make_unique<wndKeystroke>();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void RegisterItemEditors() {
-    framework::RegisterWindowClass(QStringLiteral("wndText"), [] { return std::make_unique<wndText>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndPicture"), [] { return std::make_unique<wndPicture>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndVideo"), [] { return std::make_unique<wndVideo>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndMultiChoice"), [] { return std::make_unique<wndMultiChoice>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndPickAllThatApply"), [] { return std::make_unique<wndPickAllThatApply>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndRange"), [] { return std::make_unique<wndRange>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndPickImage"), [] { return std::make_unique<wndPickImage>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndTextResponse"), [] { return std::make_unique<wndTextResponse>(); });
-    framework::RegisterWindowClass(QStringLiteral("wndKeystroke"), [] { return std::make_unique<wndKeystroke>(); });
+    for (const ItemKind& kind : ItemKinds::All()) {
+        const ItemKindIndex index = kind.index;
+        framework::RegisterWindowClass(kind.editorClass, [index] { return NewEditor(index); });
+    }
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the nine item editor windows with the window factory under their
-// class names.
+// Registers one editor window with the window factory for every item kind of
+// the kinds table, under the kind's editor class.
 void RegisterItemEditors();

@@ -4,7 +4,7 @@
 
 framework::WindowDesign wndKeystroke::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Keystroke Response"), true, {
+    return ItemEditorDesign::Make(ItemKindIndex::Keystroke, {
         StaticText(QStringLiteral("lblColumnName"), {20, 22, 125, 20}, QStringLiteral("Column name:")),
         Field(QStringLiteral("edtColumnName"), {150, 20, 200, 22}),
         List(QStringLiteral("lstOptions"), {20, 56, 460, 250}, 2)
@@ -14,4 +14,4 @@ framework::WindowDesign wndKeystroke::Design() {
     });
 }
 
-wndKeystroke::wndKeystroke() : DialogWindow(QStringLiteral("wndKeystroke"), Design()) {}
+wndKeystroke::wndKeystroke() : DialogWindow(ItemKinds::Of(ItemKindIndex::Keystroke).editorClass, Design()) {}

@@ -4,9 +4,9 @@
 
 framework::WindowDesign wndMultiChoice::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Multiple-Choice Question"), true, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
+    return ItemEditorDesign::Make(ItemKindIndex::MultipleChoice, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
         ItemEditorDesign::OptionsList({QStringLiteral("Value"), QStringLiteral("Option")}),
     });
 }
 
-wndMultiChoice::wndMultiChoice() : DialogWindow(QStringLiteral("wndMultiChoice"), Design()) {}
+wndMultiChoice::wndMultiChoice() : DialogWindow(ItemKinds::Of(ItemKindIndex::MultipleChoice).editorClass, Design()) {}

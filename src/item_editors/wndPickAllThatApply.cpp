@@ -4,9 +4,9 @@
 
 framework::WindowDesign wndPickAllThatApply::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Pick All That Apply Question"), true, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
+    return ItemEditorDesign::Make(ItemKindIndex::PickAllThatApply, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
         ItemEditorDesign::OptionsList({QStringLiteral("Value"), QStringLiteral("Option")}),
     });
 }
 
-wndPickAllThatApply::wndPickAllThatApply() : DialogWindow(QStringLiteral("wndPickAllThatApply"), Design()) {}
+wndPickAllThatApply::wndPickAllThatApply() : DialogWindow(ItemKinds::Of(ItemKindIndex::PickAllThatApply).editorClass, Design()) {}

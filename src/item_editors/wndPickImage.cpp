@@ -4,9 +4,9 @@
 
 framework::WindowDesign wndPickImage::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Pick Image Question"), true, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
+    return ItemEditorDesign::Make(ItemKindIndex::PickImage, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
         ItemEditorDesign::OptionsList({QStringLiteral("Picture")}),
     });
 }
 
-wndPickImage::wndPickImage() : DialogWindow(QStringLiteral("wndPickImage"), Design()) {}
+wndPickImage::wndPickImage() : DialogWindow(ItemKinds::Of(ItemKindIndex::PickImage).editorClass, Design()) {}

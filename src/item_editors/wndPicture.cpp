@@ -4,9 +4,9 @@
 
 framework::WindowDesign wndPicture::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Picture"), false, {
+    return ItemEditorDesign::Make(ItemKindIndex::Picture, {
         CanvasRecord(QStringLiteral("cnvPicture"), {20, 20, 460, 320}),
     });
 }
 
-wndPicture::wndPicture() : DialogWindow(QStringLiteral("wndPicture"), Design()) {}
+wndPicture::wndPicture() : DialogWindow(ItemKinds::Of(ItemKindIndex::Picture).editorClass, Design()) {}

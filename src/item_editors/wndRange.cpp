@@ -5,7 +5,7 @@
 
 framework::WindowDesign wndRange::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Range-Response Question"), true, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
+    return ItemEditorDesign::Make(ItemKindIndex::RangeResponse, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
         StaticText(QStringLiteral("lblValueMin"), {20, 170, 115, 20}, QStringLiteral("Lowest value:")),
         Field(QStringLiteral("edtValueMin"), {135, 168, 60, 22}, QStringLiteral("1"))
             .Make([](QWidget* parent) { return new IntegerField(parent); }),
@@ -15,4 +15,4 @@ framework::WindowDesign wndRange::Design() {
     });
 }
 
-wndRange::wndRange() : DialogWindow(QStringLiteral("wndRange"), Design()) {}
+wndRange::wndRange() : DialogWindow(ItemKinds::Of(ItemKindIndex::RangeResponse).editorClass, Design()) {}

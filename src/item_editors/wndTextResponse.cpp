@@ -4,7 +4,7 @@
 
 framework::WindowDesign wndTextResponse::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Text-Response Question"), true, ItemEditorDesign::QuestionControls());
+    return ItemEditorDesign::Make(ItemKindIndex::TextResponse, ItemEditorDesign::QuestionControls());
 }
 
-wndTextResponse::wndTextResponse() : DialogWindow(QStringLiteral("wndTextResponse"), Design()) {}
+wndTextResponse::wndTextResponse() : DialogWindow(ItemKinds::Of(ItemKindIndex::TextResponse).editorClass, Design()) {}

@@ -4,9 +4,9 @@
 
 framework::WindowDesign wndVideo::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(QStringLiteral("Video"), false, {
+    return ItemEditorDesign::Make(ItemKindIndex::Video, {
         MovieRecord(QStringLiteral("mpVideo"), {20, 20, 460, 320}),
     });
 }
 
-wndVideo::wndVideo() : DialogWindow(QStringLiteral("wndVideo"), Design()) {}
+wndVideo::wndVideo() : DialogWindow(ItemKinds::Of(ItemKindIndex::Video).editorClass, Design()) {}

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "document/qDoc.h"
-#include "shell/EditorWindow.h"
+#include "shell/QuestionnaireEditor.h"
 
 namespace framework {
 class MenuItem;
@@ -18,7 +18,7 @@ QString SaveChangesQuestion(const QString& windowTitle);
 // exists: it owns its document, takes the document folder's name as its title,
 // stands in the Window menu under that title while it has a document (when an
 // application object exists) and counts how often it was brought to the front.
-class EditorStandIn : public EditorWindow {
+class EditorStandIn : public QuestionnaireEditor {
 public:
     EditorStandIn() = default;
     ~EditorStandIn() override;

@@ -1,6 +1,10 @@
-#include "framework/MenuMain.h"
+#include "shell/MenuMain.h"
 
-namespace framework {
+#include "document/ItemKinds.h"
+
+using framework::kNoMenuIndex;
+using framework::MenuItem;
+using framework::MenuRole;
 
 namespace {
 
@@ -20,12 +24,12 @@ std::unique_ptr<MenuItem> Separator(const QString& name) { return Entry(name, QS
 } // namespace
 
 MenuMain::MenuMain() {
-    UntitledMenu12();
-    UntitledMenu11();
-    UntitledMenu9();
-    UntitledMenu3();
-    UntitledMenu2();
-    UntitledMenu0();
+    FileMenu();
+    EditMenu();
+    WindowMenu();
+    QuestionnaireMenu();
+    DataMenu();
+    HelpMenu();
 }
 
 MenuMain& MenuMain::Instance() {
@@ -41,7 +45,7 @@ void MenuMain::AddEntry(const QString& menu, const QString& submenu, std::unique
     parent->Append(std::move(entry));
 }
 
-void MenuMain::UntitledMenu12() {
+void MenuMain::FileMenu() {
     const QString m = QStringLiteral("UntitledMenu12");
     AddMenu(m, QStringLiteral("File"));
     AddEntry(m, {}, Entry(QStringLiteral("FileNew"), QStringLiteral("New Questionnaire"), QStringLiteral("Cmd+N")));
@@ -63,7 +67,7 @@ void MenuMain::UntitledMenu12() {
              Entry(QStringLiteral("FileQuit"), QStringLiteral("Quit"), QStringLiteral("Cmd+Q"), AE, MenuRole::Quit));
 }
 
-void MenuMain::UntitledMenu11() {
+void MenuMain::EditMenu() {
     const QString m = QStringLiteral("UntitledMenu11");
     AddMenu(m, QStringLiteral("Edit"));
     AddEntry(m, {}, Entry(QStringLiteral("EditUndo"), QStringLiteral("Undo"), QStringLiteral("Cmd+Z")));
@@ -77,7 +81,7 @@ void MenuMain::UntitledMenu11() {
     AddEntry(m, {}, Entry(QStringLiteral("EditClear"), QStringLiteral("Clear")));
 }
 
-void MenuMain::UntitledMenu9() {
+void MenuMain::WindowMenu() {
     const QString m = QStringLiteral("UntitledMenu9");
     AddMenu(m, QStringLiteral("Window"));
     AddEntry(m, {}, Entry(QStringLiteral("WindowLauncher"), QStringLiteral("Launcher")));
@@ -86,23 +90,22 @@ void MenuMain::UntitledMenu9() {
     AddEntry(m, QStringLiteral("WindowForms"), Member(QStringLiteral("DocumentMenuItem"), 0, QStringLiteral("Documents")));
 }
 
-void MenuMain::UntitledMenu3() {
+void MenuMain::QuestionnaireMenu() {
     const QString m = QStringLiteral("UntitledMenu3");
     const QString add = QStringLiteral("QuestionnaireAddItem");
     const QString item = QStringLiteral("AddAnItem");
     AddMenu(m, QStringLiteral("Questionnaire"));
     AddEntry(m, {}, Entry(QStringLiteral("QuestionnaireAddSection"), QStringLiteral("Add Section...")));
     AddEntry(m, {}, Entry(add, QStringLiteral("Add Item")));
-    AddEntry(m, add, Member(item, 0, QStringLiteral("Text")));
-    AddEntry(m, add, Member(item, 1, QStringLiteral("Picture")));
-    AddEntry(m, add, Member(item, 2, QStringLiteral("Video / Audio")));
-    AddEntry(m, add, Separator(QStringLiteral("UntitledMenu8")));
-    AddEntry(m, add, Member(item, 3, QStringLiteral("Multiple-Choice Question")));
-    AddEntry(m, add, Member(item, 4, QStringLiteral("Pick All That Apply Question")));
-    AddEntry(m, add, Member(item, 5, QStringLiteral("Range-Response Question")));
-    AddEntry(m, add, Member(item, 6, QStringLiteral("Pick Image Question")));
-    AddEntry(m, add, Member(item, 7, QStringLiteral("Text-Response Question"), AE));
-    AddEntry(m, add, Member(item, 8, QStringLiteral("Keystroke Response"), AE));
+    // The kinds that show something, a separator, then the kinds that record an answer.
+    bool separated = false;
+    for (const ItemKind& kind : ItemKinds::All()) {
+        if (kind.recordsResponse && !separated) {
+            AddEntry(m, add, Separator(QStringLiteral("UntitledMenu8")));
+            separated = true;
+        }
+        AddEntry(m, add, Member(item, kind.Index(), kind.addItemCaption, kind.addItemAutoEnable));
+    }
     AddEntry(m, {}, Separator(QStringLiteral("UntitledSeparator0")));
     AddEntry(m, {}, Entry(QStringLiteral("QuestionnairePreferences"), QStringLiteral("Settings...")));
     AddEntry(m, {}, Entry(QStringLiteral("QuestionnaireConditions"), QStringLiteral("Conditions..."), {}, AE));
@@ -125,7 +128,7 @@ void MenuMain::UntitledMenu3() {
     AddEntry(m, {}, Entry(QStringLiteral("QuestionnaireCreateRuntime"), QStringLiteral("Create Runtime...")));
 }
 
-void MenuMain::UntitledMenu2() {
+void MenuMain::DataMenu() {
     const QString m = QStringLiteral("UntitledMenu2");
     const QString view = QStringLiteral("QuestionnaireViewData");
     const QString exportData = QStringLiteral("ExportData");
@@ -142,7 +145,7 @@ void MenuMain::UntitledMenu2() {
                                   QStringLiteral("Cmd+Shift+E")));
 }
 
-void MenuMain::UntitledMenu0() {
+void MenuMain::HelpMenu() {
     const QString m = QStringLiteral("UntitledMenu0");
     AddMenu(m, QStringLiteral("Help"));
     AddEntry(m, {}, Entry(QStringLiteral("HelpOnline"), QStringLiteral("Online Help")));
@@ -150,5 +153,3 @@ void MenuMain::UntitledMenu0() {
     AddEntry(m, {}, Entry(QStringLiteral("HelpWebsite"), QStringLiteral("Quandrix Website")));
     AddEntry(m, {}, Entry(QStringLiteral("AppleAbout"), QStringLiteral("About Quandrix..."), {}, false, MenuRole::About));
 }
-
-} // namespace framework

@@ -13,12 +13,12 @@
 #include "framework/Application.h"
 #include "framework/ChooserSeam.h"
 #include "framework/MenuDispatcher.h"
-#include "framework/MenuMain.h"
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/EditorStandIn.h"
+#include "shell/MenuMain.h"
 #include "shell/wndQuickTime.h"
 
 // The date of the commit this program was built from, in ISO 8601 (set by the build).
@@ -168,7 +168,7 @@ void QuandrixApp::Event_NewDocument() {
         return;
     }
     if (newDocumentEnabled_) {
-        OpenEditorWindow([](EditorWindow& window) { window.NewDoc(); });
+        OpenEditorWindow([](QuestionnaireEditor& window) { window.NewDoc(); });
         return;
     }
     if (ShowLauncher) ShowLauncher();
@@ -181,7 +181,7 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
     const FolderItem requested = isFolder ? item : item.Parent();
 
     const QString requestedPath = CanonicalPath(requested);
-    for (EditorWindow* window : editors_) {
+    for (QuestionnaireEditor* window : editors_) {
         if (CanonicalPath(window->DocumentFolder()) == requestedPath) {
             BringToFront(window);
             return;
@@ -200,7 +200,7 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
                              requested.Name() + QStringLiteral(" does not contain a Quandrix form.qdx file."));
         return;
     }
-    OpenEditorWindow([requested](EditorWindow& window) { window.LoadDoc(requested); });
+    OpenEditorWindow([requested](QuestionnaireEditor& window) { window.LoadDoc(requested); });
 }
 
 void QuandrixApp::Event_EnableMenuItems() {
@@ -242,7 +242,7 @@ void QuandrixApp::QuickTimeDialog() {
 
 // ---- menu commands --------------------------------------------------------------
 
-framework::MenuBar& QuandrixApp::MenuBar() { return framework::MenuMain::Instance(); }
+framework::MenuBar& QuandrixApp::MenuBar() { return MenuMain::Instance(); }
 
 void QuandrixApp::AddMenuHandlers() {
     framework::MenuDispatcher& dispatcher = MenuBar().Dispatcher();
@@ -279,8 +279,8 @@ bool QuandrixApp::ChooseDocument(int index) {
     if (entry == nullptr) return false;
     const QString title = entry->Text();
     // A copy: bringing a window forward reorders the list.
-    const QList<EditorWindow*> windows = editors_;
-    for (EditorWindow* window : windows)
+    const QList<QuestionnaireEditor*> windows = editors_;
+    for (QuestionnaireEditor* window : windows)
         if (window->Title().compare(title, Qt::CaseInsensitive) == 0) BringToFront(window);
     return false;
 }
@@ -380,7 +380,7 @@ void QuandrixApp::DoViewData() {
 
 bool QuandrixApp::FoundLocalForm() const { return HoldsQuestionnaire(FolderItem::ApplicationFolder()); }
 
-void QuandrixApp::BringToFront(EditorWindow* window) {
+void QuandrixApp::BringToFront(QuestionnaireEditor* window) {
     const qsizetype at = editors_.indexOf(window);
     if (at < 0) return;
     editors_.move(at, 0);
@@ -395,7 +395,7 @@ bool QuandrixApp::Quit() {
         ~Done() { flag = false; }
     } done{askingToQuit_};
     while (!editors_.isEmpty()) {
-        EditorWindow* front = editors_.first();
+        QuestionnaireEditor* front = editors_.first();
         if (front->CancelClose()) return false;
         CloseEditorWindow(front);
     }
@@ -411,7 +411,7 @@ bool QuandrixApp::QuitRequested() {
     return false;
 }
 
-void QuandrixApp::CloseEditorWindow(EditorWindow* window) {
+void QuandrixApp::CloseEditorWindow(QuestionnaireEditor* window) {
     const qsizetype at = editors_.indexOf(window);
     if (at < 0) return;
     editors_.removeAt(at);
@@ -419,8 +419,8 @@ void QuandrixApp::CloseEditorWindow(EditorWindow* window) {
     std::erase_if(ownEditors_, [window](const std::unique_ptr<EditorStandIn>& own) { return own.get() == window; });
 }
 
-EditorWindow* QuandrixApp::OpenEditorWindow(const std::function<void(EditorWindow&)>& fill) {
-    EditorWindow* window = nullptr;
+QuestionnaireEditor* QuandrixApp::OpenEditorWindow(const std::function<void(QuestionnaireEditor&)>& fill) {
+    QuestionnaireEditor* window = nullptr;
     if (CreateEditorWindow) {
         window = CreateEditorWindow();
     } else {

@@ -11,7 +11,7 @@
 #include "document/Scrap.h"
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
-#include "shell/EditorWindow.h"
+#include "shell/QuestionnaireEditor.h"
 
 class EditorStandIn;
 namespace framework {
@@ -179,12 +179,12 @@ public:
     std::function<void(const framework::FolderItem& folder, const QString& name, bool completedOnly)> ViewData;
     // A new editor window, not yet given a document, owned by whoever made it.
     // Empty: the application makes an EditorStandIn of its own.
-    std::function<EditorWindow*()> CreateEditorWindow;
+    std::function<QuestionnaireEditor*()> CreateEditorWindow;
 
     // The open editor windows, the frontmost first.
-    const QList<EditorWindow*>& EditorWindows() const { return editors_; }
+    const QList<QuestionnaireEditor*>& EditorWindows() const { return editors_; }
     // Makes window the frontmost editor and shows it.
-    void BringToFront(EditorWindow* window);
+    void BringToFront(QuestionnaireEditor* window);
     // The program's way out: asks every editor window, the frontmost first, about
     // its unsaved changes; when one stays open nothing more is closed and the
     // program goes on (false). Otherwise closes them all and quits (true).
@@ -198,7 +198,7 @@ public:
     bool Quitting() const { return quitting_; }
     // Called when an editor window closes: forgets it (and deletes it if the
     // application made it), after letting it close its document.
-    void CloseEditorWindow(EditorWindow* window);
+    void CloseEditorWindow(QuestionnaireEditor* window);
 
     // The text shown by Event_UnhandledException.
     static QString UnhandledExceptionReport(const std::exception& error);
@@ -210,7 +210,7 @@ private:
     void RemoveMenuHandlers();
 
     // A new editor window, the frontmost; it is forgotten again if fill throws.
-    EditorWindow* OpenEditorWindow(const std::function<void(EditorWindow&)>& fill);
+    QuestionnaireEditor* OpenEditorWindow(const std::function<void(QuestionnaireEditor&)>& fill);
 
     bool newDocumentEnabled_ = false;
     // Ends with the application object: an answer that comes later finds it gone.
@@ -218,7 +218,7 @@ private:
     bool quitting_ = false;
     // Quit is asking the editors: a second request meanwhile is refused.
     bool askingToQuit_ = false;
-    QList<EditorWindow*> editors_;
+    QList<QuestionnaireEditor*> editors_;
     std::vector<std::unique_ptr<EditorStandIn>> ownEditors_;
 };
 

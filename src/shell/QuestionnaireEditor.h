@@ -4,12 +4,13 @@
 
 #include "framework/FolderItem.h"
 
-// What the application object needs of an editor window: one per open
-// questionnaire, each owning its document. The application keeps the open ones
-// in front-to-back order and routes New and Open requests to them.
-class EditorWindow {
+// What the application object needs of a questionnaire editor window (not an
+// item editor): one per open questionnaire, each owning its document. The
+// application keeps the open ones in front-to-back order and routes New and
+// Open requests to them.
+class QuestionnaireEditor {
 public:
-    virtual ~EditorWindow() = default;
+    virtual ~QuestionnaireEditor() = default;
 
     // Gives the window a new, untitled questionnaire.
     virtual void NewDoc() = 0;

@@ -1,7 +1,7 @@
 #include "shell/SettingsDialogRunner.h"
 
 #include "document/DocumentHooks.h"
-#include "document/ItemEditorClasses.h"
+#include "document/ItemKinds.h"
 #include "framework/Window.h"
 #include "framework/WindowFactory.h"
 #include "shell/DialogTransfer.h"
@@ -17,7 +17,7 @@ void InstallSettingsDialogRunner() { DocumentHooks::SetSettingsDialogRunner(&Run
 namespace QuestionnaireUtils {
 
 std::unique_ptr<framework::Window> EditorWindow(const QString& itemType, QString& section) {
-    const QString windowClass = EditorWindowClass(itemType);
+    const QString windowClass = ItemKinds::EditorClass(itemType);
     std::unique_ptr<framework::Window> window = windowClass.isEmpty() ? nullptr : framework::NewWindow(windowClass);
     section = window ? windowClass : QString();
     return window;

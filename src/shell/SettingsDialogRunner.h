@@ -20,10 +20,10 @@ void InstallSettingsDialogRunner();
 
 namespace QuestionnaireUtils {
 
-// A new editor window for an item kind (compared without regard to case), not
-// shown, with section set to its class name, which is also its binding section.
-// For any other kind, or a kind whose window is not registered, nullptr and an
-// empty section; nothing is shown.
+// The item editor lookup: a new editor window for an item kind of the kinds
+// table (compared without regard to case), not shown, with section set to its
+// class name, which is also its binding section. For any other kind, or a kind
+// whose window is not registered, nullptr and an empty section; nothing is shown.
 std::unique_ptr<framework::Window> EditorWindow(const QString& itemType, QString& section);
 
 } // namespace QuestionnaireUtils

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <memory>
 
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
-#include "document/ItemEditorClasses.h"
+#include "document/ItemKinds.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
@@ -17,6 +18,7 @@
 #include "framework/PopupMenu.h"
 #include "framework/PushButton.h"
 #include "framework/RadioButton.h"
+#include "framework/Strings.h"
 #include "framework/TabPanel.h"
 #include "framework/TestSeams.h"
 #include "framework/TextArea.h"
@@ -26,6 +28,7 @@
 #include "item_editors/ItemEditors.h"
 #include "settings_dialogs/SettingsDialogs.h"
 #include "shell/IntegerField.h"
+#include "shell/MenuMain.h"
 #include "shell/QuandrixApp.h"
 #include "shell/SettingsDialogRunner.h"
 #include "support/WindowDriver.h"
@@ -137,12 +140,13 @@ TEST_F(DialogWindows, EveryValueControlHasItsBindingRowAndNoRowIsStale) {
 }
 
 TEST_F(DialogWindows, TheEditorLookupMakesANewWindowOfTheKindsClass) {
-    for (const QString& kind : QuestionnaireUtils::ItemKinds()) {
+    for (const ItemKind& row : ItemKinds::All()) {
+        const QString& kind = row.name;
         SCOPED_TRACE(kind.toStdString());
         QString sectionName;
         std::unique_ptr<Window> first = QuestionnaireUtils::EditorWindow(kind.toLower(), sectionName);
         ASSERT_TRUE(first);
-        EXPECT_EQ(sectionName, QuestionnaireUtils::EditorWindowClass(kind));
+        EXPECT_EQ(sectionName, row.editorClass);
         EXPECT_EQ(first->ClassName(), sectionName);
         EXPECT_FALSE(first->isVisible());
         QString again;
@@ -155,6 +159,41 @@ TEST_F(DialogWindows, TheEditorLookupMakesANewWindowOfTheKindsClass) {
         EXPECT_EQ(sectionName, QString());
     }
     EXPECT_TRUE(framework::TestModal().Shown().isEmpty());
+}
+
+// Every kind of the table reaches all that serves it: an editor window from the
+// lookup, with the kind's title and record-response box; a section of its own in
+// the bindings file; one control bound to its description key; and its entry in
+// the Add Item menu. A kind added to the table that misses one of them fails here.
+TEST_F(DialogWindows, EveryItemKindResolvesEverywhere) {
+    const MenuMain bar;
+    const QStringList bindingLines = QuandrixApp::field_bindings().split(QRegularExpression(QStringLiteral("[\r\n]")));
+    for (const ItemKind& kind : ItemKinds::All()) {
+        SCOPED_TRACE(kind.name.toStdString());
+        QString section;
+        const std::unique_ptr<Window> editor = QuestionnaireUtils::EditorWindow(kind.name, section);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(section, kind.editorClass);
+        EXPECT_EQ(editor->ClassName(), kind.editorClass);
+        EXPECT_EQ(editor->Title(), kind.editorTitle);
+        ASSERT_NE(editor->Get<framework::CheckBox>("chkRecordResponse"), nullptr);
+        EXPECT_EQ(editor->Get<framework::CheckBox>("chkRecordResponse")->Value(), kind.recordsResponse);
+
+        EXPECT_TRUE(bindingLines.contains(QLatin1Char('[') + kind.editorClass + QLatin1Char(']')));
+        int describing = 0;
+        for (Control* c : editor->Controls())
+            if (!kind.descriptionKey.isEmpty() && c->IsVisual()
+                && framework::EqualsNoCase(app->GetBinding(section, *c), kind.descriptionKey))
+                ++describing;
+        EXPECT_EQ(describing, kind.descriptionKey.isEmpty() ? 0 : 1);
+
+        const framework::MenuItem* entry = bar.FindItem(QStringLiteral("AddAnItem"), kind.Index());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Parent()->Name(), QStringLiteral("QuestionnaireAddItem"));
+        EXPECT_EQ(entry->Text(), kind.addItemCaption);
+        EXPECT_EQ(entry->AutoEnable(), kind.addItemAutoEnable);
+    }
+    EXPECT_EQ(bar.FindItem(QStringLiteral("QuestionnaireAddItem"))->Count(), ItemKinds::kCount + 1); // and a separator
 }
 
 TEST_F(DialogWindows, AnItemIsCreatedInItsEditorAndItsConditionsDialogTakesTheEditorsTitle) {
@@ -209,9 +248,10 @@ TEST_F(DialogWindows, TheDialogsWithoutASavedTitleKeepTheirOwnAndStoreIt) {
 }
 
 TEST_F(DialogWindows, OnlyTheQuestionEditorsRecordAResponse) {
-    for (const QString& kind : QuestionnaireUtils::ItemKinds()) {
+    for (const ItemKind& row : ItemKinds::All()) {
+        const QString& kind = row.name;
         SCOPED_TRACE(kind.toStdString());
-        const QString cls = QuestionnaireUtils::EditorWindowClass(kind);
+        const QString& cls = row.editorClass;
         ScriptWindow(cls, [](WindowDriver& d) { d.PressReturn(); });
         auto item = std::make_shared<qItem>(section.get());
         ASSERT_TRUE(item->Create(kind));

@@ -8,7 +8,7 @@
 
 #include "framework/MenuBarView.h"
 #include "framework/MenuDispatcher.h"
-#include "framework/MenuMain.h"
+#include "shell/MenuMain.h"
 #include "support/TestSupport.h"
 
 using namespace framework;

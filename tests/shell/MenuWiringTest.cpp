@@ -3,10 +3,10 @@
 #include "document/QuestionnaireDefaults.h"
 #include "framework/ChooserSeam.h"
 #include "framework/MenuDispatcher.h"
-#include "framework/MenuMain.h"
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
 #include "framework/TestSeams.h"
+#include "shell/MenuMain.h"
 #include "shell/ShellFixture.h"
 
 using framework::FolderItem;

@@ -90,7 +90,7 @@ protected:
     // Titles of the open editor windows, the frontmost first.
     QStringList EditorTitles() const {
         QStringList titles;
-        for (const EditorWindow* window : app_->EditorWindows()) titles.append(window->Title());
+        for (const QuestionnaireEditor* window : app_->EditorWindows()) titles.append(window->Title());
         return titles;
     }
 
