@@ -8,18 +8,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "document/DocumentHooks.h"
+#include "app/Install.h"
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
 #include "framework/MediaSeam.h"
-#include "item_editors/ItemEditors.h"
-#include "settings_dialogs/SettingsDialogs.h"
-#include "shell/DesignedMessages.h"
-#include "shell/QDXFileTypes.h"
 #include "shell/Pictures.h"
 #include "shell/QuandrixApp.h"
-#include "shell/SettingsDialogRunner.h"
-#include "shell/ShellWindows.h"
 
 namespace {
 
@@ -93,19 +87,8 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setWindowIcon(QIcon(Pictures::v3_icon_128x128()));
 
-    InstallDesignedMessageDialogs();
-    RegisterSettingsDialogs();
-    RegisterItemEditors();
-    InstallSettingsDialogRunner();
-    DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
-    QDXFileTypes::Initialize();
     QuandrixApp app;
-    InstallShellWindows(app);
-    // The check runs in a child process beside the first window; the notice, when
-    // needed, follows.
-    app.CheckMultimedia = [](std::function<void(bool)> answer) {
-        framework::MediaSeam::Get().CheckMultimediaUsable(std::move(answer));
-    };
+    InstallProgram(app, ProgramSeams::Real);
 
     app.Open();
     // Each argument is a document to open (how the desktop hands one over);

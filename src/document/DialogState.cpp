@@ -1,5 +1,7 @@
 #include "document/DialogState.h"
 
+#include <utility>
+
 namespace DictionaryUtils {
 
 namespace {
@@ -9,7 +11,8 @@ bool dialogSaved = false;
 } // namespace
 
 qDoc* DialogDoc() { return dialogDoc; }
-void SetDialogDoc(qDoc* doc) { dialogDoc = doc; }
+DialogDocScope::DialogDocScope(qDoc* doc) : previous_(std::exchange(dialogDoc, doc)) {}
+DialogDocScope::~DialogDocScope() { dialogDoc = previous_; }
 
 framework::DictionaryPtr DialogSettings() { return dialogSettings; }
 void SetDialogSettings(framework::DictionaryPtr settings) { dialogSettings = std::move(settings); }

@@ -10,10 +10,23 @@ class qDoc;
 // chosen files into the document while a dialog is open.
 namespace DictionaryUtils {
 
-// The document of the running dialog; nullptr when none runs (the runner forgets
-// it when the dialog ends, so it never outlives its document).
+// The document of the running dialog; nullptr when none runs. Only a
+// DialogDocScope sets it, for as long as its dialog runs.
 qDoc* DialogDoc();
-void SetDialogDoc(qDoc* doc);
+
+// Makes doc the dialog's document while the scope lasts and gives the previous
+// one back when it ends, however it ends: a dialog opened from inside another
+// hands the outer dialog its document back, and none outlives its dialog.
+class DialogDocScope {
+public:
+    explicit DialogDocScope(qDoc* doc);
+    ~DialogDocScope();
+    DialogDocScope(const DialogDocScope&) = delete;
+    DialogDocScope& operator=(const DialogDocScope&) = delete;
+
+private:
+    qDoc* previous_;
+};
 
 // The dictionary of the last dialog run or read for defaults; nil at start.
 framework::DictionaryPtr DialogSettings();

@@ -3,6 +3,8 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 
+#include <utility>
+
 namespace {
 
 Scrap& ModuleScrap() {
@@ -17,6 +19,16 @@ Scrap* installed = nullptr;
 void Scrap::Clear() {
     ScrapSections.clear();
     ScrapItems.clear();
+}
+
+void Scrap::Fill(const QList<const qSection*>& sections, const QList<const qItem*>& items) {
+    Clear();
+    for (const qSection* section : sections)
+        if (section != nullptr)
+            if (qSectionPtr copy = section->DeepClone(nullptr)) ScrapSections.append(std::move(copy));
+    for (const qItem* item : items)
+        if (item != nullptr)
+            if (qItemPtr copy = item->DeepClone(nullptr)) ScrapItems.append(std::move(copy));
 }
 
 Scrap& Scrap::Current() { return installed != nullptr ? *installed : ModuleScrap(); }

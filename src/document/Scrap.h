@@ -17,9 +17,9 @@ using qItemPtr = std::shared_ptr<qItem>;
 // it with Install at start-up; until one is installed (and in tests) a clipboard
 // of this module serves.
 //
-// The objects on the clipboard keep the back references of the copies they are
-// (MyDoc, MySection), which may outlive their document; pasting reads only their
-// settings and items, never those references.
+// What the clipboard holds are detached copies (DeepClone without a document or
+// section): they refer to no document, so closing the one they came from leaves
+// them whole, and making them changes nothing in it.
 class Scrap {
 public:
     QList<qSectionPtr> ScrapSections;
@@ -28,6 +28,10 @@ public:
     // Neither list holds anything.
     bool IsEmpty() const { return ScrapSections.isEmpty() && ScrapItems.isEmpty(); }
     void Clear();
+    // Empties the clipboard and fills it with detached copies of sections and of
+    // items, in the order given (the editor's Copy). A copy that fails has been
+    // reported and is left out.
+    void Fill(const QList<const qSection*>& sections, const QList<const qItem*>& items);
 
     // The clipboard that pasting reads.
     static Scrap& Current();

@@ -184,7 +184,7 @@ qDoc::qDoc(const FolderItem& folder) {
     LoadFromFolder(folder);
 }
 
-qDoc::~qDoc() = default;
+qDoc::~qDoc() { TakeAllSections(); }
 
 void qDoc::Close() {
     // Only a document never saved owns its folder outright.
@@ -603,7 +603,7 @@ bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName) {
         return false;
     }
 
-    Sections.clear();
+    TakeAllSections();
     DocumentBuilder builder(*this);
     int recordNumber = 0;  // the record being read
     QString failure;       // why the reading stopped before the end, when it did

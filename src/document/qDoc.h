@@ -95,6 +95,16 @@ public:
     bool UndoRedoAvailable() const;
     void UndoSave();
 
+    // ---- ownership ----------------------------------------------------------------
+    // The ways a section goes into Sections and comes out: inserting makes this
+    // document its MyDoc, taking it out makes MyDoc nil, so a section never refers
+    // to a document that no longer holds it. i runs from 0 to the number of
+    // sections (inserting) or below it (taking); outside, OutOfBoundsException.
+    void InsertSection(qsizetype i, qSectionPtr section);
+    qSectionPtr TakeSection(qsizetype i);
+    // Takes every section out (loading does before it reads; the document's end).
+    void TakeAllSections();
+
     // ---- structure edits --------------------------------------------------------
     void DuplicateSection(qint32 i);
     void FocusItem(qint32 section, qint32 item);

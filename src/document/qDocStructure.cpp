@@ -12,6 +12,8 @@
 #include "framework/WindowUtils.h"
 #include "framework/Yield.h"
 
+#include <utility>
+
 using framework::DictionaryPtr;
 using framework::Str;
 
@@ -32,6 +34,42 @@ void AppendItemsOf(const qSection& section, QList<const qItem*>& items) {
 }
 
 } // namespace
+
+// ---- ownership ------------------------------------------------------------------------
+
+void qDoc::InsertSection(qsizetype i, qSectionPtr section) {
+    if (!section) throw framework::NilObjectException(QStringLiteral("No section to insert."));
+    Require(i >= 0 && i <= Sections.size());
+    section->MyDoc = this;
+    Sections.insert(i, std::move(section));
+}
+
+qSectionPtr qDoc::TakeSection(qsizetype i) {
+    Require(InRange(i, Sections.size()));
+    qSectionPtr section = Sections.takeAt(i);
+    if (section && section->MyDoc == this) section->MyDoc = nullptr;
+    return section;
+}
+
+void qDoc::TakeAllSections() {
+    const QList<qSectionPtr> sections = std::exchange(Sections, {});
+    for (const qSectionPtr& section : sections)
+        if (section && section->MyDoc == this) section->MyDoc = nullptr;
+}
+
+void qSection::InsertItem(qsizetype i, qItemPtr item) {
+    if (!item) throw framework::NilObjectException(QStringLiteral("No item to insert."));
+    Require(i >= 0 && i <= Items.size());
+    item->MySection = this;
+    Items.insert(i, std::move(item));
+}
+
+qItemPtr qSection::TakeItem(qsizetype i) {
+    Require(InRange(i, Items.size()));
+    qItemPtr item = Items.takeAt(i);
+    if (item && item->MySection == this) item->MySection = nullptr;
+    return item;
+}
 
 // ---- qDoc -----------------------------------------------------------------------------
 
@@ -72,9 +110,8 @@ void qDoc::Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 to
         const qsizetype room = target->Items.size() - (toSection == fromSection ? 1 : 0);
         Require(at >= 0 && at <= room);
 
-        moved = source->Items.takeAt(fromItem);
-        target->Items.insert(at, moved);
-        moved->MySection = target.get();
+        moved = source->TakeItem(fromItem);
+        target->InsertItem(at, moved);
         target->Expand();
     } catch (...) {
         Sections = sectionsBefore;
@@ -117,7 +154,7 @@ void qDoc::PasteScrap(qint32 section, qint32 item) {
                 if (!original) continue;
                 const qItemPtr copy = original->DeepClone(target.get());
                 if (!copy) continue;  // DeepClone has said why
-                target->Items.insert(at++, copy);
+                target->InsertItem(at++, copy);
                 copies.append(copy.get());
                 changed = true;
             }
@@ -131,7 +168,7 @@ void qDoc::PasteScrap(qint32 section, qint32 item) {
             if (!original) continue;
             const qSectionPtr copy = original->DeepClone(this);
             if (!copy) continue;
-            Sections.insert(at++, copy);
+            InsertSection(at++, copy);
             AppendItemsOf(*copy, copies);
             changed = true;
         }
@@ -151,7 +188,7 @@ void qDoc::RemoveSection(qint32 i) {
                               QStringLiteral("qDoc.RemoveSection Cannot delete section ") + Str(i));
         return;
     }
-    Sections.removeAt(i);
+    TakeSection(i);
     Dirty = true;
 }
 
@@ -160,12 +197,12 @@ void qDoc::RemoveItem(qint32 section, qint32 item) {
         WindowUtils::ErrorMsg(QStringLiteral("Cannot delete section ") + Str(section), QStringLiteral("qDoc.RemoveItem #1"));
         return;
     }
-    QList<qItemPtr>& items = Sections[section]->Items;
-    if (!InRange(item, items.size())) {
+    qSection& owner = *Sections[section];
+    if (!InRange(item, owner.Items.size())) {
         WindowUtils::ErrorMsg(QStringLiteral("Cannot delete item ") + Str(item), QStringLiteral("qDoc.RemoveItem #2"));
         return;
     }
-    items.removeAt(item);
+    owner.TakeItem(item);
     Dirty = true;
 }
 
@@ -176,7 +213,7 @@ void qDoc::DuplicateSection(qint32 i) {
         if (!copy) return;  // DeepClone has said why
         // The copy goes in before the section it copies, but it is the copy whose
         // columns are renamed: the original may already have collected data.
-        Sections.insert(i, copy);
+        InsertSection(i, copy);
         QList<const qItem*> copies;
         AppendItemsOf(*copy, copies);
         MakeColumnNamesUnique(copies);
@@ -221,13 +258,16 @@ qint32 qDoc::PreviousAvailableSection(qint32 i, const DictionaryPtr& results) {
 
 qSectionPtr qSection::DeepClone(qDoc* doc) const {
     try {
-        if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("No document to copy the section for."));
         // Made for doc but not put into it; the caller decides where it goes.
-        const qSectionPtr copy = std::make_shared<qSection>(doc);
+        // Without a document the copy is made apart from every document, so
+        // copying changes nothing (no focus moves) and keeps no reference into
+        // the document it came from.
+        const qSectionPtr copy = doc != nullptr ? std::make_shared<qSection>(doc)
+                                                : std::shared_ptr<qSection>(new qSection(Detached{}));
         copy->FromString(AsString());
         for (const qItemPtr& item : Items) {
             if (!item) continue;
-            if (const qItemPtr itemCopy = item->DeepClone(copy.get())) copy->Items.append(itemCopy);
+            if (const qItemPtr itemCopy = item->DeepClone(copy.get())) copy->InsertItem(copy->Items.size(), itemCopy);
         }
         return copy;
     } catch (...) {
@@ -242,7 +282,7 @@ void qSection::DuplicateItem(qint32 i) {
         const qItemPtr copy = Items[i]->DeepClone(this);
         if (!copy) return;  // DeepClone has said why
         // As with sections: the copy goes first, the copy is renamed.
-        Items.insert(i, copy);
+        InsertItem(i, copy);
         if (MyDoc != nullptr) MyDoc->MakeColumnNamesUnique(QList<const qItem*>{copy.get()});
     } catch (...) {
         WindowUtils::ErrorMsg(kException, QStringLiteral("qSection.DuplicateItem."));

@@ -10,7 +10,9 @@ class qItem;
 using qItemPtr = std::shared_ptr<qItem>;
 
 // An item of a section: one of the nine item kinds with its settings. The item
-// belongs to MySection, which owns it.
+// belongs to MySection, which owns it: the section sets MySection when it
+// inserts the item and makes it nil when it takes the item out or ends. An item
+// copied for the clipboard (DeepClone without a section) has none.
 class qItem {
 public:
     // A new item of section, focused alone in its document. Its settings are an
@@ -53,6 +55,8 @@ public:
     bool initiallyVisible();
 
     // ---- structure edits and names ------------------------------------------------------
+    // A copy made for section (not put into it); with section nil a detached
+    // copy that changes no document.
     qItemPtr DeepClone(qSection* section) const;
     QString GetColumnName();
     void SetColumnName(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "document/DictionaryUtils.h"
 #include "document/qDoc.h"
+#include "document/qItem.h"
 #include "framework/RuntimeException.h"
 
 qSection::qSection(qDoc* doc) : MyDoc(doc) {
@@ -19,7 +20,12 @@ qSection::qSection(qDoc* doc, ForLoading) : MyDoc(doc) {
     Settings = framework::NewDictionary();
 }
 
-qSection::~qSection() = default;
+qSection::qSection(Detached) : Settings(framework::NewDictionary()) {}
+
+qSection::~qSection() {
+    for (const qItemPtr& item : Items)
+        if (item && item->MySection == this) item->MySection = nullptr;
+}
 
 QString qSection::AsString() const { return DictionaryUtils::DictionaryToString(Settings); }
 

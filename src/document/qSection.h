@@ -13,7 +13,11 @@ class qSection;
 using qSectionPtr = std::shared_ptr<qSection>;
 
 // A section of a questionnaire: its settings and its ordered items. The section
-// belongs to MyDoc, which owns it; MyDoc does not belong to the section.
+// belongs to MyDoc, which owns it; MyDoc does not belong to the section. MyDoc is
+// set when the document inserts the section and nil once it is taken out, or
+// when the document ends first; a detached copy (DeepClone without a document,
+// as the clipboard holds) has none. The section owns its items the same way:
+// inserting sets their MySection, taking them out (or the section's end) clears it.
 class qSection {
 public:
     // A new section of doc (which must not be nil), named with the document's next
@@ -23,6 +27,7 @@ public:
     // given and no focus changes (the loader sets the focus once at the end).
     struct ForLoading {};
     qSection(qDoc* doc, ForLoading);
+    // Forgets the items' reference to it.
     ~qSection();
     qSection(const qSection&) = delete;
     qSection& operator=(const qSection&) = delete;
@@ -87,7 +92,17 @@ public:
     QString IterationProblem();
     static constexpr qint32 kMaxIterations = 100000;
 
+    // ---- ownership of the items -------------------------------------------------------------
+    // Puts item into Items at i (0 to the number of items) and makes this section
+    // its MySection; TakeItem takes item i out and makes its MySection nil.
+    // Outside those ranges, OutOfBoundsException and nothing changes.
+    void InsertItem(qsizetype i, qItemPtr item);
+    qItemPtr TakeItem(qsizetype i);
+
     // ---- structure edits ---------------------------------------------------------------
+    // A copy of the section and its items made for doc (focused, not put into it),
+    // or, with doc nil, a detached copy that refers to no document and changes
+    // none: what the clipboard holds.
     qSectionPtr DeepClone(qDoc* doc) const;
     void DuplicateItem(qint32 i);
     qint32 MyIndex() const;
@@ -102,6 +117,10 @@ protected:
     framework::DictionaryPtr Settings;
 
 private:
+    // A section of no document, for a detached copy.
+    struct Detached {};
+    explicit qSection(Detached);
+
     // An iteration setting with the run's answers filled in (never the cells of
     // the current row: those are what the settings define).
     QString IterationSetting(const QString& key);

@@ -121,10 +121,9 @@ bool RunDialog(framework::Window* w, const QString& section, const framework::Di
     }
     // A dialog opened from inside another must not take over the outer one's
     // dictionary: the outer dialog's state comes back when the inner one ends,
-    // however it ends. The document is forgotten when the last dialog ends.
+    // however it ends. The document is the dialog's only while it runs.
     struct Restore {
         framework::DictionaryPtr settings = DialogSettings();
-        qDoc* doc = DialogDoc();
         bool nested = runningDialogs > 0;
         Restore() { ++runningDialogs; }
         ~Restore() {
@@ -133,13 +132,12 @@ bool RunDialog(framework::Window* w, const QString& section, const framework::Di
                 SetDialogSettings(settings);
                 SetDialogSaved(false);
             }
-            SetDialogDoc(nested ? doc : nullptr);
         }
     } restore;
+    const DialogDocScope dialogDoc(doc);
 
     SetDialogSettings(d);
     SetDialogSaved(false);
-    SetDialogDoc(doc);
     DictionaryToWindow(w, section, DialogSettings());
     w->ShowModal();
     w->Close();
@@ -202,12 +200,10 @@ void GetDialogDefaults(framework::Window* w, const QString& section, const frame
                               QStringLiteral("DictionaryUtils GetDialogDefaults: bad dictionary."));
         return;
     }
-    qDoc* const outerDoc = DialogDoc();
+    const DialogDocScope dialogDoc(doc);
     SetDialogSettings(d);
-    SetDialogDoc(doc);
     WindowToDictionary(w, section);
     w->Close();
-    SetDialogDoc(runningDialogs > 0 ? outerDoc : nullptr);
 }
 
 } // namespace DictionaryUtils

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <QStringList>
+#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -415,19 +416,23 @@ void QuandrixApp::CloseEditorWindow(QuestionnaireEditor* window) {
     const qsizetype at = editors_.indexOf(window);
     if (at < 0) return;
     editors_.removeAt(at);
+    // Owned until Close has returned, then deleted.
+    std::unique_ptr<QuestionnaireEditor> owned;
+    const auto it = std::find_if(ownedEditors_.begin(), ownedEditors_.end(),
+                                 [window](const std::unique_ptr<QuestionnaireEditor>& own) { return own.get() == window; });
+    if (it != ownedEditors_.end()) {
+        owned = std::move(*it);
+        ownedEditors_.erase(it);
+    }
     window->Close();
-    std::erase_if(ownEditors_, [window](const std::unique_ptr<EditorStandIn>& own) { return own.get() == window; });
 }
 
 QuestionnaireEditor* QuandrixApp::OpenEditorWindow(const std::function<void(QuestionnaireEditor&)>& fill) {
-    QuestionnaireEditor* window = nullptr;
-    if (CreateEditorWindow) {
-        window = CreateEditorWindow();
-    } else {
-        ownEditors_.push_back(std::make_unique<EditorStandIn>());
-        window = ownEditors_.back().get();
-    }
-    if (window == nullptr) return nullptr;
+    std::unique_ptr<QuestionnaireEditor> made =
+        CreateEditorWindow ? CreateEditorWindow() : std::make_unique<EditorStandIn>();
+    if (!made) return nullptr;
+    QuestionnaireEditor* window = made.get();
+    ownedEditors_.push_back(std::move(made));
     editors_.prepend(window);
     try {
         fill(*window);

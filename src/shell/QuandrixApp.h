@@ -13,7 +13,6 @@
 #include "framework/FolderItem.h"
 #include "shell/QuestionnaireEditor.h"
 
-class EditorStandIn;
 namespace framework {
 class Control;
 class MenuBar;
@@ -177,11 +176,11 @@ public:
     // The data viewer on the subfolder name of folder (only the completed
     // sessions when completedOnly), or the note that there is none.
     std::function<void(const framework::FolderItem& folder, const QString& name, bool completedOnly)> ViewData;
-    // A new editor window, not yet given a document, owned by whoever made it.
-    // Empty: the application makes an EditorStandIn of its own.
-    std::function<QuestionnaireEditor*()> CreateEditorWindow;
+    // Makes a new editor window, not yet given a document; the application owns
+    // it from then until it closes. Empty: the application makes an EditorStandIn.
+    std::function<std::unique_ptr<QuestionnaireEditor>()> CreateEditorWindow;
 
-    // The open editor windows, the frontmost first.
+    // The open editor windows, the frontmost first (the application owns them).
     const QList<QuestionnaireEditor*>& EditorWindows() const { return editors_; }
     // Makes window the frontmost editor and shows it.
     void BringToFront(QuestionnaireEditor* window);
@@ -196,8 +195,8 @@ public:
     bool QuitRequested();
     // Quit has closed every editor and ended the program.
     bool Quitting() const { return quitting_; }
-    // Called when an editor window closes: forgets it (and deletes it if the
-    // application made it), after letting it close its document.
+    // Called when an editor window closes: lets it close its document, forgets it
+    // and deletes it.
     void CloseEditorWindow(QuestionnaireEditor* window);
 
     // The text shown by Event_UnhandledException.
@@ -218,8 +217,9 @@ private:
     bool quitting_ = false;
     // Quit is asking the editors: a second request meanwhile is refused.
     bool askingToQuit_ = false;
+    // The open editor windows, the frontmost first, and the same windows as owned.
     QList<QuestionnaireEditor*> editors_;
-    std::vector<std::unique_ptr<EditorStandIn>> ownEditors_;
+    std::vector<std::unique_ptr<QuestionnaireEditor>> ownedEditors_;
 };
 
 // The application object.

@@ -365,10 +365,6 @@ TEST_F(StructureEdits, DeepCloneCopiesEverySettingAndSharesNothing) {
 
 TEST_F(StructureEdits, ADeepCopyThatFailsGivesNothingAfterItsMessage) {
     Given("A:a");
-    EXPECT_EQ(doc->Sections[0]->DeepClone(nullptr), nullptr);
-    EXPECT_EQ(Shown(), QStringList{"Exception|qSection.DeepClone."});
-
-    TestMessages().ClearRecorded();
     auto unfilled = std::make_shared<qItem>(doc->Sections[0].get());  // empty settings: nothing to copy
     EXPECT_EQ(unfilled->DeepClone(doc->Sections[0].get()), nullptr);
     EXPECT_EQ(Shown(), QStringList{"Exception|qItem.DeepClone."});

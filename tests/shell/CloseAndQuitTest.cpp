@@ -83,7 +83,7 @@ TEST_F(ShellTest, QuitAsksEveryEditorAndStopsAtTheFirstThatStaysOpen) {
     const FolderItem b = MakeQuestionnaire(QStringLiteral("B"));
     app().OpenDocument(a);
     app().OpenDocument(b);
-    for (EditorStandIn* editor : {editors_[0].get(), editors_[1].get()}) editor->MyDoc->Dirty = true;
+    for (EditorStandIn* editor : {editors_[0], editors_[1]}) editor->MyDoc->Dirty = true;
     TakeLog();
 
     framework::TestMessages().QueueAnswer(QStringLiteral("Don't Save"));  // B, in front

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/Install.h"
 #include "document/DocumentFolderFixture.h"
+#include "document/DocumentHooks.h"
 #include "shell/EditorStandIn.h"
 #include "shell/QuandrixApp.h"
 
@@ -47,6 +49,9 @@ protected:
         ASSERT_TRUE(ProgramFolder().CreateAsFolder());
         framework::FolderItem::SetApplicationFolderForTesting(ProgramFolder().Path());
         app_ = std::make_unique<QuandrixApp>();
+        // The program as it starts, with the scripted seams; then the windows
+        // these tests watch instead of the real ones.
+        InstallProgram(*app_, ProgramSeams::Test);
         app_->ShowRuntimeStartWindow = [this] { log_.append(QStringLiteral("runtime")); };
         app_->ShowLauncher = [this] { log_.append(QStringLiteral("launcher")); };
         app_->RunQuestionnaire = [this](const framework::FolderItem& folder) {
@@ -55,15 +60,17 @@ protected:
         app_->ViewData = [this](const framework::FolderItem& folder, const QString& name, bool completedOnly) {
             log_.append(QStringLiteral("view %1 %2 %3").arg(folder.Name(), name, completedOnly ? "completed" : "all"));
         };
-        app_->CreateEditorWindow = [this] {
-            editors_.push_back(std::make_unique<LoggingEditor>(log_));
-            return editors_.back().get();
+        app_->CreateEditorWindow = [this]() -> std::unique_ptr<QuestionnaireEditor> {
+            auto editor = std::make_unique<LoggingEditor>(log_);
+            editors_.push_back(editor.get());
+            return editor;
         };
     }
 
     void TearDown() override {
         app_.reset();
         editors_.clear();
+        DocumentHooks::Reset();
         framework::FolderItem::SetApplicationFolderForTesting(QString());
         DocumentFolderTest::TearDown();
     }
@@ -95,7 +102,9 @@ protected:
     }
 
     std::unique_ptr<QuandrixApp> app_;
-    std::vector<std::unique_ptr<LoggingEditor>> editors_;
+    // The editor windows made so far, in the order they were made; the
+    // application owns them (and deletes each when it closes).
+    std::vector<LoggingEditor*> editors_;
     QStringList log_;
 };
 

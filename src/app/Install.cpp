@@ -1,0 +1,31 @@
+#include "app/Install.h"
+
+#include <functional>
+#include <utility>
+
+#include "document/DocumentHooks.h"
+#include "framework/MediaSeam.h"
+#include "item_editors/ItemEditors.h"
+#include "settings_dialogs/SettingsDialogs.h"
+#include "shell/DesignedMessages.h"
+#include "shell/QDXFileTypes.h"
+#include "shell/QuandrixApp.h"
+#include "shell/SettingsDialogRunner.h"
+#include "shell/ShellWindows.h"
+
+void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
+    if (seams == ProgramSeams::Real) InstallDesignedMessageDialogs();
+    RegisterSettingsDialogs();
+    RegisterItemEditors();
+    InstallSettingsDialogRunner();
+    DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
+    QDXFileTypes::Initialize();
+    InstallShellWindows(app);
+    if (seams == ProgramSeams::Real) {
+        // The check runs in a child process beside the first window; the notice,
+        // when needed, follows.
+        app.CheckMultimedia = [](std::function<void(bool)> answer) {
+            framework::MediaSeam::Get().CheckMultimediaUsable(std::move(answer));
+        };
+    }
+}
