@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -393,7 +394,10 @@ void ScanRecords(FileText& file, Begin&& begin, Take&& take) {
                 Record record{number, nullptr, 0, 0, nullptr, raw};
                 if (framework::IsValidUtf8(raw)) {
                     record.shared = std::make_shared<framework::SharedDictionaryText>();
-                    record.shared->text = QString::fromUtf8(raw);
+                    // Decoded as in a whole file: a byte order mark that begins the
+                    // record stays part of it.
+                    record.shared->text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                                             | QStringDecoder::Flag::ConvertInitialBom)(raw);
                     record.length = record.shared->text.size();
                 }
                 take(record);

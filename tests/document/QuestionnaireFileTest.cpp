@@ -226,6 +226,12 @@ TEST_F(QuestionnaireFile, ADamagedFileLoadsWhatItCanAndNamesWhatItLeftOut) {
                  "record 5 (ITEM): an item without “ColumnName”"}},
         {"invalid bytes in one record", form + "SECTION=SectionName\aS\xff\xfe\n\r" + item + section + item, "S:q",
          {"record 2 (SECTION): not valid UTF-8 text", "record 3 (ITEM): an item of a section that was left out"}},
+        // Spoilt bytes elsewhere change nothing in how a record is read: a byte order
+        // mark before its kind makes it a kind of its own, as in a sound file.
+        {"byte order mark before a kind, bytes spoilt elsewhere",
+         form + section + "\xef\xbb\xbf" + item + "ITEM=Text\a\xff\n\r" + item, "S:q",
+         {QStringLiteral("record 3 (\uFEFFITEM): not a kind of record this program writes"),
+          "record 4 (ITEM): not valid UTF-8 text"}},
         {"cut short before a needed key", form + section + item + "ITEM=ItemType\aTe", "S:q",
          {"record 4 (ITEM): an item without “RecordResponse”"}},
         {"cut inside a character", form + section + "ITEM=ItemType\aCaf\xc3", "S",
