@@ -3,25 +3,11 @@
 
 #include "framework/FileType.h"
 #include "framework/ModalSeam.h"
-#include "framework/TestFailure.h"
 
 #include <QApplication>
 #include <QFileDialog>
 
 namespace framework {
-
-namespace {
-
-QString KindName(ChooserKind kind) {
-    switch (kind) {
-    case ChooserKind::SaveFolder: return QStringLiteral("save folder");
-    case ChooserKind::SelectFolder: return QStringLiteral("select folder");
-    case ChooserKind::OpenFile: return QStringLiteral("open file");
-    }
-    return QStringLiteral("chooser");
-}
-
-} // namespace
 
 // ---- ChooserSeam
 
@@ -60,64 +46,6 @@ FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes)
     const QString filter = FileTypes::DialogFilter(fileTypes);
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
-}
-
-// ---- ScriptedChooser
-
-const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& request) {
-    requests_.append(request);
-    if (answers_.isEmpty()) {
-        ReportTestFailure(QStringLiteral("Unanswered %1 chooser \"%2\"").arg(KindName(request.kind), request.title));
-        return nullptr;
-    }
-    if (answers_.first().kind != request.kind) {
-        ReportTestFailure(QStringLiteral("The %1 chooser \"%2\" found an answer queued for a %3 chooser")
-                              .arg(KindName(request.kind), request.title, KindName(answers_.first().kind)));
-        return nullptr;
-    }
-    current_ = answers_.takeFirst();
-    return &current_;
-}
-
-FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
-    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName, QString()});
-    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
-}
-
-FolderItem ScriptedChooser::SelectFolder(const QString& title) {
-    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString(), QString()});
-    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
-}
-
-FolderItem ScriptedChooser::OpenFile(const QString& title, const QString& fileTypes) {
-    ChooserRequest request{ChooserKind::OpenFile, title, QString(), fileTypes};
-    const Answer* answer = Next(request);
-    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
-}
-
-void ScriptedChooser::QueueOpenFile(const FolderItem& file) { answers_.append({ChooserKind::OpenFile, false, file}); }
-
-void ScriptedChooser::QueueSelectedFolder(const FolderItem& folder) {
-    answers_.append({ChooserKind::SelectFolder, false, folder});
-}
-
-void ScriptedChooser::QueueFolder(const FolderItem& folder) {
-    answers_.append({ChooserKind::SaveFolder, false, folder});
-}
-
-void ScriptedChooser::QueueCancel(ChooserKind kind) { answers_.append({kind, true, FolderItem()}); }
-
-QStringList ScriptedChooser::QueuedAnswers() const {
-    QStringList out;
-    for (const Answer& answer : answers_)
-        out.append(KindName(answer.kind) + QStringLiteral(": ")
-                   + (answer.cancelled ? QStringLiteral("cancel") : answer.item.IsNil() ? QString() : answer.item.Path()));
-    return out;
-}
-
-void ScriptedChooser::Clear() {
-    answers_.clear();
-    requests_.clear();
 }
 
 } // namespace framework

@@ -49,42 +49,4 @@ public:
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
 };
 
-// For tests: records every request and answers from a queue of answers, each
-// meant for one kind of chooser. A request with the queue empty, or whose next
-// answer is meant for another kind, is a test failure and is answered as if the
-// person had cancelled (the mismatched answer stays queued).
-class ScriptedChooser : public ChooserSeam {
-public:
-    FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
-    FolderItem SelectFolder(const QString& title) override;
-    FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
-
-    // The next save-folder chooser answers with this place.
-    void QueueFolder(const FolderItem& folder);
-    // The next select-folder chooser answers with this folder.
-    void QueueSelectedFolder(const FolderItem& folder);
-    // The next open-file chooser answers with this file.
-    void QueueOpenFile(const FolderItem& file);
-    // The next chooser of this kind is cancelled.
-    void QueueCancel(ChooserKind kind);
-
-    // Answers queued and not yet used, described for a test failure.
-    QStringList QueuedAnswers() const;
-    const QList<ChooserRequest>& Requests() const { return requests_; }
-    void Clear();
-
-private:
-    struct Answer {
-        ChooserKind kind;
-        bool cancelled;
-        FolderItem item;
-    };
-    // The queued answer for a request of this kind, or nullptr after reporting a failure.
-    const Answer* Next(const ChooserRequest& request);
-
-    QList<Answer> answers_;
-    QList<ChooserRequest> requests_;
-    Answer current_{};
-};
-
 } // namespace framework

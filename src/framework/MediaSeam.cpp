@@ -4,6 +4,8 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QMediaFormat>
@@ -200,79 +202,139 @@ QString RealMedia::MultimediaProblem() {
     return problem_;
 }
 
-std::optional<MovieInfo> RealMedia::OpenMovie(const FolderItem& file) {
-    if (file.IsNil() || !file.Exists() || file.IsDirectory() || QCoreApplication::instance() == nullptr) return std::nullopt;
+namespace {
+
+// One movie being opened on a thread of its own. The thread's event loop is
+// known here while it runs, so that the end of the program can stop it.
+struct OpenJob {
+    QMutex mutex;
+    QEventLoop* loop = nullptr;
+    bool cancelled = false;
+    bool answered = false;
+    bool loaded = false;
+    MovieInfo info;
+};
+
+struct RunningOpen {
+    QThread* thread;
+    std::shared_ptr<OpenJob> job;
+};
+
+// The threads whose answers are delivered later; used on the program's thread only.
+std::vector<RunningOpen>& RunningOpens() {
+    static std::vector<RunningOpen> running;
+    return running;
+}
+
+// Run as the application object ends: every thread still opening a movie quits
+// its event loop and is waited for, so that none outlives the application.
+void StopRunningOpens() {
+    std::vector<RunningOpen> running;
+    running.swap(RunningOpens());
+    for (const RunningOpen& open : running) {
+        {
+            const QMutexLocker lock(&open.job->mutex);
+            open.job->cancelled = true;
+            open.job->answered = true;
+            if (open.job->loop != nullptr)
+                QMetaObject::invokeMethod(open.job->loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        open.thread->wait();
+        delete open.thread;
+    }
+}
+
+// Reads what the engine reports of url; runs on the job's own thread.
+void ReadMovie(const QUrl& url, OpenJob& job) {
+    QMediaPlayer player;
+    // Without an audio output a sound file is reported as broken.
+    QAudioOutput audio;
+    audio.setMuted(true);
+    player.setAudioOutput(&audio);
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia) {
+            loaded = true;
+            loop.quit();
+        } else if (status == QMediaPlayer::InvalidMedia) {
+            loop.quit();
+        }
+    });
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
+    QTimer::singleShot(RealMedia::kOpenTimeoutMs, &loop, &QEventLoop::quit);
+    player.setSource(url);
+    if (player.mediaStatus() != QMediaPlayer::LoadedMedia && player.error() == QMediaPlayer::NoError) {
+        {
+            const QMutexLocker lock(&job.mutex);
+            if (job.cancelled) return;
+            job.loop = &loop;
+        }
+        loop.exec();
+        const QMutexLocker lock(&job.mutex);
+        job.loop = nullptr;
+        if (job.cancelled) return;
+    } else {
+        loaded = player.mediaStatus() == QMediaPlayer::LoadedMedia;
+    }
+    if (!loaded) return;
+    MovieInfo info;
+    info.durationMs = std::max<qint64>(0, player.duration());
+    info.hasVideo = player.hasVideo();
+    QSize size = player.metaData().value(QMediaMetaData::Resolution).toSize();
+    if (!size.isValid() || size.isEmpty()) {
+        const QList<QMediaMetaData> tracks = player.videoTracks();
+        if (!tracks.isEmpty()) size = tracks.first().value(QMediaMetaData::Resolution).toSize();
+    }
+    if (info.hasVideo && size.isValid() && !size.isEmpty()) {
+        info.width = size.width();
+        info.height = size.height();
+    }
+    const QMutexLocker lock(&job.mutex);
+    job.info = info;
+    job.loaded = true;
+}
+
+// The job's answer, given once: true when it was not given before.
+bool TakeAnswer(OpenJob& job, std::optional<MovieInfo>& result) {
+    const QMutexLocker lock(&job.mutex);
+    if (job.answered) return false;
+    job.answered = true;
+    if (job.loaded) result = job.info;
+    return true;
+}
+
+} // namespace
+
+void RealMedia::OpenMovie(const FolderItem& file, std::function<void(std::optional<MovieInfo>)> answer) {
+    if (!answer) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (file.IsNil() || !file.Exists() || file.IsDirectory() || app == nullptr) {
+        answer(std::nullopt);
+        return;
+    }
+    static const bool stopsWithTheApplication = (qAddPostRoutine(StopRunningOpens), true);
+    Q_UNUSED(stopsWithTheApplication);
     // The engine's devices are set up on the program's own thread first.
     (void)QMediaDevices::audioOutputs();
 
-    bool loaded = false;
-    MovieInfo info;
+    auto job = std::make_shared<OpenJob>();
     const QUrl url = QUrl::fromLocalFile(file.Path());
-    // The player runs on its own thread with its own event loop, so that no event
-    // of the program's windows or timers is handled while the file is read.
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        QMediaPlayer player;
-        // Without an audio output a sound file is reported as broken.
-        QAudioOutput audio;
-        audio.setMuted(true);
-        player.setAudioOutput(&audio);
-        QEventLoop loop;
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::LoadedMedia) {
-                loaded = true;
-                loop.quit();
-            } else if (status == QMediaPlayer::InvalidMedia) {
-                loop.quit();
-            }
-        });
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
-        QTimer::singleShot(kOpenTimeoutMs, &loop, &QEventLoop::quit);
-        player.setSource(url);
-        if (player.mediaStatus() != QMediaPlayer::LoadedMedia && player.error() == QMediaPlayer::NoError) loop.exec();
-        else loaded = player.mediaStatus() == QMediaPlayer::LoadedMedia;
-        if (!loaded) return;
-        info.durationMs = std::max<qint64>(0, player.duration());
-        info.hasVideo = player.hasVideo();
-        QSize size = player.metaData().value(QMediaMetaData::Resolution).toSize();
-        if (!size.isValid() || size.isEmpty()) {
-            const QList<QMediaMetaData> tracks = player.videoTracks();
-            if (!tracks.isEmpty()) size = tracks.first().value(QMediaMetaData::Resolution).toSize();
-        }
-        if (info.hasVideo && size.isValid() && !size.isEmpty()) {
-            info.width = size.width();
-            info.height = size.height();
-        }
-    }));
+    QThread* thread = QThread::create([job, url] { ReadMovie(url, *job); });
+    // An answer not given below is given from the event loop when the thread ends.
+    QObject::connect(thread, &QThread::finished, app, [thread, job, answer] {
+        auto& running = RunningOpens();
+        std::erase_if(running, [thread](const RunningOpen& open) { return open.thread == thread; });
+        thread->deleteLater();
+        std::optional<MovieInfo> result;
+        if (TakeAnswer(*job, result)) answer(result);
+    });
     thread->start();
-    thread->wait();
-    if (!loaded) return std::nullopt;
-    return info;
-}
-
-// ---- ScriptedMedia
-
-bool ScriptedMedia::MultimediaUsable() {
-    ++usableQuestions_;
-    return usable_;
-}
-
-QString ScriptedMedia::MultimediaProblem() { return usable_ ? QString() : problem_; }
-
-std::optional<MovieInfo> ScriptedMedia::OpenMovie(const FolderItem& file) {
-    if (!file.IsNil()) {
-        const auto found = described_.constFind(file.Path());
-        if (found != described_.constEnd()) return *found;
+    RunningOpens().push_back({thread, job});
+    if (thread->wait(kOpenWaitMs)) {
+        std::optional<MovieInfo> result;
+        if (TakeAnswer(*job, result)) answer(result);
     }
-    return real_.OpenMovie(file);
-}
-
-void ScriptedMedia::SetUsable(bool usable, const QString& problem) {
-    usable_ = usable;
-    problem_ = problem;
-}
-
-void ScriptedMedia::DescribeMovie(const FolderItem& file, std::optional<MovieInfo> info) {
-    if (!file.IsNil()) described_.insert(file.Path(), info);
 }
 
 } // namespace framework

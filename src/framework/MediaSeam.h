@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -38,9 +37,14 @@ public:
     virtual void CheckMultimediaUsable(std::function<void(bool usable)> answer);
     // Why it does not work, in a sentence for the user ("" while it works).
     virtual QString MultimediaProblem() = 0;
-    // Opens a movie or sound file; nothing when the file is missing or the engine
-    // cannot open it.
-    virtual std::optional<MovieInfo> OpenMovie(const FolderItem& file) = 0;
+    // Opens a movie or sound file and gives answer what the engine reports of it,
+    // or nothing when the file is missing or the engine cannot open it. The caller
+    // never waits long: answer runs before OpenMovie returns when the engine has
+    // answered within kOpenWaitMs, otherwise later from the event loop.
+    virtual void OpenMovie(const FolderItem& file, std::function<void(std::optional<MovieInfo>)> answer) = 0;
+
+    // How long OpenMovie may keep its caller waiting for the engine.
+    static constexpr int kOpenWaitMs = 100;
 
     // The installed seam; a RealMedia until another is installed.
     static MediaSeam& Get();
@@ -53,9 +57,11 @@ public:
 // its answer once per run; a child that crashes, hangs or says no means "not
 // usable". CheckMultimediaUsable starts the child and returns: its answer comes
 // from the event loop, so that the program's first window need not wait for it;
-// MultimediaUsable asked meanwhile waits for the same child. Movies are opened
-// on a thread of their own, so that nothing of the program's own runs while the
-// engine reads the file.
+// MultimediaUsable asked meanwhile waits for the same child. Each movie is
+// opened on a thread of its own, so that nothing of the program's own runs
+// inside the engine's event loop; its answer is waited for kOpenWaitMs at most
+// and otherwise delivered from the program's event loop once the thread ends.
+// Threads still opening when the application object ends are stopped with it.
 class RealMedia : public MediaSeam {
 public:
     RealMedia() = default;
@@ -69,9 +75,9 @@ public:
     bool MultimediaUsable() override;
     void CheckMultimediaUsable(std::function<void(bool usable)> answer) override;
     QString MultimediaProblem() override;
-    std::optional<MovieInfo> OpenMovie(const FolderItem& file) override;
+    void OpenMovie(const FolderItem& file, std::function<void(std::optional<MovieInfo>)> answer) override;
 
-    // How long the child may take, and how long opening a movie may take.
+    // How long the child may take, and how long the engine may take to open a movie.
     static constexpr int kProbeTimeoutMs = 20000;
     static constexpr int kOpenTimeoutMs = 10000;
 
@@ -96,28 +102,6 @@ private:
     QPointer<QProcess> child_;
     QPointer<QTimer> deadline_;
     std::vector<std::function<void(bool)>> waiting_;
-};
-
-// For tests: usable unless a test says otherwise; movies that a test describes
-// are reported as described without being read, every other file is opened by
-// the real engine.
-class ScriptedMedia : public MediaSeam {
-public:
-    bool MultimediaUsable() override;
-    QString MultimediaProblem() override;
-    std::optional<MovieInfo> OpenMovie(const FolderItem& file) override;
-
-    void SetUsable(bool usable, const QString& problem = QString());
-    // OpenMovie of file reports info (or nothing, for a file that cannot be opened).
-    void DescribeMovie(const FolderItem& file, std::optional<MovieInfo> info);
-    int UsableQuestions() const { return usableQuestions_; }
-
-private:
-    bool usable_ = true;
-    QString problem_;
-    int usableQuestions_ = 0;
-    QHash<QString, std::optional<MovieInfo>> described_;
-    RealMedia real_;
 };
 
 // The argument that makes the program check the media engine and end.

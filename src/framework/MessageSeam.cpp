@@ -2,7 +2,6 @@
 #include "framework/SeamSlot.h"
 
 #include "framework/ModalSeam.h"
-#include "framework/TestFailure.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,11 +25,6 @@ QStyle::StandardPixmap IconOf(MessageKind kind) {
     case MessageKind::Other: break;
     }
     return QStyle::SP_MessageBoxInformation;
-}
-
-QString Describe(const MessageRequest& request) {
-    return QStringLiteral("\"%1\" (%2) with buttons [%3]")
-        .arg(request.heading, request.message, request.buttons.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -111,24 +105,5 @@ QString RealMessages::Ask(const MessageRequest& request) {
     if (dialog.exec() != QDialog::Accepted) answer = request.ClosedAnswer();
     return answer;
 }
-
-// ---- ScriptedMessages
-
-QString ScriptedMessages::Ask(const MessageRequest& request) {
-    requests_.append(request);
-    if (answers_.isEmpty()) {
-        if (request.buttons.size() <= 1) return request.buttons.value(0);
-        ReportTestFailure(QStringLiteral("Unanswered question: %1").arg(Describe(request)));
-        return request.ClosedAnswer();
-    }
-    const QString answer = answers_.takeFirst();
-    if (!request.buttons.contains(answer)) {
-        ReportTestFailure(QStringLiteral("Queued answer \"%1\" is no button of %2").arg(answer, Describe(request)));
-        return request.ClosedAnswer();
-    }
-    return answer;
-}
-
-void ScriptedMessages::QueueAnswer(const QString& caption) { answers_.append(caption); }
 
 } // namespace framework

@@ -9,12 +9,37 @@ Movie Movie::Open(const FolderItem& file) {
     // Only a regular file is handed to the media engine: a named pipe or a
     // device would keep it waiting or reading for ever.
     if (file.IsNil() || !file.IsFile()) return movie;
-    const std::optional<MovieInfo> info = MediaSeam::Get().OpenMovie(file);
-    if (info) movie.data_ = std::make_shared<const Data>(Data{file, *info});
+    auto data = std::make_shared<Data>();
+    data->file = file;
+    MediaSeam::Get().OpenMovie(file, [data](std::optional<MovieInfo> info) {
+        if (data->state != State::Opening) return;
+        if (info) data->info = *info;
+        data->state = info ? State::Open : State::Failed;
+        // Taken first: a caller may ask to be told again while it is told.
+        std::vector<std::function<void(const Movie&)>> waiting;
+        waiting.swap(data->waiting);
+        Movie opened;
+        opened.data_ = data;
+        for (const auto& done : waiting) done(opened);
+    });
+    if (data->state != State::Failed) movie.data_ = std::move(data);
     return movie;
 }
 
-const Movie::Data& Movie::Get() const {
+bool Movie::IsOpening() const { return Get().state == State::Opening; }
+
+bool Movie::Failed() const { return Get().state == State::Failed; }
+
+void Movie::WhenOpened(std::function<void(const Movie&)> done) const {
+    Data& data = Get();
+    if (!done) return;
+    if (data.state == State::Opening)
+        data.waiting.push_back(std::move(done));
+    else
+        done(*this);
+}
+
+Movie::Data& Movie::Get() const {
     if (!data_) throw NilObjectException(QStringLiteral("The movie is nil"));
     return *data_;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/FolderItem.h"
 #include "framework/MediaSeam.h"
@@ -9,18 +11,28 @@
 namespace framework {
 
 // A movie or sound file opened for playing: the file and what the media engine
-// reported of it when it was opened. A reference: copies share the same movie.
+// reports of it. The engine may answer after Open has returned (Open never keeps
+// the interface waiting for it): until then the movie is opening and its size
+// and length read 0. A reference: copies share the same movie.
 // A default-constructed Movie is nil; every operation on a nil movie except
 // IsNil and comparison throws NilObjectException. Movie players play the file.
 class Movie {
 public:
     Movie() = default;
 
-    // The movie in file; nil when the file is missing, is a folder, or the media
-    // engine cannot open it (MediaSeam::OpenMovie).
+    // The movie in file; nil when the file is missing or no regular file, or the
+    // media engine has answered at once that it cannot open it (MediaSeam::OpenMovie).
     static Movie Open(const FolderItem& file);
 
     bool IsNil() const { return !data_; }
+    // True until the engine has answered.
+    bool IsOpening() const;
+    // True when the engine answered after Open had returned that it cannot open
+    // the file; the movie then stays without size and length.
+    bool Failed() const;
+    // Calls done with this movie once the engine has answered: at once when it
+    // has, otherwise from the event loop when it does.
+    void WhenOpened(std::function<void(const Movie&)> done) const;
     FolderItem File() const;
     QUrl Url() const;
     // The size the movie's pictures have; 0 by 0 for a sound.
@@ -34,12 +46,15 @@ public:
     bool operator==(const Movie& other) const { return data_ == other.data_; }
 
 private:
+    enum class State { Opening, Open, Failed };
     struct Data {
         FolderItem file;
         MovieInfo info;
+        State state = State::Opening;
+        std::vector<std::function<void(const Movie&)>> waiting;
     };
-    const Data& Get() const;
-    std::shared_ptr<const Data> data_;
+    Data& Get() const;
+    std::shared_ptr<Data> data_;
 };
 
 } // namespace framework

@@ -27,17 +27,4 @@ void RealSystem::Beep() { QApplication::beep(); }
 // without the quit event that asks again.
 void RealSystem::Quit() { QCoreApplication::exit(0); }
 
-// ---- RecordingSystem
-
-void RecordingSystem::ShowURL(const QString& url) { calls_.append(QStringLiteral("ShowURL ") + url); }
-
-bool RecordingSystem::LaunchFile(const QString& path) {
-    calls_.append(QStringLiteral("LaunchFile ") + path);
-    return launchSucceeds_;
-}
-
-void RecordingSystem::Beep() { calls_.append(QStringLiteral("Beep")); }
-
-void RecordingSystem::Quit() { calls_.append(QStringLiteral("Quit")); }
-
 } // namespace framework

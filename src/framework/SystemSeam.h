@@ -33,23 +33,4 @@ public:
     void Quit() override;
 };
 
-// For tests: records each call as a text, "ShowURL <url>", "LaunchFile <path>",
-// "Beep" or "Quit", and does nothing else.
-class RecordingSystem : public SystemSeam {
-public:
-    void ShowURL(const QString& url) override;
-    bool LaunchFile(const QString& path) override;
-    void Beep() override;
-    void Quit() override;
-
-    const QStringList& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
-    // What LaunchFile answers; true unless a test says otherwise.
-    void SetLaunchSucceeds(bool succeeds) { launchSucceeds_ = succeeds; }
-
-private:
-    QStringList calls_;
-    bool launchSucceeds_ = true;
-};
-
 } // namespace framework

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -8,6 +11,7 @@
 #include "document/MediaUtils.h"
 #include "framework/Graphics.h"
 #include "framework/MediaSeam.h"
+#include "framework/Movie.h"
 
 using framework::FolderItem;
 using framework::Picture;
@@ -322,10 +326,21 @@ TEST_F(MediaAssets, AFailedJPEGExportIsReported) {
 }
 
 TEST_F(MediaAssets, RealMoviesAndSoundsReportTheirSizeAndLength) {
-    framework::RealMedia engine;
+    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
+    framework::MediaSeam& engine = framework::MediaSeam::Get();
     if (!engine.MultimediaUsable())
         GTEST_SKIP() << "the media engine is not usable here, so no movie can be read: "
                      << engine.MultimediaProblem().toStdString();
+    // The engine may answer after the movie is opened.
+    const auto opened = [](const framework::Movie& movie) {
+        bool told = false;
+        if (!movie.IsNil()) movie.WhenOpened([&](const framework::Movie&) { told = true; });
+        QElapsedTimer waited;
+        waited.start();
+        while (!movie.IsNil() && !told && waited.elapsed() < 2 * framework::RealMedia::kOpenTimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return movie.IsNil() || told;
+    };
     // See data/media/README.md for how the two files were made.
     const FolderItem clip = MediaUtils::AcquireAsset(doc_.get(), FolderItem(testsupport::FixturePath(Q("media/tiny.mp4"))),
                                                      Q("Videos"), QString());
@@ -336,6 +351,8 @@ TEST_F(MediaAssets, RealMoviesAndSoundsReportTheirSizeAndLength) {
 
     const framework::Movie movie = MediaUtils::LoadVideo(doc_.get(), Q("tiny.mov"));
     ASSERT_FALSE(movie.IsNil());
+    ASSERT_TRUE(opened(movie));
+    EXPECT_FALSE(movie.Failed());
     EXPECT_TRUE(movie.HasVideo());
     EXPECT_EQ(movie.NaturalWidth(), 64);
     EXPECT_EQ(movie.NaturalHeight(), 48);
@@ -344,13 +361,17 @@ TEST_F(MediaAssets, RealMoviesAndSoundsReportTheirSizeAndLength) {
 
     const framework::Movie beep = MediaUtils::LoadVideo(doc_.get(), Q("beep.wav"));
     ASSERT_FALSE(beep.IsNil());
+    ASSERT_TRUE(opened(beep));
+    EXPECT_FALSE(beep.Failed());
     EXPECT_FALSE(beep.HasVideo());
     EXPECT_EQ(beep.NaturalWidth(), 0);
     EXPECT_NEAR(beep.Duration(), 0.5, 0.05);
 
     EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q("missing.mov")).IsNil());
     WriteBytes(Videos().Child(Q("notes.mov")), "This is no movie.\n");
-    EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q("notes.mov")).IsNil());
+    const framework::Movie notes = MediaUtils::LoadVideo(doc_.get(), Q("notes.mov"));
+    ASSERT_TRUE(opened(notes));
+    EXPECT_TRUE(notes.IsNil() || notes.Failed());
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 

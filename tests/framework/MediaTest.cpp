@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "framework/ChooserSeam.h"
 #include "framework/FileType.h"
@@ -92,10 +93,83 @@ TEST_F(MediaTest, FilesTheEngineCannotOpenGiveNoMovie) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("This is no movie.\n");
     text.close();
+    TestMedia().DescribeMovie(FolderItem(text.fileName()), std::nullopt);
     EXPECT_TRUE(Movie::Open(FolderItem(text.fileName())).IsNil());
+    // Neither a missing file nor a folder reaches the engine (no description needed).
     EXPECT_TRUE(Movie::Open(FolderItem(dir.filePath(QStringLiteral("missing.mov")))).IsNil());
     EXPECT_TRUE(Movie::Open(FolderItem(dir.path())).IsNil());
     EXPECT_TRUE(Movie::Open(FolderItem()).IsNil());
+}
+
+TEST_F(MediaTest, AMovieNoTestDescribedFailsTheTest) {
+    QTemporaryDir dir;
+    const FolderItem clip(dir.filePath(QStringLiteral("clip.mov")));
+    QFile file(clip.Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    FailureCapture failures;
+    EXPECT_TRUE(Movie::Open(clip).IsNil());
+    EXPECT_EQ(failures.Failures(), QStringList({QStringLiteral("Movie %1 opened without a description").arg(clip.Path())}));
+}
+
+TEST_F(MediaTest, AnEngineThatAnswersLateGivesAnOpeningMovieThatIsToldLater) {
+    QTemporaryDir dir;
+    const FolderItem clip(dir.filePath(QStringLiteral("clip.mov")));
+    const FolderItem broken(dir.filePath(QStringLiteral("broken.mov")));
+    for (const FolderItem& item : {clip, broken}) {
+        QFile file(item.Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TestMedia().DescribeMovieLater(clip, MovieInfo{320, 240, 1500, true});
+    TestMedia().DescribeMovieLater(broken, std::nullopt);
+
+    const Movie movie = Movie::Open(clip);
+    const Movie bad = Movie::Open(broken);
+    ASSERT_FALSE(movie.IsNil());
+    ASSERT_FALSE(bad.IsNil());
+    EXPECT_TRUE(movie.IsOpening());
+    EXPECT_FALSE(movie.Failed());
+    EXPECT_EQ(movie.NaturalWidth(), 0);
+    EXPECT_EQ(movie.File(), clip);
+    QStringList told;
+    movie.WhenOpened([&](const Movie& m) { told << QStringLiteral("clip %1x%2").arg(m.NaturalWidth()).arg(m.NaturalHeight()); });
+    bad.WhenOpened([&](const Movie& m) { told << QStringLiteral("broken failed=%1").arg(m.Failed()); });
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(TestMedia().WaitingMovies(), 2);
+
+    TestMedia().AnswerWaitingMovies();
+    EXPECT_EQ(told, QStringList({"clip 320x240", "broken failed=1"}));
+    EXPECT_FALSE(movie.IsOpening());
+    EXPECT_DOUBLE_EQ(movie.Duration(), 1.5);
+    EXPECT_TRUE(bad.Failed());
+    EXPECT_EQ(bad.NaturalWidth(), 0);
+    // Asked once the engine has answered, a caller is told at once.
+    bool again = false;
+    movie.WhenOpened([&](const Movie& m) { again = m == movie; });
+    EXPECT_TRUE(again);
+}
+
+TEST_F(MediaTest, TheRealEngineAnswersWithoutKeepingTheCallerWaiting) {
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("notes.mov")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is no movie.\n");
+    text.close();
+    MediaSeam::Install(std::make_unique<RealMedia>());
+    const Movie movie = Movie::Open(FolderItem(text.fileName()));
+    // Either the engine said no within the short wait, or it says so later.
+    if (!movie.IsNil()) {
+        bool told = false;
+        movie.WhenOpened([&](const Movie&) { told = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 2 * RealMedia::kOpenTimeoutMs));
+        EXPECT_TRUE(movie.Failed());
+    }
+    // A missing file is answered at once.
+    bool missing = false;
+    MediaSeam::Get().OpenMovie(FolderItem(dir.filePath(QStringLiteral("missing.mov"))),
+                               [&](std::optional<MovieInfo> info) { missing = !info; });
+    EXPECT_TRUE(missing);
+    InstallTestSeams();
 }
 
 TEST_F(MediaTest, TheOpenFileChooserIsScriptedWithItsFileTypes) {

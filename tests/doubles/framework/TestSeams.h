@@ -2,14 +2,15 @@
 
 #include <QtGlobal>
 
-namespace framework {
+#include "framework/RecordingSystem.h"
+#include "framework/ScriptedChooser.h"
+#include "framework/ScriptedMedia.h"
+#include "framework/ScriptedMessages.h"
+#include "framework/ScriptedModal.h"
+#include "framework/VirtualClock.h"
 
-class VirtualClock;
-class ScriptedMessages;
-class ScriptedModal;
-class RecordingSystem;
-class ScriptedChooser;
-class ScriptedMedia;
+// The test doubles of the seams: a library that only the tests link.
+namespace framework {
 
 // The seed the test seams give the random generator.
 inline constexpr quint64 kTestRandomSeed = 20240304;
