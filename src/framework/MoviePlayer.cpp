@@ -1,6 +1,7 @@
 #include "framework/MoviePlayer.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace framework {
 
@@ -9,6 +10,18 @@ MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {}
 void MoviePlayer::SetMovieFile(const FolderItem& file) {
     movie_ = file;
     update();
+}
+
+void MoviePlayer::SetMovie(const Movie& movie) {
+    if (movie.IsNil()) {
+        SetMovieFile(FolderItem());
+        return;
+    }
+    SetMovieFile(movie.File());
+    QPointer<MoviePlayer> player(this);
+    movie.WhenOpened([player](const Movie& opened) {
+        if (player && opened.Failed() && player->MovieFile() == opened.File()) player->SetMovieFile(FolderItem());
+    });
 }
 
 void MoviePlayer::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 
 #include "framework/Control.h"
 #include "framework/FolderItem.h"
+#include "framework/Movie.h"
 
 namespace framework {
 
@@ -20,6 +21,10 @@ public:
     const FolderItem& MovieFile() const { return movie_; }
     // A nil item takes the movie away.
     virtual void SetMovieFile(const FolderItem& file);
+    // The file of movie (a nil movie takes the movie away). A movie the engine is
+    // still opening is shown at once and taken away again should the engine
+    // answer that it cannot open it, unless another movie has been set meanwhile.
+    void SetMovie(const Movie& movie);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

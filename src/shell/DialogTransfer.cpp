@@ -72,8 +72,7 @@ bool Load(framework::Control* control, const QString& text) {
         if (!text.isEmpty()) {
             player->SetHelpTag(text);
             if (DialogDoc() != nullptr) {
-                const framework::Movie movie = MediaUtils::LoadVideo(DialogDoc(), text);
-                player->SetMovieFile(movie.IsNil() ? framework::FolderItem() : movie.File());
+                player->SetMovie(MediaUtils::LoadVideo(DialogDoc(), text));
             }
         }
     } else {

@@ -8,6 +8,7 @@
 #include "framework/FileType.h"
 #include "framework/MediaSeam.h"
 #include "framework/Movie.h"
+#include "framework/MoviePlayer.h"
 #include "framework/RuntimeException.h"
 #include "framework/TestSeams.h"
 #include "support/TestSupport.h"
@@ -147,6 +148,29 @@ TEST_F(MediaTest, AnEngineThatAnswersLateGivesAnOpeningMovieThatIsToldLater) {
     bool again = false;
     movie.WhenOpened([&](const Movie& m) { again = m == movie; });
     EXPECT_TRUE(again);
+}
+
+TEST_F(MediaTest, APlayerLetsGoOfAMovieTheEngineLaterCannotOpen) {
+    QTemporaryDir dir;
+    const FolderItem broken(dir.filePath(QStringLiteral("broken.mov")));
+    const FolderItem good(dir.filePath(QStringLiteral("good.mov")));
+    for (const FolderItem& item : {broken, good}) {
+        QFile file(item.Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TestMedia().DescribeMovieLater(broken, std::nullopt);
+    TestMedia().DescribeMovieLater(good, MovieInfo{8, 8, 100, true});
+    MoviePlayer player(nullptr);
+    MoviePlayer other(nullptr);
+    player.SetMovie(Movie::Open(broken));
+    other.SetMovie(Movie::Open(broken));
+    other.SetMovie(Movie::Open(good)); // replaced before the engine answered: kept
+    EXPECT_EQ(player.MovieFile(), broken);
+    TestMedia().AnswerWaitingMovies();
+    EXPECT_TRUE(player.MovieFile().IsNil());
+    EXPECT_EQ(other.MovieFile(), good);
+    other.SetMovie(Movie());
+    EXPECT_TRUE(other.MovieFile().IsNil());
 }
 
 TEST_F(MediaTest, TheRealEngineAnswersWithoutKeepingTheCallerWaiting) {
