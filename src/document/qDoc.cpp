@@ -441,7 +441,7 @@ void ScanRecords(FileText& file, Begin&& begin, Take&& take) {
         if (end < 0) end = all.indexOf(kRecordEnd, start);
         const bool last = end < 0 || end >= size;
         if (last) end = size;
-        if (end > start) take(Record{number, shared, start, end - start, parsed, QByteArrayView()});
+        if (end > start) take(Record{number, shared, start, end - start, std::move(parsed), QByteArrayView()});
         if (last) break;
         start = end + 1;
     }
