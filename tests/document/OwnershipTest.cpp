@@ -20,12 +20,8 @@ using framework::TestMessages;
 using structuretest::BackReferencesHold;
 using structuretest::Build;
 using structuretest::Layout;
+using structuretest::Shown;
 
-QStringList Shown() {
-    QStringList out;
-    for (const framework::MessageRequest& r : TestMessages().Requests()) out.append(r.heading + "|" + r.message);
-    return out;
-}
 
 // The focus flags of a document, one letter a section or item ("1" focused).
 QString Focuses(const qDoc& doc) {

@@ -12,15 +12,10 @@ namespace {
 using framework::TestMessages;
 using structuretest::Build;
 using structuretest::Layout;
+using structuretest::Shown;
 using structuretest::MakeItem;
 using structuretest::MakeSection;
 
-// The messages shown so far, each as heading and message joined by "|".
-QStringList Shown() {
-    QStringList out;
-    for (const framework::MessageRequest& r : TestMessages().Requests()) out.append(r.heading + "|" + r.message);
-    return out;
-}
 
 // Both dictionaries hold the same values under the same keys. The empty key that
 // reading settings text adds does not count.

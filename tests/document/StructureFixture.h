@@ -17,6 +17,7 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/Dictionary.h"
+#include "framework/TestSeams.h"
 #include "support/TestSupport.h"
 
 namespace structuretest {
@@ -111,5 +112,12 @@ protected:
 
     std::unique_ptr<qDoc> doc;
 };
+
+// The messages shown so far, each as heading and message joined by "|".
+inline QStringList Shown() {
+    QStringList out;
+    for (const framework::MessageRequest& r : framework::TestMessages().Requests()) out.append(r.heading + "|" + r.message);
+    return out;
+}
 
 } // namespace structuretest
