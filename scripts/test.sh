@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quandrix twice and runs every test:
+# Installs what is missing, builds Quandrix twice with clang 14 and runs every test:
 #   build/release   the program as scripts/run.sh builds it (RelWithDebInfo), with
 #                   the tests and the benchmarks; the whole suite runs here, so a
 #                   fault that only shows in optimised code is caught;
-#   build/sanitize  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the
-#                   whole suite runs again, then each fuzz target briefly over its
-#                   seed corpus.
+#   build/sanitize  AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite
+#                   runs again, then each fuzz target briefly over its seed corpus.
 # Exits non-zero when a build fails, when a suite finds no tests, or when any test
 # or fuzz target fails.
 set -euo pipefail
@@ -22,14 +21,14 @@ status=0
 
 echo "=== Build and test (RelWithDebInfo, build/release)"
 # Every option is given, so a build folder configured otherwise before is set right.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# clang builds this code in about half the time gcc takes; run.sh uses it too.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=ON -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF
 cmake --build build/release -j "$JOBS"
 (cd build/release && ctest --output-on-failure --no-tests=error -j "$JOBS") || status=1
 
-echo "=== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (clang, build/sanitize)"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+echo "=== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (build/sanitize)"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
   -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=ON -DQUANDRIX_FUZZ=ON
 cmake --build build/sanitize -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
