@@ -8,6 +8,8 @@
 // them in memory, where the flush costs nothing.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <malloc.h>
 
 #include <algorithm>
@@ -186,12 +188,5 @@ int main(int argc, char** argv) {
     // reuse its memory from one pass to the next alike.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    QCoreApplication app(argc, argv);
-    // No person answers here: messages are recorded, the clock is virtual.
-    framework::InstallTestSeams();
-    framework::SetTestFailureHandler([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

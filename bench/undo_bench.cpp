@@ -6,6 +6,8 @@
 // author waits for it); the counter "removal_s" is the background removal after it.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <chrono>
 #include <memory>
 
@@ -90,12 +92,5 @@ BENCHMARK(BM_ChangeDroppingRedoSteps)->Arg(100000)->Iterations(5)->UseManualTime
 BENCHMARK(BM_OpenHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // No person answers here: messages are recorded, the clock is virtual.
-    framework::InstallTestSeams();
-    framework::SetTestFailureHandler([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }
