@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # The same compiler and build type as the tested build in build/release.
 cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
   -DQUANDRIX_TESTS=OFF -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF
 cmake --build build/app --target quandrix
 # Qt Multimedia plays through its GStreamer back end.

@@ -21,14 +21,17 @@ status=0
 
 echo "=== Build and test (RelWithDebInfo, build/release)"
 # Every option is given, so a build folder configured otherwise before is set right.
-# clang builds this code in about half the time gcc takes; run.sh uses it too.
+# clang builds this code in about half the time gcc takes, and lld links in a third
+# of the time ld takes; run.sh builds with the same.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
   -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=ON -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF
 cmake --build build/release -j "$JOBS"
 (cd build/release && ctest --output-on-failure --no-tests=error -j "$JOBS") || status=1
 
 echo "=== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (build/sanitize)"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
   -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=ON -DQUANDRIX_FUZZ=ON
 cmake --build build/sanitize -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
