@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "framework/DesignFont.h"
 #include "framework/Window.h"
 
 namespace framework {
@@ -34,29 +35,25 @@ void Control::SetEnabled(bool enabled) {
 QRect Control::Bounds() const {
     const QWidget* w = Widget();
     if (w == nullptr) return QRect();
-    if (window_ == nullptr || w->parentWidget() == nullptr || w->parentWidget() == window_) return w->geometry();
-    return QRect(w->parentWidget()->mapTo(window_, w->pos()), w->size());
+    if (window_ == nullptr || w->parentWidget() == nullptr || w->parentWidget() == window_->Content())
+        return w->geometry();
+    return QRect(w->parentWidget()->mapTo(window_->Content(), w->pos()), w->size());
 }
 
 void Control::SetBounds(const QRect& bounds) {
     QWidget* w = Widget();
     if (w == nullptr) return;
-    if (window_ == nullptr || w->parentWidget() == nullptr || w->parentWidget() == window_) {
+    if (window_ == nullptr || w->parentWidget() == nullptr || w->parentWidget() == window_->Content()) {
         w->setGeometry(bounds);
         return;
     }
-    w->setGeometry(QRect(w->parentWidget()->mapFrom(window_, bounds.topLeft()), bounds.size()));
+    w->setGeometry(QRect(w->parentWidget()->mapFrom(window_->Content(), bounds.topLeft()), bounds.size()));
 }
 
 void Control::ApplyDesign(const ControlRecord& record) {
     QWidget* w = Widget();
     if (w != nullptr) {
-        QFont font = w->font();
-        if (!record.fontName.isEmpty()) font.setFamily(record.fontName);
-        font.setPointSize(record.fontSize > 0 ? record.fontSize : 12);
-        font.setBold(record.bold);
-        font.setItalic(record.italic);
-        w->setFont(font);
+        w->setFont(DesignFont(w->font(), record.fontName, record.fontSize, record.bold, record.italic));
         SetBounds(record.place);
         w->setEnabled(record.enabled);
         // Explicitly, so that a member added to a shown window shows too.

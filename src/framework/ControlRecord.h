@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -29,6 +30,7 @@ enum class ControlKind {
     Canvas,
     MoviePlayer,
     GroupBox,
+    ImageWell,
     Timer,
     Custom,
 };
@@ -49,6 +51,7 @@ struct ControlRecord {
     QString caption;
     QString helpTag;
     // An empty font name is the system font; size 0 is the design size, 12 points.
+    // A design point is one pixel (DesignFont), as positions are.
     QString fontName;
     int fontSize = 0;
     bool bold = false;
@@ -141,12 +144,36 @@ struct ControlRecord {
     ControlRecord& Extra(const QString& key, const QVariant& v) { extra.insert(key, v); return *this; }
 };
 
-// A window's design: its title, size and controls in design order.
+// What kind of window a design makes.
+enum class WindowKind {
+    // A dialog, shown modally (or, rarely, beside the others): a title bar with
+    // the boxes the design asks for, or none at all when frameless.
+    Dialog,
+    // A document window: a top-level window with the shared menu bar above its
+    // controls (MenuBar::Shared); the design's size is the size below the bar.
+    Document,
+    // A frameless window covering the whole screen: whenever it is shown it
+    // takes the geometry of its screen; the design's size only places the
+    // controls before that. It has no menu bar, so no menu shortcut reaches it.
+    FullScreen,
+};
+
+// A window's design: its kind, title, size and controls in design order.
 struct WindowDesign {
+    WindowKind kind = WindowKind::Dialog;
     QString title;
     int width = 400;
     int height = 300;
+    // A resizable window starts at the design size and has a maximise box; the
+    // others keep that size.
     bool resizable = false;
+    // The title bar's close and minimise boxes (dialogs and document windows).
+    bool closeBox = true;
+    bool minimizeBox = false;
+    // Dialogs only: no title bar or frame (a splash or an about box).
+    bool frameless = false;
+    // The window's background; invalid: the desktop's own.
+    QColor background;
     QList<ControlRecord> controls;
 };
 
@@ -194,6 +221,10 @@ inline ControlRecord MovieRecord(const QString& name, const QRect& place) {
 }
 inline ControlRecord Group(const QString& name, const QRect& place, const QString& caption) {
     return Record(ControlKind::GroupBox, name, place, caption);
+}
+// A picture centred in its place (ImageWell::SetPicture).
+inline ControlRecord Well(const QString& name, const QRect& place) {
+    return Record(ControlKind::ImageWell, name, place);
 }
 // mode: 0 off, 1 single, 2 multiple.
 inline ControlRecord TimerRecord(const QString& name, int periodMs, int mode) {

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "framework/DesignFont.h"
 #include "framework/RuntimeException.h"
 
 namespace framework {
@@ -94,15 +95,7 @@ Graphics::Graphics(QPainter* painter, int width, int height) : painter_(painter)
 }
 
 QFont Graphics::CurrentFont() const {
-    QFont font = QGuiApplication::font();
-    // "System" named the platform's own font in window designs.
-    if (!TextFont.isEmpty() && TextFont.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0
-        && TextFont.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) != 0)
-        font.setFamily(TextFont);
-    const double size = TextSize > 0 ? TextSize : kDefaultTextSize;
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(size, 10000.0)))));
-    font.setBold(Bold);
-    font.setItalic(Italic);
+    QFont font = DesignFont(QGuiApplication::font(), TextFont, TextSize > 0 ? TextSize : kDefaultTextSize, Bold, Italic);
     font.setUnderline(Underline);
     return font;
 }

@@ -18,9 +18,20 @@ void Collect(const MenuItem& item, std::vector<MenuItem*>& out) {
 
 } // namespace
 
+namespace {
+MenuBar* sharedModel = nullptr;
+} // namespace
+
+MenuBar* MenuBar::Shared() { return sharedModel; }
+
+void MenuBar::SetShared(MenuBar* model) { sharedModel = model; }
+
 MenuBar::MenuBar() : dispatcher_(std::make_unique<MenuDispatcher>(*this)) {}
 
-MenuBar::~MenuBar() { Notify(nullptr, MenuChange::Structure); }
+MenuBar::~MenuBar() {
+    if (sharedModel == this) sharedModel = nullptr;
+    Notify(nullptr, MenuChange::Structure);
+}
 
 std::vector<MenuItem*> MenuBar::AllItems() const {
     std::vector<MenuItem*> items;

@@ -33,6 +33,11 @@ public:
     // when the bar holds no array of that name.
     MenuItem* AddArrayMember(std::unique_ptr<MenuItem> member);
 
+    // The model every document window shows (WindowKind::Document); nullptr
+    // until the program sets one. The program keeps it alive while it is set.
+    static MenuBar* Shared();
+    static void SetShared(MenuBar* model);
+
     // Handlers and the enabling pass of this bar.
     MenuDispatcher& Dispatcher() { return *dispatcher_; }
 

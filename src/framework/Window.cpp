@@ -1,14 +1,22 @@
 #include "framework/Window.h"
 
 #include <QCloseEvent>
-#include <algorithm>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
 #include "framework/GroupBox.h"
+#include "framework/ImageWell.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuBarView.h"
 #include "framework/ModalSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PopupMenu.h"
@@ -37,6 +45,7 @@ Control* MakeStandard(ControlKind kind, QWidget* parent) {
     case ControlKind::Canvas: return new Canvas(parent);
     case ControlKind::MoviePlayer: return new MoviePlayer(parent);
     case ControlKind::GroupBox: return new GroupBox(parent);
+    case ControlKind::ImageWell: return new ImageWell(parent);
     case ControlKind::Timer: return new TimerControl();
     case ControlKind::Custom: break;
     }
@@ -47,18 +56,67 @@ QString ControlName(const QString& name, int index) {
     return index < 0 ? name : name + QLatin1Char('/') + QString::number(index);
 }
 
+Qt::WindowFlags FlagsOf(const WindowDesign& design) {
+    if (design.kind == WindowKind::FullScreen) return Qt::Window | Qt::FramelessWindowHint;
+    if (design.kind == WindowKind::Dialog && design.frameless) return Qt::Dialog | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = design.kind == WindowKind::Document ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (design.closeBox) flags |= Qt::WindowCloseButtonHint;
+    if (design.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (design.resizable) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+void Paint(QWidget* widget, const QColor& background) {
+    if (!background.isValid()) return;
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+// The screen the window is on, or else the primary one.
+QRect ScreenGeometryOf(const QWidget& window) {
+    if (QScreen* screen = window.screen()) return screen->geometry();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->geometry();
+    return QRect();
+}
+
 } // namespace
 
 Window::Window(const QString& className, const WindowDesign& design, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, FlagsOf(design)),
       className_(className),
+      kind_(design.kind),
+      content_(this),
       designSize_(design.width, design.height),
       laidOutSize_(designSize_) {
     setObjectName(className);
     setWindowTitle(design.title);
     setSizeGripEnabled(false);
-    if (design.resizable) {
-        setWindowFlag(Qt::WindowMaximizeButtonHint);
+    if (kind_ == WindowKind::Document) {
+        // The shared menu bar, then the content at the design's size below it.
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        content_ = new QWidget(this);
+        content_->setObjectName(QStringLiteral("content"));
+        layout->addWidget(content_);
+        if (MenuBar* menus = MenuBar::Shared()) MenuBarView::Install(this, *menus);
+        content_->installEventFilter(this);
+    }
+    Paint(content_, design.background);
+    if (kind_ == WindowKind::FullScreen) {
+        resize(designSize_);
+    } else if (kind_ == WindowKind::Document) {
+        if (design.resizable) {
+            const int bar = layout()->menuBar() != nullptr ? layout()->menuBar()->sizeHint().height() : 0;
+            resize(designSize_.width(), designSize_.height() + bar);
+        } else {
+            content_->setFixedSize(designSize_);
+            layout()->setSizeConstraint(QLayout::SetFixedSize);
+        }
+    } else if (design.resizable) {
         resize(designSize_);
     } else {
         setFixedSize(designSize_);
@@ -73,7 +131,7 @@ Window::~Window() {
 }
 
 Control* Window::AddControl(const ControlRecord& record) {
-    QWidget* parent = this;
+    QWidget* parent = content_;
     if (!record.panel.isEmpty()) {
         auto* panel = dynamic_cast<TabPanel*>(Find(record.panel));
         if (panel == nullptr)
@@ -206,17 +264,37 @@ void Window::reject() {
     if (PushButton* b = CancelButton()) b->Push();
 }
 
+void Window::setVisible(bool visible) {
+    if (visible && kind_ == WindowKind::FullScreen) {
+        // Without a window manager to do it, the geometry is the screen's before
+        // the window is shown full screen.
+        setGeometry(ScreenGeometryOf(*this));
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+    QDialog::setVisible(visible);
+}
+
 void Window::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    if (content_ == this) FollowContentSize();
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Resize) FollowContentSize();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Window::FollowContentSize() {
     // Locked controls move or stretch by the change in size, from wherever code
     // has put them meanwhile.
-    const int dx = width() - laidOutSize_.width();
-    const int dy = height() - laidOutSize_.height();
-    laidOutSize_ = size();
+    const QSize now = content_->size();
+    const int dx = now.width() - laidOutSize_.width();
+    const int dy = now.height() - laidOutSize_.height();
+    laidOutSize_ = now;
     if (dx == 0 && dy == 0) return;
     for (Control* c : controls_) {
         QWidget* w = c->Widget();
-        if (w == nullptr || w->parentWidget() != this) continue;
+        if (w == nullptr || w->parentWidget() != content_) continue;
         const ControlRecord& d = c->Design();
         if (!d.lockRight && !d.lockBottom) continue;
         QRect r = w->geometry();

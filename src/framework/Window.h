@@ -16,16 +16,22 @@ namespace framework {
 class PushButton;
 
 // The base of every window of the program. A window is built from its design:
-// its title and size, then its controls, created in design order and given their
-// designed properties before the subclass connects any handler. Windows are
-// designed invisible: creating one shows nothing. Controls are found by name, and
-// by name and index for the members of a control array; new members are cloned
-// from the array's invisible template member.
+// its kind, title and size, then its controls, created in design order and
+// given their designed properties before the subclass connects any handler.
+// Windows are designed invisible: creating one shows nothing. Controls are found
+// by name, and by name and index for the members of a control array; new
+// members are cloned from the array's invisible template member.
 //
-// Keys: Return pushes the default button, Escape the cancel button (nothing when
-// there is none). A window-manager close is Cancel: it pushes the cancel button
-// when there is one, and otherwise hides the window (subclasses change that in
-// Event_CancelClose).
+// The kinds (WindowKind): a dialog; a document window, whose controls lie below
+// the shared menu bar; a frameless full-screen window, which takes its screen's
+// geometry whenever it is shown. Control positions are relative to Content(),
+// the area below a document window's menu bar and the whole window otherwise.
+//
+// Keys, for every kind: Return pushes the default button, Escape the cancel
+// button (nothing when there is none). A window-manager close is Cancel: it
+// pushes the cancel button when there is one, and otherwise hides the window
+// (subclasses change that in Event_CancelClose). No subclass handles these
+// keys or the close box itself.
 class Window : public QDialog {
 public:
     // className names the window's class: the modal seam's scripts and the
@@ -34,6 +40,9 @@ public:
     ~Window() override;
 
     const QString& ClassName() const { return className_; }
+    WindowKind Kind() const { return kind_; }
+    // The widget the controls lie on.
+    QWidget* Content() const { return content_; }
     QString Title() const { return windowTitle(); }
     void SetTitle(const QString& title) { setWindowTitle(title); }
 
@@ -75,6 +84,8 @@ public:
     void ShowModal();
     void Show();
     void Hide() { hide(); }
+    // A full-screen window takes its screen's geometry whenever it is shown.
+    void setVisible(bool visible) override;
     // Hides the window for good and stops its timers; the owner deletes it.
     void Close();
     bool Closed() const { return closed_; }
@@ -88,12 +99,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Control* AddControl(const ControlRecord& record);
+    // Moves and stretches the locked controls by the change of the content's size.
+    void FollowContentSize();
     QString MissingControl(const QString& name, int index) const;
 
     QString className_;
+    WindowKind kind_;
+    QWidget* content_;
     QSize designSize_;
     // The size the locked controls were last placed for.
     QSize laidOutSize_;

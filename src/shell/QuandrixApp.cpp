@@ -107,6 +107,8 @@ QuandrixApp& App() {
 
 QuandrixApp::QuandrixApp() {
     theApp = this;
+    // Every document window shows the program's menus.
+    framework::MenuBar::SetShared(&MenuBar());
     Scrap::Install(&Clipboard);
     framework::Application::SetUnhandledExceptionHandler(
         [this](const std::exception& error) { Event_UnhandledException(error); });
@@ -119,6 +121,7 @@ QuandrixApp::~QuandrixApp() {
     // Entries whose windows did not hand them back.
     while (!DocumentsMenu.isEmpty()) RemoveDocumentMenuItem(DocumentsMenu.last());
     RemoveMenuHandlers();
+    framework::MenuBar::SetShared(nullptr);
     Scrap::Install(nullptr);
     framework::Application::SetQuitHandler(nullptr);
     framework::Application::SetUnhandledExceptionHandler(nullptr);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <memory>
@@ -13,6 +16,9 @@
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
+#include "framework/ImageWell.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuBarView.h"
 #include "framework/ModalSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PopupMenu.h"
@@ -281,6 +287,94 @@ TEST_F(WindowTest, ReturnPushesTheDefaultButtonEscapeAndTheCloseBoxTheCancelButt
         EXPECT_EQ(window.pushed, c.pushed);
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// Every kind of window is built from the same design: a dialog with or without
+// a frame, a document window whose controls lie below the shared menu bar, and a
+// full-screen window that takes its screen's geometry when shown. The keys and
+// the close box work alike in each; text is sized in design points as pixels.
+TEST_F(WindowTest, EachKindOfWindowTakesItsFrameMenuBarAndPlaceAndAnswersTheSameKeys) {
+    MenuBar menus;
+    menus.Append(std::make_unique<MenuItem>("FileMenu", "File"))
+        ->Append(std::make_unique<MenuItem>("FileOpen", "Open", "Cmd+O"));
+    MenuBar::SetShared(&menus);
+    struct Case {
+        const char* what;
+        WindowKind kind;
+        bool frameless;
+        Qt::WindowType type;
+        bool menuBar;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"dialog", WindowKind::Dialog, false, Qt::Dialog, false, false},
+        {"frameless dialog", WindowKind::Dialog, true, Qt::Dialog, false, false},
+        {"document window", WindowKind::Document, false, Qt::Window, true, false},
+        {"full-screen window", WindowKind::FullScreen, false, Qt::Window, false, true},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowDesign d;
+        d.kind = c.kind;
+        d.title = QStringLiteral("Kind");
+        d.width = 300;
+        d.height = 200;
+        d.frameless = c.frameless;
+        d.background = QColor(229, 229, 229);
+        d.controls = {
+            Button(QStringLiteral("btnOK"), {210, 170, 72, 22}, QStringLiteral("OK")).Default(),
+            Button(QStringLiteral("btnCancel"), {130, 170, 72, 22}, QStringLiteral("Cancel")).Cancel(),
+            StaticText(QStringLiteral("lblBig"), {10, 10, 200, 24}, QStringLiteral("Big")).Size(18),
+            Well(QStringLiteral("imgWell"), {10, 40, 64, 64}),
+        };
+        Window window(QStringLiteral("wndKind"), d);
+        QString pushed;
+        window.Get<PushButton>(QStringLiteral("btnOK"))->Action = [&] { pushed += "OK;"; };
+        window.Get<PushButton>(QStringLiteral("btnCancel"))->Action = [&] { pushed += "Cancel;"; };
+
+        EXPECT_EQ(window.windowType(), c.type);
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless || c.fullScreen);
+        EXPECT_EQ(MenuBarView::Of(&window) != nullptr, c.menuBar);
+        EXPECT_EQ(window.Content() != &window, c.menuBar);
+        EXPECT_EQ(window.Content()->palette().color(QPalette::Window), QColor(229, 229, 229));
+        EXPECT_EQ(window.Get<Label>(QStringLiteral("lblBig"))->font().pixelSize(), 18);
+        EXPECT_EQ(window.Get<PushButton>(QStringLiteral("btnOK"))->font().pixelSize(), 12);
+        auto* well = window.Get<ImageWell>(QStringLiteral("imgWell"));
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        well->SetPicture(picture);
+        EXPECT_EQ(well->Picture().size(), QSize(16, 16));
+
+        window.Show();
+        EXPECT_TRUE(window.isVisible());
+        if (c.fullScreen) {
+            EXPECT_EQ(window.geometry(), screen);
+            EXPECT_TRUE(window.windowState().testFlag(Qt::WindowFullScreen));
+        } else {
+            EXPECT_EQ(window.Content()->size(), QSize(300, 200));
+        }
+        if (c.menuBar) {
+            const QWidget* bar = window.layout()->menuBar();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_GT(bar->height(), 0);
+            EXPECT_GE(window.Content()->y(), bar->geometry().bottom());
+            EXPECT_EQ(window.size(), QSize(300, 200 + window.Content()->y()));
+        }
+        // Positions are the design's within the content, whatever lies above it.
+        EXPECT_EQ(window.Find(QStringLiteral("lblBig"))->Bounds(), QRect(10, 10, 200, 24));
+        EXPECT_EQ(window.Find(QStringLiteral("lblBig"))->Widget()->parentWidget(), window.Content());
+
+        WindowDriver driver(window);
+        driver.PressReturn();
+        driver.PressEscape();
+        driver.CloseBox();
+        EXPECT_EQ(pushed, "OK;Cancel;Cancel;");
+        EXPECT_TRUE(window.isVisible()); // the buttons here hide nothing
+        window.Close();
+        EXPECT_FALSE(window.isVisible());
+    }
+    MenuBar::SetShared(nullptr);
 }
 
 TEST_F(WindowTest, ReturnInATextAreaTypesALineBreak) {
