@@ -1,10 +1,8 @@
 #include "shell/DesignedMessages.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
+#include <QWidget>
 
-#include "framework/ModalSeam.h"
 #include "shell/Pictures.h"
 #include "shell/dlgConfirmation.h"
 #include "shell/dlgError.h"
@@ -19,37 +17,37 @@ namespace {
 QString ShowError(const MessageRequest& request) {
     dlgError window(QApplication::activeWindow());
     if (request.kind == MessageKind::Note) {
-        window.setWindowTitle(QStringLiteral("Note"));
-        window.dialogIcon->setPixmap(Pictures::qdx_note());
+        window.SetTitle(QStringLiteral("Note"));
+        window.dialogIcon->SetPicture(Pictures::qdx_note());
     }
     window.SetTexts(request.heading, request.message);
-    framework::ModalSeam::Get().RunModal(window, QStringLiteral("dlgError"));
+    window.ShowModal();
     return request.buttons.value(request.defaultButton);
 }
 
 // The confirming button names the action: it takes the heading as its caption.
 QString ShowConfirmation(const MessageRequest& request) {
     dlgConfirmation window(QApplication::activeWindow());
-    window.txtHeading->setText(request.heading);
-    window.txtMessage->setText(request.message);
-    window.btnOK->setText(request.heading);
-    framework::ModalSeam::Get().RunModal(window, QStringLiteral("dlgConfirmation"));
+    window.txtHeading->SetText(request.heading);
+    window.txtMessage->SetText(request.message);
+    window.btnOK->SetCaption(request.heading);
+    window.ShowModal();
     return window.Confirmed ? request.buttons.value(request.defaultButton) : request.ClosedAnswer();
 }
 
 // Closed by its close box, the window answers with the empty text.
 QString ShowRepeatConfirmation(const MessageRequest& request) {
     dlgRepeatConfirmation window(QApplication::activeWindow());
-    window.txtHeading->setText(request.heading);
-    window.txtMessage->setText(request.message);
-    framework::ModalSeam::Get().RunModal(window, QStringLiteral("dlgRepeatConfirmation"));
+    window.txtHeading->SetText(request.heading);
+    window.txtMessage->SetText(request.message);
+    window.ShowModal();
     return window.ButtonPushed;
 }
 
 QString ShowSaveChanges(const MessageRequest& request) {
     wndSaveChanges window(QApplication::activeWindow());
-    if (!request.message.isEmpty()) window.ExitMessage->setText(request.message);
-    framework::ModalSeam::Get().RunModal(window, QStringLiteral("wndSaveChanges"));
+    if (!request.message.isEmpty()) window.ExitMessage->SetText(request.message);
+    window.ShowModal();
     return window.ButtonChosen.isEmpty() ? QStringLiteral("Cancel") : window.ButtonChosen;
 }
 
@@ -68,3 +66,10 @@ QString DesignedMessages::Ask(const MessageRequest& request) {
 }
 
 void InstallDesignedMessageDialogs() { framework::MessageSeam::Install(std::make_unique<DesignedMessages>()); }
+
+void BlackText(QWidget& control) {
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    control.setPalette(palette);
+}

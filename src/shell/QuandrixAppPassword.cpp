@@ -1,10 +1,7 @@
 // The application's password prompt for protected sections.
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 
-#include "framework/ModalSeam.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
 #include "shell/QuandrixApp.h"
@@ -15,14 +12,14 @@
 bool QuandrixApp::CheckPassword(const QString& message, const QString& password, qint32 tries) {
     if (tries <= 0) return false;
     wndPassword window(QApplication::activeWindow());
-    window.txtMessage->setText(message);
+    window.txtMessage->SetText(message);
     bool result = false;
     qint32 wrong = 0;
     while (!result && wrong < tries) {
-        framework::ModalSeam::Get().RunModal(window, QStringLiteral("wndPassword"));
+        window.ShowModal();
         if (window.Cancelled) return false;
-        result = framework::EqualsNoCase(window.edtPassword->text(), password);
-        window.edtPassword->clear();
+        result = framework::EqualsNoCase(window.Entry(), password);
+        window.ClearEntry();
         if (!result) {
             WindowUtils::NoteMsg(QStringLiteral("Incorrect Password"),
                                  QStringLiteral("Sorry, that was not the correct password."));

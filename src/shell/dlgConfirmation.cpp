@@ -1,27 +1,50 @@
 #include "shell/dlgConfirmation.h"
 
-#include <QLabel>
-#include <QPushButton>
-
+#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
+namespace {
+
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign design;
+    design.title = QStringLiteral("Confirm");
+    design.width = 408;
+    design.height = 204;
+    design.resizable = true;
+    design.closeBox = true;
+    design.minimizeBox = true;
+    design.controls = {
+        Button(QStringLiteral("btnOK"), {316, 164, 72, 20}, QStringLiteral("OK")).Default(),
+        Button(QStringLiteral("btnCancel"), {232, 164, 72, 20}, QStringLiteral("Cancel")).Cancel(),
+        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
+        StaticText(QStringLiteral("txtMessage"), {176, 46, 212, 106}, QString()).Multiline(),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold(),
+    };
+    return design;
+}
+
+} // namespace
+
 dlgConfirmation::dlgConfirmation(QWidget* parent)
-    : DesignedDialog(parent, QStringLiteral("Confirm"), 408, 204, true,
-                     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
-    btnOK = AddButton(QStringLiteral("btnOK"), QRect(316, 164, 72, 20), QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    btnCancel = AddButton(QStringLiteral("btnCancel"), QRect(232, 164, 72, 20), QStringLiteral("Cancel"));
-    SetCancelButton(btnCancel);
-    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), Pictures::qdx_query());
-    txtMessage = AddLabel(QStringLiteral("txtMessage"), QRect(176, 46, 212, 106), QString(), false, true);
-    txtHeading = AddLabel(QStringLiteral("txtHeading"), QRect(176, 14, 212, 20), QString(), true, false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Action(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Action(); });
+    : framework::Window(QStringLiteral("dlgConfirmation"), Design(), parent) {
+    btnOK = Get<framework::PushButton>(QStringLiteral("btnOK"));
+    btnCancel = Get<framework::PushButton>(QStringLiteral("btnCancel"));
+    theIcon = Get<framework::ImageWell>(QStringLiteral("theIcon"));
+    txtMessage = Get<framework::Label>(QStringLiteral("txtMessage"));
+    txtHeading = Get<framework::Label>(QStringLiteral("txtHeading"));
+
+    theIcon->SetPicture(Pictures::qdx_query());
+    BlackText(*txtMessage);
+    BlackText(*txtHeading);
+
+    btnOK->Action = [this] { btnOK_Action(); };
+    btnCancel->Action = [this] { btnCancel_Action(); };
 }
 
 void dlgConfirmation::btnOK_Action() {
     Confirmed = true;
-    hide();
+    Hide();
 }
 
-void dlgConfirmation::btnCancel_Action() { hide(); }
+void dlgConfirmation::btnCancel_Action() { Hide(); }

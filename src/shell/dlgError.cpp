@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 
+#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -21,6 +19,23 @@ const QRect kButtonPlace(316, 170, 72, 20);
 // to show at once (a damaged file can list a problem for each of its records).
 constexpr qsizetype kShownLines = 2000;
 constexpr qsizetype kShownLineLength = 2000;
+
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign design;
+    design.title = QStringLiteral("Error");
+    design.width = kWidth;
+    design.height = kHeight;
+    design.closeBox = false;
+    design.minimizeBox = true;
+    design.controls = {
+        Button(QStringLiteral("btnOK"), kButtonPlace, QStringLiteral("OK")).Default(),
+        Well(QStringLiteral("dialogIcon"), {20, 14, 144, 144}),
+        Area(QStringLiteral("txtMessage"), kMessagePlace).ReadOnly(),
+        StaticText(QStringLiteral("txtHeading"), kHeadingPlace, QString()).Bold().Multiline(),
+    };
+    return design;
+}
 
 // The message with LF line ends: its first kShownLines lines, each cut after
 // kShownLineLength characters, and a last line that counts the lines left out.
@@ -51,20 +66,17 @@ QString ShownMessage(const QString& message) {
 
 } // namespace
 
-dlgError::dlgError(QWidget* parent)
-    : DesignedDialog(parent, QStringLiteral("Error"), kWidth, kHeight, false, Qt::WindowMinimizeButtonHint) {
-    btnOK = AddButton(QStringLiteral("btnOK"), kButtonPlace, QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    dialogIcon = AddImageWell(QStringLiteral("dialogIcon"), QRect(20, 14, 144, 144), Pictures::qdx_error());
+dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError"), Design(), parent) {
+    btnOK = Get<framework::PushButton>(QStringLiteral("btnOK"));
+    dialogIcon = Get<framework::ImageWell>(QStringLiteral("dialogIcon"));
+    txtMessage = Get<framework::TextArea>(QStringLiteral("txtMessage"));
+    txtHeading = Get<framework::Label>(QStringLiteral("txtHeading"));
+
+    dialogIcon->SetPicture(Pictures::qdx_error());
+    BlackText(*txtHeading);
 
     // Drawn as a label (black on the window, no frame), but it scrolls and its
     // text can be selected and copied.
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    QFont font = txtMessage->font();
-    font.setPointSize(12);
-    txtMessage->setFont(font);
-    txtMessage->setReadOnly(true);
     txtMessage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtMessage->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -73,29 +85,27 @@ dlgError::dlgError(QWidget* parent)
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtMessage->document()->setDocumentMargin(0);
     txtMessage->setUndoRedoEnabled(false);
+    BlackText(*txtMessage);
     QPalette palette = txtMessage->palette();
-    palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     txtMessage->setPalette(palette);
-    txtMessage->setGeometry(kMessagePlace);
 
-    txtHeading = AddLabel(QStringLiteral("txtHeading"), kHeadingPlace, QString(), true, true);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Action(); });
+    btnOK->Action = [this] { btnOK_Action(); };
 }
 
-void dlgError::btnOK_Action() { hide(); }
+void dlgError::btnOK_Action() { Hide(); }
 
 void dlgError::SetTexts(const QString& heading, const QString& message) {
-    txtHeading->setText(heading);
+    txtHeading->SetText(heading);
     // The lines the heading takes at its width, by the font's measure.
     const int needed = heading.isEmpty() ? 0 : txtHeading->heightForWidth(kHeadingPlace.width());
     const int extra = std::max(0, needed - kHeadingPlace.height());
-    txtHeading->setGeometry(kHeadingPlace.adjusted(0, 0, 0, extra));
-    txtMessage->setGeometry(kMessagePlace.translated(0, extra));
-    btnOK->setGeometry(kButtonPlace.translated(0, extra));
+    txtHeading->SetBounds(kHeadingPlace.adjusted(0, 0, 0, extra));
+    txtMessage->SetBounds(kMessagePlace.translated(0, extra));
+    btnOK->SetBounds(kButtonPlace.translated(0, extra));
     setFixedSize(kWidth, kHeight + extra);
 
-    txtMessage->setPlainText(ShownMessage(message));
+    txtMessage->SetText(ShownMessage(message));
     txtMessage->verticalScrollBar()->setValue(0);
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
-#include "shell/DesignedDialog.h"
+#include "framework/ImageWell.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
+#include "framework/Window.h"
 
-class QPlainTextEdit;
-
-// The error and note dialog: a picture, a bold heading, a wrapped message and one
-// button "OK" (the default button; Escape does nothing). Titled "Error" with the
-// picture qdx_error by design; a note changes the title to "Note" and the picture
-// to qdx_note.
+// The error and note dialog: a picture, a bold heading, a message and one button
+// "OK" (the default button; there is no cancel button, so Escape does nothing).
+// Titled "Error" with the picture qdx_error by design; a note changes the title
+// to "Note" and the picture to qdx_note.
 //
 // Every text can be read whatever its length: the heading wraps, and when it
 // needs more lines than its place has, the dialog grows by as much and moves the
-// message and the button down; the message is a read-only text that scrolls.
-// A message of many thousand lines (a damaged file lists a problem for each
-// record it left out) shows its first 2,000 and then how many more there are.
-class dlgError : public DesignedDialog {
+// message and the button down; the message is a read-only text that scrolls and
+// can be selected and copied. A message of many thousand lines (a damaged file
+// lists a problem for each record it left out) shows its first 2,000 and then
+// how many more there are.
+class dlgError : public framework::Window {
 public:
     explicit dlgError(QWidget* parent = nullptr);
 
@@ -28,8 +31,8 @@ public:
     QString Message() const;
 
     // Controls, in creation and tab order.
-    QPushButton* btnOK;
-    QLabel* dialogIcon;
-    QPlainTextEdit* txtMessage;
-    QLabel* txtHeading;
+    framework::PushButton* btnOK;
+    framework::ImageWell* dialogIcon;
+    framework::TextArea* txtMessage;
+    framework::Label* txtHeading;
 };

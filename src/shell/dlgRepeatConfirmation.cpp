@@ -1,34 +1,61 @@
 #include "shell/dlgRepeatConfirmation.h"
 
-#include <QLabel>
-#include <QPushButton>
-
+#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
+namespace {
+
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign design;
+    design.title = QStringLiteral("Confirm");
+    design.width = 408;
+    design.height = 224;
+    design.resizable = true;
+    design.closeBox = true;
+    design.minimizeBox = true;
+    design.controls = {
+        Button(QStringLiteral("btnYes"), {316, 184, 72, 20}, QStringLiteral("Yes")).Default(),
+        Button(QStringLiteral("btnNo"), {232, 184, 72, 20}, QStringLiteral("No")).Cancel(),
+        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
+        StaticText(QStringLiteral("txtMessage"), {176, 46, 212, 112}, QString()).Multiline(),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold(),
+        Button(QStringLiteral("btnYesToAll"), {116, 184, 84, 20}, QStringLiteral("Yes to All")),
+        Button(QStringLiteral("btnNoToAll"), {20, 184, 84, 20}, QStringLiteral("No to All")),
+    };
+    return design;
+}
+
+} // namespace
+
 dlgRepeatConfirmation::dlgRepeatConfirmation(QWidget* parent)
-    : DesignedDialog(parent, QStringLiteral("Confirm"), 408, 224, true,
-                     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
-    btnYes = AddButton(QStringLiteral("btnYes"), QRect(316, 184, 72, 20), QStringLiteral("Yes"));
-    btnYes->setDefault(true);
-    btnNo = AddButton(QStringLiteral("btnNo"), QRect(232, 184, 72, 20), QStringLiteral("No"));
-    SetCancelButton(btnNo);
-    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), Pictures::qdx_query());
-    txtMessage = AddLabel(QStringLiteral("txtMessage"), QRect(176, 46, 212, 112), QString(), false, true);
-    txtHeading = AddLabel(QStringLiteral("txtHeading"), QRect(176, 14, 212, 20), QString(), true, false);
-    btnYesToAll = AddButton(QStringLiteral("btnYesToAll"), QRect(116, 184, 84, 20), QStringLiteral("Yes to All"));
-    btnNoToAll = AddButton(QStringLiteral("btnNoToAll"), QRect(20, 184, 84, 20), QStringLiteral("No to All"));
-    connect(btnYes, &QPushButton::clicked, this, [this] { btnYes_Action(); });
-    connect(btnNo, &QPushButton::clicked, this, [this] { btnNo_Action(); });
-    connect(btnYesToAll, &QPushButton::clicked, this, [this] { btnYesToAll_Action(); });
-    connect(btnNoToAll, &QPushButton::clicked, this, [this] { btnNoToAll_Action(); });
+    : framework::Window(QStringLiteral("dlgRepeatConfirmation"), Design(), parent) {
+    btnYes = Get<framework::PushButton>(QStringLiteral("btnYes"));
+    btnNo = Get<framework::PushButton>(QStringLiteral("btnNo"));
+    theIcon = Get<framework::ImageWell>(QStringLiteral("theIcon"));
+    txtMessage = Get<framework::Label>(QStringLiteral("txtMessage"));
+    txtHeading = Get<framework::Label>(QStringLiteral("txtHeading"));
+    btnYesToAll = Get<framework::PushButton>(QStringLiteral("btnYesToAll"));
+    btnNoToAll = Get<framework::PushButton>(QStringLiteral("btnNoToAll"));
+
+    theIcon->SetPicture(Pictures::qdx_query());
+    BlackText(*txtMessage);
+    BlackText(*txtHeading);
+
+    btnYes->Action = [this] { btnYes_Action(); };
+    btnNo->Action = [this] { btnNo_Action(); };
+    btnYesToAll->Action = [this] { btnYesToAll_Action(); };
+    btnNoToAll->Action = [this] { btnNoToAll_Action(); };
 }
 
 void dlgRepeatConfirmation::Answer(const QString& caption) {
     ButtonPushed = caption;
-    hide();
+    Hide();
 }
 
 void dlgRepeatConfirmation::btnYes_Action() { Answer(QStringLiteral("Yes")); }
 void dlgRepeatConfirmation::btnNo_Action() { Answer(QStringLiteral("No")); }
 void dlgRepeatConfirmation::btnYesToAll_Action() { Answer(QStringLiteral("Yes to All")); }
 void dlgRepeatConfirmation::btnNoToAll_Action() { Answer(QStringLiteral("No to All")); }
+
+void dlgRepeatConfirmation::Event_CancelClose() { Hide(); }

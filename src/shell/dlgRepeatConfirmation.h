@@ -1,11 +1,15 @@
 #pragma once
 
-#include "shell/DesignedDialog.h"
+#include "framework/ImageWell.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/Window.h"
 
 // The question asked over a series of like things: "Yes" (default), "No"
-// (Escape), "Yes to All" and "No to All". ButtonPushed holds the caption of the
-// button pushed; the close box leaves it empty.
-class dlgRepeatConfirmation : public DesignedDialog {
+// (the cancel button: Escape), "Yes to All" and "No to All". ButtonPushed holds
+// the caption of the button pushed; the close box answers nothing and leaves it
+// empty.
+class dlgRepeatConfirmation : public framework::Window {
 public:
     explicit dlgRepeatConfirmation(QWidget* parent = nullptr);
 
@@ -17,13 +21,17 @@ public:
     QString ButtonPushed;
 
     // Controls, in creation and tab order.
-    QPushButton* btnYes;
-    QPushButton* btnNo;
-    QLabel* theIcon;
-    QLabel* txtMessage;
-    QLabel* txtHeading;
-    QPushButton* btnYesToAll;
-    QPushButton* btnNoToAll;
+    framework::PushButton* btnYes;
+    framework::PushButton* btnNo;
+    framework::ImageWell* theIcon;
+    framework::Label* txtMessage;
+    framework::Label* txtHeading;
+    framework::PushButton* btnYesToAll;
+    framework::PushButton* btnNoToAll;
+
+protected:
+    // The close box hides the window without an answer.
+    void Event_CancelClose() override;
 
 private:
     void Answer(const QString& caption);

@@ -1,50 +1,64 @@
 #include "shell/wndPassword.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
+#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
-wndPassword::wndPassword(QWidget* parent)
-    : DesignedDialog(parent, QStringLiteral("Password Required"), 408, 204, false, {}) {
-    txtMessage = AddLabel(QStringLiteral("txtMessage"), QRect(176, 14, 212, 104),
-                          QStringLiteral("Please enter the password to proceed to this section:"), false, true);
-    btnOK = AddButton(QStringLiteral("btnOK"), QRect(319, 164, 69, 20), QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    PushButton1 = AddButton(QStringLiteral("PushButton1"), QRect(243, 164, 69, 20), QStringLiteral("Cancel"));
-    SetCancelButton(PushButton1);
+namespace {
 
-    edtPassword = new QLineEdit(this);
-    edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPassword->setEchoMode(QLineEdit::Password);
-    edtPassword->setFrame(true);
-    QFont font = edtPassword->font();
-    font.setPointSize(12);
-    edtPassword->setFont(font);
-    QPalette palette = edtPassword->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    edtPassword->setPalette(palette);
-    edtPassword->setAttribute(Qt::WA_MacShowFocusRect, false);
-    edtPassword->setGeometry(QRect(176, 130, 212, 22));
-
-    theIcon = AddImageWell(QStringLiteral("theIcon"), QRect(20, 14, 144, 144), Pictures::qdx_note());
-
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Action(); });
-    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign design;
+    design.title = QStringLiteral("Password Required");
+    design.width = 408;
+    design.height = 204;
+    design.closeBox = false;
+    design.controls = {
+        StaticText(QStringLiteral("txtMessage"), {176, 14, 212, 104},
+                   QStringLiteral("Please enter the password to proceed to this section:"))
+            .Multiline(),
+        Button(QStringLiteral("btnOK"), {319, 164, 69, 20}, QStringLiteral("OK")).Default(),
+        Button(QStringLiteral("PushButton1"), {243, 164, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        Field(QStringLiteral("edtPassword"), {176, 130, 212, 22}).Masked(),
+        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
+    };
+    return design;
 }
 
-void wndPassword::btnOK_Action() { hide(); }
+} // namespace
+
+wndPassword::wndPassword(QWidget* parent) : framework::Window(QStringLiteral("wndPassword"), Design(), parent) {
+    txtMessage = Get<framework::Label>(QStringLiteral("txtMessage"));
+    btnOK = Get<framework::PushButton>(QStringLiteral("btnOK"));
+    PushButton1 = Get<framework::PushButton>(QStringLiteral("PushButton1"));
+    edtPassword = Get<framework::TextField>(QStringLiteral("edtPassword"));
+    theIcon = Get<framework::ImageWell>(QStringLiteral("theIcon"));
+
+    theIcon->SetPicture(Pictures::qdx_note());
+    BlackText(*txtMessage);
+    // Black on white, framed, without a focus ring.
+    BlackText(*edtPassword);
+    QPalette palette = edtPassword->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    edtPassword->setPalette(palette);
+    edtPassword->setFrame(true);
+    edtPassword->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    btnOK->Action = [this] { btnOK_Action(); };
+    PushButton1->Action = [this] { PushButton1_Action(); };
+}
+
+void wndPassword::btnOK_Action() { Hide(); }
 
 void wndPassword::PushButton1_Action() {
     Cancelled = true;
-    hide();
+    Hide();
 }
 
-void wndPassword::ClosedWithoutButton() { PushButton1_Action(); }
+QString wndPassword::Entry() const { return edtPassword->Text(); }
+
+void wndPassword::ClearEntry() { edtPassword->SetText(QString()); }
 
 void wndPassword::showEvent(QShowEvent* event) {
-    DesignedDialog::showEvent(event);
+    framework::Window::showEvent(event);
     edtPassword->setFocus(Qt::OtherFocusReason);
 }

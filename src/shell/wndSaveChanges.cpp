@@ -1,34 +1,60 @@
 #include "shell/wndSaveChanges.h"
 
-#include <QLabel>
-#include <QPushButton>
-
+#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
+namespace {
+
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign design;
+    design.title = QStringLiteral("Save Changes?");
+    design.width = 471;
+    design.height = 204;
+    design.closeBox = false;
+    // Only "Cancel" is the cancel button: Escape, and a close by other means,
+    // must never discard.
+    design.controls = {
+        StaticText(QStringLiteral("ExitMessage"), {183, 14, 268, 63},
+                   QStringLiteral("Do you want to save the changes to this document?"))
+            .Multiline()
+            .Locks(true, true, true, false),
+        Button(QStringLiteral("btnSave"), {382, 164, 69, 20}, QStringLiteral("Save"))
+            .Default()
+            .Locks(false, false, true, true),
+        Button(QStringLiteral("btnCancel"), {301, 164, 69, 20}, QStringLiteral("Cancel"))
+            .Cancel()
+            .Locks(false, false, true, true),
+        Button(QStringLiteral("btnDiscard"), {183, 164, 90, 20}, QStringLiteral("Don't Save"))
+            .Locks(false, false, true, true),
+        Well(QStringLiteral("ImageWell1"), {20, 14, 144, 144}),
+    };
+    return design;
+}
+
+} // namespace
+
 wndSaveChanges::wndSaveChanges(QWidget* parent)
-    : DesignedDialog(parent, QStringLiteral("Save Changes?"), 471, 204, false, {}) {
-    ExitMessage = AddLabel(QStringLiteral("ExitMessage"), QRect(183, 14, 268, 63),
-                           QStringLiteral("Do you want to save the changes to this document?"), false, true);
-    btnSave = AddButton(QStringLiteral("btnSave"), QRect(382, 164, 69, 20), QStringLiteral("Save"));
-    btnSave->setDefault(true);
-    btnCancel = AddButton(QStringLiteral("btnCancel"), QRect(301, 164, 69, 20), QStringLiteral("Cancel"));
-    btnDiscard = AddButton(QStringLiteral("btnDiscard"), QRect(183, 164, 90, 20), QStringLiteral("Don't Save"));
-    // Both "Cancel" and "Don't Save" carry the cancel flag in the design; Escape
-    // must never discard, so it pushes "Cancel".
-    SetCancelButton(btnCancel);
-    ImageWell1 = AddImageWell(QStringLiteral("ImageWell1"), QRect(20, 14, 144, 144), Pictures::qdx_query());
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Action(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Action(); });
-    connect(btnDiscard, &QPushButton::clicked, this, [this] { btnDiscard_Action(); });
+    : framework::Window(QStringLiteral("wndSaveChanges"), Design(), parent) {
+    ExitMessage = Get<framework::Label>(QStringLiteral("ExitMessage"));
+    btnSave = Get<framework::PushButton>(QStringLiteral("btnSave"));
+    btnCancel = Get<framework::PushButton>(QStringLiteral("btnCancel"));
+    btnDiscard = Get<framework::PushButton>(QStringLiteral("btnDiscard"));
+    ImageWell1 = Get<framework::ImageWell>(QStringLiteral("ImageWell1"));
+
+    ImageWell1->SetPicture(Pictures::qdx_query());
+    BlackText(*ExitMessage);
+
+    btnSave->Action = [this] { btnSave_Action(); };
+    btnCancel->Action = [this] { btnCancel_Action(); };
+    btnDiscard->Action = [this] { btnDiscard_Action(); };
 }
 
 void wndSaveChanges::Choose(const QString& caption) {
     ButtonChosen = caption;
-    hide();
+    Hide();
 }
 
 void wndSaveChanges::btnSave_Action() { Choose(QStringLiteral("Save")); }
 void wndSaveChanges::btnCancel_Action() { Choose(QStringLiteral("Cancel")); }
 void wndSaveChanges::btnDiscard_Action() { Choose(QStringLiteral("Don't Save")); }
-
-void wndSaveChanges::ClosedWithoutButton() { btnCancel_Action(); }

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "shell/DesignedDialog.h"
+#include "framework/ImageWell.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/Window.h"
 
 // The sheet an editor window lowers over itself before it closes with unsaved
 // changes. ButtonChosen is the caption of the button pushed: "Save" (Return),
 // "Cancel" or "Don't Save". Escape, or closing the sheet, is "Cancel": only
 // "Don't Save" discards. The sheet saves and closes nothing itself.
-class wndSaveChanges : public DesignedDialog {
+class wndSaveChanges : public framework::Window {
 public:
     explicit wndSaveChanges(QWidget* parent = nullptr);
 
@@ -17,14 +20,11 @@ public:
     QString ButtonChosen;
 
     // Controls, in creation and tab order.
-    QLabel* ExitMessage;
-    QPushButton* btnSave;
-    QPushButton* btnCancel;
-    QPushButton* btnDiscard;
-    QLabel* ImageWell1;
-
-protected:
-    void ClosedWithoutButton() override;
+    framework::Label* ExitMessage;
+    framework::PushButton* btnSave;
+    framework::PushButton* btnCancel;
+    framework::PushButton* btnDiscard;
+    framework::ImageWell* ImageWell1;
 
 private:
     void Choose(const QString& caption);

@@ -142,17 +142,17 @@ TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
                 EXPECT_EQ(button->text(), control.text);
                 EXPECT_EQ(button->isDefault(), control.isDefault);
-                EXPECT_EQ(button->font().pointSize(), 12);
+                EXPECT_EQ(button->font().pixelSize(), 12);
             } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
                 EXPECT_EQ(label->text(), control.text);
-                EXPECT_EQ(label->font().pointSize(), 12);
+                EXPECT_EQ(label->font().pixelSize(), 12);
                 EXPECT_EQ(label->font().bold(), QString(control.control) == "txtHeading");
                 // The error dialog's heading wraps rather than being cut.
                 EXPECT_EQ(label->wordWrap(), QString(control.control) != "txtHeading" || QString(c.window) == "dlgError");
                 EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
             } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
                 EXPECT_EQ(text->toPlainText(), control.text);
-                EXPECT_EQ(text->font().pointSize(), 12);
+                EXPECT_EQ(text->font().pixelSize(), 12);
                 EXPECT_TRUE(text->isReadOnly());
                 EXPECT_EQ(text->palette().color(QPalette::Text), QColor(Qt::black));
             }
@@ -278,11 +278,11 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
             QScrollBar& bar = *text.verticalScrollBar();
             EXPECT_EQ(bar.value(), 0);
             EXPECT_GT(bar.maximum(), 0);
-            text.moveCursor(QTextCursor::End);
-            text.ensureCursorVisible();
-            EXPECT_EQ(bar.value(), bar.maximum());
-            EXPECT_EQ(text.textCursor().block().text(), c.shown.section(QLatin1Char('\n'), -1));
-            EXPECT_TRUE(text.viewport()->rect().intersects(text.cursorRect()));
+            bar.setValue(bar.maximum());
+            QTextCursor end(text.document());
+            end.movePosition(QTextCursor::End);
+            EXPECT_EQ(end.block().text(), c.shown.section(QLatin1Char('\n'), -1));
+            EXPECT_TRUE(text.viewport()->rect().contains(text.cursorRect(end)));
             window.btnOK->click();
         });
         WindowUtils::ErrorMsg(c.heading, c.message);

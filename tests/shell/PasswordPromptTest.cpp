@@ -118,7 +118,7 @@ TEST_F(PasswordPrompt, TheWindowIsBuiltAsDesigned) {
     EXPECT_EQ(window.theIcon->pixmap().toImage(), Pictures::qdx_note().toImage());
     for (QWidget* control : {static_cast<QWidget*>(window.txtMessage), static_cast<QWidget*>(window.btnOK),
                              static_cast<QWidget*>(window.PushButton1), static_cast<QWidget*>(window.edtPassword)})
-        EXPECT_EQ(control->font().pointSize(), 12) << control->objectName().toStdString();
+        EXPECT_EQ(control->font().pixelSize(), 12) << control->objectName().toStdString();
     // Tab order: the buttons, then the field.
     EXPECT_EQ(window.btnOK->nextInFocusChain(), window.PushButton1);
     EXPECT_EQ(window.PushButton1->nextInFocusChain(), window.edtPassword);
