@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "document/ColorUtils.h"
+#include "framework/DesignFont.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ void CustBevelButton::Draw(QPainter& g, const QString& look) const {
 
 void CustBevelButton::DrawCaption(QPainter& g, int x, int y) const {
     if (Caption.isEmpty()) return;
-    QFont font = CaptionFont.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0 ? QApplication::font()
-                                                                                           : QFont(CaptionFont);
-    font.setPointSize(qMax(1, CaptionSize));
-    font.setBold(CaptionBold);
+    const QFont font = framework::DesignFont(QApplication::font(), CaptionFont, CaptionSize, CaptionBold);
     g.setFont(font);
     const QFontMetrics metrics(font);
     const int left = Whole(x - metrics.horizontalAdvance(Caption) * 0.5);

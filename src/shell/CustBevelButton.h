@@ -33,7 +33,8 @@ public:
     // "System" is the desktop's own font.
     QString CaptionFont = QStringLiteral("System");
     bool CaptionShadow = true;
-    // In points.
+    // In design points, which are pixels (framework::DesignFont); 0 or less is
+    // the design size, 12.
     int CaptionSize = 12;
     // Raised when a press is released inside the enabled button.
     std::function<void()> Action;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <vector>
@@ -135,6 +136,34 @@ TEST(CustBevelButton, TheCaptionIsDrawnWithItsShadowWhenAsked) {
     image = button->Rendered("default");
     EXPECT_GT(CountColour(image, caption), 20);
     EXPECT_EQ(CountColour(image, shadow), 0);
+}
+
+// The rows of image holding some pixel of colour.
+int RowsWith(const QImage& image, QRgb colour) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// A caption of n design points is type n pixels high, whatever the screen's resolution.
+TEST(CustBevelButton, TheCaptionSizeIsInPixels) {
+    auto button = MakeButton(160, 80);
+    button->Caption = QStringLiteral("HH");
+    button->CaptionShadow = false;
+    for (int size : {12, 24, 40}) {
+        SCOPED_TRACE(size);
+        button->CaptionSize = size;
+        QFont pixels = QApplication::font();
+        pixels.setPixelSize(size);
+        pixels.setBold(true);
+        const int capHeight = QFontMetrics(pixels).tightBoundingRect(QStringLiteral("HH")).height();
+        EXPECT_NEAR(RowsWith(button->Rendered("default"), qRgb(255, 255, 255)), capHeight, 1);
+    }
 }
 
 // ---- the mouse
