@@ -26,13 +26,8 @@ constexpr int kFirstYear = 2026;
 
 QDateTime BuildMoment() { return HasApp() ? App().BuildDate() : QuandrixApp::BuildMoment(); }
 
-// The lines are laid out on the picture in pixels, so their sizes are pixels
-// too: the text stays where the picture leaves room for it on any screen.
-// White, no background of their own.
-void Style(QLabel* label, int pixelSize, Qt::Alignment alignment) {
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+// The lines are white over the picture, with no background of their own.
+void Style(QLabel* label, Qt::Alignment alignment) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
@@ -46,6 +41,11 @@ framework::WindowDesign Design() {
     design.title = QStringLiteral("About Quandrix, by ") + QLatin1String(QuestionnaireDefaults::kMakerName);
     design.width = kDesignWidth;
     design.height = kDesignHeight;
+    // A picture without frame or title bar; the title is never seen.
+    design.frameless = true;
+    design.closeBox = false;
+    // The lines are placed on the picture in pixels and sized in design points,
+    // which are pixels too: they keep their room on the picture on any screen.
     design.controls = {
         StaticText(QStringLiteral("copyright_notice"), {0, 362, 512, 18}, QString()),
         StaticText(QStringLiteral("VersionInfo"), {379, 344, 122, 15}, QString()).Size(11),
@@ -72,18 +72,16 @@ QPixmap AboutPicture() {
 } // namespace
 
 wndAbout::wndAbout(QWidget* parent) : framework::Window(QStringLiteral("wndAbout"), Design(), parent) {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-
     copyright_notice = Get<framework::Label>(QStringLiteral("copyright_notice"));
-    Style(copyright_notice, 12, Qt::AlignHCenter);
+    Style(copyright_notice, Qt::AlignHCenter);
     copyright_notice->SetText(CopyrightLine());
 
     VersionInfo = Get<framework::Label>(QStringLiteral("VersionInfo"));
-    Style(VersionInfo, 11, Qt::AlignLeft);
+    Style(VersionInfo, Qt::AlignLeft);
     VersionInfo->SetText(VersionLine());
 
     homepage = Get<urlText>(QStringLiteral("homepage"));
-    Style(homepage, 11, Qt::AlignHCenter);
+    Style(homepage, Qt::AlignHCenter);
     homepage->ActiveColor = framework::Color::FromRGB(255, 255, 102);
     homepage->HiliteColor = framework::Color::FromRGB(255, 255, 0);
     homepage->InactiveColor = framework::Color::FromRGB(0, 0, 0);

@@ -20,6 +20,11 @@ WindowDesign Design() {
     design.title = QStringLiteral("Quandrix needs multimedia support");
     design.width = 512;
     design.height = 385;
+    // A plain white box without title bar. Its texts are sized in design
+    // points, which are pixels: type 12 pixels high fits their places on any
+    // screen.
+    design.frameless = true;
+    design.background = Qt::white;
     design.controls = {
         StaticText(QStringLiteral("StaticText1"), {33, 212, 440, 67},
                    QStringLiteral("Quandrix uses GStreamer, through Qt Multimedia, to play back digital video and sound. "
@@ -36,12 +41,8 @@ WindowDesign Design() {
     return design;
 }
 
-// The texts are laid out in pixels for type 12 pixels high, whatever the
-// screen's resolution, so that they fit their places; centred and black.
+// Black, and centred for the labels.
 void Style(QWidget* control) {
-    QFont font = control->font();
-    font.setPixelSize(12);
-    control->setFont(font);
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::ButtonText, Qt::black);
@@ -52,12 +53,6 @@ void Style(QWidget* control) {
 } // namespace
 
 wndQuickTime::wndQuickTime(QWidget* parent) : framework::Window(QStringLiteral("wndQuickTime"), Design(), parent) {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-
     StaticText1 = Get<framework::Label>(QStringLiteral("StaticText1"));
     StaticText2 = Get<framework::Label>(QStringLiteral("StaticText2"));
     StaticText3 = Get<urlText>(QStringLiteral("StaticText3"));
