@@ -1,13 +1,11 @@
 #include "shell/wndLauncher.h"
 
-#include <QCloseEvent>
-#include <QLabel>
-#include <QLayout>
-#include <QMenuBar>
+#include <QApplication>
 #include <QPointer>
+#include <QThread>
 
+#include "framework/Label.h"
 #include "framework/MenuBar.h"
-#include "framework/MenuBarView.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
 #include "shell/CustBevelButton.h"
@@ -18,44 +16,78 @@ namespace {
 
 QPointer<wndLauncher> theLauncher;
 
-constexpr int kWidth = 588;
-constexpr int kHeight = 192;
-
 const QString kCloseWindow = QStringLiteral("FileCloseWindow");
 
-QLabel* AddLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSize(12);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    label->setFont(font);
+using framework::ControlRecord;
+
+// A picture button of the launcher: its picture on the button colour, no
+// caption (the label beneath names it).
+ControlRecord LauncherButton(const QString& name, const QRect& place, QPixmap (*picture)()) {
+    return framework::Record(framework::ControlKind::Custom, name, place).Make([picture](QWidget* parent) {
+        auto* button = new CustBevelButton(parent);
+        button->SetBackdrop(picture().toImage());
+        button->BackgroundColor = framework::Color::FromRGB(204, 204, 204);
+        button->Caption.clear();
+        button->CaptionBold = true;
+        button->CaptionColor = framework::Color::FromRGB(255, 255, 255);
+        button->CaptionFont = QStringLiteral("System");
+        button->CaptionShadow = true;
+        button->CaptionSize = 12;
+        button->Active = false;
+        return button;
+    });
+}
+
+framework::WindowDesign Design() {
+    using framework::StaticText;
+    framework::WindowDesign design;
+    design.kind = framework::WindowKind::Document;
+    design.title = QStringLiteral("Quandrix");
+    design.width = 588;
+    design.height = 192;
+    design.resizable = false;
+    design.closeBox = true;
+    design.minimizeBox = true;
+    design.background = QColor(229, 229, 229);
+    design.controls = {
+        StaticText(QStringLiteral("StaticText1"), {20, 154, 128, 20}, QStringLiteral("New Form")),
+        StaticText(QStringLiteral("StaticText2"), {160, 154, 128, 20}, QStringLiteral("Edit Form")),
+        StaticText(QStringLiteral("StaticText3"), {300, 154, 128, 20}, QStringLiteral("Run Form")),
+        StaticText(QStringLiteral("StaticText4"), {440, 154, 128, 20}, QStringLiteral("View Data")),
+        LauncherButton(QStringLiteral("btnNewDoc"), {20, 14, 128, 128}, &Pictures::NewIcon),
+        LauncherButton(QStringLiteral("btnEditDoc"), {160, 14, 128, 128}, &Pictures::EditIcon),
+        LauncherButton(QStringLiteral("btnRunDoc"), {300, 14, 128, 128}, &Pictures::RunIcon),
+        LauncherButton(QStringLiteral("btnViewData"), {440, 14, 128, 128}, &Pictures::ViewIcon),
+    };
+    return design;
+}
+
+// Black, centred on its button's column.
+framework::Label* StyledLabel(framework::Label* label) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(place);
     return label;
 }
 
-CustBevelButton* AddButton(QWidget* parent, const QString& name, const QRect& place, const QPixmap& icon) {
-    auto* button = new CustBevelButton(parent);
-    button->setObjectName(name);
-    button->SetBackdrop(icon.toImage());
-    button->setGeometry(place);
-    button->BackgroundColor = framework::Color::FromRGB(204, 204, 204);
-    button->Caption.clear();
-    button->CaptionBold = true;
-    button->CaptionColor = framework::Color::FromRGB(255, 255, 255);
-    button->CaptionFont = QStringLiteral("System");
-    button->CaptionShadow = true;
-    button->CaptionSize = 12;
-    button->Active = false;
+// The button's face is built from its picture at its designed size; then its
+// handler is hooked.
+CustBevelButton* Opened(CustBevelButton* button, std::function<void()> action) {
     button->Event_Open();
+    button->Action = std::move(action);
     return button;
+}
+
+// Whether a window other than except is on screen that keeps the program
+// running when the last one closes: a top-level window of its own (no dialog of
+// another window, no menu or tool tip).
+bool AnotherMainWindowShown(const QWidget* except) {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != except && widget->isVisible() && widget->parentWidget() == nullptr &&
+            widget->testAttribute(Qt::WA_QuitOnClose))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -70,40 +102,19 @@ bool wndLauncher::IsOpen() { return !theLauncher.isNull(); }
 void wndLauncher::ShowLauncher() {
     wndLauncher* launcher = Instance();
     launcher->setWindowState(launcher->windowState() & ~Qt::WindowMinimized);
-    launcher->show();
-    launcher->raise();
-    launcher->activateWindow();
+    launcher->Show();
 }
 
-wndLauncher::wndLauncher()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                               Qt::WindowMinimizeButtonHint) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("wndLauncher"));
-    framework::MenuBarView::Install(this, QuandrixApp::MenuBar());
-    setWindowTitle(QStringLiteral("Quandrix"));
+wndLauncher::wndLauncher() : framework::Window(QStringLiteral("wndLauncher"), Design()) {
+    StaticText1 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText1")));
+    StaticText2 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText2")));
+    StaticText3 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText3")));
+    StaticText4 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText4")));
 
-    content_ = new QWidget(this);
-    content_->setFixedSize(kWidth, kHeight);
-    content_->setAutoFillBackground(true);
-    QPalette palette = content_->palette();
-    palette.setColor(QPalette::Window, QColor(229, 229, 229));
-    content_->setPalette(palette);
-    setCentralWidget(content_);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    StaticText1 = AddLabel(content_, QStringLiteral("StaticText1"), QRect(20, 154, 128, 20), QStringLiteral("New Form"));
-    StaticText2 = AddLabel(content_, QStringLiteral("StaticText2"), QRect(160, 154, 128, 20), QStringLiteral("Edit Form"));
-    StaticText3 = AddLabel(content_, QStringLiteral("StaticText3"), QRect(300, 154, 128, 20), QStringLiteral("Run Form"));
-    StaticText4 = AddLabel(content_, QStringLiteral("StaticText4"), QRect(440, 154, 128, 20), QStringLiteral("View Data"));
-    btnNewDoc = AddButton(content_, QStringLiteral("btnNewDoc"), QRect(20, 14, 128, 128), Pictures::NewIcon());
-    btnNewDoc->Action = [this] { btnNewDoc_Action(); };
-    btnEditDoc = AddButton(content_, QStringLiteral("btnEditDoc"), QRect(160, 14, 128, 128), Pictures::EditIcon());
-    btnEditDoc->Action = [this] { btnEditDoc_Action(); };
-    btnRunDoc = AddButton(content_, QStringLiteral("btnRunDoc"), QRect(300, 14, 128, 128), Pictures::RunIcon());
-    btnRunDoc->Action = [this] { btnRunDoc_Action(); };
-    btnViewData = AddButton(content_, QStringLiteral("btnViewData"), QRect(440, 14, 128, 128), Pictures::ViewIcon());
-    btnViewData->Action = [this] { btnViewData_Action(); };
+    btnNewDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnNewDoc")), [this] { btnNewDoc_Action(); });
+    btnEditDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnEditDoc")), [this] { btnEditDoc_Action(); });
+    btnRunDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnRunDoc")), [this] { btnRunDoc_Action(); });
+    btnViewData = Opened(Get<CustBevelButton>(QStringLiteral("btnViewData")), [this] { btnViewData_Action(); });
 
     // Close Window closes the launcher while it is in front.
     framework::MenuBindings& bindings = QuandrixApp::MenuBar().Dispatcher().Window(this);
@@ -118,9 +129,18 @@ wndLauncher::wndLauncher()
 
 wndLauncher::~wndLauncher() = default;
 
-void wndLauncher::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
-    if (event->isAccepted() && theLauncher == this) theLauncher = nullptr;
+void wndLauncher::Event_CancelClose() {
+    if (theLauncher == this) theLauncher = nullptr;
+    const bool wasShown = isVisible();
+    Close();
+    // As when any last window closes: with no other window left on screen, the
+    // program takes its quit path once control is back in the event loop. The
+    // request goes with the launcher, should that be deleted first (the loop
+    // ended meanwhile), so no stale quit reaches a later loop.
+    if (wasShown && QGuiApplication::quitOnLastWindowClosed() && QThread::currentThread()->loopLevel() > 0 &&
+        !AnotherMainWindowShown(this))
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    deleteLater();
 }
 
 // The requests go to the application; the launcher stays open whatever they do.

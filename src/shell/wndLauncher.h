@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QMainWindow>
+#include "framework/Window.h"
 
 class CustBevelButton;
-class QLabel;
+namespace framework {
+class Label;
+} // namespace framework
 
 // The start window of the authoring tool: four picture buttons, New, Edit, Run
 // and View Data, each with its name beneath, that hand their request to the
-// application object. It carries the program's menu bar. There is at most one;
-// Instance() makes it when none is open, and closing it destroys it.
-class wndLauncher : public QMainWindow {
+// application object. A document window, so it carries the program's menu bar.
+// There is at most one; Instance() makes it when none is open, and closing it
+// (its close box or Close Window) destroys it.
+class wndLauncher : public framework::Window {
 public:
     // The open launcher, or a new one (not yet shown).
     static wndLauncher* Instance();
@@ -19,10 +22,10 @@ public:
     static void ShowLauncher();
 
     // Controls, in creation order.
-    QLabel* StaticText1;
-    QLabel* StaticText2;
-    QLabel* StaticText3;
-    QLabel* StaticText4;
+    framework::Label* StaticText1;
+    framework::Label* StaticText2;
+    framework::Label* StaticText3;
+    framework::Label* StaticText4;
     CustBevelButton* btnNewDoc;
     CustBevelButton* btnEditDoc;
     CustBevelButton* btnRunDoc;
@@ -36,12 +39,10 @@ public:
     ~wndLauncher() override;
 
 protected:
-    // A closed launcher is gone at once: the next request makes a new one, even
-    // before this one is deleted.
-    void closeEvent(QCloseEvent* event) override;
+    // The close box: the launcher closes and is gone at once, so that the next
+    // request makes a new one even before this one is deleted.
+    void Event_CancelClose() override;
 
 private:
     wndLauncher();
-    // The window's content at its designed size; the menu bar sits above it.
-    QWidget* content_;
 };

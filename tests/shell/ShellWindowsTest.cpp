@@ -71,10 +71,12 @@ struct LauncherControl {
 TEST_F(ShellWindowsTest, TheLauncherIsBuiltFromItsDesign) {
     wndLauncher* launcher = wndLauncher::Instance();
     EXPECT_EQ(launcher->windowTitle(), "Quandrix");
-    ASSERT_NE(launcher->centralWidget(), nullptr);
-    EXPECT_EQ(launcher->centralWidget()->size(), QSize(588, 192));
-    EXPECT_EQ(launcher->centralWidget()->palette().color(QPalette::Window), QColor(229, 229, 229));
+    EXPECT_EQ(launcher->Kind(), framework::WindowKind::Document);
+    EXPECT_EQ(launcher->Content()->size(), QSize(588, 192));
+    EXPECT_EQ(launcher->Content()->palette().color(QPalette::Window), QColor(229, 229, 229));
     EXPECT_FALSE(launcher->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(launcher->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(launcher->windowFlags() & Qt::WindowCloseButtonHint);
     // It carries the program's menu bar.
     ASSERT_NE(framework::MenuBarView::Of(launcher), nullptr);
     EXPECT_EQ(framework::MenuBarView::Of(launcher)->Model(), &QuandrixApp::MenuBar());
@@ -98,7 +100,9 @@ TEST_F(ShellWindowsTest, TheLauncherIsBuiltFromItsDesign) {
             EXPECT_EQ(label->text(), c.text);
             EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
             EXPECT_FALSE(label->font().bold());
+            EXPECT_EQ(label->font().pixelSize(), 12);
             EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+            EXPECT_EQ(label->parentWidget(), launcher->Content());
         } else {
             // Used with the mouse only: tabbing never reaches a button.
             EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
@@ -265,6 +269,14 @@ TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
     EXPECT_EQ(notice.StaticText3->TextColor(), framework::Color::FromRGB(64, 0, 128));
     EXPECT_EQ(notice.BevelButton1->geometry(), QRect(226, 342, 60, 22));
     EXPECT_EQ(notice.BevelButton1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(notice.palette().color(QPalette::Window), QColor(Qt::white));
+    // Black type 12 pixels high.
+    for (QWidget* text : {static_cast<QWidget*>(notice.StaticText1), static_cast<QWidget*>(notice.StaticText2),
+                          static_cast<QWidget*>(notice.BevelButton1)}) {
+        EXPECT_EQ(text->font().pixelSize(), 12) << text->objectName().toStdString();
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(Qt::black)) << text->objectName().toStdString();
+    }
+    EXPECT_EQ(notice.StaticText3->font().pixelSize(), 12);
 
     const QString opened = QStringLiteral("ShowURL ") + QLatin1String(wndQuickTime::kInstallPage);
     Click(*notice.StaticText3, QPoint(5, 5));
@@ -306,9 +318,12 @@ TEST_F(ShellWindowsTest, TheAboutBoxTakesThePicturesSizeAndShapeAndItsPlace) {
     EXPECT_EQ(box.VersionInfo->text(),
               QStringLiteral(QUANDRIX_TEST_VERSION ", ") + QLocale::system().toString(built, QLocale::ShortFormat));
     EXPECT_EQ(box.homepage->text(), QuestionnaireDefaults::kProductWebsite);
-    for (QLabel* label : {static_cast<QLabel*>(box.copyright_notice), static_cast<QLabel*>(box.VersionInfo),
-                          static_cast<QLabel*>(box.homepage)})
+    // White type of 12, 11 and 11 pixels.
+    const std::pair<QLabel*, int> lines[] = {{box.copyright_notice, 12}, {box.VersionInfo, 11}, {box.homepage, 11}};
+    for (const auto& [label, pixels] : lines) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->objectName().toStdString();
+        EXPECT_EQ(label->font().pixelSize(), pixels) << label->objectName().toStdString();
+    }
     EXPECT_EQ(box.homepage->HiliteColor, framework::Color::FromRGB(255, 255, 0));
     EXPECT_EQ(box.homepage->ActiveColor, framework::Color::FromRGB(255, 255, 102));
 }
