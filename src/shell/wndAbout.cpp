@@ -3,7 +3,6 @@
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -140,5 +139,3 @@ void wndAbout::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     hide();
 }
-
-void wndAbout::keyPressEvent(QKeyEvent* event) { event->accept(); }

@@ -13,6 +13,7 @@ class urlText;
 // mask, a third of the free height from the top of the main screen and centred
 // across, with the copyright line, the version line and a link to the product's
 // web site over it. A click closes it; a click on the link also opens the site.
+// It has no buttons, so no key closes it.
 class wndAbout : public framework::Window {
 public:
     explicit wndAbout(QWidget* parent = nullptr);
@@ -42,7 +43,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap pic_;

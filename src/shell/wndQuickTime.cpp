@@ -1,6 +1,5 @@
 #include "shell/wndQuickTime.h"
 
-#include <QKeyEvent>
 
 #include "framework/Canvas.h"
 #include "framework/Label.h"
@@ -88,5 +87,3 @@ bool wndQuickTime::StaticText3_Action() {
     framework::SystemSeam::Get().ShowURL(QLatin1String(kInstallPage));
     return true;
 }
-
-void wndQuickTime::keyPressEvent(QKeyEvent* event) { event->accept(); }

@@ -13,7 +13,8 @@ class urlText;
 // computer: the multimedia back end (GStreamer, which Qt Multimedia plays
 // through) is missing or does not work. Purely textual questionnaires still
 // work. A plain box without a title bar, with a link to the back end's
-// installation page and an OK button; only a click on OK closes it.
+// installation page and an OK button; only a click on OK closes it (the button
+// is neither default nor cancel, so no key does).
 class wndQuickTime : public framework::Window {
 public:
     explicit wndQuickTime(QWidget* parent = nullptr);
@@ -34,8 +35,4 @@ public:
     void BevelButton1_Action();
     // Opens the installation page; the click is dealt with.
     bool StaticText3_Action();
-
-protected:
-    // No keyboard handling: neither Escape nor Return closes the notice.
-    void keyPressEvent(QKeyEvent* event) override;
 };

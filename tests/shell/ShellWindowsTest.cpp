@@ -338,6 +338,15 @@ TEST_F(ShellWindowsTest, AClickClosesTheAboutBoxAndAClickOnTheLinkOpensTheSite) 
     };
     const Case cases[] = {
         {"press alone", [](wndAbout& box) { SendMouse(box, QEvent::MouseButtonPress, {40, 300}); }, false, false},
+        {"keys",
+         [](wndAbout& box) {
+             for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                 QApplication::sendEvent(&box, &press);
+             }
+         },
+         false,
+         false},
         {"click on the picture", [](wndAbout& box) { Click(box, {40, 300}); }, true, false},
         {"click on a label", [](wndAbout& box) { Click(*box.copyright_notice, {40, 5}); }, true, false},
         {"click on the link", [](wndAbout& box) { Click(*box.homepage, {40, 5}); }, true, true},
