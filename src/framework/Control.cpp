@@ -54,6 +54,14 @@ void Control::ApplyDesign(const ControlRecord& record) {
     QWidget* w = Widget();
     if (w != nullptr) {
         w->setFont(DesignFont(w->font(), record.fontName, record.fontSize, record.bold, record.italic));
+        if (record.textColor.isValid() || record.backColor.isValid()) {
+            QPalette palette = w->palette();
+            if (record.textColor.isValid())
+                for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                    palette.setColor(role, record.textColor);
+            if (record.backColor.isValid()) palette.setColor(QPalette::Base, record.backColor);
+            w->setPalette(palette);
+        }
         SetBounds(record.place);
         w->setEnabled(record.enabled);
         // Explicitly, so that a member added to a shown window shows too.

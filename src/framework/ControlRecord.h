@@ -56,6 +56,10 @@ struct ControlRecord {
     int fontSize = 0;
     bool bold = false;
     bool italic = false;
+    // The text's colour and, for text fields, areas and lists, the colour behind
+    // it; invalid: the desktop's own.
+    QColor textColor;
+    QColor backColor;
 
     bool visible = true;
     bool enabled = true;
@@ -65,8 +69,9 @@ struct ControlRecord {
     bool isCancel = false;
     // Text fields: the text shows as bullets.
     bool masked = false;
-    // Labels: the text wraps over several lines.
+    // Labels: the text wraps over several lines; its alignment (0: left and top).
     bool multiline = false;
+    Qt::Alignment alignment = {};
     bool readOnly = false;
     // Check boxes and radio buttons: checked.
     bool value = false;
@@ -118,12 +123,15 @@ struct ControlRecord {
     }
     ControlRecord& Size(int points) { fontSize = points; return *this; }
     ControlRecord& Bold(bool on = true) { bold = on; return *this; }
+    ControlRecord& TextColor(const QColor& color) { textColor = color; return *this; }
+    ControlRecord& BackColor(const QColor& color) { backColor = color; return *this; }
     ControlRecord& Hidden() { visible = false; return *this; }
     ControlRecord& Disabled() { enabled = false; return *this; }
     ControlRecord& Default() { isDefault = true; return *this; }
     ControlRecord& Cancel() { isCancel = true; return *this; }
     ControlRecord& Masked() { masked = true; return *this; }
     ControlRecord& Multiline() { multiline = true; return *this; }
+    ControlRecord& Align(Qt::Alignment a) { alignment = a; return *this; }
     ControlRecord& ReadOnly() { readOnly = true; return *this; }
     ControlRecord& Checked(bool on = true) { value = on; return *this; }
     ControlRecord& Unbound() { unbound = true; return *this; }

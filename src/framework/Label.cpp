@@ -22,6 +22,7 @@ void Label::SetText(const QString& t) {
 void Label::ApplyDesign(const ControlRecord& record) {
     Control::ApplyDesign(record);
     setWordWrap(record.multiline);
+    if (record.alignment != Qt::Alignment()) setAlignment(record.alignment);
     SetText(record.caption);
 }
 

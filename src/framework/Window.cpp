@@ -94,6 +94,8 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
     setObjectName(className);
     setWindowTitle(design.title);
     setSizeGripEnabled(false);
+    // Only a document window's closing may end the program.
+    setAttribute(Qt::WA_QuitOnClose, design.kind == WindowKind::Document);
     if (kind_ == WindowKind::Document) {
         // The shared menu bar, then the content at the design's size below it.
         auto* layout = new QVBoxLayout(this);
@@ -225,17 +227,21 @@ void Window::Show() {
 
 void Window::Close() {
     closed_ = true;
-    for (Control* c : controls_)
-        if (auto* t = dynamic_cast<TimerControl*>(c)) t->SetMode(TimerMode::Off);
+    StopTimers();
     hide();
 }
 
-void Window::Event_CancelClose() {
+void Window::StopTimers() {
+    for (Control* c : controls_)
+        if (auto* t = dynamic_cast<TimerControl*>(c)) t->SetMode(TimerMode::Off);
+}
+
+bool Window::Event_CancelClose() {
+    if (kind_ == WindowKind::Document) return false;
     PushButton* cancel = CancelButton();
-    if (cancel != nullptr && cancel->isEnabled())
-        cancel->click();
-    else if (cancel == nullptr)
-        hide();
+    if (cancel == nullptr) return false;
+    if (cancel->isEnabled()) cancel->click();
+    return true;
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -255,8 +261,13 @@ void Window::keyPressEvent(QKeyEvent* event) {
 }
 
 void Window::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    Event_CancelClose();
+    if (Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    StopTimers();
+    event->accept();
 }
 
 void Window::reject() {

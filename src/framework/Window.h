@@ -28,10 +28,13 @@ class PushButton;
 // the area below a document window's menu bar and the whole window otherwise.
 //
 // Keys, for every kind: Return pushes the default button, Escape the cancel
-// button (nothing when there is none). A window-manager close is Cancel: it
-// pushes the cancel button when there is one, and otherwise hides the window
-// (subclasses change that in Event_CancelClose). No subclass handles these
-// keys or the close box itself.
+// button (nothing when there is none). The close box asks Event_CancelClose:
+// in a dialog or a full-screen window it is Cancel, pushing the cancel button
+// when there is one and otherwise closing the window; a document window closes.
+// A subclass that answers otherwise overrides Event_CancelClose; none handles
+// these keys or the close box itself. Closing a document window that was the
+// last one on screen ends the program through its quit path; closing any other
+// kind never does.
 class Window : public QDialog {
 public:
     // className names the window's class: the modal seam's scripts and the
@@ -88,12 +91,16 @@ public:
     void setVisible(bool visible) override;
     // Hides the window for good and stops its timers; the owner deletes it.
     void Close();
+    // Stops every timer control of the window.
+    void StopTimers();
     bool Closed() const { return closed_; }
 
 protected:
-    // A window-manager close (or Escape without a cancel button when answered
-    // true): the default pushes the cancel button when there is one, else hides.
-    virtual void Event_CancelClose();
+    // A close through the close box (or the window manager, or close()): true
+    // keeps the window open. By default a dialog or full-screen window with a
+    // cancel button pushes it and stays (the button's handler decides), and
+    // every other window closes.
+    virtual bool Event_CancelClose();
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -66,10 +66,3 @@ QString DesignedMessages::Ask(const MessageRequest& request) {
 }
 
 void InstallDesignedMessageDialogs() { framework::MessageSeam::Install(std::make_unique<DesignedMessages>()); }
-
-void BlackText(QWidget& control) {
-    QPalette palette = control.palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    control.setPalette(palette);
-}

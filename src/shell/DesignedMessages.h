@@ -2,8 +2,6 @@
 
 #include "framework/MessageSeam.h"
 
-class QWidget;
-
 // Shows every message and question in the program's designed dialogs, each
 // through the modal seam under its class name: errors and notes in dlgError,
 // confirmations in dlgConfirmation, series questions in dlgRepeatConfirmation,
@@ -15,7 +13,3 @@ public:
 
 // Makes the designed dialogs the program's message seam.
 void InstallDesignedMessageDialogs();
-
-// The texts of these dialogs are black on the window's own background, whatever
-// the desktop's colours.
-void BlackText(QWidget& control);

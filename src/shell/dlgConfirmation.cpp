@@ -1,6 +1,5 @@
 #include "shell/dlgConfirmation.h"
 
-#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -18,8 +17,8 @@ framework::WindowDesign Design() {
         Button(QStringLiteral("btnOK"), {316, 164, 72, 20}, QStringLiteral("OK")).Default(),
         Button(QStringLiteral("btnCancel"), {232, 164, 72, 20}, QStringLiteral("Cancel")).Cancel(),
         Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
-        StaticText(QStringLiteral("txtMessage"), {176, 46, 212, 106}, QString()).Multiline(),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold(),
+        StaticText(QStringLiteral("txtMessage"), {176, 46, 212, 106}, QString()).Multiline().TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold().TextColor(Qt::black),
     };
     return design;
 }
@@ -35,8 +34,6 @@ dlgConfirmation::dlgConfirmation(QWidget* parent)
     txtHeading = Get<framework::Label>(QStringLiteral("txtHeading"));
 
     theIcon->SetPicture(Pictures::qdx_query());
-    BlackText(*txtMessage);
-    BlackText(*txtHeading);
 
     btnOK->Action = [this] { btnOK_Action(); };
     btnCancel->Action = [this] { btnCancel_Action(); };

@@ -4,7 +4,6 @@
 
 #include <QScrollBar>
 
-#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -31,8 +30,8 @@ framework::WindowDesign Design() {
     design.controls = {
         Button(QStringLiteral("btnOK"), kButtonPlace, QStringLiteral("OK")).Default(),
         Well(QStringLiteral("dialogIcon"), {20, 14, 144, 144}),
-        Area(QStringLiteral("txtMessage"), kMessagePlace).ReadOnly(),
-        StaticText(QStringLiteral("txtHeading"), kHeadingPlace, QString()).Bold().Multiline(),
+        Area(QStringLiteral("txtMessage"), kMessagePlace).ReadOnly().TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), kHeadingPlace, QString()).Bold().Multiline().TextColor(Qt::black),
     };
     return design;
 }
@@ -73,7 +72,6 @@ dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError
     txtHeading = Get<framework::Label>(QStringLiteral("txtHeading"));
 
     dialogIcon->SetPicture(Pictures::qdx_error());
-    BlackText(*txtHeading);
 
     // Drawn as a label (black on the window, no frame), but it scrolls and its
     // text can be selected and copied.
@@ -85,7 +83,6 @@ dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtMessage->document()->setDocumentMargin(0);
     txtMessage->setUndoRedoEnabled(false);
-    BlackText(*txtMessage);
     QPalette palette = txtMessage->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     txtMessage->setPalette(palette);

@@ -1,6 +1,5 @@
 #include "shell/dlgRepeatConfirmation.h"
 
-#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -18,8 +17,8 @@ framework::WindowDesign Design() {
         Button(QStringLiteral("btnYes"), {316, 184, 72, 20}, QStringLiteral("Yes")).Default(),
         Button(QStringLiteral("btnNo"), {232, 184, 72, 20}, QStringLiteral("No")).Cancel(),
         Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
-        StaticText(QStringLiteral("txtMessage"), {176, 46, 212, 112}, QString()).Multiline(),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold(),
+        StaticText(QStringLiteral("txtMessage"), {176, 46, 212, 112}, QString()).Multiline().TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold().TextColor(Qt::black),
         Button(QStringLiteral("btnYesToAll"), {116, 184, 84, 20}, QStringLiteral("Yes to All")),
         Button(QStringLiteral("btnNoToAll"), {20, 184, 84, 20}, QStringLiteral("No to All")),
     };
@@ -39,8 +38,6 @@ dlgRepeatConfirmation::dlgRepeatConfirmation(QWidget* parent)
     btnNoToAll = Get<framework::PushButton>(QStringLiteral("btnNoToAll"));
 
     theIcon->SetPicture(Pictures::qdx_query());
-    BlackText(*txtMessage);
-    BlackText(*txtHeading);
 
     btnYes->Action = [this] { btnYes_Action(); };
     btnNo->Action = [this] { btnNo_Action(); };
@@ -57,5 +54,3 @@ void dlgRepeatConfirmation::btnYes_Action() { Answer(QStringLiteral("Yes")); }
 void dlgRepeatConfirmation::btnNo_Action() { Answer(QStringLiteral("No")); }
 void dlgRepeatConfirmation::btnYesToAll_Action() { Answer(QStringLiteral("Yes to All")); }
 void dlgRepeatConfirmation::btnNoToAll_Action() { Answer(QStringLiteral("No to All")); }
-
-void dlgRepeatConfirmation::Event_CancelClose() { Hide(); }

@@ -30,8 +30,8 @@ public:
     framework::PushButton* btnNoToAll;
 
 protected:
-    // The close box hides the window without an answer.
-    void Event_CancelClose() override;
+    // The close box closes the window without an answer.
+    bool Event_CancelClose() override { return false; }
 
 private:
     void Answer(const QString& caption);

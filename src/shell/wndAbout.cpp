@@ -25,15 +25,6 @@ constexpr int kFirstYear = 2026;
 
 QDateTime BuildMoment() { return HasApp() ? App().BuildDate() : QuandrixApp::BuildMoment(); }
 
-// The lines are white over the picture, with no background of their own.
-void Style(QLabel* label, Qt::Alignment alignment) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->setAutoFillBackground(false);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-}
-
 framework::WindowDesign Design() {
     using namespace framework;
     WindowDesign design;
@@ -45,12 +36,20 @@ framework::WindowDesign Design() {
     design.closeBox = false;
     // The lines are placed on the picture in pixels and sized in design points,
     // which are pixels too: they keep their room on the picture on any screen.
+    // White over the picture, with no background of their own.
     design.controls = {
-        StaticText(QStringLiteral("copyright_notice"), {0, 362, 512, 18}, QString()),
-        StaticText(QStringLiteral("VersionInfo"), {379, 344, 122, 15}, QString()).Size(11),
+        StaticText(QStringLiteral("copyright_notice"), {0, 362, 512, 18}, QString())
+            .TextColor(Qt::white)
+            .Align(Qt::AlignHCenter | Qt::AlignVCenter),
+        StaticText(QStringLiteral("VersionInfo"), {379, 344, 122, 15}, QString())
+            .Size(11)
+            .TextColor(Qt::white)
+            .Align(Qt::AlignLeft | Qt::AlignVCenter),
         StaticText(QStringLiteral("homepage"), {326, 236, 186, 17}, QLatin1String(QuestionnaireDefaults::kProductWebsite))
             .Size(11)
             .Multiline()
+            .TextColor(Qt::white)
+            .Align(Qt::AlignHCenter | Qt::AlignVCenter)
             .Make([](QWidget* parent) { return new urlText(parent); }),
     };
     return design;
@@ -72,15 +71,12 @@ QPixmap AboutPicture() {
 
 wndAbout::wndAbout(QWidget* parent) : framework::Window(QStringLiteral("wndAbout"), Design(), parent) {
     copyright_notice = Get<framework::Label>(QStringLiteral("copyright_notice"));
-    Style(copyright_notice, Qt::AlignHCenter);
     copyright_notice->SetText(CopyrightLine());
 
     VersionInfo = Get<framework::Label>(QStringLiteral("VersionInfo"));
-    Style(VersionInfo, Qt::AlignLeft);
     VersionInfo->SetText(VersionLine());
 
     homepage = Get<urlText>(QStringLiteral("homepage"));
-    Style(homepage, Qt::AlignHCenter);
     homepage->ActiveColor = framework::Color::FromRGB(255, 255, 102);
     homepage->HiliteColor = framework::Color::FromRGB(255, 255, 0);
     homepage->InactiveColor = framework::Color::FromRGB(0, 0, 0);

@@ -1,8 +1,6 @@
 #include "shell/wndLauncher.h"
 
-#include <QApplication>
 #include <QPointer>
-#include <QThread>
 
 #include "framework/Label.h"
 #include "framework/MenuBar.h"
@@ -50,10 +48,10 @@ framework::WindowDesign Design() {
     design.minimizeBox = true;
     design.background = QColor(229, 229, 229);
     design.controls = {
-        StaticText(QStringLiteral("StaticText1"), {20, 154, 128, 20}, QStringLiteral("New Form")),
-        StaticText(QStringLiteral("StaticText2"), {160, 154, 128, 20}, QStringLiteral("Edit Form")),
-        StaticText(QStringLiteral("StaticText3"), {300, 154, 128, 20}, QStringLiteral("Run Form")),
-        StaticText(QStringLiteral("StaticText4"), {440, 154, 128, 20}, QStringLiteral("View Data")),
+        StaticText(QStringLiteral("StaticText1"), {20, 154, 128, 20}, QStringLiteral("New Form")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText2"), {160, 154, 128, 20}, QStringLiteral("Edit Form")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText3"), {300, 154, 128, 20}, QStringLiteral("Run Form")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText4"), {440, 154, 128, 20}, QStringLiteral("View Data")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
         LauncherButton(QStringLiteral("btnNewDoc"), {20, 14, 128, 128}, &Pictures::NewIcon),
         LauncherButton(QStringLiteral("btnEditDoc"), {160, 14, 128, 128}, &Pictures::EditIcon),
         LauncherButton(QStringLiteral("btnRunDoc"), {300, 14, 128, 128}, &Pictures::RunIcon),
@@ -62,32 +60,12 @@ framework::WindowDesign Design() {
     return design;
 }
 
-// Black, centred on its button's column.
-framework::Label* StyledLabel(framework::Label* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
 // The button's face is built from its picture at its designed size; then its
 // handler is hooked.
 CustBevelButton* Opened(CustBevelButton* button, std::function<void()> action) {
     button->Event_Open();
     button->Action = std::move(action);
     return button;
-}
-
-// Whether a window other than except is on screen that keeps the program
-// running when the last one closes: a top-level window of its own (no dialog of
-// another window, no menu or tool tip).
-bool AnotherMainWindowShown(const QWidget* except) {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != except && widget->isVisible() && widget->parentWidget() == nullptr &&
-            widget->testAttribute(Qt::WA_QuitOnClose))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -106,10 +84,11 @@ void wndLauncher::ShowLauncher() {
 }
 
 wndLauncher::wndLauncher() : framework::Window(QStringLiteral("wndLauncher"), Design()) {
-    StaticText1 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText1")));
-    StaticText2 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText2")));
-    StaticText3 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText3")));
-    StaticText4 = StyledLabel(Get<framework::Label>(QStringLiteral("StaticText4")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    StaticText1 = Get<framework::Label>(QStringLiteral("StaticText1"));
+    StaticText2 = Get<framework::Label>(QStringLiteral("StaticText2"));
+    StaticText3 = Get<framework::Label>(QStringLiteral("StaticText3"));
+    StaticText4 = Get<framework::Label>(QStringLiteral("StaticText4"));
 
     btnNewDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnNewDoc")), [this] { btnNewDoc_Action(); });
     btnEditDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnEditDoc")), [this] { btnEditDoc_Action(); });
@@ -129,18 +108,9 @@ wndLauncher::wndLauncher() : framework::Window(QStringLiteral("wndLauncher"), De
 
 wndLauncher::~wndLauncher() = default;
 
-void wndLauncher::Event_CancelClose() {
+bool wndLauncher::Event_CancelClose() {
     if (theLauncher == this) theLauncher = nullptr;
-    const bool wasShown = isVisible();
-    Close();
-    // As when any last window closes: with no other window left on screen, the
-    // program takes its quit path once control is back in the event loop. The
-    // request goes with the launcher, should that be deleted first (the loop
-    // ended meanwhile), so no stale quit reaches a later loop.
-    if (wasShown && QGuiApplication::quitOnLastWindowClosed() && QThread::currentThread()->loopLevel() > 0 &&
-        !AnotherMainWindowShown(this))
-        QMetaObject::invokeMethod(this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    deleteLater();
+    return false;
 }
 
 // The requests go to the application; the launcher stays open whatever they do.

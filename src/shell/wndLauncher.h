@@ -41,7 +41,7 @@ public:
 protected:
     // The close box: the launcher closes and is gone at once, so that the next
     // request makes a new one even before this one is deleted.
-    void Event_CancelClose() override;
+    bool Event_CancelClose() override;
 
 private:
     wndLauncher();

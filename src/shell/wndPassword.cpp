@@ -1,6 +1,5 @@
 #include "shell/wndPassword.h"
 
-#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -15,10 +14,11 @@ framework::WindowDesign Design() {
     design.controls = {
         StaticText(QStringLiteral("txtMessage"), {176, 14, 212, 104},
                    QStringLiteral("Please enter the password to proceed to this section:"))
-            .Multiline(),
+            .Multiline()
+            .TextColor(Qt::black),
         Button(QStringLiteral("btnOK"), {319, 164, 69, 20}, QStringLiteral("OK")).Default(),
         Button(QStringLiteral("PushButton1"), {243, 164, 69, 20}, QStringLiteral("Cancel")).Cancel(),
-        Field(QStringLiteral("edtPassword"), {176, 130, 212, 22}).Masked(),
+        Field(QStringLiteral("edtPassword"), {176, 130, 212, 22}).Masked().TextColor(Qt::black).BackColor(Qt::white),
         Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
     };
     return design;
@@ -34,12 +34,7 @@ wndPassword::wndPassword(QWidget* parent) : framework::Window(QStringLiteral("wn
     theIcon = Get<framework::ImageWell>(QStringLiteral("theIcon"));
 
     theIcon->SetPicture(Pictures::qdx_note());
-    BlackText(*txtMessage);
-    // Black on white, framed, without a focus ring.
-    BlackText(*edtPassword);
-    QPalette palette = edtPassword->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    edtPassword->setPalette(palette);
+    // Framed, without a focus ring.
     edtPassword->setFrame(true);
     edtPassword->setAttribute(Qt::WA_MacShowFocusRect, false);
 

@@ -29,24 +29,17 @@ WindowDesign Design() {
                    QStringLiteral("Quandrix uses GStreamer, through Qt Multimedia, to play back digital video and sound. "
                                   "It is missing or does not work on this computer.\r\rIf you only need to use text "
                                   "functionality, you can ignore this message."))
-            .Multiline(),
+            .Multiline()
+            .TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
         StaticText(QStringLiteral("StaticText2"), {33, 174, 440, 20},
-                   QStringLiteral("THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED")),
+                   QStringLiteral("THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
         StaticText(QStringLiteral("StaticText3"), {36, 294, 440, 20}, QStringLiteral("Get GStreamer from its website"))
+            .Align(Qt::AlignHCenter | Qt::AlignTop)
             .Make([](QWidget* parent) { return new urlText(parent); }),
-        Button(QStringLiteral("BevelButton1"), {226, 342, 60, 22}, QStringLiteral("OK")),
+        Button(QStringLiteral("BevelButton1"), {226, 342, 60, 22}, QStringLiteral("OK")).TextColor(Qt::black),
         CanvasRecord(QStringLiteral("Canvas1"), {189, 24, 128, 128}),
     };
     return design;
-}
-
-// Black, and centred for the labels.
-void Style(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    control->setPalette(palette);
-    if (auto* label = dynamic_cast<QLabel*>(control)) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 } // namespace
@@ -57,10 +50,6 @@ wndQuickTime::wndQuickTime(QWidget* parent) : framework::Window(QStringLiteral("
     StaticText3 = Get<urlText>(QStringLiteral("StaticText3"));
     BevelButton1 = Get<framework::PushButton>(QStringLiteral("BevelButton1"));
     Canvas1 = Get<framework::Canvas>(QStringLiteral("Canvas1"));
-    for (QWidget* control : {static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(StaticText2),
-                             static_cast<QWidget*>(StaticText3), static_cast<QWidget*>(BevelButton1)})
-        Style(control);
-
     StaticText3->SetTextColor(Color::FromRGB(64, 0, 128));
     StaticText3->HiliteColor = Color::FromRGB(128, 0, 255);
     StaticText3->ActiveColor = Color::FromRGB(255, 0, 0);

@@ -1,6 +1,5 @@
 #include "shell/wndSaveChanges.h"
 
-#include "shell/DesignedMessages.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -18,6 +17,7 @@ framework::WindowDesign Design() {
         StaticText(QStringLiteral("ExitMessage"), {183, 14, 268, 63},
                    QStringLiteral("Do you want to save the changes to this document?"))
             .Multiline()
+            .TextColor(Qt::black)
             .Locks(true, true, true, false),
         Button(QStringLiteral("btnSave"), {382, 164, 69, 20}, QStringLiteral("Save"))
             .Default()
@@ -43,7 +43,6 @@ wndSaveChanges::wndSaveChanges(QWidget* parent)
     ImageWell1 = Get<framework::ImageWell>(QStringLiteral("ImageWell1"));
 
     ImageWell1->SetPicture(Pictures::qdx_query());
-    BlackText(*ExitMessage);
 
     btnSave->Action = [this] { btnSave_Action(); };
     btnCancel->Action = [this] { btnCancel_Action(); };

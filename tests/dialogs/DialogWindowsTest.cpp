@@ -4,6 +4,7 @@
 #include <QSet>
 #include <memory>
 
+#include "app/Install.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
 #include "document/ItemKinds.h"
@@ -77,11 +78,9 @@ class DialogWindows : public documenttest::DocumentFolderTest {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
-        RegisterSettingsDialogs();
-        RegisterItemEditors();
-        InstallSettingsDialogRunner();
         QuandrixApp::ForgetBindingsTextForTesting();
         app = std::make_unique<QuandrixApp>();
+        InstallProgram(*app, ProgramSeams::Test);
         app->Event_Open();
         doc = std::make_unique<qDoc>();
         section = std::make_shared<qSection>(doc.get());

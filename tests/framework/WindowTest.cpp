@@ -368,9 +368,11 @@ TEST_F(WindowTest, EachKindOfWindowTakesItsFrameMenuBarAndPlaceAndAnswersTheSame
         WindowDriver driver(window);
         driver.PressReturn();
         driver.PressEscape();
+        EXPECT_EQ(pushed, "OK;Cancel;");
+        // The close box is Cancel, except in a document window, which closes.
         driver.CloseBox();
-        EXPECT_EQ(pushed, "OK;Cancel;Cancel;");
-        EXPECT_TRUE(window.isVisible()); // the buttons here hide nothing
+        EXPECT_EQ(pushed, c.menuBar ? "OK;Cancel;" : "OK;Cancel;Cancel;");
+        EXPECT_EQ(window.isVisible(), !c.menuBar); // the buttons here hide nothing
         window.Close();
         EXPECT_FALSE(window.isVisible());
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -176,8 +175,9 @@ void WindowDriver::PressEscape() {
 }
 
 void WindowDriver::CloseBox() {
-    QCloseEvent close;
-    QApplication::sendEvent(window_, &close);
+    // As the window manager's close does: the window closes unless its close
+    // event is ignored.
+    window_->close();
 }
 
 void ScriptWindow(const QString& className, std::function<void(WindowDriver&)> script) {
