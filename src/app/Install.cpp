@@ -6,6 +6,7 @@
 #include "document/DocumentHooks.h"
 #include "framework/MediaSeam.h"
 #include "item_editors/ItemEditors.h"
+#include "runtime/RuntimeHooks.h"
 #include "settings_dialogs/SettingsDialogs.h"
 #include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
@@ -21,6 +22,8 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
     QDXFileTypes::Initialize();
     InstallShellWindows(app);
+    RuntimeHooks::SetBindingStore([&app](const QString& key) { return app.GetBinding(key); },
+                                  [&app](const QString& key, const QString& value) { app.SetBinding(key, value); });
     if (seams == ProgramSeams::Real) {
         // The check runs in a child process beside the first window; the notice,
         // when needed, follows.

@@ -17,6 +17,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
+#include "runtime/RuntimeHooks.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/EditorStandIn.h"
 #include "shell/MenuMain.h"
@@ -122,6 +123,8 @@ QuandrixApp::~QuandrixApp() {
     while (!DocumentsMenu.isEmpty()) RemoveDocumentMenuItem(DocumentsMenu.last());
     RemoveMenuHandlers();
     framework::MenuBar::SetShared(nullptr);
+    // The run's bindings no longer reach this object.
+    RuntimeHooks::SetBindingStore(nullptr, nullptr);
     Scrap::Install(nullptr);
     framework::Application::SetQuitHandler(nullptr);
     framework::Application::SetUnhandledExceptionHandler(nullptr);

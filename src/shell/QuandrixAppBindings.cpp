@@ -7,6 +7,7 @@
 #include "framework/FolderItem.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
+#include "runtime/RuntimeHooks.h"
 #include "shell/QuandrixApp.h"
 
 namespace {
@@ -17,9 +18,7 @@ std::optional<QString> permaText;
 } // namespace
 
 QString QuandrixApp::BindingKey(const QString& section, const framework::Control& control) {
-    QString key = section + QLatin1Char('|') + control.Name();
-    if (control.Index() > -1) key += QLatin1Char('/') + QString::number(control.Index());
-    return key;
+    return RuntimeHooks::BindingKey(section, control);
 }
 
 QString QuandrixApp::field_bindings() {
