@@ -18,6 +18,11 @@ SetBindingSlot& Setter() {
     return slot;
 }
 
+DataViewerSlot& Viewer() {
+    static DataViewerSlot slot;
+    return slot;
+}
+
 // Used while the program has filled no slots.
 QHash<QString, QString>& OwnStore() {
     static QHash<QString, QString> store;
@@ -52,7 +57,12 @@ void SetBinding(const framework::Control& control, const QString& value) {
 
 void ClearBinding(const framework::Control& control) { SetBinding(control, QString()); }
 
+void SetDataViewer(DataViewerSlot viewer) { Viewer() = std::move(viewer); }
+
+const DataViewerSlot& GetDataViewer() { return Viewer(); }
+
 void Reset() {
+    Viewer() = nullptr;
     Getter() = nullptr;
     Setter() = nullptr;
     OwnStore().clear();
