@@ -1,0 +1,132 @@
+#include "runtime/SessionData.h"
+
+#include <QFile>
+#include <QLatin1StringView>
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/FileUtils.h"
+#include "document/MediaUtils.h"
+#include "document/qDoc.h"
+#include "framework/Clock.h"
+#include "framework/Random.h"
+#include "framework/RuntimeException.h"
+#include "framework/TextFile.h"
+#include "framework/WindowUtils.h"
+#include "framework/Yield.h"
+
+using framework::FolderItem;
+using framework::RuntimeException;
+
+namespace {
+
+// A folder itself, not a link to one.
+bool IsRealFolder(const FolderItem& item) { return !item.IsLink() && item.IsDirectory(); }
+
+// A key or a choice as written: a TAB, CR or LF would break the file's columns or
+// lines, so each becomes a space.
+QString FieldText(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out)
+        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+    return out;
+}
+
+// The data folder of the document, made when missing; throws when there is
+// something else of that name or it cannot be made.
+FolderItem DataFolder(const qDoc& doc, bool testMode) {
+    const FolderItem folder = doc.location.Child(SessionData::DataFolderName(testMode));
+    if (folder.IsNil()) throw framework::NilObjectException(QStringLiteral("The document has no folder."));
+    if (!folder.Exists() && !folder.CreateAsFolder())
+        throw RuntimeException(QStringLiteral("Could not create the folder ") + folder.Path());
+    // A link (even to a folder), a file, a pipe or a device of that name is not
+    // used: the data would go somewhere other than the questionnaire's folder.
+    if (!IsRealFolder(folder))
+        throw RuntimeException(folder.Path() + QStringLiteral(" is not a folder of the questionnaire."));
+    return folder;
+}
+
+} // namespace
+
+QString SessionData::DataFolderName(bool testMode) {
+    return testMode ? QStringLiteral("Test Data") : QStringLiteral("Data");
+}
+
+QString SessionData::FileName(const QDateTime& time, double r) {
+    // The fraction is cut off, so a draw just below 1 gives 9999, never 10000. The
+    // small allowance keeps a draw such as 0.0003, whose product comes out a hair
+    // below 3, at the digits it is written with.
+    double scaled = std::floor(r * 10000.0 + 1e-9);
+    if (!(scaled >= 0)) scaled = 0;  // also a NaN
+    const int digits = static_cast<int>(std::min(scaled, 9999.0));
+    return FileUtils::DateString(time) + QLatin1Char('_') + QStringLiteral("%1").arg(digits, 4, 10, QLatin1Char('0')) +
+           QStringLiteral(".txt");
+}
+
+FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
+    const FolderItem folder = DataFolder(doc, testMode);
+    for (int draw = 0; draw < kMaxNameDraws; ++draw) {
+        const FolderItem candidate =
+            folder.Child(FileName(framework::Clock::Get().Now(), framework::Random::Get().Number()));
+        // Made here and now, only when nothing of that name exists (not even a
+        // link), so that no other run writing into the same folder can take it.
+        QFile file(candidate.Path());
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return candidate;
+        if (!candidate.Exists())
+            throw RuntimeException(QStringLiteral("Could not create ") + candidate.Path() + QStringLiteral(": ") +
+                                   file.errorString());
+        framework::YieldToBackgroundTasks();
+    }
+    throw RuntimeException(QStringLiteral("No free name for a data file in ") + folder.Path());
+}
+
+void SessionData::SetupDataFile(const qDoc& doc, bool testMode) {
+    if (!dataFile_.IsNil()) return;
+    try {
+        dataFile_ = ChooseDataFile(doc, testMode);
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SetupDataFile"));
+    }
+}
+
+QByteArray SessionData::Content(const framework::Dictionary& results) {
+    const int count = results.Count();
+    QString columns = QStringLiteral("Columns:");
+    QString choices = QStringLiteral("Choices:");
+    QString values = QStringLiteral("Values:");
+    for (int i = 0; i < count; ++i) {
+        const QStringView entry = results.ValueView(i);
+        const qsizetype equals = entry.indexOf(u'=');
+        columns += QLatin1Char('\t') + FieldText(results.KeyView(i));
+        choices += QLatin1Char('\t') + FieldText(equals < 0 ? entry : entry.left(equals));
+        values += QLatin1Char('\t');
+        if (equals >= 0) values += MediaUtils::EncodeString(entry.mid(equals + 1).toString());
+        framework::YieldToBackgroundTasks();
+    }
+    framework::Utf8Builder out(columns.size() + choices.size() + values.size() + 3);
+    out.Append(columns);
+    out.AppendAscii(u'\r');
+    out.Append(choices);
+    out.AppendAscii(u'\r');
+    out.Append(values);
+    out.AppendAscii(u'\r');
+    return out.Take();
+}
+
+bool SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode) {
+    SetupDataFile(doc, testMode);
+    try {
+        if (dataFile_.IsNil()) throw framework::NilObjectException(QStringLiteral("No data file was chosen."));
+        // The folder is looked at again at every save: one replaced by a link
+        // since the file was chosen is not written through.
+        if (!IsRealFolder(dataFile_.Parent()))
+            throw RuntimeException(dataFile_.Parent().Path() + QStringLiteral(" is not a folder of the questionnaire."));
+        framework::WriteBytesAtomically(dataFile_, Content(results));
+        return true;
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SaveData"));
+        return false;
+    }
+}
