@@ -1,5 +1,7 @@
 #include "framework/Canvas.h"
 
+#include "framework/ControlEvents.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,6 +33,16 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (MouseUp) MouseUp(p.x(), p.y());
     QWidget::mouseReleaseEvent(event);
+}
+
+void Canvas::enterEvent(QEnterEvent* event) {
+    RaiseEvent(MouseEnter);
+    QWidget::enterEvent(event);
+}
+
+void Canvas::leaveEvent(QEvent* event) {
+    RaiseEvent(MouseExit);
+    QWidget::leaveEvent(event);
 }
 
 } // namespace framework

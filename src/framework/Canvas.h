@@ -26,11 +26,16 @@ public:
     // Mouse positions are in the canvas's own coordinates; true claims the click.
     std::function<bool(int x, int y)> MouseDown;
     std::function<void(int x, int y)> MouseUp;
+    // The mouse came onto the canvas, and left it.
+    std::function<void()> MouseEnter;
+    std::function<void()> MouseExit;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QImage backdrop_;
