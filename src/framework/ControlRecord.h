@@ -31,6 +31,11 @@ enum class ControlKind {
     MoviePlayer,
     GroupBox,
     ImageWell,
+    ScrollBar,
+    ProgressBar,
+    Rectangle,
+    Separator,
+    HTMLViewer,
     Timer,
     Custom,
 };
@@ -92,6 +97,20 @@ struct ControlRecord {
     // Lists: columns whose cells the author can edit in place.
     QList<int> editableColumns;
 
+    // Scroll bars and progress bars: the range of the value (a progress bar's
+    // starts at 0), the value, and a scroll bar's line and page steps.
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    int lineStep = 1;
+    int pageStep = 20;
+
+    // Rectangles: the colour inside (invalid: none) and a border of borderWidth
+    // pixels drawn inside the bounds (0: none).
+    QColor fillColor;
+    QColor borderColor;
+    int borderWidth = 0;
+
     // Timers: milliseconds between firings, and whether they fire once or
     // repeatedly from the moment the window is created (0 off, 1 single, 2 multiple).
     int period = 1000;
@@ -143,6 +162,13 @@ struct ControlRecord {
     }
     ControlRecord& Widths(const QList<int>& pixels) { columnWidths = pixels; return *this; }
     ControlRecord& Editable(const QList<int>& columns) { editableColumns = columns; return *this; }
+    ControlRecord& Range(int min, int max) { minimum = min; maximum = max; return *this; }
+    ControlRecord& Position(int v) { position = v; return *this; }
+    ControlRecord& Steps(int line, int page) { lineStep = line; pageStep = page; return *this; }
+    ControlRecord& Fill(const QColor& color) { fillColor = color; return *this; }
+    ControlRecord& Border(int width, const QColor& color = Qt::black) {
+        borderWidth = width; borderColor = color; return *this;
+    }
     ControlRecord& Period(int ms, int mode) { period = ms; timerMode = mode; return *this; }
     ControlRecord& Locks(bool left, bool top, bool right, bool bottom) {
         lockLeft = left; lockTop = top; lockRight = right; lockBottom = bottom; return *this;
@@ -233,6 +259,26 @@ inline ControlRecord Group(const QString& name, const QRect& place, const QStrin
 // A picture centred in its place (ImageWell::SetPicture).
 inline ControlRecord Well(const QString& name, const QRect& place) {
     return Record(ControlKind::ImageWell, name, place);
+}
+// A vertical scroll bar, 0 to 100 at 0, stepping by 1 and 20 until the record says otherwise.
+inline ControlRecord ScrollBarRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::ScrollBar, name, place);
+}
+// A progress bar, 0 of 100 until the record says otherwise; it shows no text.
+inline ControlRecord ProgressBarRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::ProgressBar, name, place);
+}
+// A white rectangle with a black border one pixel wide until the record says otherwise.
+inline ControlRecord RectangleRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::Rectangle, name, place).Fill(Qt::white).Border(1, Qt::black);
+}
+// A line along the longer side of its place.
+inline ControlRecord SeparatorRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::Separator, name, place);
+}
+// A read-only HTML viewer (HTMLViewer::LoadHTML).
+inline ControlRecord HTMLViewerRecord(const QString& name, const QRect& place) {
+    return Record(ControlKind::HTMLViewer, name, place);
 }
 // mode: 0 off, 1 single, 2 multiple.
 inline ControlRecord TimerRecord(const QString& name, int periodMs, int mode) {

@@ -12,6 +12,7 @@
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
 #include "framework/GroupBox.h"
+#include "framework/HTMLViewer.h"
 #include "framework/ImageWell.h"
 #include "framework/Label.h"
 #include "framework/Listbox.h"
@@ -20,8 +21,12 @@
 #include "framework/ModalSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PopupMenu.h"
+#include "framework/ProgressBar.h"
 #include "framework/PushButton.h"
 #include "framework/RadioButton.h"
+#include "framework/Rectangle.h"
+#include "framework/ScrollBar.h"
+#include "framework/Separator.h"
 #include "framework/TabPanel.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
@@ -46,6 +51,11 @@ Control* MakeStandard(ControlKind kind, QWidget* parent) {
     case ControlKind::MoviePlayer: return new MoviePlayer(parent);
     case ControlKind::GroupBox: return new GroupBox(parent);
     case ControlKind::ImageWell: return new ImageWell(parent);
+    case ControlKind::ScrollBar: return new ScrollBar(parent);
+    case ControlKind::ProgressBar: return new ProgressBar(parent);
+    case ControlKind::Rectangle: return new Rectangle(parent);
+    case ControlKind::Separator: return new Separator(parent);
+    case ControlKind::HTMLViewer: return new HTMLViewer(parent);
     case ControlKind::Timer: return new TimerControl();
     case ControlKind::Custom: break;
     }
