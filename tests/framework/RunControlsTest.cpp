@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -142,15 +143,16 @@ TEST_F(RunControlsTest, EachKindIsMadeFromItsDesign) {
 
 TEST_F(RunControlsTest, TheScrollBarRaisesValueChangedForCodeAndForAPersonAndKeepsItsSteps) {
     auto* scroller = w->Get<ScrollBar>(QStringLiteral("FormScroller"));
-    QList<int> seen;
-    scroller->ValueChanged = [&] { seen << scroller->Value(); };
+    // (Empty QLists compare through a memcmp of null pointers, which the sanitizer rejects.)
+    std::vector<int> seen;
+    scroller->ValueChanged = [&] { seen.push_back(scroller->Value()); };
     scroller->setFocus();
 
     struct Step {
         const char* what;
         std::function<void()> act;
         int value;
-        QList<int> events;
+        std::vector<int> events;
     };
     const Step steps[] = {
         {"code sets a value", [&] { scroller->SetValue(20); }, 20, {20}},
