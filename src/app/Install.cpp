@@ -6,6 +6,7 @@
 #include "document/DocumentHooks.h"
 #include "framework/MediaSeam.h"
 #include "item_editors/ItemEditors.h"
+#include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "settings_dialogs/SettingsDialogs.h"
 #include "shell/DesignedMessages.h"
@@ -22,6 +23,7 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
     QDXFileTypes::Initialize();
     InstallShellWindows(app);
+    app.RunQuestionnaire = [](const framework::FolderItem& folder) { QuestionnaireUtils::RunQuestionnaire(folder); };
     RuntimeHooks::SetBindingStore([&app](const QString& key) { return app.GetBinding(key); },
                                   [&app](const QString& key, const QString& value) { app.SetBinding(key, value); });
     if (seams == ProgramSeams::Real) {

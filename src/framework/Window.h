@@ -108,10 +108,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Moves and stretches the locked controls by the change of the content's
+    // size since they were last placed. Runs by itself when the content is
+    // resized on screen; a window sized while hidden calls it to place them now.
+    void FollowContentSize();
+
 private:
     Control* AddControl(const ControlRecord& record);
-    // Moves and stretches the locked controls by the change of the content's size.
-    void FollowContentSize();
     QString MissingControl(const QString& name, int index) const;
 
     QString className_;

@@ -1,0 +1,108 @@
+#include "runtime/RunDriver.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+#include "document/qDoc.h"
+#include "document/qSection.h"
+#include "framework/FolderItem.h"
+#include "framework/PushButton.h"
+#include "framework/WindowUtils.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+
+namespace QuestionnaireUtils {
+
+namespace {
+
+// Runs body; an exception is shown with the operation's name and reported.
+template <class Body>
+bool Reporting(const QString& operation, Body body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+    WindowUtils::ErrorMsg(QStringLiteral("Exception"), operation);
+    return false;
+}
+
+} // namespace
+
+void RunQuestionnaire(const framework::FolderItem& folder) {
+    std::unique_ptr<qDoc> doc;
+    if (!Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."),
+                   [&] { doc = std::make_unique<qDoc>(folder); }))
+        return;
+    DoQuestionnaire(doc.get(), -1, false);
+    Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."), [&] {
+        doc->Close();
+        doc.reset();
+    });
+}
+
+void RunQuestionnaire(qDoc& doc) { DoQuestionnaire(&doc, -1, false); }
+
+void TestQuestionnaire(qDoc& doc, qint32 section) { DoQuestionnaire(&doc, section, true); }
+
+void ViewData(const framework::FolderItem& folder, const QString& name, bool completedOnly) {
+    Reporting(QStringLiteral("QuestionnaireUtils ViewData."), [&] {
+        const framework::FolderItem data = folder.Child(name);
+        if (!data.Exists()) {
+            WindowUtils::NoteMsg(QStringLiteral("No Data Found"), QStringLiteral("There is no data to view!"));
+            return;
+        }
+        const RuntimeHooks::DataViewerSlot& viewer = RuntimeHooks::GetDataViewer();
+        if (!viewer) throw framework::NilObjectException(QStringLiteral("no data viewer"));
+        viewer(data, completedOnly);
+    });
+}
+
+void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
+    if (doc == nullptr) {
+        WindowUtils::ErrorMsg(QStringLiteral("Error"), QStringLiteral("QuestionnaireUtils DoQuestionnaire: nil document."));
+        return;
+    }
+    if (doc->Sections.isEmpty()) {
+        WindowUtils::ErrorMsg(QStringLiteral("Error"),
+                              QStringLiteral("QuestionnaireUtils DoQuestionnaire: document has no sections!"));
+        return;
+    }
+    std::unique_ptr<wndQuestionnaire> window;
+    const bool ended = Reporting(QStringLiteral("QuestionnaireUtils DoQuestionnaire."), [&] {
+        window = std::make_unique<wndQuestionnaire>(testMode);
+        window->AttachDoc(doc);
+        qint32 first = section;
+        if (section < 0) {
+            first = doc->NextAvailableSection(-1, window->Results);
+        } else {
+            window->btnForward->SetCaption(QStringLiteral("OK"));
+            window->CurrentSection = section;
+        }
+        if (first < 0 || first >= doc->Sections.size()) {
+            if (first < 0)
+                WindowUtils::NoteMsg(QStringLiteral("Empty Questionnaire"),
+                                     QStringLiteral("The questionnaire has no sections to complete."));
+            return;
+        }
+        // The password asked is the one of the section entered first.
+        if (!doc->Sections[first]->AccessAllowed()) return;
+        window->CurrentSection = first;
+        window->BuildSection(0);
+        window->ShowModal();
+        // Left otherwise than through Done (the program quitting): the answers
+        // of the page on screen are written too.
+        if (!window->Finished()) window->SaveData();
+    });
+    if (window) {
+        if (!ended && window->DataFile().Exists() && !window->Finished()) window->SaveData();
+        window->Close();
+        window.reset();
+    }
+    // An error ends the run; the program then quits through its quit path, which
+    // asks about every unsaved document.
+    if (!ended) QCoreApplication::quit();
+}
+
+} // namespace QuestionnaireUtils

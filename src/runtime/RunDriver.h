@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class qDoc;
+namespace framework {
+class FolderItem;
+} // namespace framework
+
+// The ways into a participant's run of a questionnaire, and into the data viewer.
+// Every run goes through DoQuestionnaire; none returns before the run is over.
+namespace QuestionnaireUtils {
+
+// Opens the document folder (which holds "form.qdx") and runs it; the document is
+// dropped after the run.
+void RunQuestionnaire(const framework::FolderItem& folder);
+// Runs the document as it is in memory, unsaved changes included.
+void RunQuestionnaire(qDoc& doc);
+// A test run: the whole questionnaire for section -1, else that section alone
+// (its conditions are not asked, and its forward button reads "OK").
+void TestQuestionnaire(qDoc& doc, qint32 section);
+// Opens the data viewer on the subfolder name of folder; "No Data Found" when
+// there is none.
+void ViewData(const framework::FolderItem& folder, const QString& name, bool completedOnly);
+
+// The run itself. The first section actually entered asks for its password
+// before anything is written; a refused password starts nothing. A run that
+// ends otherwise than through its last page (an error, the program quitting)
+// writes its data file once more. An error reaching here is shown, and the
+// program then takes its quit path.
+void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode);
+
+} // namespace QuestionnaireUtils

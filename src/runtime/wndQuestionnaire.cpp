@@ -1,0 +1,308 @@
+#include "runtime/wndQuestionnaire.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "document/qDoc.h"
+#include "document/qSection.h"
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/GroupBox.h"
+#include "framework/HTMLViewer.h"
+#include "framework/Label.h"
+#include "framework/MoviePlayer.h"
+#include "framework/ProgressBar.h"
+#include "framework/PushButton.h"
+#include "framework/RadioButton.h"
+#include "framework/Rectangle.h"
+#include "framework/ScrollBar.h"
+#include "framework/Separator.h"
+#include "framework/Strings.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "framework/TimerControl.h"
+#include "runtime/SessionData.h"
+
+namespace {
+
+constexpr int kSidePanel = 89;
+constexpr QSize kTestSize(800, 600);
+
+// The size a run window takes: 800 by 600 in test mode, else the main screen's.
+QSize RunSize(bool testMode) {
+    if (testMode) return kTestSize;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().size() : kTestSize;
+}
+
+// A button of the side panels: caption centred, 11 points, black; it never takes
+// the keyboard focus.
+framework::ControlRecord PanelButton(const QString& name, const QRect& place, const QString& caption) {
+    return framework::Button(name, place, caption).Size(11).TextColor(Qt::black);
+}
+
+framework::WindowDesign Design(bool testMode) {
+    using namespace framework;
+    WindowDesign d;
+    // Test runs keep the program's menus; a participant's run covers the screen.
+    d.kind = testMode ? WindowKind::Document : WindowKind::FullScreen;
+    d.title = QStringLiteral("Questionnaire");
+    d.width = 534;
+    d.height = 511;
+    d.closeBox = false;
+    d.background = Qt::white;
+    const QColor black(Qt::black);
+    d.controls = {
+        RectangleRecord(QStringLiteral("HeaderBG"), {14, 155, 62, 47}).Fill(QColor(78, 255, 82)).Border(0, Qt::black),
+        StaticText(QStringLiteral("aLabel"), {100, 14, 321, 20}, QStringLiteral("SampleText"))
+            .Index(0).Hidden().Multiline().TextColor(black),
+        CanvasRecord(QStringLiteral("aCanvas"), {100, 46, 321, 26}).Index(0).Hidden(),
+        MovieRecord(QStringLiteral("aMovie"), {100, 84, 321, 46}).Index(0).Hidden(),
+        Radio(QStringLiteral("aRadio"), {100, 142, 321, 20}, QStringLiteral("Untitled")).Index(0).Hidden(),
+        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        Group(QStringLiteral("aGroup"), {100, 230, 321, 64}, QString()).Index(0).Hidden(),
+        ScrollBarRecord(QStringLiteral("FormScroller"), {434, -1, 16, 513})
+            .Range(0, 100).Position(0).Steps(1, 20).Locks(false, true, true, true),
+        MovieRecord(QStringLiteral("aMovieWithControls"), {100, 172, 321, 46}).Index(0).Hidden(),
+        Field(QStringLiteral("aTextResponse"), {100, 306, 321, 22}).Index(0).Hidden().TextColor(black).BackColor(Qt::white),
+        Area(QStringLiteral("aTextResponseMultiline"), {100, 340, 321, 80})
+            .Index(0).Hidden().TextColor(black).BackColor(Qt::white),
+        SeparatorRecord(QStringLiteral("aTickMark"), {100, 432, 4, 8}).Index(0).Hidden(),
+        StaticText(QStringLiteral("txtProgress"), {461, 28, 60, 20}, QStringLiteral("1/1"))
+            .Size(11).TextColor(black).Align(Qt::AlignHCenter | Qt::AlignTop).Locks(false, true, true, false),
+        ProgressBarRecord(QStringLiteral("CurrentProgress"), {461, 9, 60, 11}).Locks(false, true, true, false),
+        Check(QStringLiteral("aCheckBox"), {100, 452, 321, 20}, QStringLiteral("Untitled")).Index(0).Hidden(),
+        PanelButton(QStringLiteral("btnExit"), {14, 9, 60, 22}, QStringLiteral("Exit")).Hidden(),
+        PanelButton(QStringLiteral("btnBack"), {14, 479, 60, 22}, QStringLiteral("<<")).Locks(true, false, false, true),
+        PanelButton(QStringLiteral("btnColumns"), {14, 35, 60, 22}, QStringLiteral("Live Data")).Hidden(),
+        PanelButton(QStringLiteral("btnForward"), {461, 479, 60, 22}, QStringLiteral(">>")).Locks(false, false, true, true),
+        HTMLViewerRecord(QStringLiteral("aHTMLview"), {100, 492, 321, 103}).Index(0).Hidden(),
+        TimerRecord(QStringLiteral("EventTimer"), 50, 2),
+    };
+    return d;
+}
+
+} // namespace
+
+wndQuestionnaire::wndQuestionnaire(bool testMode)
+    : framework::Window(QStringLiteral("wndQuestionnaire"), Design(testMode)),
+      testMode_(testMode),
+      data_(std::make_unique<SessionData>()) {
+    HeaderBG = Get<framework::Rectangle>(QStringLiteral("HeaderBG"));
+    aLabel = Get<framework::Label>(QStringLiteral("aLabel"), 0);
+    aCanvas = Get<framework::Canvas>(QStringLiteral("aCanvas"), 0);
+    aMovie = Get<framework::MoviePlayer>(QStringLiteral("aMovie"), 0);
+    aRadio = Get<framework::RadioButton>(QStringLiteral("aRadio"), 0);
+    ButtonPrimer = Get<framework::TimerControl>(QStringLiteral("ButtonPrimer"));
+    aGroup = Get<framework::GroupBox>(QStringLiteral("aGroup"), 0);
+    FormScroller = Get<framework::ScrollBar>(QStringLiteral("FormScroller"));
+    aMovieWithControls = Get<framework::MoviePlayer>(QStringLiteral("aMovieWithControls"), 0);
+    aTextResponse = Get<framework::TextField>(QStringLiteral("aTextResponse"), 0);
+    aTextResponseMultiline = Get<framework::TextArea>(QStringLiteral("aTextResponseMultiline"), 0);
+    aTickMark = Get<framework::Separator>(QStringLiteral("aTickMark"), 0);
+    txtProgress = Get<framework::Label>(QStringLiteral("txtProgress"));
+    CurrentProgress = Get<framework::ProgressBar>(QStringLiteral("CurrentProgress"));
+    aCheckBox = Get<framework::CheckBox>(QStringLiteral("aCheckBox"), 0);
+    btnExit = Get<framework::PushButton>(QStringLiteral("btnExit"));
+    btnBack = Get<framework::PushButton>(QStringLiteral("btnBack"));
+    btnColumns = Get<framework::PushButton>(QStringLiteral("btnColumns"));
+    btnForward = Get<framework::PushButton>(QStringLiteral("btnForward"));
+    aHTMLview = Get<framework::HTMLViewer>(QStringLiteral("aHTMLview"), 0);
+    EventTimer = Get<framework::TimerControl>(QStringLiteral("EventTimer"));
+
+    txtProgress->setAutoFillBackground(true);
+    CurrentProgress->SetMaximum(100);
+    CurrentProgress->SetValue(0);
+    for (framework::PushButton* button : {btnExit, btnBack, btnColumns, btnForward}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+    }
+    btnExit->Action = [this] { btnExit_Action(); };
+    btnBack->Action = [this] { btnBack_Action(); };
+    btnColumns->Action = [this] { btnColumns_Action(); };
+    btnForward->Action = [this] { btnForward_Action(); };
+
+    // The window takes its run size now, so the anchored controls stand where
+    // they will be shown; a full-screen window takes its screen's geometry again
+    // whenever it is shown.
+    const QSize size = RunSize(testMode_);
+    if (Kind() == framework::WindowKind::Document) {
+        Content()->setFixedSize(size);
+        Content()->installEventFilter(this);
+    } else {
+        resize(size);
+    }
+    FollowContentSize();
+    ControlWidth = size.width() - 212;
+}
+
+wndQuestionnaire::~wndQuestionnaire() = default;
+
+framework::FolderItem wndQuestionnaire::DataFile() const { return data_->DataFile(); }
+
+// ---- the document and the progress display ----------------------------------
+
+void wndQuestionnaire::AttachDoc(qDoc* doc) {
+    MyDoc = doc;
+    QPalette palette = Content()->palette();
+    palette.setColor(QPalette::Window, MyDoc->BackgroundColor().ToQColor());
+    Content()->setPalette(palette);
+    Results = framework::NewDictionary();
+    MyDoc->Results = Results;
+    MyDoc->SetRandomVariables(Results);
+    SetupProgress();
+}
+
+void wndQuestionnaire::SetupProgress() {
+    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SetupProgress"));
+    CurrentProgress->SetMaximum(int(MyDoc->Sections.size()));
+    CurrentProgress->SetValue(0);
+    const bool shown = framework::EqualsNoCase(MyDoc->GetSetting(QStringLiteral("ShowProgress")), QStringLiteral("TRUE"));
+    txtProgress->SetVisible(shown);
+    CurrentProgress->SetVisible(shown);
+}
+
+void wndQuestionnaire::ShowProgress() {
+    if (!txtProgress->Visible()) return;
+    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.ShowProgress"));
+    CurrentProgress->SetValue(CurrentSection + 1);
+    txtProgress->SetText(QString::number(CurrentSection + 1) + QLatin1Char('/') + QString::number(MyDoc->Sections.size()));
+}
+
+void wndQuestionnaire::UpdateHeader() {
+    if (SectionHeading == nullptr) {
+        HeaderBG->SetVisible(false);
+        return;
+    }
+    const int h = SectionHeading->Top() + SectionHeading->Height() + 8;
+    if (h < 1) {
+        HeaderBG->SetVisible(false);
+        return;
+    }
+    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.UpdateHeader"));
+    HeaderBG->SetFillColor(MyDoc->HeaderColor());
+    HeaderBG->SetBounds(QRect(kSidePanel, 0, ControlWidth + 34, h));
+    HeaderBG->SetVisible(true);
+}
+
+// ---- building and ending ----------------------------------------------------
+
+void wndQuestionnaire::BuildSection(qint32 iteration) {
+    SaveData();
+    CurrentIteration = iteration;
+    ControlWidth = RunSize(testMode_).width() - 212;
+    if (MyDoc != nullptr && CurrentSection >= 0 && CurrentSection < MyDoc->Sections.size())
+        MySection = MyDoc->Sections[CurrentSection];
+    ShowProgress();
+}
+
+void wndQuestionnaire::Done() {
+    StopTimers();
+    finished_ = true;
+    SaveData();
+    Hide();
+}
+
+void wndQuestionnaire::SetupDataFile() {
+    if (MyDoc != nullptr) data_->SetupDataFile(*MyDoc, testMode_);
+}
+
+bool wndQuestionnaire::SaveData() {
+    if (MyDoc == nullptr || !Results) return false;
+    return data_->SaveData(*Results, *MyDoc, testMode_);
+}
+
+// ---- the buttons ----------------------------------------------------------------
+
+void wndQuestionnaire::btnExit_Open() { btnExit->SetVisible(testMode_); }
+
+void wndQuestionnaire::btnColumns_Open() { btnColumns->SetVisible(testMode_); }
+
+void wndQuestionnaire::btnExit_Action() { Done(); }
+
+void wndQuestionnaire::btnBack_Action() {
+    if (GoBack) GoBack();
+}
+
+void wndQuestionnaire::btnForward_Action() {
+    // Without the navigation of sections, the page shown is the last one.
+    if (GoForward)
+        GoForward();
+    else
+        Done();
+}
+
+void wndQuestionnaire::btnColumns_Action() {
+    if (ShowLiveData) ShowLiveData();
+}
+
+// ---- window events --------------------------------------------------------------
+
+void wndQuestionnaire::Event_Open() {
+    btnExit_Open();
+    btnColumns_Open();
+}
+
+bool wndQuestionnaire::Event_CancelClose() {
+    // Closing a test run's window is Exit; a participant's run cannot be closed.
+    if (testMode_ && !finished_) Done();
+    return true;
+}
+
+void wndQuestionnaire::showEvent(QShowEvent* event) {
+    framework::Window::showEvent(event);
+    if (opened_) return;
+    opened_ = true;
+    Event_Open();
+}
+
+void wndQuestionnaire::paintEvent(QPaintEvent* event) {
+    if (Content() != this) {
+        framework::Window::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    Event_Paint(painter, size());
+}
+
+bool wndQuestionnaire::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = framework::Window::eventFilter(watched, event);
+    if (watched == Content() && Content() != this && event->type() == QEvent::Paint) {
+        QPainter painter(Content());
+        Event_Paint(painter, Content()->size());
+    }
+    return handled;
+}
+
+void wndQuestionnaire::Event_Paint(QPainter& painter, const QSize& area) {
+    if (MyDoc == nullptr) return;
+    double w = ControlWidth + 34;
+    double left = kSidePanel;
+    double y = 0;
+    double h = area.height();
+    if (HeaderBG->Visible()) {
+        y = HeaderBG->Height();
+        h = area.height() - HeaderBG->Height();
+    }
+    painter.fillRect(QRectF(kSidePanel, 0, w, y), MyDoc->HeaderColor().ToQColor());
+    const framework::Color bg = MyDoc->BackgroundColor();
+    const QColor side = framework::Color::FromHSV(bg.Hue(), bg.Saturation(), bg.Value() / 2).ToQColor();
+    painter.fillRect(QRectF(0, 0, kSidePanel, area.height()), side);
+    painter.fillRect(QRectF(kSidePanel + w, 0, kSidePanel, area.height()), side);
+    if (bgPicture.IsNil()) return;
+    const double pw = bgPicture.Width();
+    const double ph = bgPicture.Height();
+    if (pw <= 0 || ph <= 0 || h <= 0 || w <= 0) return;
+    if (h / ph < w / pw) {
+        const double s = h / ph;
+        left = kSidePanel + (w - s * pw) / 2;
+        w = s * pw;
+    } else {
+        const double s = w / pw;
+        y = y + (h - s * ph) / 2;
+        h = s * ph;
+    }
+    painter.drawImage(QRectF(left, y, w, h), bgPicture.Image());
+}

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <memory>
+
+#include "document/DocumentFolderFixture.h"
+#include "document/DocumentHooks.h"
+#include "framework/Label.h"
+#include "framework/MenuBarView.h"
+#include "framework/ProgressBar.h"
+#include "framework/PushButton.h"
+#include "framework/Rectangle.h"
+#include "framework/ScrollBar.h"
+#include "framework/TestSeams.h"
+#include "runtime/RunDriver.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+#include "support/WindowDriver.h"
+
+using framework::FolderItem;
+using framework::TestMessages;
+using framework::TestModal;
+using testsupport::ScriptWindow;
+using testsupport::WindowDriver;
+
+namespace {
+
+// A document of n sections in its own folder, with a random variable whose
+// only value is "A", so that every run's results start with group = RANDOM=A.
+class RunTest : public documenttest::DocumentFolderTest {
+protected:
+    void TearDown() override {
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    qDoc& MakeDoc(int sections) {
+        doc = std::make_unique<qDoc>();
+        doc->TakeAllSections();
+        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
+        doc->Settings->SetValue("RandomVariables", QStringLiteral("group") + QChar(4) + QStringLiteral("A,1"));
+        return *doc;
+    }
+
+    // The session data files of the document's "Data" (or "Test Data") folder.
+    QStringList DataFiles(const QString& folder = "Data") const {
+        return Names(doc->location.Child(folder));
+    }
+
+    // Section i is left out of every run of this document.
+    void SkipWhenGroupIsA(int i) {
+        doc->Sections[i]->GetSettings()->SetValue("Conditions", QStringLiteral("group") + QChar(4) + "=" + QChar(4) + "A");
+    }
+
+    std::unique_ptr<qDoc> doc;
+};
+
+wndQuestionnaire& RunOf(WindowDriver& d) { return static_cast<wndQuestionnaire&>(d.Window()); }
+
+} // namespace
+
+// ---- the window ---------------------------------------------------------------
+
+TEST_F(RunTest, ATestRunIsAnEightHundredBySixHundredWindowBelowTheMenusWithItsButtonsInTheSidePanels) {
+    wndQuestionnaire window(true);
+    EXPECT_EQ(window.Kind(), framework::WindowKind::Document);
+    EXPECT_EQ(window.Content()->size(), QSize(800, 600));
+    EXPECT_EQ(window.ControlWidth, 588);
+    struct Place {
+        const char* control;
+        QPoint topLeft;
+    };
+    const Place places[] = {
+        {"btnExit", {14, 9}},     {"btnColumns", {14, 35}},     {"btnBack", {14, 568}},
+        {"btnForward", {727, 568}}, {"CurrentProgress", {727, 9}}, {"txtProgress", {727, 28}},
+        {"FormScroller", {700, -1}},
+    };
+    for (const Place& p : places) EXPECT_EQ(window.Find(p.control)->Bounds().topLeft(), p.topLeft) << p.control;
+    EXPECT_EQ(window.FormScroller->Height(), 602);
+    // "Exit" and "Live Data" show in a test run only, from its opening on.
+    EXPECT_FALSE(window.btnExit->Visible());
+    window.Show();
+    EXPECT_TRUE(window.btnExit->Visible());
+    EXPECT_TRUE(window.btnColumns->Visible());
+    window.Close();
+}
+
+TEST_F(RunTest, AParticipantsRunCoversTheScreenWithoutMenusOrTestButtons) {
+    wndQuestionnaire window(false);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window.Kind(), framework::WindowKind::FullScreen);
+    EXPECT_EQ(framework::MenuBarView::Of(&window), nullptr);
+    window.Show();
+    EXPECT_EQ(window.geometry(), screen);
+    EXPECT_EQ(window.ControlWidth, screen.width() - 212);
+    EXPECT_EQ(window.btnForward->Bounds().topLeft(), QPoint(screen.width() - 73, screen.height() - 32));
+    EXPECT_FALSE(window.btnExit->Visible());
+    EXPECT_FALSE(window.btnColumns->Visible());
+    // The close box does nothing to a participant's run.
+    WindowDriver(window).CloseBox();
+    EXPECT_TRUE(window.isVisible());
+    window.Close();
+}
+
+TEST_F(RunTest, ANewMemberStartsAsItsInvisibleTemplate) {
+    wndQuestionnaire window(true);
+    auto* label = window.NewMember<framework::Label>("aLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->Index(), 0);
+    EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(label->Bounds(), QRect(100, 14, 321, 20));
+    EXPECT_EQ(label->Text(), "SampleText");
+    EXPECT_EQ(label->font().pixelSize(), 12);
+    EXPECT_NE(window.NewMember("aLabel")->Index(), label->Index());
+}
+
+TEST_F(RunTest, AttachingTheDocumentSharesTheResultsAndDrawsTheRandomVariables) {
+    MakeDoc(2);
+    doc->Results = framework::NewDictionary();
+    doc->Results->SetValue("old", "=1");
+    doc->Settings->SetValue("ColorBackground", "#000000");
+    wndQuestionnaire window(true);
+    window.AttachDoc(doc.get());
+    EXPECT_EQ(window.Results, doc->Results);
+    EXPECT_EQ(window.Results->Count(), 1);
+    EXPECT_EQ(window.Results->Value("group"), "RANDOM=A");
+    EXPECT_EQ(window.Content()->palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+TEST_F(RunTest, TheProgressDisplayCountsEverySectionAndShowsOnlyWhenAsked) {
+    struct Case {
+        const char* setting;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", false}, Case{"FALSE", false}, Case{"true", true}, Case{"TRUE", true}}) {
+        SCOPED_TRACE(c.setting);
+        MakeDoc(7);
+        doc->Settings->SetValue("ShowProgress", c.setting);
+        wndQuestionnaire window(true);
+        window.AttachDoc(doc.get());
+        EXPECT_EQ(window.txtProgress->Visible(), c.shown);
+        EXPECT_EQ(window.CurrentProgress->Visible(), c.shown);
+        EXPECT_EQ(window.CurrentProgress->Maximum(), 7);
+        window.CurrentSection = 2;
+        window.ShowProgress();
+        if (c.shown) {
+            EXPECT_EQ(window.txtProgress->Text(), "3/7");
+            EXPECT_EQ(window.CurrentProgress->Value(), 3);
+        }
+    }
+}
+
+TEST_F(RunTest, TheHeaderBandFollowsTheSectionHeading) {
+    MakeDoc(1);
+    doc->Settings->SetValue("ColorHeader", "#123456");
+    wndQuestionnaire window(true);
+    window.AttachDoc(doc.get());
+    window.UpdateHeader();
+    EXPECT_FALSE(window.HeaderBG->Visible()); // no heading
+    auto* heading = window.NewMember<framework::Label>("aLabel");
+    heading->SetBounds(QRect(100, 20, 300, 20));
+    window.SectionHeading = heading;
+    window.UpdateHeader();
+    EXPECT_TRUE(window.HeaderBG->Visible());
+    EXPECT_EQ(window.HeaderBG->Bounds(), QRect(89, 0, 622, 48));
+    EXPECT_EQ(window.HeaderBG->FillColor().ToQColor(), QColor(0x12, 0x34, 0x56));
+    // Scrolled out of the window, the band goes; scrolled back, it returns.
+    heading->SetBounds(QRect(100, -28, 300, 20));
+    window.UpdateHeader();
+    EXPECT_FALSE(window.HeaderBG->Visible());
+    heading->SetBounds(QRect(100, -27, 300, 20));
+    window.UpdateHeader();
+    EXPECT_TRUE(window.HeaderBG->Visible());
+    EXPECT_EQ(window.HeaderBG->Height(), 1);
+}
+
+TEST_F(RunTest, ThePaintingDrawsDarkerSidePanelsAndScalesTheBackgroundPictureIntoTheBand) {
+    struct Case {
+        const char* background;
+        QColor side;
+    };
+    for (const Case& c : {Case{"#FFFFFF", QColor(128, 128, 128)}, Case{"#000000", QColor(0, 0, 0)}}) {
+        SCOPED_TRACE(c.background);
+        MakeDoc(1);
+        doc->Settings->SetValue("ColorBackground", c.background);
+        wndQuestionnaire window(true);
+        window.AttachDoc(doc.get());
+        QImage canvas(800, 600, QImage::Format_RGB32);
+        canvas.fill(Qt::magenta);
+        QPainter painter(&canvas);
+        window.Event_Paint(painter, canvas.size());
+        painter.end();
+        EXPECT_NEAR(QColor(canvas.pixel(10, 300)).value(), c.side.value(), 1);
+        EXPECT_NEAR(QColor(canvas.pixel(790, 300)).value(), c.side.value(), 1);
+        EXPECT_EQ(QColor(canvas.pixel(400, 300)), QColor(Qt::magenta)); // the band is the window's own background
+    }
+    // A picture of 311 by 200 in a band 622 wide and 600 high is drawn 622 by
+    // 400, 100 pixels below the top; one of 100 by 300 is drawn 200 by 600, centred.
+    struct PictureCase {
+        QSize picture;
+        QRect drawn;
+    };
+    for (const PictureCase& c : {PictureCase{{311, 200}, {89, 100, 622, 400}}, PictureCase{{100, 300}, {300, 0, 200, 600}}}) {
+        MakeDoc(1);
+        wndQuestionnaire window(true);
+        window.AttachDoc(doc.get());
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        window.bgPicture = framework::Picture::FromImage(picture);
+        window.UpdateHeader(); // no heading: no band, the picture's area is the whole height
+        QImage canvas(800, 600, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        window.Event_Paint(painter, canvas.size());
+        painter.end();
+        const QRect inner = c.drawn.adjusted(2, 2, -2, -2);
+        for (const QPoint& p : {inner.topLeft(), inner.bottomRight(), inner.center()})
+            EXPECT_EQ(QColor(canvas.pixel(p)), QColor(Qt::red)) << p.x() << "," << p.y();
+        for (const QPoint& p : {c.drawn.topLeft() - QPoint(0, 2), c.drawn.bottomRight() + QPoint(0, 2)})
+            if (QRect(89, 0, 622, 600).contains(p)) EXPECT_NE(QColor(canvas.pixel(p)), QColor(Qt::red));
+    }
+}
+
+// ---- the run driver -------------------------------------------------------------
+
+TEST_F(RunTest, ARunWritesItsDataFileAtTheFirstBuildAndAtTheEnd) {
+    struct Case {
+        const char* name;
+        bool test;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"participant", false, "Data"}, Case{"test", true, "Test Data"}}) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(1);
+        QByteArray atFirstBuild;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            const QStringList files = Names(doc->location.Child(c.folder));
+            ASSERT_EQ(files.size(), 1);
+            atFirstBuild = ReadBytes(doc->location.Child(c.folder).Child(files[0]));
+            RunOf(d).Results->SetValue("q1", "Text=a\tb");
+            if (c.test)
+                d.Push("btnExit");
+            else
+                RunOf(d).Done();
+        });
+        if (c.test)
+            QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+        else
+            QuestionnaireUtils::RunQuestionnaire(*doc);
+        EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        EXPECT_EQ(atFirstBuild, Fixture("first_build.txt"));
+        const QStringList files = DataFiles(c.folder);
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(files[0].endsWith(".txt"));
+        EXPECT_EQ(ReadBytes(doc->location.Child(c.folder).Child(files[0])), Fixture("after_run.txt"));
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+        TestModal().Clear();
+    }
+}
+
+TEST_F(RunTest, ASingleSectionTestShowsThatSectionWithAnOKButton) {
+    MakeDoc(3);
+    SkipWhenGroupIsA(2); // a single-section test does not ask its conditions
+    QString caption;
+    qint32 shownSection = -1;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        caption = RunOf(d).btnForward->Caption();
+        shownSection = RunOf(d).CurrentSection;
+        d.Push("btnExit");
+    });
+    QuestionnaireUtils::TestQuestionnaire(*doc, 2);
+    EXPECT_EQ(caption, "OK");
+    EXPECT_EQ(shownSection, 2);
+}
+
+TEST_F(RunTest, ARunThatCannotStartShowsWhyAndWritesNothing) {
+    struct Case {
+        const char* name;
+        int sections;
+        bool refusePassword;
+        QString heading; // "" for no message
+    };
+    const Case cases[] = {
+        {"no sections", 0, false, "Error"},
+        {"nothing admitted", 2, false, "Empty Questionnaire"},
+        {"password refused", 1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(c.sections);
+        if (QString(c.name) == "nothing admitted")
+            for (int i = 0; i < c.sections; ++i) SkipWhenGroupIsA(i);
+        if (c.refusePassword) {
+            doc->Sections[0]->GetSettings()->SetValue("PasswordRequired", "TRUE");
+            doc->Sections[0]->GetSettings()->SetValue("Password", "secret");
+            DocumentHooks::SetPasswordCheck([](const QString&, const QString&, int) { return false; });
+        }
+        TestMessages().ClearRecorded();
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+        EXPECT_TRUE(TestModal().Shown().isEmpty());
+        EXPECT_FALSE(doc->location.Child("Data").Exists());
+        if (c.heading.isEmpty()) {
+            EXPECT_TRUE(TestMessages().Requests().isEmpty());
+        } else {
+            ASSERT_EQ(TestMessages().Requests().size(), 1);
+            EXPECT_EQ(TestMessages().Requests()[0].heading, c.heading);
+        }
+        DocumentHooks::Reset();
+    }
+    QuestionnaireUtils::DoQuestionnaire(nullptr, -1, false);
+    EXPECT_EQ(TestMessages().Requests().last().message, "QuestionnaireUtils DoQuestionnaire: nil document.");
+}
+
+TEST_F(RunTest, ViewDataOpensTheViewerOnTheDataFolderOrSaysThereIsNone) {
+    MakeDoc(1);
+    QStringList opened;
+    RuntimeHooks::SetDataViewer([&](const FolderItem& folder, bool completedOnly) {
+        opened << folder.Name() + (completedOnly ? " completed" : "");
+    });
+    QuestionnaireUtils::ViewData(doc->location, "Data", false);
+    ASSERT_EQ(TestMessages().Requests().size(), 1);
+    EXPECT_EQ(TestMessages().Requests()[0].heading, "No Data Found");
+    ASSERT_TRUE(QDir(doc->location.Path()).mkdir("Data"));
+    QuestionnaireUtils::ViewData(doc->location, "Data", true);
+    EXPECT_EQ(opened, QStringList{"Data completed"});
+}
