@@ -10,6 +10,7 @@
 #include "framework/Window.h"
 
 class qDoc;
+class qItem;
 class qSection;
 class SessionData;
 
@@ -118,6 +119,53 @@ public:
     // The session data file (chosen once per run; rewritten whole).
     void SetupDataFile();
     bool SaveData();
+
+    // ---- control arrays: run-time members of the templates
+    // A new member of the array name, as its template designed it (invisible),
+    // with an index of its own and its events hooked to the window's handlers.
+    framework::Control* NewRunMember(const QString& name);
+
+    // ---- placement and scrolling (the section's controls)
+    void AddRectControl(framework::Control* control);
+    void RemoveControls();
+    void InitializeControls();
+    void ShowItem(qint32 item, bool visible);
+    void VerticallyCentreControls(qint32 windowHeight);
+    void OffsetTempControls(qint32 offset);
+    void FormScroller_ValueChanged();
+
+    // ---- control builders
+    framework::Label* CreateTextBlock(const QString& text, const QString& fontName, qint32 size, bool bold,
+                                      qint32 left, qint32 width);
+    void CreateGroupTextBlock(const QString& text, const QString& fontName, qint32 size, bool bold, qint32 left,
+                              qint32 width, framework::Control* group);
+    framework::Control* CreateGroupBox(qint32 left, qint32 width, qint32 height);
+    framework::CheckBox* CreateCheckBox(framework::Control* parent, const QString& caption, qint32 left,
+                                        qint32 width, const QString& binding);
+    framework::RadioButton* CreateRadioButton(framework::Control* parent, const QString& caption, qint32 left,
+                                              qint32 width, const QString& column, const QString& value,
+                                              bool tickMark, bool withCaption);
+    framework::Control* CreateTextResponse(qint32 left, qint32 width, bool multiline, const QString& column,
+                                           const QString& initialText, const QString& fieldHeight);
+    framework::Canvas* CreatePicture(const QString& fileName, qint32 left, qint32 maxWidth);
+    framework::Control* CreateMovie(const std::shared_ptr<qItem>& item, qint32 left, qint32 maxWidth);
+    framework::HTMLViewer* CreateHTMLViewer(const QString& html, qint32 left, qint32 width, qint32 height);
+    void SetTextHeight(framework::Label* label);
+    static qint32 WordCount(const QString& text);
+    static QString Words(const QString& text, qint32 first, qint32 last);
+
+    // ---- answer handlers (what a participant's clicks and typing record)
+    void aCanvas_MouseDown(framework::Canvas* control, int x, int y);
+    void aCanvas_MouseUp(framework::Canvas* control, int x, int y);
+    void aCanvas_MouseEnter(framework::Canvas* control);
+    void aCanvas_MouseExit(framework::Canvas* control);
+    void aRadio_Action(framework::RadioButton* control);
+    void aCheckBox_Action(framework::CheckBox* control);
+    void aTextResponse_TextChange(framework::TextField* control);
+    void aTextResponseMultiline_TextChange(framework::TextArea* control);
+    void aMovie_Open(framework::MoviePlayer* control);
+    void aMovie_Play(framework::MoviePlayer* control);
+    void aMovie_Stop(framework::MoviePlayer* control);
 
     // ---- handlers of the fixed controls
     void btnExit_Open();

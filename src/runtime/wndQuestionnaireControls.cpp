@@ -1,0 +1,47 @@
+// The run window's control arrays: run-time members cloned from the templates,
+// with their events hooked to the window's handlers.
+
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/RadioButton.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "runtime/wndQuestionnaire.h"
+
+framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
+    framework::Control* member = NewMember(name);
+    if (auto* canvas = dynamic_cast<framework::Canvas*>(member)) {
+        canvas->MouseDown = [this, canvas](int x, int y) {
+            aCanvas_MouseDown(canvas, x, y);
+            return true;
+        };
+        canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };
+        canvas->MouseEnter = [this, canvas] { aCanvas_MouseEnter(canvas); };
+        canvas->MouseExit = [this, canvas] { aCanvas_MouseExit(canvas); };
+    } else if (auto* radio = dynamic_cast<framework::RadioButton*>(member)) {
+        radio->Action = [this, radio] { aRadio_Action(radio); };
+    } else if (auto* box = dynamic_cast<framework::CheckBox*>(member)) {
+        box->Action = [this, box] { aCheckBox_Action(box); };
+    } else if (auto* field = dynamic_cast<framework::TextField*>(member)) {
+        field->TextChange = [this, field] { aTextResponse_TextChange(field); };
+    } else if (auto* area = dynamic_cast<framework::TextArea*>(member)) {
+        area->TextChange = [this, area] { aTextResponseMultiline_TextChange(area); };
+    }
+    return member;
+}
+
+void wndQuestionnaire::AddRectControl(framework::Control* control) { TempControls.append(control); }
+
+// Interim: the answer handlers record nothing yet; recording a page's answers
+// comes with the building of its items.
+void wndQuestionnaire::aCanvas_MouseDown(framework::Canvas*, int, int) {}
+void wndQuestionnaire::aCanvas_MouseUp(framework::Canvas*, int, int) {}
+void wndQuestionnaire::aCanvas_MouseEnter(framework::Canvas*) {}
+void wndQuestionnaire::aCanvas_MouseExit(framework::Canvas*) {}
+void wndQuestionnaire::aRadio_Action(framework::RadioButton*) {}
+void wndQuestionnaire::aCheckBox_Action(framework::CheckBox*) {}
+void wndQuestionnaire::aTextResponse_TextChange(framework::TextField*) {}
+void wndQuestionnaire::aTextResponseMultiline_TextChange(framework::TextArea*) {}
+void wndQuestionnaire::aMovie_Open(framework::MoviePlayer*) {}
+void wndQuestionnaire::aMovie_Play(framework::MoviePlayer*) {}
+void wndQuestionnaire::aMovie_Stop(framework::MoviePlayer*) {}
