@@ -196,6 +196,8 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
     if (MyDoc != nullptr && CurrentSection >= 0 && CurrentSection < MyDoc->Sections.size())
         MySection = MyDoc->Sections[CurrentSection];
     ShowProgress();
+    // Interim: the page's heading and items are not built yet, so no band shows.
+    UpdateHeader();
 }
 
 void wndQuestionnaire::Done() {
