@@ -219,13 +219,19 @@ QByteArray EncodeMacRoman(const QString& text) {
     return bytes;
 }
 
-void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
+namespace {
+
+// Writes bytes beside file under a temporary name, flushes them and then puts
+// them in place: over whatever file was there (replace), or only when nothing of
+// that name exists (false then, the temporary file gone).
+bool WriteThroughTemporary(const FolderItem& file, const QByteArray& bytes, bool replace) {
     const QString path = file.Path();
     const QByteArray native = QFile::encodeName(path);
     // The entry itself is looked at, never what a link leads to: a link of that
     // name is replaced by the file like anything else that is not a folder.
     struct stat old;
     const bool exists = ::lstat(native.constData(), &old) == 0;
+    if (exists && !replace) return false;
     if (exists && S_ISDIR(old.st_mode)) ThrowFileError(QStringLiteral("Could not save"), path, EISDIR);
     const bool replacingFile = exists && S_ISREG(old.st_mode);
 
@@ -259,7 +265,19 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
     if (closed != 0) fail(errno);
     // A removal of this name still waiting on another thread must not take the new file.
     file.KeepFromBackgroundDeletion();
-    if (::rename(QFile::encodeName(temporary).constData(), native.constData()) != 0) fail(errno);
+    const QByteArray nativeTemporary = QFile::encodeName(temporary);
+    if (replace) {
+        if (::rename(nativeTemporary.constData(), native.constData()) != 0) fail(errno);
+    } else {
+        // A second name for the written file, made only when the name is free.
+        if (::link(nativeTemporary.constData(), native.constData()) != 0) {
+            const int error = errno;
+            ::unlink(nativeTemporary.constData());
+            if (error == EEXIST) return false;
+            ThrowFileError(QStringLiteral("Could not save"), path, error);
+        }
+        ::unlink(nativeTemporary.constData());
+    }
 
     // Make the rename itself durable. Some file systems cannot sync a folder; the
     // file is in place all the same.
@@ -269,6 +287,15 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
         ::fsync(dir);
         ::close(dir);
     }
+    return true;
+}
+
+} // namespace
+
+void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) { WriteThroughTemporary(file, bytes, true); }
+
+bool CreateFileAtomically(const FolderItem& file, const QByteArray& bytes) {
+    return WriteThroughTemporary(file, bytes, false);
 }
 
 namespace {

@@ -71,6 +71,11 @@ private:
 // its permissions. On failure the temporary file is removed, the old file is left
 // as it was and RuntimeException names the file and the reason.
 void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes);
+// Makes file with the given content, whole or not at all, only when nothing of
+// that name exists (not even a link): written beside it as WriteBytesAtomically
+// does, then given the name. False when the name is taken, which is left alone;
+// throws RuntimeException when the file cannot be written.
+bool CreateFileAtomically(const FolderItem& file, const QByteArray& bytes);
 // WriteBytesAtomically of the text as UTF-8.
 void WriteTextAtomically(const FolderItem& file, const QString& text);
 

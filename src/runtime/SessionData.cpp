@@ -71,12 +71,10 @@ FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
         const FolderItem candidate =
             folder.Child(FileName(framework::Clock::Get().Now(), framework::Random::Get().Number()));
         // Made here and now, only when nothing of that name exists (not even a
-        // link), so that no other run writing into the same folder can take it.
-        QFile file(candidate.Path());
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return candidate;
-        if (!candidate.Exists())
-            throw RuntimeException(QStringLiteral("Could not create ") + candidate.Path() + QStringLiteral(": ") +
-                                   file.errorString());
+        // link), so that no other run writing into the same folder can take it;
+        // made whole, with its three lines, so that a run cut off at any moment
+        // leaves a complete file.
+        if (framework::CreateFileAtomically(candidate, Content(framework::Dictionary()))) return candidate;
         framework::YieldToBackgroundTasks();
     }
     throw RuntimeException(QStringLiteral("No free name for a data file in ") + folder.Path());

@@ -215,6 +215,23 @@ TEST_F(TextFileTest, ReplacesALinkAndNeverWhatItLeadsTo) {
     EXPECT_EQ(Entries(), QStringList({"Folder", "real.txt"}));
 }
 
+TEST_F(TextFileTest, CreatesANewFileWholeOnlyWhereTheNameIsFree) {
+    const FolderItem file = Root().Child("2026_1_2_3_4_5_0001.txt");
+    EXPECT_TRUE(CreateFileAtomically(file, "Columns:\rChoices:\rValues:\r"));
+    EXPECT_EQ(Content(file), "Columns:\rChoices:\rValues:\r");
+    // A name taken by a file, a folder or a link (even one leading nowhere) is left alone.
+    EXPECT_FALSE(CreateFileAtomically(file, "other"));
+    EXPECT_EQ(Content(file), "Columns:\rChoices:\rValues:\r");
+    ASSERT_TRUE(Root().Child("Folder").CreateAsFolder());
+    EXPECT_FALSE(CreateFileAtomically(Root().Child("Folder"), "other"));
+    const FolderItem dangling = Root().Child("dangling.txt");
+    ASSERT_EQ(::symlink("missing.txt", QFile::encodeName(dangling.Path()).constData()), 0);
+    EXPECT_FALSE(CreateFileAtomically(dangling, "other"));
+    EXPECT_TRUE(dangling.IsLink());
+    EXPECT_FALSE(Root().Child("missing.txt").Exists());
+    EXPECT_EQ(Entries(), QStringList({"2026_1_2_3_4_5_0001.txt", "Folder", "dangling.txt"}));
+}
+
 // Stops the test program, failing it, should a test wait for ever.
 class Watchdog {
 public:
