@@ -1,12 +1,58 @@
 // The run window's control arrays: run-time members cloned from the templates,
 // with their events hooked to the window's handlers.
 
+#include <QApplication>
+#include <utility>
+
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
+#include "framework/HTMLViewer.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuDispatcher.h"
 #include "framework/RadioButton.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "runtime/wndQuestionnaire.h"
+
+namespace {
+
+// The run's HTML viewer that the Edit menu's commands reach: the one with the
+// keyboard focus, else the last made; nullptr when the page shows none.
+framework::HTMLViewer* EditTarget(const wndQuestionnaire& window) {
+    framework::HTMLViewer* last = nullptr;
+    const QWidget* focus = QApplication::focusWidget();
+    for (framework::Control* member : window.Members(QStringLiteral("aHTMLview"))) {
+        auto* viewer = dynamic_cast<framework::HTMLViewer*>(member);
+        if (viewer == nullptr || member->Index() == 0) continue;
+        if (focus != nullptr && (focus == viewer || viewer->isAncestorOf(focus))) return viewer;
+        last = viewer;
+    }
+    return last;
+}
+
+// Binds the Edit menu's commands of the window to its HTML viewers.
+void BindViewerEditCommands(wndQuestionnaire& window) {
+    framework::MenuBar* bar = framework::MenuBar::Shared();
+    if (bar == nullptr) return;
+    using Command = void (framework::HTMLViewer::*)();
+    const std::pair<QString, Command> commands[] = {
+        {QStringLiteral("EditClear"), &framework::HTMLViewer::EditClear},
+        {QStringLiteral("EditCopy"), &framework::HTMLViewer::EditCopy},
+        {QStringLiteral("EditCut"), &framework::HTMLViewer::EditCut},
+        {QStringLiteral("EditPaste"), &framework::HTMLViewer::EditPaste},
+        {QStringLiteral("EditSelectAll"), &framework::HTMLViewer::EditSelectAll},
+    };
+    framework::MenuBindings& bindings = bar->Dispatcher().Window(&window);
+    for (const auto& [name, command] : commands)
+        bindings.Bind(name, [&window, command = command](int) {
+            framework::HTMLViewer* viewer = EditTarget(window);
+            if (viewer == nullptr) return false;
+            (viewer->*command)();
+            return true;
+        });
+}
+
+} // namespace
 
 framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
     framework::Control* member = NewMember(name);
@@ -26,11 +72,11 @@ framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
         field->TextChange = [this, field] { aTextResponse_TextChange(field); };
     } else if (auto* area = dynamic_cast<framework::TextArea*>(member)) {
         area->TextChange = [this, area] { aTextResponseMultiline_TextChange(area); };
+    } else if (dynamic_cast<framework::HTMLViewer*>(member) != nullptr) {
+        BindViewerEditCommands(*this);
     }
     return member;
 }
-
-void wndQuestionnaire::AddRectControl(framework::Control* control) { TempControls.append(control); }
 
 // Interim: the answer handlers record nothing yet; recording a page's answers
 // comes with the building of its items.

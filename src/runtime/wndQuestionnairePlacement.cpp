@@ -1,0 +1,167 @@
+// The run window's section controls: recording them, removing them before the
+// next section, showing and hiding them by item, and placing and scrolling the
+// column they form.
+
+#include <QButtonGroup>
+#include <QImage>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Canvas.h"
+#include "framework/MoviePlayer.h"
+#include "framework/RadioButton.h"
+#include "framework/RuntimeException.h"
+#include "framework/ScrollBar.h"
+#include "framework/WindowUtils.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+
+namespace {
+
+// Positions are computed wide and brought back into Int32, saturating.
+qint32 Saturate(qint64 v) {
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+// A control's top after a move: far outside any screen, but never where its
+// bottom edge would overflow.
+constexpr qint64 kFarthestTop = qint64(1) << 24;
+
+qint32 MovedTop(qint32 top, qint64 offset) { return qint32(std::clamp(qint64(top) + offset, -kFarthestTop, kFarthestTop)); }
+
+} // namespace
+
+// Every recorded control lies directly on the window's content, in window
+// coordinates. A check box or radio button that its builder put on its
+// question's group canvas is lifted onto the content where it stands; radio
+// buttons of one canvas join that canvas's button group, so choosing one clears
+// only the radio buttons of the same question. The group goes with its canvas.
+void wndQuestionnaire::AddRectControl(framework::Control* control) {
+    TempControls.append(control);
+    if (control == nullptr) return;
+    QWidget* w = control->Widget();
+    if (w == nullptr) return;
+    QWidget* parent = w->parentWidget();
+    if (parent == nullptr || parent == Content()) return;
+    const QRect place = Content()->isAncestorOf(w) ? control->Bounds() : w->geometry();
+    if (auto* radio = dynamic_cast<framework::RadioButton*>(control)) {
+        auto* group = parent->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        if (group == nullptr) group = new QButtonGroup(parent);
+        group->addButton(radio);
+    }
+    const bool hidden = w->isHidden();
+    w->setParent(Content());
+    control->SetBounds(place);
+    w->setVisible(!hidden);
+}
+
+void wndQuestionnaire::RemoveControls() {
+    try {
+        MoviesRequired.clear();
+        MoviesThatContinue.clear();
+        if (ItemRangeStarts.size() > 1) ItemRangeStarts.resize(1);
+        TimedEvents.clear();
+        // From the last to the first: children before their group canvas, a tick
+        // mark before its radio button. A control leaves the list only once it is
+        // gone, so the list never holds a deleted control.
+        while (!TempControls.isEmpty()) {
+            framework::Control* control = TempControls.last();
+            if (control == nullptr) {
+                WindowUtils::ErrorMsg(QStringLiteral("RemoveControls failed."),
+                                      QStringLiteral("wndQuestionnaire.RemoveControls: nil control!"));
+                TempControls.removeLast();
+                continue;
+            }
+            if (auto* player = dynamic_cast<framework::MoviePlayer*>(control))
+                player->SetMovieFile(framework::FolderItem());
+            else if (auto* canvas = dynamic_cast<framework::Canvas*>(control))
+                canvas->SetBackdrop(QImage());
+            RuntimeHooks::ClearBinding(*control);
+            RemoveControl(control);
+            TempControls.removeLast();
+        }
+        if (ItemRangeStarts.isEmpty())
+            ItemRangeStarts.append(ControlCount());
+        else
+            ItemRangeStarts[0] = ControlCount();
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.RemoveControls."));
+    }
+}
+
+void wndQuestionnaire::InitializeControls() {
+    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.InitializeControls"));
+    const auto items = MySection->Items;
+    for (qint32 i = 0; i < items.size(); ++i) ShowItem(i, items[i]->initiallyVisible());
+}
+
+void wndQuestionnaire::ShowItem(qint32 item, bool visible) {
+    if (item < 0 || item + 1 >= ItemRangeStarts.size())
+        throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.ShowItem: no item %1").arg(item));
+    for (qint32 c = ItemRangeStarts[item]; c < ItemRangeStarts[item + 1]; ++c) {
+        framework::Control* control = ControlAt(c);
+        if (control->IsVisual()) control->SetVisible(visible);
+    }
+}
+
+void wndQuestionnaire::VerticallyCentreControls(qint32 windowHeight) {
+    try {
+        qint64 top = 10000;
+        qint64 bottom = -10000;
+        for (framework::Control* control : std::as_const(TempControls)) {
+            if (control == nullptr) continue;
+            const QRect place = control->Bounds();
+            top = std::min<qint64>(top, place.top());
+            bottom = std::max<qint64>(bottom, qint64(place.top()) + place.height());
+        }
+        // The column is aligned to the top, 20 pixels down.
+        const qint32 offset = Saturate(20 - top);
+        OffsetTempControls(offset);
+        // LastScrollValue first: the change the reset raises then moves nothing.
+        LastScrollValue = 0;
+        FormScroller->SetValue(0);
+        const qint64 columnBottom = bottom + offset;
+        const qint64 room = qint64(windowHeight) - 20;
+        if (columnBottom > room) {
+            const qint32 page = Saturate(std::max<qint64>(0, qint64(windowHeight) - 40));
+            FormScroller->SetMaximum(Saturate(columnBottom - room));
+            FormScroller->SetPageStep(page);
+            FormScroller->SetLineStep(page / 3);
+            FormScroller->SetEnabled(true);
+            FormScroller->SetVisible(true);
+        } else {
+            FormScroller->SetMaximum(0);
+            FormScroller->SetEnabled(false);
+            FormScroller->SetVisible(false);
+        }
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.VerticallyCentreControls."));
+    }
+}
+
+void wndQuestionnaire::OffsetTempControls(qint32 offset) {
+    try {
+        for (qsizetype i = TempControls.size() - 1; i >= 0; --i) {
+            framework::Control* control = TempControls[i];
+            if (control == nullptr || control->Widget() == nullptr) continue;
+            const QWidget* parent = control->Widget()->parentWidget();
+            // A control kept on another control moves with it.
+            if (parent != nullptr && parent != Content()) continue;
+            QRect place = control->Bounds();
+            place.moveTop(MovedTop(place.top(), offset));
+            control->SetBounds(place);
+        }
+        UpdateHeader();
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.OffsetTempControls."));
+    }
+}
+
+void wndQuestionnaire::FormScroller_ValueChanged() {
+    const qint32 value = FormScroller->Value();
+    OffsetTempControls(Saturate(qint64(LastScrollValue) - value));
+    LastScrollValue = value;
+}
