@@ -24,6 +24,7 @@
 #include "framework/TextField.h"
 #include "framework/TimerControl.h"
 #include "runtime/SessionData.h"
+#include "runtime/TaggedPlayer.h"
 
 namespace {
 
@@ -59,13 +60,15 @@ framework::WindowDesign Design(bool testMode) {
         StaticText(QStringLiteral("aLabel"), {100, 14, 321, 20}, QStringLiteral("SampleText"))
             .Index(0).Hidden().Multiline().TextColor(black),
         CanvasRecord(QStringLiteral("aCanvas"), {100, 46, 321, 26}).Index(0).Hidden(),
-        MovieRecord(QStringLiteral("aMovie"), {100, 84, 321, 46}).Index(0).Hidden(),
+        MovieRecord(QStringLiteral("aMovie"), {100, 84, 321, 46})
+            .Index(0).Hidden().Make([](QWidget* parent) { return new TaggedPlayer(parent); }),
         Radio(QStringLiteral("aRadio"), {100, 142, 321, 20}, QStringLiteral("Untitled")).Index(0).Hidden(),
         TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
         Group(QStringLiteral("aGroup"), {100, 230, 321, 64}, QString()).Index(0).Hidden(),
         ScrollBarRecord(QStringLiteral("FormScroller"), {434, -1, 16, 513})
             .Range(0, 100).Position(0).Steps(1, 20).Locks(false, true, true, true),
-        MovieRecord(QStringLiteral("aMovieWithControls"), {100, 172, 321, 46}).Index(0).Hidden(),
+        MovieRecord(QStringLiteral("aMovieWithControls"), {100, 172, 321, 46})
+            .Index(0).Hidden().Make([](QWidget* parent) { return new TaggedPlayer(parent, true); }),
         Field(QStringLiteral("aTextResponse"), {100, 306, 321, 22}).Index(0).Hidden().TextColor(black).BackColor(Qt::white),
         Area(QStringLiteral("aTextResponseMultiline"), {100, 340, 321, 80})
             .Index(0).Hidden().TextColor(black).BackColor(Qt::white),

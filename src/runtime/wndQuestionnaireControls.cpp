@@ -12,6 +12,7 @@
 #include "framework/RadioButton.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
+#include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -72,6 +73,12 @@ framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
         field->TextChange = [this, field] { aTextResponse_TextChange(field); };
     } else if (auto* area = dynamic_cast<framework::TextArea*>(member)) {
         area->TextChange = [this, area] { aTextResponseMultiline_TextChange(area); };
+    } else if (auto* player = dynamic_cast<TaggedPlayer*>(member); player != nullptr && name == QLatin1String("aMovie")) {
+        // Only movies without a controller follow the movie rules.
+        player->Open = [this, player] { aMovie_Open(player); };
+        player->Play = [this, player] { aMovie_Play(player); };
+        player->Stop = [this, player] { aMovie_Stop(player); };
+        player->RaiseOpen();
     } else if (dynamic_cast<framework::HTMLViewer*>(member) != nullptr) {
         BindViewerEditCommands(*this);
     }
