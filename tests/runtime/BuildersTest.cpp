@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <memory>
+
+#include "document/DocumentFolderFixture.h"
+#include "document/MediaUtils.h"
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/HTMLViewer.h"
+#include "framework/Label.h"
+#include "framework/RadioButton.h"
+#include "framework/Separator.h"
+#include "framework/TestSeams.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/TaggedPlayer.h"
+#include "runtime/wndQuestionnaire.h"
+
+using framework::Control;
+using framework::FolderItem;
+
+namespace {
+
+// A test run's window on a document of its own folder: text size 14, captions
+// 11, red text on a pale yellow background.
+class BuildersTest : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        doc = std::make_unique<qDoc>();
+        doc->Settings->SetValue("FontSize", "14");
+        doc->Settings->SetValue("FontCaptionSize", "11");
+        doc->Settings->SetValue("ColorText", "FF0000");
+        doc->Settings->SetValue("ColorBackground", "FFFFCC");
+        window = std::make_unique<wndQuestionnaire>(true);
+        window->AttachDoc(doc.get());
+        window->CurrentY = 40;
+    }
+    void TearDown() override {
+        window.reset();
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    std::shared_ptr<qItem> Item(std::initializer_list<std::pair<const char*, const char*>> settings) const {
+        auto item = std::make_shared<qItem>(doc->Sections.first().get());
+        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
+        return item;
+    }
+    FolderItem Media(const QString& kind, const QString& name) const {
+        return MediaUtils::MediaFolder(doc.get(), kind).Child(name);
+    }
+    void SavePicture(const QString& name, int width, int height) const {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(Media(MediaUtils::kImages, name).Path(), "PNG"));
+    }
+    // A movie file the scripted media engine reports as width by height (or
+    // as one it cannot open).
+    void DescribeMovie(const QString& name, std::optional<framework::MovieInfo> info) const {
+        const FolderItem file = Media(MediaUtils::kVideos, name);
+        WriteBytes(file, "movie");
+        framework::TestMedia().DescribeMovie(file, info);
+    }
+    static framework::MovieInfo Size(int width, int height) { return {width, height, 10000, true}; }
+
+    // Lines a label's height stands for: (height - 2) / line height.
+    static double Lines(const framework::Label* label) {
+        return (label->Height() - 2) / QFontMetricsF(label->font()).lineSpacing();
+    }
+    // The recorded controls as their arrays' names.
+    QStringList Recorded() const {
+        QStringList names;
+        for (const Control* c : window->TempControls) names.append(c->Name());
+        return names;
+    }
+
+    std::unique_ptr<qDoc> doc;
+    std::unique_ptr<wndQuestionnaire> window;
+};
+
+} // namespace
+
+// ---- text blocks and groups ---------------------------------------------------------
+
+TEST_F(BuildersTest, ATextBlockIsAnInvisibleLabelAtCurrentYInTheGivenFontAndTheDocumentsTextColour) {
+    framework::Label* label = window->CreateTextBlock("Hello there", "System", 14, true, 113, 300);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Bounds(), QRect(113, 40, 300, int(QFontMetricsF(label->font()).lineSpacing() + 2)));
+    EXPECT_EQ(label->font().pixelSize(), 14);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label->Text(), "Hello there");
+    EXPECT_FALSE(label->Multiline());
+    EXPECT_FALSE(label->Visible());
+    EXPECT_NE(label->Index(), 0);
+    EXPECT_EQ(window->TempControls, QList<Control*>{label});
+    EXPECT_EQ(window->CurrentY, 40);
+}
+
+TEST_F(BuildersTest, AGroupTextBlockMovesCurrentYByItsHeightPlus13AndGrowsTheGroupByItsHeightOnly) {
+    Control* group = window->CreateGroupBox(100, 588, 66);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Bounds(), QRect(100, 40, 588, 66));
+    EXPECT_EQ(group->Name(), "aCanvas");
+
+    window->CreateGroupTextBlock("", "System", 14, false, 113, 562, group);
+    EXPECT_EQ(window->CurrentY, 40);
+    EXPECT_EQ(group->Height(), 66);
+    EXPECT_EQ(Recorded(), QStringList{"aCanvas"});
+
+    window->CreateGroupTextBlock("Which one?", "System", 14, true, 113, 562, group);
+    ASSERT_EQ(window->TempControls.size(), 2);
+    auto* label = dynamic_cast<framework::Label*>(window->TempControls.last());
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->font().bold());
+    EXPECT_EQ(label->Top(), 40);
+    EXPECT_EQ(window->CurrentY, 40 + label->Height() + 13);
+    EXPECT_EQ(group->Height(), 66 + label->Height());
+}
+
+// ---- word wrap ----------------------------------------------------------------------
+
+TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord) {
+    framework::Label* probe = window->CreateTextBlock("x", "System", 14, false, 100, 100);
+    ASSERT_NE(probe, nullptr);
+    const QFontMetricsF metrics(probe->font());
+    const auto width = [&](const char* text) { return int(metrics.horizontalAdvance(QString::fromUtf8(text))); };
+    const QString cr(QChar(13));
+    struct Case {
+        QString text;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Fits easily", 1000, 1},
+        {"One" + cr + "Two" + cr + "Three", 1000, 3},
+        {"", 1000, 0},
+        // Width 0: every word is at least as wide as the label.
+        {"one two three", 0, 4},
+        {"a  b", 0, 4},  // two spaces make an empty word between them
+        {"Unbreakable", width("Unbreakable") - 1, 2},
+        // The first two words fit, the third does not.
+        {"alpha beta gamma", width("alpha beta") + 1, 2},
+        // Exactly as wide as the label: counted word by word.
+        {"alpha beta", width("alpha beta"), 2},
+        {"fits" + cr + "alpha beta gamma", width("alpha beta") + 1, 3},
+    };
+    for (const Case& c : cases) {
+        framework::Label* label = window->CreateTextBlock(c.text, "System", 14, false, 100, c.width);
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(Lines(label), c.lines, 0.5) << c.text.toStdString() << " in " << c.width;
+        EXPECT_EQ(label->Multiline(), c.lines >= 2) << c.text.toStdString();
+    }
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(BuildersTest, WordsAreTheFieldsBetweenSingleSpaces) {
+    EXPECT_EQ(wndQuestionnaire::WordCount("a b c"), 3);
+    EXPECT_EQ(wndQuestionnaire::WordCount("a  b"), 3);
+    EXPECT_EQ(wndQuestionnaire::WordCount(""), 0);
+    struct Case {
+        const char* text;
+        int first, last;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"a b c", 2, 3, "b c"}, {"a b c", 1, 1, "a"}, {"a b c", 3, 2, ""},
+        {"a  b", 1, 2, "a "},   {"a b c", 2, 9, "b c"}, {"a b", -5, 1, "a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wndQuestionnaire::Words(c.text, c.first, c.last), c.words) << c.text << " " << c.first << "-" << c.last;
+}
+
+// ---- check boxes and radio buttons --------------------------------------------------
+
+TEST_F(BuildersTest, ACheckBoxHasItsCaptionLabelBesideItAndStartsFromItsEarlierAnswer) {
+    struct Case {
+        const char* earlier;  // nullptr: no entry
+        bool checked;
+    };
+    const Case cases[] = {{"Yes=1", true}, {"Yes=0", false}, {"Yes=x", false}, {nullptr, false}, {"1", false}};
+    for (const Case& c : cases) {
+        if (c.earlier != nullptr) window->Results->SetValue("q1_b", c.earlier);
+        else window->Results->Remove("q1_b");
+        window->TempControls.clear();
+        Control* group = window->CreateGroupBox(100, 588, 33);
+        framework::CheckBox* box = window->CreateCheckBox(group, "Blue", 133, 400, "q1_b");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Value(), c.checked) << (c.earlier ? c.earlier : "no entry");
+        EXPECT_EQ(box->Bounds(), QRect(133, 40, 20, 20));
+        EXPECT_EQ(box->Caption(), " ");
+        EXPECT_EQ(box->font().pixelSize(), 11);
+        EXPECT_EQ(RuntimeHooks::GetBinding(*box), "q1_b");
+        // Recorded: the group, the caption label, then the box.
+        ASSERT_EQ(Recorded(), (QStringList{"aCanvas", "aLabel", "aCheckBox"}));
+        auto* label = static_cast<framework::Label*>(window->TempControls[1]);
+        EXPECT_EQ(label->Text(), "Blue");
+        EXPECT_EQ(label->Bounds().topLeft(), QPoint(155, 43));
+        EXPECT_EQ(label->Width(), 378);
+        EXPECT_EQ(label->font().pixelSize(), 11);
+    }
+}
+
+TEST_F(BuildersTest, ARadioButtonStartsChosenWhenItsColumnsEarlierValueMatchesIgnoringCase) {
+    struct Case {
+        const char* earlier;  // nullptr: no entry
+        const char* value;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"Yes=Yes", "yes", true}, {"No=No", "Yes", false}, {"Yes=Yes", "", false},
+        {nullptr, "", false},  // a column without an entry leaves even an empty value cleared
+        {"Sum=1=1", "1=1", true}, // the value is everything after the first "="
+        {"=", "", true},
+    };
+    for (const Case& c : cases) {
+        if (c.earlier != nullptr) window->Results->SetValue("q2", c.earlier);
+        else window->Results->Remove("q2");
+        Control* group = window->CreateGroupBox(100, 588, 33);
+        framework::RadioButton* radio = window->CreateRadioButton(group, "Yes", 133, 400, "q2", c.value, false, true);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(radio->Value(), c.chosen) << (c.earlier ? c.earlier : "no entry") << " / " << c.value;
+        EXPECT_EQ(RuntimeHooks::GetBinding(*radio), QStringLiteral("q2=") + c.value);
+    }
+}
+
+TEST_F(BuildersTest, ARadioButtonsShapeFollowsItsCaptionAndTickMark) {
+    Control* group = window->CreateGroupBox(100, 588, 66);
+    framework::RadioButton* captioned = window->CreateRadioButton(group, "1", 194, 46, "q3", "1", true, true);
+    ASSERT_NE(captioned, nullptr);
+    EXPECT_EQ(captioned->Bounds(), QRect(194, 40, 20, 20));
+    EXPECT_EQ(captioned->font().pixelSize(), 11);
+    ASSERT_EQ(Recorded(), (QStringList{"aCanvas", "aLabel", "aRadio", "aTickMark"}));
+    EXPECT_EQ(window->TempControls[1]->Bounds(), QRect(216, 43, 24, window->TempControls[1]->Height()));
+    EXPECT_EQ(window->TempControls[3]->Bounds(), QRect(200, 64, 4, 8));
+    EXPECT_EQ(window->TempControls[3]->Widget()->parentWidget(), window->Content());
+
+    window->TempControls.clear();
+    framework::RadioButton* bare = window->CreateRadioButton(group, "2", 241, 46, "q3", "2", false, false);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->Bounds(), QRect(241, 40, 321, 20));
+    EXPECT_EQ(bare->Caption(), " ");
+    EXPECT_EQ(bare->font().pixelSize(), 12);
+    EXPECT_EQ(Recorded(), QStringList{"aRadio"});
+}
+
+TEST_F(BuildersTest, ChoosingARadioButtonClearsOnlyTheButtonsOfItsOwnQuestion) {
+    Control* first = window->CreateGroupBox(100, 588, 66);
+    framework::RadioButton* a1 = window->CreateRadioButton(first, "A", 133, 400, "qa", "1", false, true);
+    window->CurrentY += 33;
+    framework::RadioButton* a2 = window->CreateRadioButton(first, "B", 133, 400, "qa", "2", false, true);
+    window->CurrentY += 33;
+    Control* second = window->CreateGroupBox(100, 588, 33);
+    framework::RadioButton* b1 = window->CreateRadioButton(second, "C", 133, 400, "qb", "1", false, true);
+    ASSERT_TRUE(a1 && a2 && b1);
+    EXPECT_EQ(a2->Bounds().topLeft(), QPoint(133, 73));
+    a1->SetValue(true);
+    b1->SetValue(true);
+    EXPECT_TRUE(a1->Value());
+    a2->SetValue(true);
+    EXPECT_FALSE(a1->Value());
+    EXPECT_TRUE(b1->Value());
+}
+
+// ---- text responses -------------------------------------------------------------------
+
+TEST_F(BuildersTest, ATextResponseHoldsItsTextSelectedInTheDocumentsStyleAndIsBoundToItsColumn) {
+    Control* made = window->CreateTextResponse(100, 588, false, "q4", "earlier answer", "120px");
+    auto* field = dynamic_cast<framework::TextField*>(made);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Name(), "aTextResponse");
+    EXPECT_EQ(field->Bounds(), QRect(100, 40, 588, 22));
+    EXPECT_EQ(field->Text(), "earlier answer");
+    EXPECT_EQ(field->SelText(), "earlier answer");
+    EXPECT_EQ(field->font().pixelSize(), 14);
+    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 255, 204));
+    EXPECT_EQ(RuntimeHooks::GetBinding(*field), "q4");
+    EXPECT_EQ(window->TempControls, QList<Control*>{field});
+
+    auto* area = dynamic_cast<framework::TextArea*>(
+        window->CreateTextResponse(100, 588, true, "q5", QStringLiteral("two") + QChar(13) + "lines", ""));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->SelLength(), 9);
+    EXPECT_EQ(RuntimeHooks::GetBinding(*area), "q5");
+}
+
+TEST_F(BuildersTest, AMultiLineResponseTakesTheHeightItsFieldHeightAsksFor) {
+    struct Case {
+        const char* fieldHeight;
+        int height;
+    };
+    const Case cases[] = {
+        {"120px", 120}, {"120PX", 120}, {"3li", 52},  // 3 x 14 x 1.25 = 52.5
+        {"", 80},       {"12em", 80},   {"px", 0},    {"-40px", 0},
+        {"99999999999999px", QWIDGETSIZE_MAX},  // as high as a control can be
+    };
+    for (const Case& c : cases) {
+        Control* area = window->CreateTextResponse(100, 588, true, "q6", "", c.fieldHeight);
+        ASSERT_NE(area, nullptr) << c.fieldHeight;
+        EXPECT_EQ(area->Height(), c.height) << c.fieldHeight;
+    }
+    Control* negative = window->CreateTextResponse(100, -5, true, "q6", "", "");
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->Width(), 0);
+}
+
+// ---- pictures -------------------------------------------------------------------------
+
+TEST_F(BuildersTest, APictureIsShrunkInProportionToItsPlaceButNeverEnlarged) {
+    SavePicture("wide.png", 1000, 500);
+    SavePicture("square.png", 300, 300);
+    struct Case {
+        const char* name;
+        int maxWidth;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"wide.png", 500, {500, 250}},
+        {"square.png", 500, {300, 300}},
+        {"missing.png", 500, {240, 160}},  // the error picture naming the file
+        {"wide.png", -20, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        framework::Canvas* canvas = window->CreatePicture(c.name, 133, c.maxWidth);
+        ASSERT_NE(canvas, nullptr) << c.name;
+        EXPECT_EQ(canvas->Bounds(), QRect(QPoint(133, 40), c.size)) << c.name;
+        if (c.size.isEmpty()) EXPECT_TRUE(canvas->Backdrop().isNull()) << c.name;
+        else EXPECT_EQ(canvas->Backdrop().size(), c.size) << c.name;
+        EXPECT_EQ(RuntimeHooks::GetBinding(*canvas), "");
+    }
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(window->TempControls.size(), 4);
+}
+
+TEST_F(BuildersTest, APictureFileThatCannotBeReadIsReportedAndLeavesAnEmptyCanvasAtItsTemplatesPlace) {
+    WriteBytes(Media(MediaUtils::kImages, "broken.jpg"), "not a picture");
+    framework::Canvas* canvas = window->CreatePicture("broken.jpg", 133, 500);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(TakeMessages(), QStringList{"Missing Image | wndQuestionnaire.CreatePicture: error loading image."});
+    EXPECT_EQ(canvas->Bounds(), QRect(100, 46, 321, 26));
+    EXPECT_TRUE(canvas->Backdrop().isNull());
+    EXPECT_EQ(window->TempControls, QList<Control*>{canvas});
+}
+
+// ---- movies -----------------------------------------------------------------------------
+
+TEST_F(BuildersTest, AMoviePlayerTakesTheMoviesSizeOrTheSettingsScaledToItsPlacePlus16) {
+    DescribeMovie("big.mov", Size(640, 480));
+    DescribeMovie("small.mov", Size(200, 150));
+    struct Case {
+        const char* video;
+        const char* width;
+        const char* height;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"big.mov", "", "", {320, 256}},
+        {"small.mov", "", "", {200, 166}},
+        {"big.mov", "160", "", {160, 496}},
+        {"absent.mov", "100px", "50", {100, 66}},  // no movie, the settings' size
+        {"big.mov", "1099511627776", "1099511627776", {320, 320 + 16}},
+        {"big.mov", "-50", "-50", {0, 16}},
+    };
+    for (const Case& c : cases) {
+        const auto item = Item({{"video", c.video}, {"Width", c.width}, {"Height", c.height}});
+        Control* player = window->CreateMovie(item, 100, 320);
+        ASSERT_NE(player, nullptr) << c.video;
+        EXPECT_EQ(player->Bounds(), QRect(QPoint(100, 40), c.size)) << c.video << " " << c.width;
+    }
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(BuildersTest, AMoviesSettingsChooseItsPlayerItsListsItsLoopingAndItsStart) {
+    DescribeMovie("clip.mov", Size(320, 240));
+    const auto plain = Item({{"video", "clip.mov"}, {"Required", "true"}, {"PlayAuto", "TRUE"}, {"Loop", "TRUE"}});
+    auto* player = dynamic_cast<TaggedPlayer*>(window->CreateMovie(plain, 100, 588));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Name(), "aMovie");
+    EXPECT_EQ(player->MovieFile(), Media(MediaUtils::kVideos, "clip.mov"));
+    EXPECT_TRUE(player->Looping());
+    EXPECT_TRUE(player->Playing());
+    EXPECT_TRUE(player->Open && player->Play && player->Stop);  // reaches the window's movie handlers
+    EXPECT_FALSE(player->Visible());
+    EXPECT_EQ(window->MoviesRequired, QList<framework::MoviePlayer*>{player});
+    EXPECT_TRUE(window->MoviesThatContinue.isEmpty());
+
+    const auto controlled = Item({{"LoadFileByName", "TRUE"}, {"FileName", "clip.mov"}, {"video", "other.mov"},
+                                  {"ShowControls", "TRUE"}, {"ContinueOnComplete", "TRUE"}, {"Required", "TRUE"}});
+    auto* withControls = dynamic_cast<TaggedPlayer*>(window->CreateMovie(controlled, 100, 588));
+    ASSERT_NE(withControls, nullptr);
+    EXPECT_EQ(withControls->Name(), "aMovieWithControls");
+    EXPECT_TRUE(withControls->HasController());
+    EXPECT_EQ(withControls->MovieFile(), Media(MediaUtils::kVideos, "clip.mov"));
+    EXPECT_FALSE(withControls->Playing());
+    EXPECT_FALSE(withControls->Looping());
+    EXPECT_FALSE(withControls->Open || withControls->Play || withControls->Stop);
+    EXPECT_EQ(window->MoviesRequired.size(), 2);
+    EXPECT_EQ(window->MoviesThatContinue, QList<framework::MoviePlayer*>{withControls});
+    EXPECT_EQ(window->TempControls.size(), 2);
+}
+
+TEST_F(BuildersTest, AMovieThatCannotBeOpenedFailsOnlyWhenItsSizeIsNeeded) {
+    DescribeMovie("bad.mov", std::nullopt);
+    const int before = window->ControlCount();
+    EXPECT_EQ(window->CreateMovie(Item({{"video", "bad.mov"}, {"Width", "200"}, {"Required", "TRUE"}}), 100, 588),
+              nullptr);
+    EXPECT_EQ(TakeMessages(), QStringList{"Exception | wndQuestionaire.CreateMovie."});
+    EXPECT_TRUE(window->TempControls.isEmpty());
+    EXPECT_TRUE(window->MoviesRequired.isEmpty());
+    EXPECT_EQ(window->ControlCount(), before);
+
+    Control* sized = window->CreateMovie(Item({{"video", "bad.mov"}, {"Width", "200"}, {"Height", "100"}}), 100, 588);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->Bounds(), QRect(100, 40, 200, 116));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// ---- HTML -------------------------------------------------------------------------------
+
+TEST_F(BuildersTest, AnHTMLViewerResolvesItsLinksInTheDocumentFolderAndEmptyHTMLMakesNone) {
+    EXPECT_EQ(window->CreateHTMLViewer("", 100, 588, 200), nullptr);
+    EXPECT_TRUE(window->TempControls.isEmpty());
+    EXPECT_EQ(window->Members("aHTMLview").size(), 1);
+
+    framework::HTMLViewer* viewer = window->CreateHTMLViewer("<p>Hi <img src=\"Images/cat.jpg\"></p>", 100, 588, 200);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Bounds(), QRect(100, 40, 588, 200));
+    EXPECT_EQ(viewer->BaseFolder(), doc->location);
+    EXPECT_TRUE(viewer->toPlainText().startsWith("Hi"));
+    EXPECT_EQ(window->TempControls, QList<Control*>{viewer});
+}
+
+// ---- failures -----------------------------------------------------------------------------
+
+TEST_F(BuildersTest, ABuilderThatFailsSaysWhereRecordsNothingAndLeavesNoStrayControl) {
+    wndQuestionnaire bare(true);  // no document attached
+    const int before = bare.ControlCount();
+    struct Case {
+        const char* message;
+        std::function<bool()> build;  // true when it gave nil
+    };
+    const Case cases[] = {
+        {"wndQuestionnaire.CreateTextBlock.", [&] { return !bare.CreateTextBlock("x", "", 12, false, 100, 100); }},
+        {"wndQuestionnaire.CreateCheckBox.", [&] { return !bare.CreateCheckBox(nullptr, "x", 100, 100, "c"); }},
+        {"wndQuestionnaire.CreateRadioButton.",
+         [&] { return !bare.CreateRadioButton(nullptr, "x", 100, 100, "c", "v", true, false); }},
+        {"wndQuestionnaire.CreateTextResponse.",
+         [&] { return !bare.CreateTextResponse(100, 100, false, "c", "", ""); }},
+        {"wndQuestionnaire.CreatePicture.", [&] { return !bare.CreatePicture("a.jpg", 100, 100); }},
+        {"wndQuestionaire.CreateMovie.", [&] { return !bare.CreateMovie(nullptr, 100, 100); }},
+        {"wndQuestionnaire.CreateHTMLViewer.", [&] { return !bare.CreateHTMLViewer("<p>x</p>", 100, 100, 100); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.build()) << c.message;
+        EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Exception | ") + c.message});
+    }
+    EXPECT_TRUE(bare.TempControls.isEmpty());
+    EXPECT_EQ(bare.ControlCount(), before);
+}
