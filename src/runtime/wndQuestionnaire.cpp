@@ -195,19 +195,22 @@ void wndQuestionnaire::UpdateHeader() {
 
 void wndQuestionnaire::BuildSection(qint32 iteration) {
     SaveData();
+    RemoveControls();
     CurrentIteration = iteration;
     ControlWidth = RunSize(testMode_).width() - 212;
     if (MyDoc != nullptr && CurrentSection >= 0 && CurrentSection < MyDoc->Sections.size())
         MySection = MyDoc->Sections[CurrentSection];
     ShowProgress();
-    // Interim: the page's heading and items are not built yet, so no band shows.
-    UpdateHeader();
+    // Interim: the page's heading and items are not built yet; the empty column
+    // is placed, which hides the scroll bar and the header band.
+    VerticallyCentreControls(RunSize(testMode_).height());
 }
 
 void wndQuestionnaire::Done() {
     StopTimers();
     finished_ = true;
     SaveData();
+    RemoveControls();
     Hide();
 }
 

@@ -107,11 +107,12 @@ public:
     // Places the header band below the section heading, or hides it.
     void UpdateHeader();
 
-    // Builds section CurrentSection's iteration: writes the data file first. The
-    // page itself (heading, items, timed events) is built by the section builder.
+    // Builds section CurrentSection's iteration: writes the data file first and
+    // removes the previous page's controls. Interim: the page itself (heading,
+    // items, timed events) is not built yet; the empty page is placed.
     void BuildSection(qint32 iteration);
-    // Ends the run: stops the button timer, writes the data file a last time and
-    // hides the window, which ends its modal showing.
+    // Ends the run: stops the timers, writes the data file a last time, removes
+    // the page's controls and hides the window, which ends its modal showing.
     void Done();
     // Whether Done has run.
     bool Finished() const { return finished_; }
