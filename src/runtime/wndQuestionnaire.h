@@ -8,6 +8,7 @@
 #include "framework/FolderItem.h"
 #include "framework/Picture.h"
 #include "framework/Window.h"
+#include "runtime/KeystrokeResponse.h"
 
 class qDoc;
 class qItem;
@@ -58,6 +59,7 @@ public:
     qint32 CurrentSection = 0;
     qint32 CurrentY = 0;
     QList<qint32> ItemRangeStarts;
+    QList<KeystrokeResponse> KeystrokeResponseList;
     qint32 LastScrollValue = 0;
     QList<framework::MoviePlayer*> MoviesRequired;
     QList<framework::MoviePlayer*> MoviesThatContinue;
@@ -154,6 +156,21 @@ public:
     void SetTextHeight(framework::Label* label);
     static qint32 WordCount(const QString& text);
     static QString Words(const QString& text, qint32 first, qint32 last);
+
+    // ---- navigation: forward, back, the end of the run
+    void doContinue();
+    void goForward();
+    void goBack();
+    void NextSection();
+    void PreviousSection();
+    void RecordTimeInSection();
+    bool SectionComplete();
+
+    // ---- answer recording
+    // Records the text of a response field (a text field or text area).
+    void StoreEditField(framework::Control* field);
+    // The window's key event, given the key's text; never consumes the key.
+    bool Event_KeyDown(const QString& key);
 
     // ---- answer handlers (what a participant's clicks and typing record)
     void aCanvas_MouseDown(framework::Canvas* control, int x, int y);

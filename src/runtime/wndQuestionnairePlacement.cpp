@@ -64,6 +64,7 @@ void wndQuestionnaire::RemoveControls() {
         MoviesThatContinue.clear();
         if (ItemRangeStarts.size() > 1) ItemRangeStarts.resize(1);
         TimedEvents.clear();
+        KeystrokeResponseList.clear();
         // From the last to the first: children before their group canvas, a tick
         // mark before its radio button. A control leaves the list only once it is
         // gone, so the list never holds a deleted control.
