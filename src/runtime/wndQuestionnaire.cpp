@@ -31,13 +31,6 @@ namespace {
 constexpr int kSidePanel = 89;
 constexpr QSize kTestSize(800, 600);
 
-// The size a run window takes: 800 by 600 in test mode, else the main screen's.
-QSize RunSize(bool testMode) {
-    if (testMode) return kTestSize;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->geometry().size() : kTestSize;
-}
-
 // A button of the side panels: caption centred, 11 points, black; it never takes
 // the keyboard focus.
 framework::ControlRecord PanelButton(const QString& name, const QRect& place, const QString& caption) {
@@ -144,6 +137,12 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
 
 wndQuestionnaire::~wndQuestionnaire() = default;
 
+QSize wndQuestionnaire::RunSize(bool testMode) {
+    if (testMode) return kTestSize;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().size() : kTestSize;
+}
+
 framework::FolderItem wndQuestionnaire::DataFile() const { return data_->DataFile(); }
 
 // ---- the document and the progress display ----------------------------------
@@ -193,27 +192,6 @@ void wndQuestionnaire::UpdateHeader() {
 
 // ---- building and ending ----------------------------------------------------
 
-void wndQuestionnaire::BuildSection(qint32 iteration) {
-    SaveData();
-    RemoveControls();
-    CurrentIteration = iteration;
-    ControlWidth = RunSize(testMode_).width() - 212;
-    if (MyDoc != nullptr && CurrentSection >= 0 && CurrentSection < MyDoc->Sections.size())
-        MySection = MyDoc->Sections[CurrentSection];
-    ShowProgress();
-    // Interim: the page's heading and items are not built yet; the empty column
-    // is placed, which hides the scroll bar and the header band.
-    VerticallyCentreControls(RunSize(testMode_).height());
-}
-
-void wndQuestionnaire::Done() {
-    StopTimers();
-    finished_ = true;
-    SaveData();
-    RemoveControls();
-    Hide();
-}
-
 void wndQuestionnaire::SetupDataFile() {
     if (MyDoc != nullptr) data_->SetupDataFile(*MyDoc, testMode_);
 }
@@ -228,20 +206,6 @@ bool wndQuestionnaire::SaveData() {
 void wndQuestionnaire::btnExit_Open() { btnExit->SetVisible(testMode_); }
 
 void wndQuestionnaire::btnColumns_Open() { btnColumns->SetVisible(testMode_); }
-
-void wndQuestionnaire::btnExit_Action() { Done(); }
-
-void wndQuestionnaire::btnBack_Action() {
-    if (GoBack) GoBack();
-}
-
-void wndQuestionnaire::btnForward_Action() {
-    // Without the navigation of sections, the page shown is the last one.
-    if (GoForward)
-        GoForward();
-    else
-        Done();
-}
 
 void wndQuestionnaire::btnColumns_Action() {
     if (ShowLiveData) ShowLiveData();

@@ -73,6 +73,10 @@ public:
     double TimeUserPressedContinue = 0;
 
     bool testMode() const { return testMode_; }
+    // The size a run window takes: 800 by 600 in test mode, else the main screen's.
+    static QSize RunSize(bool testMode);
+    // True while the run moves from one page to another: a second move waits.
+    bool PageChanging = false;
     // The run's session data file; a nil item until the first save of the run.
     framework::FolderItem DataFile() const;
 
@@ -212,6 +216,8 @@ protected:
     // Exit.
     bool Event_CancelClose() override;
     void showEvent(QShowEvent* event) override;
+    // Hands every key to Event_KeyDown before anything else happens.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
