@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "document/DocumentFolderFixture.h"
+#include "document/DocumentHooks.h"
+#include "framework/Dictionary.h"
+#include "framework/PushButton.h"
+#include "framework/TestSeams.h"
+#include "framework/TimerControl.h"
+#include "runtime/RunDriver.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+#include "support/WindowDriver.h"
+
+using framework::TestClock;
+using framework::TestMessages;
+using testsupport::ScriptWindow;
+using testsupport::WindowDriver;
+
+namespace {
+
+const QString kCell = QChar(4);
+const QString kRow = QChar(5);
+
+// Where the run stands: section and iteration, or the end of the run.
+struct Place {
+    qint32 section;
+    qint32 iteration;
+    bool operator==(const Place& o) const { return section == o.section && iteration == o.iteration; }
+};
+constexpr Place kEnded{-9, -9};
+
+void PrintTo(const Place& p, std::ostream* os) { *os << "(" << p.section << ", " << p.iteration << ")"; }
+
+class NavigationTest : public documenttest::DocumentFolderTest {
+protected:
+    void TearDown() override {
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    // A document of n sections in its own folder, with a random variable whose
+    // only value is "A", that never holds the forward button back.
+    qDoc& MakeDoc(int sections) {
+        doc = std::make_unique<qDoc>();
+        doc->TakeAllSections();
+        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
+        doc->Settings->SetValue("RandomVariables", "group" + kCell + "A,1");
+        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+        return *doc;
+    }
+
+    void Set(int section, const QString& key, const QString& value) {
+        doc->Sections[section]->GetSettings()->SetValue(key, value);
+    }
+    // Section i is left out of every run of this document.
+    void Skip(int section) { Set(section, "Conditions", "group" + kCell + "=" + kCell + "A"); }
+    // Section i iterates over its data rows in the given order.
+    void Iterate(int section, const QString& count, const QString& order = "In Order") {
+        Set(section, "Iterate", "TRUE");
+        Set(section, "NumberOfIterations", count);
+        Set(section, "IterationOrder", order);
+        Set(section, "IterationData", "word" + kRow + "a" + kRow + "b" + kRow + "c");
+    }
+    void Protect(int section, const QString& name) {
+        Set(section, "SectionName", name);
+        Set(section, "PasswordRequired", "TRUE");
+        Set(section, "Password", "secret");
+    }
+    std::shared_ptr<qItem> AddItem(int section, const QString& kind, const QString& column,
+                                   std::initializer_list<std::pair<QString, QString>> settings = {}) {
+        qSection* s = doc->Sections[section].get();
+        auto item = std::make_shared<qItem>(s);
+        item->ItemType = kind;
+        item->GetSettings()->SetValue("ItemType", kind);
+        item->SetColumnName(column);
+        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
+        s->InsertItem(s->Items.size(), item);
+        return item;
+    }
+
+    // Runs the document (a test run of one section when section >= 0, a test
+    // run of all when test is set) with the participant's script.
+    void Run(std::function<void(wndQuestionnaire&)> script, bool test = false, qint32 section = -1) {
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            auto& w = static_cast<wndQuestionnaire&>(d.Window());
+            // The navigation alone moves the run: no timed event or button rule.
+            w.EventTimer->SetMode(framework::TimerMode::Off);
+            w.ButtonPrimer->SetMode(framework::TimerMode::Off);
+            script(w);
+        });
+        if (test || section >= 0)
+            QuestionnaireUtils::TestQuestionnaire(*doc, section);
+        else
+            QuestionnaireUtils::RunQuestionnaire(*doc);
+    }
+
+    static Place Where(const wndQuestionnaire& w) {
+        return w.Finished() ? kEnded : Place{w.CurrentSection, w.CurrentIteration};
+    }
+
+    // The one data file of the run.
+    QByteArray DataFile(const QString& folder = "Data") const {
+        const QStringList files = Names(doc->location.Child(folder));
+        return files.size() == 1 ? ReadBytes(doc->location.Child(folder).Child(files[0])) : QByteArray("<none>");
+    }
+
+    // Answers the password prompts from a queue and records their messages.
+    void AnswerPasswords(QList<bool> answers) {
+        queued = std::move(answers);
+        DocumentHooks::SetPasswordCheck([this](const QString& message, const QString& password, int tries) {
+            prompts << message;
+            EXPECT_EQ(password, "secret");
+            EXPECT_EQ(tries, 5);
+            if (duringPrompt) duringPrompt();
+            return !queued.isEmpty() && queued.takeFirst();
+        });
+    }
+
+    std::unique_ptr<qDoc> doc;
+    QList<bool> queued;
+    QStringList prompts;
+    std::function<void()> duringPrompt;
+};
+
+enum class Move { Forward, Back };
+
+} // namespace
+
+// ---- forward and back ------------------------------------------------------------------
+
+TEST_F(NavigationTest, ForwardAndBackStepThroughIterationsAndAdmittedSectionsAndTheLastPageEndsTheRun) {
+    // Sections: 0 plain, 1 iterating, 2 skipped by its conditions, 3 plain.
+    struct Step {
+        Move move;
+        Place to;
+    };
+    struct Case {
+        const char* count;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {"3",
+         {{Move::Back, {0, 0}},  // nothing before the first section
+          {Move::Forward, {1, 0}}, {Move::Forward, {1, 1}}, {Move::Forward, {1, 2}}, {Move::Forward, {3, 0}},
+          {Move::Back, {1, 2}},  {Move::Back, {1, 1}},     {Move::Back, {1, 0}},     {Move::Back, {0, 0}},
+          {Move::Forward, {1, 0}}, {Move::Forward, {1, 1}}, {Move::Forward, {1, 2}}, {Move::Forward, {3, 0}},
+          {Move::Forward, kEnded}}},
+        // A count with a fraction runs its whole iterations, forward and back.
+        {"2.5",
+         {{Move::Forward, {1, 0}}, {Move::Forward, {1, 1}}, {Move::Forward, {3, 0}}, {Move::Back, {1, 1}},
+          {Move::Forward, {3, 0}}, {Move::Forward, kEnded}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        MakeDoc(4);
+        Iterate(1, c.count);
+        Skip(2);
+        QList<Place> seen;
+        Run([&](wndQuestionnaire& w) {
+            EXPECT_EQ(Where(w), (Place{0, 0}));
+            for (const Step& s : c.steps) {
+                if (s.to == kEnded) w.Results->SetValue("last", "Text=given on the last page");
+                if (s.move == Move::Forward)
+                    WindowDriver(w).Push("btnForward");
+                else
+                    w.goBack();
+                seen << Where(w);
+            }
+            EXPECT_FALSE(w.isVisible());
+        });
+        QList<Place> expected;
+        for (const Step& s : c.steps) expected << s.to;
+        EXPECT_EQ(seen, expected);
+        EXPECT_TRUE(DataFile().contains("given on the last page"));
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    }
+}
+
+TEST_F(NavigationTest, ASingleSectionTestEndsAtTheFirstForwardAndIsAlwaysComplete) {
+    MakeDoc(3);
+    Iterate(1, "3");
+    AddItem(1, "Text-Response Question", "q1");
+    bool complete = false;
+    Run(
+        [&](wndQuestionnaire& w) {
+            EXPECT_EQ(Where(w), (Place{1, 0}));
+            complete = w.SectionComplete();
+            w.Results->SetValue("seen", "Text=yes");
+            WindowDriver(w).Push("btnForward");
+            EXPECT_EQ(Where(w), kEnded);
+        },
+        true, 1);
+    EXPECT_TRUE(complete);
+    EXPECT_TRUE(DataFile("Test Data").contains("yes"));
+}
+
+TEST_F(NavigationTest, GoingForwardHoldsTheButtonBackOnlyWhenCompletionIsAskedOutsideATestRun) {
+    struct Case {
+        const char* setting;
+        bool test;
+        bool enabledAfter;
+    };
+    for (const Case& c : {Case{"TRUE", false, false}, Case{"true", false, false}, Case{"FALSE", false, true},
+                          Case{"", false, true}, Case{"TRUE", true, true}}) {
+        SCOPED_TRACE(std::string(c.setting) + (c.test ? " test" : ""));
+        MakeDoc(2);
+        doc->Settings->SetValue("ForwardEnabledOnCompletion", c.setting);
+        bool enabled = !c.enabledAfter;
+        Run(
+            [&](wndQuestionnaire& w) {
+                WindowDriver(w).Push("btnForward");
+                EXPECT_EQ(Where(w), (Place{1, 0}));
+                enabled = w.btnForward->Enabled();
+                w.Done();
+            },
+            c.test);
+        EXPECT_EQ(enabled, c.enabledAfter);
+    }
+}
+
+// ---- the pause and the time in a section ----------------------------------------------------
+
+TEST_F(NavigationTest, APauseDisablesTheForwardButtonAndMovesOnlyWhenItEnds) {
+    struct Case {
+        const char* pause;
+        bool pauses;
+    };
+    for (const Case& c : {Case{"2", true}, Case{".5", true}, Case{" 3", true}, Case{"0", false}, Case{"", false},
+                          Case{"soon", false}}) {
+        SCOPED_TRACE(c.pause);
+        MakeDoc(2);
+        Set(0, "PauseBeforeSubmit", c.pause);
+        Run([&](wndQuestionnaire& w) {
+            TestClock().Advance(1000000);
+            const double pressed = double(TestClock().Microseconds());
+            WindowDriver(w).Push("btnForward");
+            if (!c.pauses) {
+                EXPECT_EQ(Where(w), (Place{1, 0}));
+                EXPECT_TRUE(w.btnForward->Enabled());
+            } else {
+                EXPECT_EQ(Where(w), (Place{0, 0}));
+                EXPECT_FALSE(w.btnForward->Enabled());
+                EXPECT_EQ(w.TimeUserPressedContinue, pressed);
+                // A further request restarts the pause.
+                TestClock().Advance(300000);
+                w.doContinue();
+                EXPECT_EQ(w.TimeUserPressedContinue, pressed + 300000);
+                EXPECT_EQ(Where(w), (Place{0, 0}));
+                // The pause's end goes forward, and the next page has no pause.
+                w.goForward();
+                EXPECT_EQ(Where(w), (Place{1, 0}));
+                EXPECT_EQ(w.TimeUserPressedContinue, -1);
+            }
+            w.Done();
+        });
+    }
+}
+
+TEST_F(NavigationTest, TheTimeInASectionIsRecordedWithTwoDecimalsAndVisitsAddUp) {
+    MakeDoc(2);
+    Set(0, "TimerEnabled", "TRUE");
+    Set(0, "TimerColumnName", "t0");
+    Set(0, "PauseBeforeSubmit", "2");
+    Iterate(1, "2", "In Reverse Order");
+    Set(1, "TimerEnabled", "true");
+    Set(1, "TimerColumnName", "t1");
+    QStringList values;
+    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Results->Lookup(column, "<none>"); };
+    Run([&](wndQuestionnaire& w) {
+        TestClock().Advance(1234000);
+        // 1.234 seconds to the press, then the pause of 2: 3.234.
+        w.doContinue();
+        TestClock().Advance(2000000);
+        w.goForward();
+        record(w, "t0");
+        // The iterations show data rows 1 and 0: each row has its column.
+        TestClock().Advance(500000);
+        w.goForward();
+        TestClock().Advance(250000);
+        w.goBack();
+        record(w, "t1_1");
+        record(w, "t1_0");
+        // A second visit of 2.5 seconds adds up.
+        w.goBack();
+        TestClock().Advance(2500000);
+        w.goForward();
+        record(w, "t1_1");
+        record(w, "t0");
+        w.Done();
+    });
+    EXPECT_EQ(values, (QStringList{"=3.23", "=0.50", "=0.25", "=0.50", "=5.73"}));
+}
+
+// ---- the completion test -----------------------------------------------------------------
+
+TEST_F(NavigationTest, ASectionIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
+    const QString skipUnlessYes = "q1" + kCell + "=" + kCell + "yes";
+    struct Case {
+        const char* name;
+        std::function<void()> items;
+        QList<std::pair<QString, QString>> answers; // given after the build
+        bool complete;
+    };
+    const Case cases[] = {
+        {"no items", [] {}, {}, true},
+        {"a question unanswered", [this] { AddItem(0, "Text-Response Question", "q1"); }, {}, false},
+        {"a question answered with an empty text",
+         [this] { AddItem(0, "Text-Response Question", "q1"); },
+         {{"Q1", "Text="}},
+         true},
+        {"only a pick-all-that-apply question",
+         [this] { AddItem(0, "Pick All That Apply Question", "p"); }, {}, true},
+        {"a text records nothing",
+         [this] { AddItem(0, "Text", "", {{"Text", "Hello"}}); }, {}, true},
+        {"a question its conditions leave out",
+         [this] {
+             AddItem(0, "Text-Response Question", "q1", {{"Conditions", "group" + kCell + "=" + kCell + "A"}});
+         },
+         {},
+         true},
+        {"a question an answer on the page brings in after the build",
+         [this, skipUnlessYes] {
+             AddItem(0, "Text-Response Question", "q1");
+             AddItem(0, "Text-Response Question", "q2", {{"IncludeOrSkip", "Skip"}, {"Conditions", skipUnlessYes}});
+         },
+         {{"q1", "Text=yes"}},
+         true},
+        {"a keystroke item without its key",
+         [this] { AddItem(0, "Keystroke Response", "k", {{"Options", "a" + kCell + "apple"}}); },
+         {},
+         false},
+        {"a keystroke item with its key",
+         [this] { AddItem(0, "Keystroke Response", "k", {{"Options", "a" + kCell + "apple"}}); },
+         {{"k", "a=apple"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(1);
+        c.items();
+        bool complete = !c.complete;
+        Run([&](wndQuestionnaire& w) {
+            for (const auto& [column, value] : c.answers) w.Results->SetValue(column, value);
+            complete = w.SectionComplete();
+            w.Done();
+        });
+        EXPECT_EQ(complete, c.complete);
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    }
+}
+
+// ---- passwords ------------------------------------------------------------------------------
+
+TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForwardOrBack) {
+    // Section 1 is protected and iterates; sections 0 and 2 are open.
+    struct Step {
+        Move move;
+        bool answer; // used only when the step asks
+        Place to;
+        bool asks;
+    };
+    const QList<Step> steps = {
+        {Move::Forward, false, {0, 0}, true}, // refused: stays
+        {Move::Forward, true, {1, 0}, true},  // given: enters
+        {Move::Forward, false, {1, 1}, false}, // iterations do not ask
+        {Move::Back, false, {1, 0}, false},
+        {Move::Back, false, {0, 0}, false},   // an open section does not ask
+        {Move::Forward, true, {1, 0}, true},
+        {Move::Forward, false, {1, 1}, false},
+        {Move::Forward, false, {2, 0}, false},
+        {Move::Back, false, {2, 0}, true},    // refused on the way back: stays
+        {Move::Back, true, {1, 1}, true},     // given: enters at its last iteration
+    };
+    MakeDoc(3);
+    Protect(1, "Locked");
+    Iterate(1, "2");
+    Set(0, "TimerEnabled", "TRUE");
+    Set(0, "TimerColumnName", "t0");
+    QList<Place> seen;
+    QList<bool> asked;
+    QStringList times;
+    Run([&](wndQuestionnaire& w) {
+        for (const Step& s : steps) {
+            AnswerPasswords({s.answer});
+            prompts.clear();
+            TestClock().Advance(1000000);
+            if (s.move == Move::Forward)
+                w.doContinue();
+            else
+                w.goBack();
+            seen << Where(w);
+            asked << (prompts == QStringList{"Locked requires a password."});
+            if (seen.size() <= 2) times << w.Results->Lookup("t0");
+        }
+        w.Done();
+    });
+    QList<Place> expected;
+    QList<bool> expectedAsks;
+    for (const Step& s : steps) {
+        expected << s.to;
+        expectedAsks << s.asks;
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(asked, expectedAsks);
+    // The time up to a refused move is recorded once: the move that follows adds
+    // only the time since.
+    EXPECT_EQ(times, (QStringList{"=1.00", "=2.00"}));
+}
+
+// ---- no move inside a move, none after the end --------------------------------------------------
+
+TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterTheEnd) {
+    MakeDoc(4);
+    Protect(1, "Locked");
+    Protect(2, "Locked too");
+    QList<Place> seenDuringPrompt;
+    Run([&](wndQuestionnaire& w) {
+        duringPrompt = [&] {
+            // A timed event, a key or a movie asking to move while the prompt is up.
+            EXPECT_TRUE(w.PageChanging);
+            w.doContinue();
+            w.goForward();
+            w.goBack();
+            seenDuringPrompt << Where(w);
+        };
+        AnswerPasswords({true});
+        w.doContinue();
+        EXPECT_EQ(Where(w), (Place{1, 0}));
+        EXPECT_FALSE(w.PageChanging);
+        duringPrompt = nullptr;
+        w.Done();
+        EXPECT_EQ(w.ButtonPrimer->Mode(), framework::TimerMode::Off);
+        EXPECT_EQ(w.EventTimer->Mode(), framework::TimerMode::Off);
+        EXPECT_FALSE(w.isVisible());
+        // After the end nothing builds a page again.
+        const QByteArray written = DataFile();
+        w.Results->SetValue("late", "Text=after the end");
+        w.doContinue();
+        w.goForward();
+        w.goBack();
+        w.NextSection();
+        w.PreviousSection();
+        EXPECT_EQ(w.CurrentSection, 1);
+        EXPECT_TRUE(w.TempControls.isEmpty());
+        EXPECT_EQ(DataFile(), written);
+    });
+    EXPECT_EQ(prompts, QStringList{"Locked requires a password."});
+    EXPECT_EQ(seenDuringPrompt, (QList<Place>{{0, 0}}));
+}
