@@ -120,6 +120,7 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     btnColumns->Action = [this] { btnColumns_Action(); };
     btnForward->Action = [this] { btnForward_Action(); };
     FormScroller->ValueChanged = [this] { FormScroller_ValueChanged(); };
+    WatchKeys();
 
     // The window takes its run size now, so the anchored controls stand where
     // they will be shown; a full-screen window takes its screen's geometry again

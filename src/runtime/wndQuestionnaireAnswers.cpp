@@ -1,9 +1,181 @@
-// Recording a participant's answers in the run window.
+// Recording a participant's answers in the run window: choices, ticks, typed
+// text, clicks on pictures and accepted keys go into the run's results the
+// moment they are given.
+//
+// Results entries are a choice, "=" and a value: " =2" for a choice, " =1" or
+// " =0" for a tick, "Text=" and the typed text for a text response, and for a
+// Keystroke Response item "=" followed by one record "key:seconds;" per key.
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/Clock.h"
+#include "framework/ControlEvents.h"
 #include "framework/KeyText.h"
+#include "framework/RadioButton.h"
+#include "framework/RuntimeException.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "framework/WindowUtils.h"
+#include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 
-// Interim: keys are handed on and nothing is recorded yet.
-void wndQuestionnaire::keyPressEvent(QKeyEvent* event) { framework::Window::keyPressEvent(event); }
+namespace {
+
+framework::Dictionary& ResultsOf(const wndQuestionnaire& window, const char* where) {
+    if (!window.Results) throw framework::NilObjectException(QString::fromLatin1(where));
+    return *window.Results;
+}
+
+// A binding "column=value" split at its first "=": the value is everything
+// after it, so that a value holding "=" is recorded whole (and found again when
+// the page is shown once more).
+std::pair<QString, QString> SplitBinding(const QString& binding) {
+    const qsizetype at = binding.indexOf(QLatin1Char('='));
+    if (at < 0) return {binding, QString()};
+    return {binding.left(at), binding.mid(at + 1)};
+}
+
+// Records one key press, taken at the microsecond clock reading now, under
+// every row of the page's keystroke list that answers it; then continues the
+// run once when one of those rows continues. Returns whether it continued.
+//
+// A key that comes while a page is being built is not counted: the page on
+// screen is going, and the new one has not started its clock. The run is
+// continued only after the whole list has been gone through, so that every
+// item answering the key records it against the page it was pressed on, and
+// the rows of a page built by that continuing are never compared with it.
+bool AnswerKey(wndQuestionnaire& window, const QString& key, qint64 now) {
+    if (key.isEmpty() || window.TimeSectionStarted < 0 || window.Finished()) return false;
+    // Seconds since the page was shown, six decimals, rounded to the nearest.
+    const double seconds = (double(now) - window.TimeSectionStarted) * 0.000001;
+    const QString record = key + QLatin1Char(':') + QString::number(seconds, 'f', 6) + QLatin1Char(';');
+    bool continues = false;
+    const QList<KeystrokeResponse> rows = window.KeystrokeResponseList;
+    for (const KeystrokeResponse& row : rows) {
+        if (key.compare(row.key, Qt::CaseInsensitive) != 0) continue;
+        framework::Dictionary& results = ResultsOf(window, "wndQuestionnaire.Event_KeyDown");
+        // The records so far, as they were written (they were never encoded).
+        QString old = results.HasKey(row.columnTitle) ? results.Value(row.columnTitle) : QString();
+        if (old.isEmpty()) old = QStringLiteral("=");
+        results.SetValue(row.columnTitle, old + record);
+        continues = continues || row.autoContinue;
+    }
+    // A page that is already changing (or asking a password) is not changed again.
+    if (!continues || window.PageChanging) return false;
+    window.doContinue();
+    return true;
+}
+
+// Sees every key press meant for the run window before the control with the
+// focus does: a text field with the focus still lets the page's Keystroke
+// Response items see the keys typed into it. Installed on the application, it
+// takes a key once, where Qt first delivers it (the window's focus control, or
+// the window when no control has the focus), not again as it goes up to the
+// control's parents.
+class KeyWatch : public QObject {
+public:
+    explicit KeyWatch(wndQuestionnaire& window) : QObject(&window), window_(window) {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != &window_) return false;
+        // The key's time is taken first, before any other work.
+        const qint64 now = framework::Clock::Get().Microseconds();
+        QWidget* first = window_.focusWidget();
+        if (widget != (first != nullptr ? first : &window_)) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key held down counts once.
+        if (key->isAutoRepeat()) return false;
+        const QString text = framework::KeyText(*key);
+        QPointer<QWidget> receiver(widget);
+        framework::RaiseEvent([&] { AnswerKey(window_, text, now); });
+        if (receiver) return false;
+        // The key moved the run on and the control it was typed into went with
+        // its page: it ends here.
+        key->accept();
+        return true;
+    }
+
+private:
+    wndQuestionnaire& window_;
+};
+
+} // namespace
+
+void wndQuestionnaire::WatchKeys() { new KeyWatch(*this); }
+
+bool wndQuestionnaire::Event_KeyDown(const QString& key) {
+    AnswerKey(*this, key, framework::Clock::Get().Microseconds());
+    return false;
+}
+
+void wndQuestionnaire::StoreEditField(framework::Control* field) {
+    try {
+        QString text;
+        if (auto* line = dynamic_cast<framework::TextField*>(field))
+            text = line->Text();
+        else if (auto* area = dynamic_cast<framework::TextArea*>(field))
+            text = area->Text();
+        else
+            throw framework::RuntimeException(QStringLiteral("StoreEditField expects a TextField or TextArea"));
+        const QString column = RuntimeHooks::GetBinding(*field);
+        if (column.isEmpty()) return;
+        // As typed: line ends and any "=" included.
+        ResultsOf(*this, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
+    } catch (const std::exception&) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.StoreEditField."));
+    }
+}
+
+void wndQuestionnaire::aTextResponse_TextChange(framework::TextField* control) { StoreEditField(control); }
+
+void wndQuestionnaire::aTextResponseMultiline_TextChange(framework::TextArea* control) { StoreEditField(control); }
+
+void wndQuestionnaire::aRadio_Action(framework::RadioButton* control) {
+    // While a page is being built its buttons show the answers already recorded.
+    if (control == nullptr || TimeSectionStarted < 0) return;
+    const QString binding = RuntimeHooks::GetBinding(*control);
+    if (binding.isEmpty()) return;
+    const auto [column, value] = SplitBinding(binding);
+    ResultsOf(*this, "wndQuestionnaire.aRadio_Action").SetValue(column, control->Caption() + QLatin1Char('=') + value);
+}
+
+void wndQuestionnaire::aCheckBox_Action(framework::CheckBox* control) {
+    if (control == nullptr || TimeSectionStarted < 0) return;
+    // The whole binding is the column: the box shows its answer from there.
+    const QString column = RuntimeHooks::GetBinding(*control);
+    if (column.isEmpty()) return;
+    ResultsOf(*this, "wndQuestionnaire.aCheckBox_Action")
+        .SetValue(column, control->Caption() + (control->Value() ? QStringLiteral("=1") : QStringLiteral("=0")));
+}
+
+bool wndQuestionnaire::aCanvas_MouseDown(framework::Canvas* control, int, int) {
+    // Only the pictures of a pick-image item have a binding; others ignore clicks.
+    return control != nullptr && !RuntimeHooks::GetBinding(*control).isEmpty();
+}
+
+void wndQuestionnaire::aCanvas_MouseUp(framework::Canvas* control, int, int) {
+    if (control == nullptr) return;
+    // "radio=column=value": the picture chooses the radio button bound to
+    // "column=value" below it, as a click on that button would.
+    const auto [kind, target] = SplitBinding(RuntimeHooks::GetBinding(*control));
+    if (kind.compare(QLatin1String("radio"), Qt::CaseInsensitive) != 0 || target.isEmpty()) return;
+    const QList<framework::Control*> controls = TempControls;
+    for (framework::Control* c : controls) {
+        auto* radio = dynamic_cast<framework::RadioButton*>(c);
+        if (radio != nullptr && RuntimeHooks::GetBinding(*radio).compare(target, Qt::CaseInsensitive) == 0)
+            radio->SetValue(true);
+    }
+}
+
+void wndQuestionnaire::aCanvas_MouseEnter(framework::Canvas*) {}
+
+void wndQuestionnaire::aCanvas_MouseExit(framework::Canvas*) {}

@@ -58,10 +58,7 @@ void BindViewerEditCommands(wndQuestionnaire& window) {
 framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
     framework::Control* member = NewMember(name);
     if (auto* canvas = dynamic_cast<framework::Canvas*>(member)) {
-        canvas->MouseDown = [this, canvas](int x, int y) {
-            aCanvas_MouseDown(canvas, x, y);
-            return true;
-        };
+        canvas->MouseDown = [this, canvas](int x, int y) { return aCanvas_MouseDown(canvas, x, y); };
         canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };
         canvas->MouseEnter = [this, canvas] { aCanvas_MouseEnter(canvas); };
         canvas->MouseExit = [this, canvas] { aCanvas_MouseExit(canvas); };
@@ -85,16 +82,7 @@ framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
     return member;
 }
 
-// Interim: the answer handlers record nothing yet; recording a page's answers
-// comes with the building of its items.
-void wndQuestionnaire::aCanvas_MouseDown(framework::Canvas*, int, int) {}
-void wndQuestionnaire::aCanvas_MouseUp(framework::Canvas*, int, int) {}
-void wndQuestionnaire::aCanvas_MouseEnter(framework::Canvas*) {}
-void wndQuestionnaire::aCanvas_MouseExit(framework::Canvas*) {}
-void wndQuestionnaire::aRadio_Action(framework::RadioButton*) {}
-void wndQuestionnaire::aCheckBox_Action(framework::CheckBox*) {}
-void wndQuestionnaire::aTextResponse_TextChange(framework::TextField*) {}
-void wndQuestionnaire::aTextResponseMultiline_TextChange(framework::TextArea*) {}
+// Interim: the movie rules come with the timed events.
 void wndQuestionnaire::aMovie_Open(framework::MoviePlayer*) {}
 void wndQuestionnaire::aMovie_Play(framework::MoviePlayer*) {}
 void wndQuestionnaire::aMovie_Stop(framework::MoviePlayer*) {}

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <memory>
+
+#include "document/DocumentFolderFixture.h"
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/Label.h"
+#include "framework/RadioButton.h"
+#include "framework/TestSeams.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "framework/TimerControl.h"
+#include "runtime/RunDriver.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+#include "support/WindowDriver.h"
+
+using framework::Control;
+using framework::TestClock;
+using framework::TestMessages;
+
+namespace {
+
+// A test run's window on a document of its own, its page shown since the clock
+// read `shown`.
+class AnswersTest : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        doc = std::make_unique<qDoc>();
+        window = std::make_unique<wndQuestionnaire>(true);
+        window->AttachDoc(doc.get());
+        window->CurrentY = 40;
+        shown = TestClock().Microseconds();
+        window->TimeSectionStarted = double(shown);
+        window->TimeUserPressedContinue = -1;
+    }
+    void TearDown() override {
+        window.reset();
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    // The entry of a column; "<none>" when there is none.
+    QString Entry(const QString& column) const {
+        return window->Results->HasKey(column) ? window->Results->Value(column) : QStringLiteral("<none>");
+    }
+
+    // A key press delivered as Qt delivers one typed on the keyboard: to the
+    // control with the focus, else to the window.
+    void Press(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               bool autoRepeat = false) {
+        QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text, autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+
+    std::unique_ptr<qDoc> doc;
+    std::unique_ptr<wndQuestionnaire> window;
+    qint64 shown = 0;
+};
+
+struct KeyPress {
+    qint64 after;  // microseconds since the page was shown
+    int key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    bool autoRepeat = false;
+};
+
+} // namespace
+
+// ---- keystrokes ------------------------------------------------------------------
+
+TEST_F(AnswersTest, KeysAreRecordedUnderEveryRowThatAnswersThemWithTheirSecondsToSixDecimals) {
+    struct Case {
+        const char* name;
+        std::vector<KeyPress> presses;
+        std::vector<std::pair<const char*, const char*>> entries;  // column, entry ("<none>": none)
+    };
+    const Case cases[] = {
+        {"accepted keys keep the case they were typed in; others record nothing",
+         {{1500000, Qt::Key_A, "a"}, {2000000, Qt::Key_X, "x"}, {2250000, Qt::Key_A, "A", Qt::ShiftModifier}},
+         {{"k", "=a:1.500000;A:2.250000;"}}},
+        {"seconds carry six decimals", {{1234567, Qt::Key_B, "b"}, {1234568, Qt::Key_B, "b"}},
+         {{"k", "=b:1.234567;b:1.234568;"}}},
+        {"a key held down counts once",
+         {{1000000, Qt::Key_A, "a"}, {1100000, Qt::Key_A, "a", Qt::NoModifier, true}},
+         {{"k", "=a:1.000000;"}}},
+        {"tab, return and space", {{1, Qt::Key_Tab, "\t"}, {2, Qt::Key_Return, "\r"}, {3, Qt::Key_Space, " "}},
+         {{"tab", "=\t:0.000001;"}, {"ret", "=\r:0.000002;"}, {"space", "= :0.000003;"}}},
+        {"one key answered by two items is recorded by each", {{500000, Qt::Key_Equal, "="}},
+         {{"eq", "==:0.500000;"}, {"eq2", "==:0.500000;"}, {"k", "<none>"}}},
+        {"keys without a text (a lone modifier) record nothing", {{1, Qt::Key_Shift, ""}}, {{"k", "<none>"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Results = framework::NewDictionary();
+        window->KeystrokeResponseList = {
+            {"a", "", "k", false},   {"B", "", "k", false},        {"\t", "", "tab", false},
+            {"\r", "", "ret", false}, {" ", "", "space", false},   {"=", "", "eq", false},
+            {"=", "", "eq2", false},
+        };
+        window->TimeSectionStarted = double(TestClock().Microseconds());
+        const qint64 start = TestClock().Microseconds();
+        for (const KeyPress& p : c.presses) {
+            TestClock().Advance(start + p.after - TestClock().Microseconds());
+            Press(p.key, QString::fromUtf8(p.text), p.modifiers, p.autoRepeat);
+        }
+        for (const auto& [column, entry] : c.entries) EXPECT_EQ(Entry(column), QString::fromUtf8(entry)) << column;
+    }
+}
+
+TEST_F(AnswersTest, KeysAreAppendedToEarlierRecordsAsTheyWereWrittenAndIgnoredWhileAPageIsBuilt) {
+    window->KeystrokeResponseList = {{"a", "", "k", false}};
+    // The records of an earlier showing of the page are kept as written.
+    window->Results->SetValue("k", "=&lt;:0.100000;");
+    TestClock().Advance(2000000);
+    Press(Qt::Key_A, "a");
+    EXPECT_EQ(Entry("k"), "=&lt;:0.100000;a:2.000000;");
+
+    // A key that comes while the next page is being built counts for neither.
+    window->TimeSectionStarted = -1;
+    Press(Qt::Key_A, "a");
+    EXPECT_FALSE(window->Event_KeyDown("a"));
+    EXPECT_EQ(Entry("k"), "=&lt;:0.100000;a:2.000000;");
+}
+
+TEST_F(AnswersTest, KeysTypedIntoAFieldWithTheFocusAreSeenOnceAndStillTyped) {
+    window->Show();
+    window->KeystrokeResponseList = {{"h", "", "k", false}, {"\r", "", "k", false}};
+    auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+    ASSERT_NE(field, nullptr);
+    field->SetVisible(true);
+    field->setFocus();
+    ASSERT_EQ(window->focusWidget(), field);
+    TestClock().Advance(1000000);
+    Press(Qt::Key_H, "h");
+    // The field lets Return go on to its window: it still counts once.
+    Press(Qt::Key_Return, "\r");
+    EXPECT_EQ(Entry("k"), "=h:1.000000;\r:1.000000;");
+    EXPECT_EQ(Entry("t"), "Text=h");
+    EXPECT_EQ(field->Text(), "h");
+}
+
+// ---- radio buttons, check boxes, pictures ----------------------------------------------
+
+TEST_F(AnswersTest, ChoicesAndTicksRecordTheLastChoiceAndTheBoxesState) {
+    Control* group = window->CreateGroupBox(100, 588, 99);
+    framework::RadioButton* two = window->CreateRadioButton(group, "Two", 133, 400, "q1", "2", false, true);
+    framework::RadioButton* three = window->CreateRadioButton(group, "Three", 133, 400, "q1", "3", false, true);
+    framework::RadioButton* sum = window->CreateRadioButton(group, "Sum", 133, 400, "q1", "1+1=2", false, true);
+    framework::CheckBox* b = window->CreateCheckBox(group, "B", 133, 400, "p_b");
+    framework::CheckBox* c = window->CreateCheckBox(group, "C", 133, 400, "p_c");
+    auto* unbound = window->NewRunMember("aRadio");
+    ASSERT_TRUE(two && three && sum && b && c && unbound);
+
+    two->SetValue(true);
+    EXPECT_EQ(Entry("q1"), " =2");
+    three->SetValue(true);
+    EXPECT_EQ(Entry("q1"), " =3");
+    // A value holding "=" is recorded whole.
+    sum->SetValue(true);
+    EXPECT_EQ(Entry("q1"), " =1+1=2");
+
+    b->SetValue(true);
+    EXPECT_EQ(Entry("p_b"), " =1");
+    b->SetValue(false);
+    EXPECT_EQ(Entry("p_b"), " =0");
+    EXPECT_EQ(Entry("p_c"), "<none>");
+
+    const int entries = window->Results->Count();
+    dynamic_cast<framework::RadioButton*>(unbound)->SetValue(true);
+    EXPECT_EQ(window->Results->Count(), entries);
+}
+
+TEST_F(AnswersTest, APickImagePictureChoosesTheRadioButtonBelowItAndAPlainPictureIgnoresClicks) {
+    Control* group = window->CreateGroupBox(100, 588, 99);
+    framework::RadioButton* cat = window->CreateRadioButton(group, "", 133, 100, "pic", "cat", false, true);
+    framework::RadioButton* dog = window->CreateRadioButton(group, "", 233, 100, "pic", "dog", false, true);
+    auto* catPicture = dynamic_cast<framework::Canvas*>(window->NewRunMember("aCanvas"));
+    auto* plain = dynamic_cast<framework::Canvas*>(window->NewRunMember("aCanvas"));
+    ASSERT_TRUE(cat && dog && catPicture && plain);
+    window->TempControls.append(catPicture);
+    window->TempControls.append(plain);
+    RuntimeHooks::SetBinding(*catPicture, "radio=pic=CAT");
+
+    dog->SetValue(true);
+    EXPECT_TRUE(window->aCanvas_MouseDown(catPicture, 5, 5));
+    window->aCanvas_MouseUp(catPicture, 5, 5);
+    EXPECT_TRUE(cat->Value());
+    EXPECT_FALSE(dog->Value());
+    EXPECT_EQ(Entry("pic"), " =cat");
+
+    dog->SetValue(true);
+    EXPECT_FALSE(window->aCanvas_MouseDown(plain, 5, 5));
+    window->aCanvas_MouseUp(plain, 5, 5);
+    EXPECT_EQ(Entry("pic"), " =dog");
+}
+
+// ---- text responses ---------------------------------------------------------------------
+
+TEST_F(AnswersTest, ATextResponseHoldsTheFieldsWholeCurrentText) {
+    auto* line = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+    auto* area = dynamic_cast<framework::TextArea*>(window->CreateTextResponse(100, 588, true, "m", "", ""));
+    ASSERT_TRUE(line && area);
+    struct Step {
+        const char* text;
+        const char* entry;
+    };
+    for (const Step& s : {Step{"h", "Text=h"}, Step{"hi", "Text=hi"}, Step{"a=b", "Text=a=b"}, Step{"", "Text="}}) {
+        line->SetText(s.text);
+        EXPECT_EQ(Entry("t"), s.entry);
+    }
+    area->SetText("one\rtwo \\n &amp;");
+    EXPECT_EQ(Entry("m"), "Text=one\rtwo \\n &amp;");
+}
+
+TEST_F(AnswersTest, StoreEditFieldRecordsNothingForAnUnboundFieldAndReportsAnyOtherControl) {
+    auto* unbound = dynamic_cast<framework::TextField*>(window->NewRunMember("aTextResponse"));
+    ASSERT_NE(unbound, nullptr);
+    unbound->SetText("typed");
+    window->StoreEditField(unbound);
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    const int entries = window->Results->Count();
+
+    Control* label = window->NewRunMember("aLabel");
+    RuntimeHooks::SetBinding(*label, "t");
+    for (Control* wrong : {label, static_cast<Control*>(nullptr)}) {
+        TestMessages().ClearRecorded();
+        window->StoreEditField(wrong);
+        ASSERT_EQ(TestMessages().Requests().size(), 1);
+        EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
+        EXPECT_EQ(TestMessages().Requests()[0].message, "wndQuestionnaire.StoreEditField.");
+    }
+    EXPECT_EQ(window->Results->Count(), entries);
+}
+
+// ---- answers shown again ------------------------------------------------------------------
+
+TEST_F(AnswersTest, AnswersShownAgainWhileAPageIsBuiltAreNotRecordedAgain) {
+    window->Results->SetValue("q", " =Yes");
+    window->Results->SetValue("p_b", " =1");
+    window->Results->SetValue("t", "Text=a=b \\t");
+    window->TimeSectionStarted = -1;
+    Control* group = window->CreateGroupBox(100, 588, 99);
+    framework::RadioButton* yes = window->CreateRadioButton(group, "Yes", 133, 400, "q", "yes", false, true);
+    framework::CheckBox* b = window->CreateCheckBox(group, "B", 133, 400, "p_b");
+    auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "a=b \\t", ""));
+    ASSERT_TRUE(yes && b && field);
+    EXPECT_TRUE(yes->Value());
+    EXPECT_TRUE(b->Value());
+    EXPECT_EQ(Entry("q"), " =Yes");
+    EXPECT_EQ(Entry("p_b"), " =1");
+    EXPECT_EQ(Entry("t"), "Text=a=b \\t");
+    // A field whose item allows an empty answer is recorded at build, as shown.
+    window->StoreEditField(field);
+    EXPECT_EQ(Entry("t"), "Text=a=b \\t");
+
+    // Once the page stands, the participant's changes are recorded.
+    window->TimeSectionStarted = double(TestClock().Microseconds());
+    b->SetValue(false);
+    EXPECT_EQ(Entry("p_b"), " =0");
+}
+
+// ---- keys that continue ---------------------------------------------------------------------
+
+namespace {
+
+const QString kCell = QChar(4);
+
+// A run of two sections: the first has a text field and a key "a" that
+// continues, the second a key "a" that does not.
+class ContinuingKeyTest : public documenttest::DocumentFolderTest {
+protected:
+    void TearDown() override {
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    void MakeDoc(const QString& pause) {
+        doc = std::make_unique<qDoc>();
+        doc->TakeAllSections();
+        for (int i = 0; i < 2; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
+        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+        doc->Sections[0]->GetSettings()->SetValue("PauseBeforeSubmit", pause);
+        AddItem(0, "Text-Response Question", "t", {});
+        AddItem(0, "Keystroke Response", "k", {{"Options", "a" + kCell + "apple"}, {"ContinueOnKeystroke", "TRUE"}});
+        AddItem(1, "Keystroke Response", "k2", {{"Options", "a" + kCell + "apple"}});
+    }
+    void AddItem(int section, const QString& kind, const QString& column,
+                 std::initializer_list<std::pair<QString, QString>> settings) {
+        qSection* s = doc->Sections[section].get();
+        auto item = std::make_shared<qItem>(s);
+        item->ItemType = kind;
+        item->GetSettings()->SetValue("ItemType", kind);
+        item->SetColumnName(column);
+        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
+        s->InsertItem(s->Items.size(), item);
+    }
+
+    std::unique_ptr<qDoc> doc;
+};
+
+void Press(wndQuestionnaire& w, int key, const QString& text) {
+    QWidget* target = w.focusWidget() != nullptr ? w.focusWidget() : &w;
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(ContinuingKeyTest, AContinuingKeyIsRecordedOnItsOwnPageThenMovesTheRunOnOnce) {
+    struct Case {
+        const char* name;
+        const char* pause;
+        bool pageChanging;
+        qint32 sectionAfter;
+        bool pauseStarted;
+    };
+    const Case cases[] = {
+        {"typed into the field with the focus, it leaves the page", "", false, 1, false},
+        {"with a pause before continuing, it starts the pause", "2", false, 0, true},
+        {"while the page is already changing, it only records", "", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(c.pause);
+        testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+            auto& w = static_cast<wndQuestionnaire&>(d.Window());
+            w.EventTimer->SetMode(framework::TimerMode::Off);
+            w.ButtonPrimer->SetMode(framework::TimerMode::Off);
+            framework::TextField* field = nullptr;
+            for (Control* control : w.TempControls)
+                if (auto* f = dynamic_cast<framework::TextField*>(control)) field = f;
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            ASSERT_EQ(w.focusWidget(), field);
+            w.PageChanging = c.pageChanging;
+            TestClock().Advance(1000000);
+            const double pressed = double(TestClock().Microseconds());
+            Press(w, Qt::Key_A, "a");
+            w.PageChanging = false;
+            EXPECT_EQ(w.CurrentSection, c.sectionAfter);
+            EXPECT_EQ(w.TimeUserPressedContinue, c.pauseStarted ? pressed : -1);
+            // Recorded against the page it was pressed on only.
+            EXPECT_EQ(w.Results->Lookup("k"), "=a:1.000000;");
+            EXPECT_FALSE(w.Results->HasKey("k2"));
+            if (c.sectionAfter == 1) {
+                TestClock().Advance(500000);
+                Press(w, Qt::Key_A, "a");
+                EXPECT_EQ(w.Results->Lookup("k2"), "=a:0.500000;");
+            }
+            w.Done();
+        });
+        QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    }
+}
