@@ -28,6 +28,22 @@ bool Reporting(const QString& operation, Body body) {
     return false;
 }
 
+// Whether every section the run may enter (only section, in a single-section
+// test) can serve its iterations; the first that cannot is named.
+bool IterationsServed(qDoc& doc, qint32 section) {
+    for (qint32 i = 0; i < doc.Sections.size(); ++i) {
+        if (section >= 0 && i != section) continue;
+        qSection& s = *doc.Sections[i];
+        if (s.IterationProblem().isEmpty()) continue;
+        WindowUtils::ErrorMsg(QStringLiteral("Error"),
+                              QStringLiteral("The questionnaire cannot start: the section \"%1\" asks for more "
+                                             "iterations than its iteration data can serve.")
+                                  .arg(s.GetSetting(QStringLiteral("SectionName"))));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void RunQuestionnaire(const framework::FolderItem& folder) {
@@ -86,6 +102,9 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
                                      QStringLiteral("The questionnaire has no sections to complete."));
             return;
         }
+        // A section that cannot serve its iterations would end the run in its
+        // middle: the run does not start. A single-section test runs only its own.
+        if (!IterationsServed(*doc, section)) return;
         // The password asked is the one of the section entered first.
         if (!doc->Sections[first]->AccessAllowed()) return;
         window->CurrentSection = first;
