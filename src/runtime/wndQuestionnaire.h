@@ -75,7 +75,8 @@ public:
     bool testMode() const { return testMode_; }
     // The size a run window takes: 800 by 600 in test mode, else the main screen's.
     static QSize RunSize(bool testMode);
-    // True while the run moves from one page to another: a second move waits.
+    // True while the run moves from one page to another (a password asked, a page
+    // built): a request to move that comes meanwhile is ignored.
     bool PageChanging = false;
     // The run's session data file; a nil item until the first save of the run.
     framework::FolderItem DataFile() const;
@@ -113,9 +114,9 @@ public:
     // Places the header band below the section heading, or hides it.
     void UpdateHeader();
 
-    // Builds section CurrentSection's iteration: writes the data file first and
-    // removes the previous page's controls. Interim: the page itself (heading,
-    // items, timed events) is not built yet; the empty page is placed.
+    // Builds section CurrentSection's iteration: writes the data file first,
+    // replaces the previous page with the heading and the included items, and
+    // lists the page's timed events and keys. Errors are shown, never thrown.
     void BuildSection(qint32 iteration);
     // Ends the run: stops the timers, writes the data file a last time, removes
     // the page's controls and hides the window, which ends its modal showing.
@@ -177,7 +178,8 @@ public:
     bool Event_KeyDown(const QString& key);
 
     // ---- answer handlers (what a participant's clicks and typing record)
-    void aCanvas_MouseDown(framework::Canvas* control, int x, int y);
+    // True takes the click (a pick-image picture), so that its release follows.
+    bool aCanvas_MouseDown(framework::Canvas* control, int x, int y);
     void aCanvas_MouseUp(framework::Canvas* control, int x, int y);
     void aCanvas_MouseEnter(framework::Canvas* control);
     void aCanvas_MouseExit(framework::Canvas* control);
@@ -197,11 +199,7 @@ public:
     void btnColumns_Action();
     void btnForward_Action();
 
-    // What the buttons hand on to the navigation of the run. Until a handler is
-    // set, forward ends the run (the page shown is the last), back does nothing
-    // and the live-data button shows nothing.
-    std::function<void()> GoForward;
-    std::function<void()> GoBack;
+    // Shows the live data of a test run; until it is set the button shows nothing.
     std::function<void()> ShowLiveData;
 
     // ---- window events
@@ -216,8 +214,9 @@ protected:
     // Exit.
     bool Event_CancelClose() override;
     void showEvent(QShowEvent* event) override;
-    // Hands every key to Event_KeyDown before anything else happens.
-    void keyPressEvent(QKeyEvent* event) override;
+    // Lets Event_KeyDown see every key press meant for the window, whichever of
+    // its controls has the focus, before that control does.
+    void WatchKeys();
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -225,5 +224,7 @@ private:
     bool testMode_;
     bool opened_ = false;
     bool finished_ = false;
+    // The clock when the time in the section was last recorded.
+    double timeRecorded_ = 0;
     std::unique_ptr<SessionData> data_;
 };
