@@ -1,0 +1,79 @@
+// How long a change of page takes in a run: the data file written, the previous
+// page removed and a page of 50 items of mixed kinds built. The goal is less than
+// one frame at 60 Hz (16.7 ms), median, with the data file on this machine's disk.
+//
+//   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "BenchMain.h"
+#include "document/ItemKinds.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Strings.h"
+#include "runtime/wndQuestionnaire.h"
+
+namespace {
+
+QString Table(const QStringList& rows) { return rows.join(framework::Chr(5)); }
+
+QString Options(int count) {
+    QStringList rows;
+    for (int i = 1; i <= count; ++i) rows.append(QStringLiteral("Option %1").arg(i) + framework::Chr(4) + QString::number(i));
+    return Table(rows);
+}
+
+// A questionnaire of one section of 50 items, the answering kinds in turn with a
+// text between them, and an earlier run's answers (some 200 entries) in its results.
+std::unique_ptr<qDoc> FiftyItemDocument() {
+    auto doc = std::make_unique<qDoc>();
+    qSection* section = doc->Sections.first().get();
+    const ItemKindIndex kinds[] = {ItemKindIndex::Text, ItemKindIndex::MultipleChoice, ItemKindIndex::PickAllThatApply,
+                                   ItemKindIndex::RangeResponse, ItemKindIndex::TextResponse, ItemKindIndex::Keystroke};
+    for (int i = 0; i < 50; ++i) {
+        const ItemKind& kind = ItemKinds::Of(kinds[i % 6]);
+        auto item = std::make_shared<qItem>(section);
+        item->ItemType = kind.name;
+        item->ColumnName = QStringLiteral("q%1").arg(i);
+        item->RecordResponse = kind.recordsResponse;
+        const framework::DictionaryPtr& s = item->GetSettings();
+        s->SetValue(QStringLiteral("text"), QStringLiteral("Please read this paragraph before you answer the questions "
+                                                           "below; it runs over two or three lines of the page."));
+        s->SetValue(QStringLiteral("questiontext"), QStringLiteral("How much do you agree with statement %1?").arg(i));
+        s->SetValue(QStringLiteral("Options"), Options(5));
+        s->SetValue(QStringLiteral("ValueMin"), QStringLiteral("1"));
+        s->SetValue(QStringLiteral("ValueMax"), QStringLiteral("7"));
+        s->SetValue(QStringLiteral("LabelMin"), QStringLiteral("Not at all"));
+        s->SetValue(QStringLiteral("LabelMax"), QStringLiteral("Completely"));
+        section->InsertItem(section->Items.size(), item);
+    }
+    return doc;
+}
+
+void BM_SectionChange(benchmark::State& state) {
+    std::unique_ptr<qDoc> doc = FiftyItemDocument();
+    wndQuestionnaire window(true);
+    window.AttachDoc(doc.get());
+    for (int i = 0; i < 200; ++i)
+        window.Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
+    window.CurrentSection = 0;
+    window.BuildSection(0); // the data file is chosen once
+    for (auto _ : state) window.BuildSection(0);
+    state.counters["controls"] = double(window.TempControls.size());
+    window.Close();
+}
+BENCHMARK(BM_SectionChange)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The document's folder, and so the data file, on this machine's disk.
+    QTemporaryDir disk(QDir::currentPath() + QStringLiteral("/runtime_bench-XXXXXX"));
+    qputenv("TMPDIR", QFile::encodeName(disk.path()));
+    QApplication app(argc, argv);
+    return bench::RunBenchmarks(argc, argv);
+}
