@@ -23,6 +23,12 @@ public:
     bool Looping() const { return looping_; }
     void SetLooping(bool on) { looping_ = on; }
     bool Playing() const { return playing_; }
+    // Where the movie stands and how long it is, in the engine's own units (only
+    // their ratio counts); 0 until known.
+    double Position() const { return position_; }
+    void SetPosition(double position) { position_ = position; }
+    double Duration() const { return duration_; }
+    void SetDuration(double duration) { duration_ = duration; }
 
     // Starts playing and raises Play; nothing when it plays already.
     void StartPlaying();
@@ -39,4 +45,6 @@ private:
     bool withController_;
     bool looping_ = false;
     bool playing_ = false;
+    double position_ = 0;
+    double duration_ = 0;
 };
