@@ -52,6 +52,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // below, and the items' data columns carry its number. A row that does
         // not exist ends the build here, with the previous page still shown.
         section.setCurrentIterationRow(iteration);
+        LaunchProgram();
 
         RemoveControls();
         // The heading went with the previous page's controls.
