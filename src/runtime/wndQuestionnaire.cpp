@@ -25,6 +25,7 @@
 #include "framework/TimerControl.h"
 #include "runtime/SessionData.h"
 #include "runtime/TaggedPlayer.h"
+#include "runtime/wndDebug.h"
 
 namespace {
 
@@ -208,8 +209,11 @@ void wndQuestionnaire::btnExit_Open() { btnExit->SetVisible(testMode_); }
 
 void wndQuestionnaire::btnColumns_Open() { btnColumns->SetVisible(testMode_); }
 
+// The one live-data monitor, shown and set to watch this run.
 void wndQuestionnaire::btnColumns_Action() {
-    if (ShowLiveData) ShowLiveData();
+    wndDebug* monitor = wndDebug::Instance();
+    monitor->Show();
+    monitor->init(this);
 }
 
 // ---- window events --------------------------------------------------------------

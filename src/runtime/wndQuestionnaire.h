@@ -208,9 +208,6 @@ public:
     void btnColumns_Action();
     void btnForward_Action();
 
-    // Shows the live data of a test run; until it is set the button shows nothing.
-    std::function<void()> ShowLiveData;
-
     // ---- window events
     // Applies the mode when the window is first shown.
     void Event_Open();

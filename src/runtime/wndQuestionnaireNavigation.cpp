@@ -21,6 +21,7 @@
 #include "framework/TimerControl.h"
 #include "framework/WindowUtils.h"
 #include "framework/Yield.h"
+#include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -163,6 +164,7 @@ void wndQuestionnaire::Done() {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.Done."));
     }
     // Hidden whatever failed above: the run is over and its modal showing ends.
+    wndDebug::HideMonitor();
     Hide();
 }
 

@@ -1,0 +1,114 @@
+#include "runtime/wndDebug.h"
+
+#include "document/qSection.h"
+#include "framework/Listbox.h"
+#include "framework/TimerControl.h"
+#include "runtime/wndQuestionnaire.h"
+
+namespace {
+
+QPointer<wndDebug> theMonitor;
+
+framework::WindowDesign Design() {
+    using namespace framework;
+    WindowDesign d;
+    d.kind = WindowKind::Document;
+    d.title = QStringLiteral("Variables");
+    d.width = 204;
+    d.height = 245;
+    d.resizable = true;
+    d.closeBox = true;
+    d.minimizeBox = false;
+    d.controls = {
+        List(QStringLiteral("lstVars"), {0, 0, 204, 234}, 2)
+            .Headings({QStringLiteral("Column"), QStringLiteral("Value")})
+            .Size(10)
+            .Locks(true, true, true, true),
+        TimerRecord(QStringLiteral("tmrUpdate"), 250, 2),
+    };
+    return d;
+}
+
+} // namespace
+
+wndDebug* wndDebug::Instance() {
+    if (!theMonitor) {
+        theMonitor = new wndDebug();
+        theMonitor->Show();
+    }
+    return theMonitor;
+}
+
+bool wndDebug::IsOpen() { return !theMonitor.isNull(); }
+
+void wndDebug::HideMonitor() {
+    if (theMonitor) theMonitor->Hide();
+}
+
+wndDebug::wndDebug() : framework::Window(QStringLiteral("wndDebug"), Design()), LocalResults(framework::NewDictionary()) {
+    // Closing the monitor never ends the program, and it goes when closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(64, 64);
+    lstVars = Get<framework::Listbox>(QStringLiteral("lstVars"));
+    tmrUpdate = Get<framework::TimerControl>(QStringLiteral("tmrUpdate"));
+    lstVars->setFrameShape(QFrame::NoFrame);
+    lstVars->setFocusPolicy(Qt::NoFocus);
+    lstVars->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstVars->setDragEnabled(false);
+    lstVars->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstVars->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tmrUpdate->Action = [this] { tmrUpdate_Action(); };
+}
+
+wndDebug::~wndDebug() {
+    if (theMonitor == this) theMonitor = nullptr;
+}
+
+bool wndDebug::Event_CancelClose() {
+    // Gone at once, so that the next request makes a new monitor.
+    if (theMonitor == this) theMonitor = nullptr;
+    StopTimers();
+    return false;
+}
+
+void wndDebug::init(wndQuestionnaire* run) {
+    wq = run;
+    lstVars->DeleteAllRows();
+    rows_.clear();
+    LocalResults = framework::NewDictionary();
+    Update();
+}
+
+void wndDebug::tmrUpdate_Action() { Update(); }
+
+void wndDebug::Update() {
+    if (!isVisible() || wq.isNull() || !wq->isVisible()) return;
+    if (wq->MySection) DisplayValues(wq->MySection->iterationRow());
+    DisplayValues(wq->Results);
+}
+
+void wndDebug::DisplayValues(const framework::DictionaryPtr& d) {
+    if (!d) return;
+    for (int i = 0; i < d->Count(); ++i) {
+        const QString key = d->Key(i);
+        const QString value = d->ValueAt(i);
+        const QString folded = key.toCaseFolded();
+        const auto row = rows_.constFind(folded);
+        if (row == rows_.constEnd()) {
+            lstVars->AddRow(key);
+            const int added = lstVars->ListCount() - 1;
+            rows_.insert(folded, added);
+            LocalResults->SetValue(key, value);
+            lstVars->SetCell(added, 1, ShownValue(value));
+        } else if (LocalResults->Value(key) != value) {
+            LocalResults->SetValue(key, value);
+            lstVars->SetCell(*row, 1, ShownValue(value));
+        }
+    }
+}
+
+QString wndDebug::ShownValue(const QString& stored) {
+    const qsizetype equals = stored.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : stored.mid(equals + 1);
+}

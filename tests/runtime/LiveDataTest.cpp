@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <memory>
+
+#include "document/DocumentFolderFixture.h"
+#include "framework/Listbox.h"
+#include "framework/PushButton.h"
+#include "framework/TestSeams.h"
+#include "framework/TimerControl.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndDebug.h"
+#include "runtime/wndQuestionnaire.h"
+#include "support/WindowDriver.h"
+
+using framework::TestClock;
+using testsupport::WindowDriver;
+
+namespace {
+
+const QString kCell = QChar(4);
+const QString kRow = QChar(5);
+
+// A test run shown on a document whose first section iterates over two words
+// and whose second does not, with the random variable group = A.
+class LiveDataTest : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        doc = std::make_unique<qDoc>();
+        doc->InsertSection(1, std::make_shared<qSection>(doc.get()));
+        doc->Settings->SetValue("RandomVariables", "group" + kCell + "A,1");
+        const framework::DictionaryPtr s = doc->Sections[0]->GetSettings();
+        s->SetValue("Iterate", "TRUE");
+        s->SetValue("NumberOfIterations", "2");
+        s->SetValue("IterationOrder", "In Order");
+        s->SetValue("IterationOrderColumn", "order");
+        s->SetValue("IterationData", "word" + kRow + "apple" + kRow + "pear");
+        window = std::make_unique<wndQuestionnaire>(true);
+        window->AttachDoc(doc.get());
+        window->EventTimer->SetMode(framework::TimerMode::Off);
+        window->ButtonPrimer->SetMode(framework::TimerMode::Off);
+        Build(0, 0);
+        window->Show();
+    }
+    void TearDown() override {
+        if (wndDebug::IsOpen()) delete wndDebug::Instance();
+        window.reset();
+        doc->Close();
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    void Build(int section, int iteration) {
+        window->CurrentSection = section;
+        window->BuildSection(iteration);
+    }
+    // The monitor's rows as "key: value".
+    static QStringList Listed() {
+        framework::Listbox& list = *wndDebug::Instance()->lstVars;
+        QStringList rows;
+        for (int r = 0; r < list.ListCount(); ++r) rows << list.Cell(r, 0) + ": " + list.Cell(r, 1);
+        return rows;
+    }
+    // The results and the iteration row as text.
+    QString Watched() const {
+        QStringList entries;
+        for (const framework::DictionaryPtr& d : {window->Results, window->MySection->iterationRow()})
+            if (d)
+                for (int i = 0; i < d->Count(); ++i) entries << d->Key(i) + "=" + d->ValueAt(i);
+        return entries.join("|");
+    }
+
+    std::unique_ptr<qDoc> doc;
+    std::unique_ptr<wndQuestionnaire> window;
+};
+
+} // namespace
+
+TEST_F(LiveDataTest, TheListFollowsTheResultsFourTimesASecondAndChangesNothing) {
+    WindowDriver(*window).Push("btnColumns");
+    ASSERT_TRUE(wndDebug::IsOpen());
+    EXPECT_EQ(wndDebug::Instance()->Title(), "Variables");
+    EXPECT_EQ(wndDebug::Instance()->lstVars->Heading(1), "Value");
+    // Filled at once: the row's cells, then the results.
+    EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: A", "order: 0,1"}));
+
+    window->Results->SetValue("q1", "Text=a=b");
+    window->Results->SetValue("plain", "no equals sign");
+    window->Results->SetValue("GROUP", "RANDOM=B");
+    TestClock().AdvanceMilliseconds(249);
+    EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: A", "order: 0,1"}));
+    TestClock().AdvanceMilliseconds(1);
+    EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: B", "order: 0,1", "q1: a=b", "plain: "}));
+
+    // The next iteration rewrites its cell in place; a section without a row
+    // leaves the last cell listed.
+    Build(0, 1);
+    TestClock().AdvanceMilliseconds(250);
+    EXPECT_EQ(Listed().first(), "row.word: pear");
+    Build(1, 0);
+    window->Results->SetValue("late", "=1");
+    TestClock().AdvanceMilliseconds(250);
+    EXPECT_EQ(Listed(), (QStringList{"row.word: pear", "group: B", "order: 0,1", "q1: a=b", "plain: ", "late: 1"}));
+    EXPECT_EQ(Listed().filter("row.").size(), 1);
+
+    // Only read: the results, the row and the page stay as the run left them.
+    Build(0, 0);
+    const QString before = Watched();
+    const int controls = window->ControlCount();
+    TestClock().AdvanceMilliseconds(1000);
+    EXPECT_EQ(Watched(), before);
+    EXPECT_EQ(window->ControlCount(), controls);
+    EXPECT_EQ(window->CurrentSection, 0);
+}
+
+TEST_F(LiveDataTest, NothingIsRefreshedWhileEitherWindowIsHiddenAndTheRunsEndHidesTheMonitor) {
+    WindowDriver(*window).Push("btnColumns");
+    struct Case {
+        const char* hidden;
+        std::function<void(bool)> show;
+    };
+    const Case cases[] = {
+        {"run window", [this](bool on) { window->setVisible(on); }},
+        {"monitor", [](bool on) { wndDebug::Instance()->setVisible(on); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        const QStringList shown = Listed();
+        c.show(false);
+        window->Results->SetValue(QStringLiteral("k%1").arg(++n), "=x");
+        TestClock().AdvanceMilliseconds(500);
+        c.show(true);
+        EXPECT_EQ(Listed(), shown);
+        TestClock().AdvanceMilliseconds(250);
+        EXPECT_EQ(Listed().size(), shown.size() + 1);
+    }
+    // A second press starts the list afresh.
+    window->Results->Remove("k1");
+    WindowDriver(*window).Push("btnColumns");
+    EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: A", "order: 0,1", "k2: x"}));
+
+    window->Done();
+    EXPECT_FALSE(wndDebug::Instance()->isVisible());
+}
+
+TEST_F(LiveDataTest, TheCloseBoxDestroysTheMonitorAndTheNextPressMakesANewOne) {
+    WindowDriver(*window).Push("btnColumns");
+    wndDebug* first = wndDebug::Instance();
+    WindowDriver(*first).CloseBox();
+    EXPECT_FALSE(wndDebug::IsOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WindowDriver(*window).Push("btnColumns");
+    ASSERT_TRUE(wndDebug::IsOpen());
+    EXPECT_TRUE(wndDebug::Instance()->isVisible());
+    EXPECT_EQ(Listed().size(), 3);
+}
