@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,8 @@ constexpr char kUsableAnswer[] = "usable";
 } // namespace
 
 // ---- MediaSeam
+
+MoviePlayback::~MoviePlayback() = default;
 
 MediaSeam::~MediaSeam() = default;
 
@@ -335,6 +339,187 @@ void RealMedia::OpenMovie(const FolderItem& file, std::function<void(std::option
         std::optional<MovieInfo> result;
         if (TakeAnswer(*job, result)) answer(result);
     }
+}
+
+namespace {
+
+// Plays nothing: every movie it is given fails (the engine is not usable).
+class DeadPlayback : public MoviePlayback {
+public:
+    explicit DeadPlayback(QString problem) : problem_(std::move(problem)) {}
+    void SetSource(const FolderItem& file) override {
+        if (!file.IsNil() && Failed) Failed(problem_);
+    }
+    void Play() override {}
+    void Pause() override {}
+    void SetPositionMs(qint64) override {}
+    void SetLooping(bool) override {}
+    void SetVolume(double) override {}
+
+private:
+    QString problem_;
+};
+
+// A QMediaPlayer with its sound output and a sink for its pictures, on the
+// program's thread. The player says "playing" as soon as it is asked to play,
+// before the movie is ready, and stops at the end of a movie before it says the
+// end has come: Started waits until the movie is also ready, and a stop nobody
+// asked for is taken as the end when the end is said right after it.
+class RealPlayback : public QObject, public MoviePlayback {
+public:
+    RealPlayback() {
+        player_ = new QMediaPlayer();
+        audio_ = new QAudioOutput(player_);
+        sink_ = new QVideoSink(player_);
+        player_->setAudioOutput(audio_);
+        player_->setVideoSink(sink_);
+        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+                         [this](QMediaPlayer::MediaStatus status) { StatusChanged(status); });
+        QObject::connect(player_, &QMediaPlayer::playbackStateChanged, this,
+                         [this](QMediaPlayer::PlaybackState state) { StateChanged(state); });
+        QObject::connect(player_, &QMediaPlayer::errorOccurred, this,
+                         [this](QMediaPlayer::Error, const QString& message) { Fail(message); });
+        QObject::connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+            if (opened_ && !failed_ && DurationChanged) DurationChanged(std::max<qint64>(0, duration));
+        });
+        QObject::connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+            if (!source_.IsNil() && !failed_ && PositionChanged) PositionChanged(std::max<qint64>(0, position));
+        });
+        QObject::connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            if (!source_.IsNil() && !failed_ && frame.isValid() && Frame) Frame(frame);
+        });
+    }
+
+    ~RealPlayback() override {
+        *alive_ = false;
+        // Possibly within one of the player's own signals: it is let go of from
+        // the event loop, silent and without a movie.
+        player_->disconnect(this);
+        sink_->disconnect(this);
+        player_->setSource(QUrl());
+        player_->deleteLater();
+    }
+
+    void SetSource(const FolderItem& file) override {
+        source_ = FolderItem();
+        opened_ = failed_ = running_ = halted_ = false;
+        player_->setSource(QUrl());
+        if (file.IsNil()) return;
+        source_ = file;
+        player_->setSource(QUrl::fromLocalFile(file.Path()));
+    }
+
+    void Play() override {
+        if (source_.IsNil() || failed_) return;
+        halted_ = false;
+        player_->play();
+    }
+
+    void Pause() override {
+        if (source_.IsNil() || failed_) return;
+        halted_ = true;
+        player_->pause();
+    }
+
+    void SetPositionMs(qint64 positionMs) override {
+        if (!source_.IsNil() && !failed_) player_->setPosition(std::max<qint64>(0, positionMs));
+    }
+
+    void SetLooping(bool on) override { player_->setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once); }
+
+    void SetVolume(double volume) override { audio_->setVolume(float(std::clamp(volume, 0.0, 1.0))); }
+
+private:
+    static bool Ready(QMediaPlayer::MediaStatus status) {
+        return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia
+               || status == QMediaPlayer::BufferedMedia;
+    }
+
+    void StatusChanged(QMediaPlayer::MediaStatus status) {
+        if (source_.IsNil() || failed_) return;
+        if (status == QMediaPlayer::InvalidMedia) {
+            Fail(player_->errorString());
+        } else if (status == QMediaPlayer::EndOfMedia) {
+            if (running_) {
+                running_ = false;
+                if (Ended) Ended();
+            }
+        } else if (Ready(status)) {
+            if (!opened_) {
+                opened_ = true;
+                const FolderItem source = source_;
+                const std::shared_ptr<bool> alive = alive_;
+                if (Opened) Opened(std::max<qint64>(0, player_->duration()));
+                // Opened may have ended this playback or given it another movie.
+                if (!*alive || !(source_ == source) || failed_) return;
+            }
+            if (player_->playbackState() == QMediaPlayer::PlayingState) Start();
+        }
+    }
+
+    void StateChanged(QMediaPlayer::PlaybackState state) {
+        if (source_.IsNil() || failed_) return;
+        if (state == QMediaPlayer::PlayingState) {
+            if (opened_ && Ready(player_->mediaStatus())) Start();
+            return;
+        }
+        if (!running_) return;
+        if (halted_) {
+            running_ = false;
+            if (Paused) Paused();
+            return;
+        }
+        // Stopped by the engine: the end, when it says so right after.
+        const FolderItem source = source_;
+        QTimer::singleShot(0, this, [this, source] {
+            if (!running_ || !(source_ == source) || failed_ || player_->playbackState() == QMediaPlayer::PlayingState)
+                return;
+            running_ = false;
+            if (player_->mediaStatus() == QMediaPlayer::EndOfMedia) {
+                if (Ended) Ended();
+            } else if (Paused) {
+                Paused();
+            }
+        });
+    }
+
+    void Start() {
+        if (running_) return;
+        running_ = true;
+        if (Started) Started();
+    }
+
+    void Fail(const QString& message) {
+        if (source_.IsNil() || failed_) return;
+        failed_ = true;
+        running_ = false;
+        player_->stop();
+        if (Failed)
+            Failed(message.trimmed().isEmpty() ? QStringLiteral("The movie cannot be played.") : message.trimmed());
+    }
+
+    QMediaPlayer* player_;
+    QAudioOutput* audio_;
+    QVideoSink* sink_;
+    FolderItem source_;
+    bool opened_ = false;
+    bool failed_ = false;
+    // Started was reported and neither Paused, Ended nor Failed since.
+    bool running_ = false;
+    // The last request was to pause.
+    bool halted_ = false;
+    // False once this playback is gone, for code that runs on after a callback.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+std::unique_ptr<MoviePlayback> RealMedia::NewPlayback() {
+    if (QCoreApplication::instance() == nullptr || !MultimediaUsable())
+        return std::make_unique<DeadPlayback>(QCoreApplication::instance() == nullptr
+                                                  ? QStringLiteral("The multimedia back end could not be checked.")
+                                                  : MultimediaProblem());
+    return std::make_unique<RealPlayback>();
 }
 
 } // namespace framework

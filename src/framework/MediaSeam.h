@@ -12,6 +12,8 @@
 
 #include "framework/FolderItem.h"
 
+class QVideoFrame;
+
 namespace framework {
 
 // What the media engine reports of a movie or sound file it has opened.
@@ -20,6 +22,44 @@ struct MovieInfo {
     int height = 0;
     qint64 durationMs = 0;    // 0 when the engine cannot tell
     bool hasVideo = false;
+};
+
+// One movie being played for a movie player. The player asks; the engine
+// answers through the callbacks, from the event loop or already within the call
+// that asked. A callback may take the movie away or start it again; one left
+// unset is not called.
+class MoviePlayback {
+public:
+    virtual ~MoviePlayback();
+
+    // The movie to play, not yet playing; a nil item takes the movie away, and
+    // nothing more is reported of the one before.
+    virtual void SetSource(const FolderItem& file) = 0;
+    // Starts or goes on playing; from the start once the movie has played to its end.
+    virtual void Play() = 0;
+    // Stops where the movie stands.
+    virtual void Pause() = 0;
+    virtual void SetPositionMs(qint64 positionMs) = 0;
+    // A looping movie starts again at its end without ending.
+    virtual void SetLooping(bool on) = 0;
+    // From 0 (silent) to 1.
+    virtual void SetVolume(double volume) = 0;
+
+    // The engine can play the movie; its length (0 when it cannot tell).
+    std::function<void(qint64 durationMs)> Opened;
+    // The engine found it longer or shorter than it first said.
+    std::function<void(qint64 durationMs)> DurationChanged;
+    // The movie cannot be played; nothing more is reported of it.
+    std::function<void(const QString& problem)> Failed;
+    // Pictures or sound are really coming: asked to play and the movie ready.
+    std::function<void()> Started;
+    // Stopped before its end, asked to or not.
+    std::function<void()> Paused;
+    // Played to its end and stopped there.
+    std::function<void()> Ended;
+    std::function<void(qint64 positionMs)> PositionChanged;
+    // A picture to show.
+    std::function<void(const QVideoFrame& frame)> Frame;
 };
 
 // The media engine (Qt Multimedia on its GStreamer back end) as the program
@@ -42,6 +82,10 @@ public:
     // never waits long: answer runs before OpenMovie returns when the engine has
     // answered within kOpenWaitMs, otherwise later from the event loop.
     virtual void OpenMovie(const FolderItem& file, std::function<void(std::optional<MovieInfo>)> answer) = 0;
+
+    // A player of its own for one movie player. The real one plays nothing while
+    // the engine is not usable: every movie it is given then fails.
+    virtual std::unique_ptr<MoviePlayback> NewPlayback() = 0;
 
     // How long OpenMovie may keep its caller waiting for the engine.
     static constexpr int kOpenWaitMs = 100;
@@ -76,6 +120,7 @@ public:
     void CheckMultimediaUsable(std::function<void(bool usable)> answer) override;
     QString MultimediaProblem() override;
     void OpenMovie(const FolderItem& file, std::function<void(std::optional<MovieInfo>)> answer) override;
+    std::unique_ptr<MoviePlayback> NewPlayback() override;
 
     // How long the child may take, and how long the engine may take to open a movie.
     static constexpr int kProbeTimeoutMs = 20000;

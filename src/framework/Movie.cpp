@@ -52,6 +52,15 @@ int Movie::NaturalWidth() const { return Get().info.width; }
 
 int Movie::NaturalHeight() const { return Get().info.height; }
 
+void Movie::TakeNaturalSize(int width, int height) const {
+    Data& data = Get();
+    if (data.info.width > 0 && data.info.height > 0) return;
+    if (width <= 0 || height <= 0) return;
+    data.info.width = width;
+    data.info.height = height;
+    data.info.hasVideo = true;
+}
+
 bool Movie::HasVideo() const { return Get().info.hasVideo; }
 
 double Movie::Duration() const { return static_cast<double>(Get().info.durationMs) / 1000.0; }

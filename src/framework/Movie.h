@@ -39,6 +39,9 @@ public:
     int NaturalWidth() const;
     int NaturalHeight() const;
     bool HasVideo() const;
+    // A movie whose size the engine did not tell takes it from its first picture
+    // shown; a size already known stays.
+    void TakeNaturalSize(int width, int height) const;
     // The length in seconds; 0 when the engine cannot tell.
     double Duration() const;
 

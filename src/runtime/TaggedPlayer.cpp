@@ -1,17 +1,12 @@
 #include "runtime/TaggedPlayer.h"
 
-TaggedPlayer::TaggedPlayer(QWidget* parent, bool withController)
-    : framework::MoviePlayer(parent), withController_(withController) {}
+TaggedPlayer::TaggedPlayer(QWidget* parent, bool withController) : framework::MoviePlayer(parent, withController) {}
 
-void TaggedPlayer::StartPlaying() {
-    if (playing_) return;
-    playing_ = true;
+void TaggedPlayer::PlaybackStarted() {
     if (Play) Play();
 }
 
-void TaggedPlayer::StopPlaying() {
-    if (!playing_) return;
-    playing_ = false;
+void TaggedPlayer::PlaybackStopped(bool) {
     if (Stop) Stop();
 }
 
