@@ -8,6 +8,7 @@
 #include "item_editors/ItemEditors.h"
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
+#include "runtime/wndRuntime.h"
 #include "settings_dialogs/SettingsDialogs.h"
 #include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
@@ -24,6 +25,8 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     QDXFileTypes::Initialize();
     InstallShellWindows(app);
     app.RunQuestionnaire = [](const framework::FolderItem& folder) { QuestionnaireUtils::RunQuestionnaire(folder); };
+    // A questionnaire beside the program: its full-screen start window.
+    app.ShowRuntimeStartWindow = [] { wndRuntime::ShowRuntime(); };
     RuntimeHooks::SetBindingStore([&app](const QString& key) { return app.GetBinding(key); },
                                   [&app](const QString& key, const QString& value) { app.SetBinding(key, value); });
     if (seams == ProgramSeams::Real) {
