@@ -46,7 +46,8 @@ framework::WindowDesign Design(bool testMode) {
     d.title = QStringLiteral("Questionnaire");
     d.width = 534;
     d.height = 511;
-    d.closeBox = false;
+    // Closing a test run's window is Exit; a participant's run has no close box.
+    d.closeBox = testMode;
     d.background = Qt::white;
     const QColor black(Qt::black);
     d.controls = {
@@ -121,6 +122,8 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     btnColumns->Action = [this] { btnColumns_Action(); };
     btnForward->Action = [this] { btnForward_Action(); };
     FormScroller->ValueChanged = [this] { FormScroller_ValueChanged(); };
+    EventTimer->Action = [this] { EventTimer_Action(); };
+    ButtonPrimer->Action = [this] { ButtonPrimer_Action(); };
     WatchKeys();
 
     // The window takes its run size now, so the anchored controls stand where

@@ -81,8 +81,3 @@ framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
     }
     return member;
 }
-
-// Interim: the movie rules come with the timed events.
-void wndQuestionnaire::aMovie_Open(framework::MoviePlayer*) {}
-void wndQuestionnaire::aMovie_Play(framework::MoviePlayer*) {}
-void wndQuestionnaire::aMovie_Stop(framework::MoviePlayer*) {}
