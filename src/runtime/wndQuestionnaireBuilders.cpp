@@ -5,6 +5,7 @@
 // Section building decides the left edges and widths and moves CurrentY on.
 
 #include <QFontMetricsF>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -39,7 +40,14 @@ const QString kException = QStringLiteral("Exception");
 // Sizes and positions from arithmetic on settings saturate; a width or height
 // never goes below 0.
 qint32 Whole(double value) { return framework::ToInt32(value); }
-qint32 Extent(double value) { return std::max<qint32>(0, Whole(value)); }
+// A size no control exceeds, and a position within reach of it, so that no
+// rectangle's far edge overflows however absurd the settings.
+constexpr qint32 kLargestExtent = QWIDGETSIZE_MAX;
+qint32 Extent(double value) { return std::clamp<qint32>(Whole(value), 0, kLargestExtent); }
+qint32 Position(qint32 value) { return std::clamp<qint32>(value, -kLargestExtent, kLargestExtent); }
+QRect Box(qint32 left, qint32 top, double width, double height) {
+    return QRect(Position(left), Position(top), Extent(width), Extent(height));
+}
 qint32 Sum(qint32 a, qint32 b) { return Whole(double(a) + double(b)); }
 
 // A flag setting is on only when it reads "TRUE", in any letter case.
@@ -92,7 +100,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
         label->setFont(framework::DesignFont(label->font(), fontName, size, bold));
         SetColors(label, Require(MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
         label->SetText(text);
-        label->SetBounds(QRect(left, CurrentY, Extent(width), label->Height()));
+        label->SetBounds(Box(left, CurrentY, width, label->Height()));
         SetTextHeight(label);
         AddRectControl(label);
         return label;
@@ -124,7 +132,7 @@ framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, 
     framework::Canvas* canvas = nullptr;
     try {
         canvas = Require(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
-        canvas->SetBounds(QRect(left, CurrentY, Extent(width), Extent(height)));
+        canvas->SetBounds(Box(left, CurrentY, width, height));
         AddRectControl(canvas);
         return canvas;
     }
@@ -154,7 +162,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
     try {
         box = Require(dynamic_cast<framework::CheckBox*>(NewRunMember(QStringLiteral("aCheckBox"))), "aCheckBox");
         qDoc* doc = Require(MyDoc, "MyDoc");
-        PlaceOnGroup(box, parent, QRect(left, CurrentY, 20, box->Height()));
+        PlaceOnGroup(box, parent, Box(left, CurrentY, 20, box->Height()));
         SetTextSize(box, doc->LabelSize());
         box->SetCaption(QStringLiteral(" "));
         // The caption is a label of its own beside the box, recorded before it.
@@ -180,7 +188,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         qDoc* doc = Require(MyDoc, "MyDoc");
         radio->SetCaption(QStringLiteral(" "));
         if (withCaption) {
-            PlaceOnGroup(radio, parent, QRect(left, CurrentY, 20, radio->Height()));
+            PlaceOnGroup(radio, parent, Box(left, CurrentY, 20, radio->Height()));
             SetTextSize(radio, doc->LabelSize());
             framework::Label* label = Require(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
                                                               Sum(left, 22), Extent(double(width) - 22)),
@@ -188,7 +196,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
             label->SetBounds(label->Bounds().translated(0, 3));
         } else {
             // Without a caption the button keeps its template's width and text size.
-            PlaceOnGroup(radio, parent, QRect(left, CurrentY, radio->Width(), radio->Height()));
+            PlaceOnGroup(radio, parent, Box(left, CurrentY, radio->Width(), radio->Height()));
         }
         RuntimeHooks::SetBinding(*radio, column + QLatin1Char('=') + value);
         // A column not answered yet leaves every button cleared, also one whose
@@ -205,7 +213,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
             auto* tick = Require(dynamic_cast<framework::Separator*>(NewRunMember(QStringLiteral("aTickMark"))),
                                  "aTickMark");
             const QRect button = radio->Bounds();
-            tick->SetBounds(QRect(Sum(button.left(), 6), Sum(button.top(), 24), tick->Width(), tick->Height()));
+            tick->SetBounds(Box(Sum(button.left(), 6), Sum(button.top(), 24), tick->Width(), tick->Height()));
             AddRectControl(tick);
         }
         return radio;
@@ -255,7 +263,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
         SetColors(w, doc->TextColor().ToQColor(), doc->BackgroundColor().ToQColor());
         qint32 height = made->Height();
         if (multiline) height = FieldHeight(fieldHeight, size).value_or(height);
-        made->SetBounds(QRect(left, CurrentY, Extent(width), height));
+        made->SetBounds(Box(left, CurrentY, width, height));
         RuntimeHooks::SetBinding(*made, column);
         AddRectControl(made);
         return made;
@@ -284,10 +292,10 @@ framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint
                 picture.Width() <= width ? picture : MediaUtils::ScaledImage(picture, width, picture.Height());
             if (shown.IsNil()) {
                 canvas->SetBackdrop(QImage());
-                canvas->SetBounds(QRect(left, CurrentY, 0, 0));
+                canvas->SetBounds(Box(left, CurrentY, 0, 0));
             } else {
                 canvas->SetBackdrop(shown.Image());
-                canvas->SetBounds(QRect(left, CurrentY, shown.Width(), shown.Height()));
+                canvas->SetBounds(Box(left, CurrentY, shown.Width(), shown.Height()));
             }
         }
         AddRectControl(canvas);
@@ -318,7 +326,7 @@ framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& 
         const double room = std::max<qint32>(0, maxWidth);
         const double scale = w > room ? room / w : 1.0;
         // 16 pixels for the controller, with or without one.
-        player->SetBounds(QRect(left, CurrentY, Extent(w * scale), Extent(double(Whole(h * scale)) + 16)));
+        player->SetBounds(Box(left, CurrentY, w * scale, double(Whole(h * scale)) + 16));
         player->SetEnabled(true);
         player->SetLooping(Flag(it, QStringLiteral("Loop")));
         // Starts at once, while the page is still being built.
@@ -346,7 +354,7 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
         qDoc* doc = Require(MyDoc, "MyDoc");
         viewer = Require(dynamic_cast<framework::HTMLViewer*>(NewRunMember(QStringLiteral("aHTMLview"))),
                          "aHTMLview");
-        viewer->SetBounds(QRect(left, CurrentY, Extent(width), Extent(height)));
+        viewer->SetBounds(Box(left, CurrentY, width, height));
         // Relative links ("Images/cat.jpg") resolve in the document folder.
         viewer->LoadHTML(html, doc->location);
         AddRectControl(viewer);
