@@ -9,6 +9,11 @@
 #include "document/MediaUtils.h"
 #include "framework/MediaSeam.h"
 #include "framework/TestSeams.h"
+#include "support/WindowDriver.h"
+#include "document/ItemKinds.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
@@ -138,6 +143,43 @@ TEST_F(MoviePlaybackTest, ARealMovieRaisesPlayThenStopAtItsEnd) {
         EXPECT_GE(logged.player.Position(), 0.95 * logged.player.Duration());
         EXPECT_GT(logged.player.Duration(), 0);
     }
+    framework::InstallTestSeams();
+}
+
+// A page whose movie continues the section: played for real, its end moves the
+// run on to the next page.
+TEST_F(MoviePlaybackTest, ARealMovieThatContinuesTheSectionMovesTheRunOnWhenItEnds) {
+    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
+    if (!framework::MediaSeam::Get().MultimediaUsable()) {
+        const QString problem = framework::MediaSeam::Get().MultimediaProblem();
+        framework::InstallTestSeams();
+        GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
+    }
+    const FolderItem ball(QStringLiteral(QUANDRIX_TEST_DATA "/../../framework/data/movies/ball.avi"));
+    ASSERT_TRUE(ball.IsFile());
+    WriteBytes(MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos).Child(QStringLiteral("ball.avi")), ReadBytes(ball));
+    doc->InsertSection(1, std::make_shared<qSection>(doc.get()));
+    auto movie = std::make_shared<qItem>(doc->Sections[0].get());
+    movie->ItemType = ItemKinds::Of(ItemKindIndex::Video).name;
+    for (const auto& [key, value] : {std::pair<QString, QString>{"video", "ball.avi"}, {"PlayAuto", "TRUE"},
+                                     {"ContinueOnComplete", "TRUE"}, {"Width", "160"}, {"Height", "120"}})
+        movie->GetSettings()->SetValue(key, value);
+    doc->Sections[0]->InsertItem(0, movie);
+
+    bool movedOn = false;
+    testsupport::ScriptWindow(QStringLiteral("wndQuestionnaire"), [&](testsupport::WindowDriver& d) {
+        auto& run = static_cast<wndQuestionnaire&>(d.Window());
+        // The run's clocks tick on virtual time while the movie plays in real time.
+        movedOn = WaitFor(
+            [&] {
+                framework::TestClock().AdvanceMilliseconds(100);
+                return run.CurrentSection == 1;
+            },
+            15000);
+        run.Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_TRUE(movedOn);
     framework::InstallTestSeams();
 }
 
