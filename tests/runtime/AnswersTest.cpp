@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <memory>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
@@ -21,6 +22,10 @@
 using framework::Control;
 using framework::TestClock;
 using framework::TestMessages;
+
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
 
 namespace {
 
@@ -271,7 +276,6 @@ TEST_F(AnswersTest, AnswersShownAgainWhileAPageIsBuiltAreNotRecordedAgain) {
 
 namespace {
 
-const QString kCell = QChar(4);
 
 // A run of two sections: the first has a text field and a key "a" that
 // continues, the second a key "a" that does not.
@@ -293,15 +297,8 @@ protected:
         AddItem(0, "Keystroke Response", "k", {{"Options", "a" + kCell + "apple"}, {"ContinueOnKeystroke", "TRUE"}});
         AddItem(1, "Keystroke Response", "k2", {{"Options", "a" + kCell + "apple"}});
     }
-    void AddItem(int section, const QString& kind, const QString& column,
-                 std::initializer_list<std::pair<QString, QString>> settings) {
-        qSection* s = doc->Sections[section].get();
-        auto item = std::make_shared<qItem>(s);
-        item->ItemType = kind;
-        item->GetSettings()->SetValue("ItemType", kind);
-        item->SetColumnName(column);
-        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
-        s->InsertItem(s->Items.size(), item);
+    void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings) {
+        runtest::AddItem(*doc, section, kind, column, settings);
     }
 
     std::unique_ptr<qDoc> doc;

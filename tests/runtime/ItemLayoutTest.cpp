@@ -3,6 +3,7 @@
 #include <QImage>
 #include <memory>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
@@ -19,16 +20,13 @@
 
 using framework::Control;
 
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
+
 namespace {
 
-const QString kCell = QString(QChar(4));
-const QString kRow = QString(QChar(5));
 
-QString Table(std::initializer_list<QStringList> rows) {
-    QStringList out;
-    for (const QStringList& row : rows) out.append(row.join(kCell));
-    return out.join(kRow);
-}
 
 // A test run's window (ControlWidth 588, inner width 562, choice width 542) on a
 // document with text size 14; items are laid out from CurrentY 41, as below a

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "framework/TestSeams.h"
 #include "runtime/RuntimeHooks.h"
@@ -13,10 +14,12 @@
 using framework::FolderItem;
 using framework::TestSystem;
 
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
+
 namespace {
 
-const QString kCell = QChar(4);
-const QString kRow = QChar(5);
 const QString kNotFound = QStringLiteral(
     "Launch Program has issues | wndQuestionnaire.LaunchProgram: could not find a program or shortcut named ");
 

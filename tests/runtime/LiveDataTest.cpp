@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <memory>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
@@ -17,10 +18,12 @@
 using framework::TestClock;
 using testsupport::WindowDriver;
 
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
+
 namespace {
 
-const QString kCell = QChar(4);
-const QString kRow = QChar(5);
 
 // A test run shown on a document whose first section iterates over two words
 // and whose second does not, with the random variable group = A.

@@ -45,6 +45,19 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
+// Puts the real media engine behind the seam; when it cannot play here, puts the
+// test seams back and tells why.
+QString InstallRealMedia() {
+    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
+    if (framework::MediaSeam::Get().MultimediaUsable()) return QString();
+    const QString problem = framework::MediaSeam::Get().MultimediaProblem();
+    framework::InstallTestSeams();
+    return problem.isNull() ? QStringLiteral("") : problem;
+}
+
+// The two-second movie examples/src/make_media.py makes.
+FolderItem BallMovie() { return FolderItem(QStringLiteral(QUANDRIX_TEST_DATA "/../../framework/data/movies/ball.avi")); }
+
 class MoviePlaybackTest : public documenttest::DocumentFolderTest {
 protected:
     void SetUp() override {
@@ -124,13 +137,9 @@ TEST_F(MoviePlaybackTest, TheRunWindowsMoviesReachTheEngineAndGoWithTheirPage) {
 // The real engine plays the two-second movie that examples/src/make_media.py
 // makes; Play comes when it starts and Stop at its end.
 TEST_F(MoviePlaybackTest, ARealMovieRaisesPlayThenStopAtItsEnd) {
-    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
-    if (!framework::MediaSeam::Get().MultimediaUsable()) {
-        const QString problem = framework::MediaSeam::Get().MultimediaProblem();
-        framework::InstallTestSeams();
-        GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
-    }
-    const FolderItem ball(QStringLiteral(QUANDRIX_TEST_DATA "/../../framework/data/movies/ball.avi"));
+    const QString problem = InstallRealMedia();
+    if (!problem.isNull()) GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
+    const FolderItem ball = BallMovie();
     ASSERT_TRUE(ball.IsFile());
     {
         LoggedPlayer logged;
@@ -149,13 +158,9 @@ TEST_F(MoviePlaybackTest, ARealMovieRaisesPlayThenStopAtItsEnd) {
 // A page whose movie continues the section: played for real, its end moves the
 // run on to the next page.
 TEST_F(MoviePlaybackTest, ARealMovieThatContinuesTheSectionMovesTheRunOnWhenItEnds) {
-    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
-    if (!framework::MediaSeam::Get().MultimediaUsable()) {
-        const QString problem = framework::MediaSeam::Get().MultimediaProblem();
-        framework::InstallTestSeams();
-        GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
-    }
-    const FolderItem ball(QStringLiteral(QUANDRIX_TEST_DATA "/../../framework/data/movies/ball.avi"));
+    const QString problem = InstallRealMedia();
+    if (!problem.isNull()) GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
+    const FolderItem ball = BallMovie();
     ASSERT_TRUE(ball.IsFile());
     WriteBytes(MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos).Child(QStringLiteral("ball.avi")), ReadBytes(ball));
     doc->InsertSection(1, std::make_shared<qSection>(doc.get()));

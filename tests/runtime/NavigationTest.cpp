@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
 #include "framework/Dictionary.h"
@@ -21,10 +22,12 @@ using framework::TestMessages;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
+
 namespace {
 
-const QString kCell = QChar(4);
-const QString kRow = QChar(5);
 
 // Where the run stands: section and iteration, or the end of the run.
 struct Place {
@@ -73,15 +76,8 @@ protected:
         Set(section, "Password", "secret");
     }
     std::shared_ptr<qItem> AddItem(int section, const QString& kind, const QString& column,
-                                   std::initializer_list<std::pair<QString, QString>> settings = {}) {
-        qSection* s = doc->Sections[section].get();
-        auto item = std::make_shared<qItem>(s);
-        item->ItemType = kind;
-        item->GetSettings()->SetValue("ItemType", kind);
-        item->SetColumnName(column);
-        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
-        s->InsertItem(s->Items.size(), item);
-        return item;
+                                   runtest::Settings settings = {}) {
+        return runtest::AddItem(*doc, section, kind, column, settings);
     }
 
     // Runs the document (a test run of one section when section >= 0, a test

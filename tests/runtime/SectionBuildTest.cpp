@@ -3,6 +3,7 @@
 #include <QImage>
 #include <memory>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/MediaUtils.h"
 #include "framework/CheckBox.h"
@@ -20,16 +21,13 @@
 
 using framework::Control;
 
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
+
 namespace {
 
-const QString kCell = QString(QChar(4));
-const QString kRow = QString(QChar(5));
 
-QString Table(std::initializer_list<QStringList> rows) {
-    QStringList out;
-    for (const QStringList& row : rows) out.append(row.join(kCell));
-    return out.join(kRow);
-}
 
 // An item that the answer "skip" = "yes" leaves out.
 const std::pair<QString, QString> kSkippable{"Conditions", Table({{"skip", "=", "yes"}})};

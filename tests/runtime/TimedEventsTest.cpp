@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
 #include "framework/MediaSeam.h"
@@ -18,16 +19,13 @@
 
 using framework::TestClock;
 
+using runtest::kCell;
+using runtest::kRow;
+using runtest::Table;
+
 namespace {
 
-const QString kCell = QChar(4);
-const QString kRow = QChar(5);
 
-QString Table(std::initializer_list<QStringList> rows) {
-    QStringList out;
-    for (const QStringList& row : rows) out.append(row.join(kCell));
-    return out.join(kRow);
-}
 
 // How far a movie of 10 s has got; or one whose length the engine has not told
 // yet, or one the engine cannot play.
@@ -55,15 +53,8 @@ protected:
     void Set(int section, std::initializer_list<std::pair<QString, QString>> settings) {
         for (const auto& [key, value] : settings) doc->Sections[section]->GetSettings()->SetValue(key, value);
     }
-    void AddItem(int section, const QString& kind, const QString& column,
-                 std::initializer_list<std::pair<QString, QString>> settings) {
-        qSection* s = doc->Sections[section].get();
-        auto item = std::make_shared<qItem>(s);
-        item->ItemType = kind;
-        item->GetSettings()->SetValue("ItemType", kind);
-        item->SetColumnName(column);
-        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
-        s->InsertItem(s->Items.size(), item);
+    void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings) {
+        runtest::AddItem(*doc, section, kind, column, settings);
     }
     // A text item, hidden at first when hidden is set, with its timing rows.
     void AddText(std::initializer_list<QStringList> timing, bool hidden = false) {

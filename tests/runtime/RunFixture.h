@@ -1,0 +1,44 @@
+#pragma once
+
+// What the run tests share: the table texts of settings, items added to a
+// section of a document, and the real media engine when the machine has one.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+
+namespace runtest {
+
+// Cells of a table row are separated by chr(4), rows by chr(5).
+inline const QString kCell = QString(QChar(4));
+inline const QString kRow = QString(QChar(5));
+
+inline QString Table(std::initializer_list<QStringList> rows) {
+    QStringList out;
+    for (const QStringList& row : rows) out.append(row.join(kCell));
+    return out.join(kRow);
+}
+
+using Settings = std::initializer_list<std::pair<QString, QString>>;
+
+// A new item of kind at the end of the section, recording into column.
+inline std::shared_ptr<qItem> AddItem(qDoc& doc, int section, const QString& kind, const QString& column,
+                                      Settings settings = {}) {
+    qSection* s = doc.Sections[section].get();
+    auto item = std::make_shared<qItem>(s);
+    item->ItemType = kind;
+    item->GetSettings()->SetValue(QStringLiteral("ItemType"), kind);
+    item->SetColumnName(column);
+    for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
+    s->InsertItem(s->Items.size(), item);
+    return item;
+}
+
+} // namespace runtest
