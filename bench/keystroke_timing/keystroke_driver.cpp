@@ -1,0 +1,177 @@
+// Runs a questionnaire of one page that answers keys, for bench/keystroke_timing.sh.
+//
+//   keystroke_driver <folder> <keys> <end key>
+//
+// Writes into <folder> (which must be empty or missing) a questionnaire of one
+// section with two Keystroke Response items: "k" accepts each character of
+// <keys>, "end" accepts <end key> and continues, which ends the run. The run is
+// then taken exactly as the program takes it (full screen, the program's own
+// start-up installation), and these lines go to standard output:
+//
+//   offset_us <n>    CLOCK_MONOTONIC microseconds minus the program's microsecond
+//                    clock (both count the same monotonic time)
+//   window <id>      the X window of the run window
+//   section_us <n>   the program's clock when the page was complete (the moment
+//                    the recorded seconds count from)
+//   ready            the page stands on screen and waits for keys
+//   native <keycode> <us>
+//                    after the run, one per X key press: CLOCK_MONOTONIC
+//                    microseconds when it reached the main thread, before Qt
+//                    made a key event of it
+//   data <path>      after the run: the session data file written
+//
+// Exit status 0 when the run ended through its end key and wrote its data file.
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
+
+#include "app/Install.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Application.h"
+#include "framework/Clock.h"
+#include "framework/FolderItem.h"
+#include "runtime/RunDriver.h"
+#include "runtime/wndQuestionnaire.h"
+#include "shell/QuandrixApp.h"
+
+namespace {
+
+qint64 MonotonicMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The monotonic clock minus the program's clock, from the reading of the
+// program's clock that the two monotonic readings around it bracket closest.
+qint64 ClockOffset() {
+    qint64 best = -1, offset = 0;
+    for (int i = 0; i < 200; ++i) {
+        const qint64 before = MonotonicMicroseconds();
+        const qint64 program = framework::Clock::Get().Microseconds();
+        const qint64 after = MonotonicMicroseconds();
+        if (best < 0 || after - before < best) {
+            best = after - before;
+            offset = (before + after) / 2 - program;
+        }
+    }
+    return offset;
+}
+
+void AddKeystrokeItem(qSection& section, const QString& column, const QString& keys, bool continues) {
+    const QChar cell(4), row(5);
+    QString options;
+    for (const QChar key : keys) {
+        if (!options.isEmpty()) options += row;
+        options += QString(key) + cell + key;
+    }
+    auto item = std::make_shared<qItem>(&section);
+    const framework::DictionaryPtr& settings = item->GetSettings();
+    settings->SetValue(QStringLiteral("ItemType"), QStringLiteral("Keystroke Response"));
+    settings->SetValue(QStringLiteral("RecordResponse"), QStringLiteral("TRUE"));
+    settings->SetValue(QStringLiteral("ColumnName"), column);
+    settings->SetValue(QStringLiteral("Options"), options);
+    settings->SetValue(QStringLiteral("ContinueOnKeystroke"), continues ? "TRUE" : "FALSE");
+    item->FromDictionary(settings);
+    section.InsertItem(section.Items.size(), item);
+}
+
+// Writes the questionnaire's form.qdx into folder.
+bool WriteQuestionnaire(const QString& folder, const QString& keys, const QString& endKey) {
+    qDoc doc;
+    doc.Settings->SetValue(QStringLiteral("ForwardEnabledOnCompletion"), QStringLiteral("FALSE"));
+    doc.Settings->SetValue(QStringLiteral("BackButtonEnabled"), QStringLiteral("FALSE"));
+    qSection& section = *doc.Sections[0];
+    section.GetSettings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Keys"));
+    AddKeystrokeItem(section, QStringLiteral("k"), keys, false);
+    AddKeystrokeItem(section, QStringLiteral("end"), endKey, true);
+    const QByteArray bytes = doc.AsUtf8();
+    doc.Close();
+    if (!QDir().mkpath(folder)) return false;
+    QFile file(QDir(folder).filePath(QStringLiteral("form.qdx")));
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size();
+}
+
+// Notes the monotonic time at which each X key press reaches the program's
+// main thread, before Qt makes a key event of it.
+class NativeKeyTimes : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        // xcb_generic_event_t: the response type in its first byte, 2 for a key press.
+        const auto* event = static_cast<const unsigned char*>(message);
+        if (type == "xcb_generic_event_t" && (event[0] & 0x7f) == 2) times.push_back({event[1], MonotonicMicroseconds()});
+        return false;
+    }
+    // The key code (the event's detail byte) and the time of each press.
+    std::vector<std::pair<int, qint64>> times;
+};
+
+wndQuestionnaire* RunWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<wndQuestionnaire*>(widget)) return window;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || QString::fromLocal8Bit(argv[3]).size() != 1) {
+        std::fprintf(stderr, "usage: keystroke_driver <folder> <keys> <end key>\n");
+        return 2;
+    }
+    framework::Application qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quandrix"));
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    QuandrixApp app;
+    InstallProgram(app, ProgramSeams::Real);
+    app.InitBindings();
+
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (QDir(folder).exists() && !QDir(folder).isEmpty()) {
+        std::fprintf(stderr, "%s is not empty\n", argv[1]);
+        return 2;
+    }
+    if (!WriteQuestionnaire(folder, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))) {
+        std::fprintf(stderr, "could not write the questionnaire into %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("offset_us %lld\n", static_cast<long long>(ClockOffset()));
+    std::fflush(stdout);
+
+    // Watches for the page to stand on screen, then stops watching, so that
+    // nothing of this program's own runs while the keys come.
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
+        wndQuestionnaire* window = RunWindow();
+        if (window == nullptr || window->TimeSectionStarted <= 0 || window->windowHandle() == nullptr
+            || !window->windowHandle()->isExposed())
+            return;
+        watch.stop();
+        std::printf("window %llu\nsection_us %.0f\nready\n", static_cast<unsigned long long>(window->winId()),
+                    window->TimeSectionStarted);
+        std::fflush(stdout);
+    });
+    watch.start();
+
+    NativeKeyTimes native;
+    native.times.reserve(100000);
+    qtApp.installNativeEventFilter(&native);
+    QuestionnaireUtils::RunQuestionnaire(framework::FolderItem(folder));
+    qtApp.removeNativeEventFilter(&native);
+    for (const auto& [keycode, time] : native.times) std::printf("native %d %lld\n", keycode, static_cast<long long>(time));
+
+    const QFileInfoList files = QDir(QDir(folder).filePath(QStringLiteral("Data"))).entryInfoList(QDir::Files);
+    for (const QFileInfo& file : files) std::printf("data %s\n", qPrintable(file.absoluteFilePath()));
+    std::fflush(stdout);
+    return files.size() == 1 ? 0 : 1;
+}
