@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/DocumentHooks.h"
+#include "editor/wndOverview.h"
 #include "framework/MediaSeam.h"
 #include "item_editors/ItemEditors.h"
 #include "runtime/RunDriver.h"
@@ -25,6 +26,7 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     QDXFileTypes::Initialize();
     InstallShellWindows(app);
     app.RunQuestionnaire = [](const framework::FolderItem& folder) { QuestionnaireUtils::RunQuestionnaire(folder); };
+    app.CreateEditorWindow = []() -> std::unique_ptr<QuestionnaireEditor> { return std::make_unique<wndOverview>(); };
     // A questionnaire beside the program: its full-screen start window.
     app.ShowRuntimeStartWindow = [] { wndRuntime::ShowRuntime(); };
     RuntimeHooks::SetBindingStore([&app](const QString& key) { return app.GetBinding(key); },

@@ -1,0 +1,289 @@
+// The editor window as the application opens it: named after its document
+// folder, its outline, the modified marker, its Window-menu entry, Save and Save
+// As, and the question about unsaved changes when it closes.
+
+#include <QCoreApplication>
+
+#include "document/StructureFixture.h"
+#include "editor/StructureList.h"
+#include "editor/wndOverview.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuDispatcher.h"
+#include "framework/MenuItem.h"
+#include "framework/TestSeams.h"
+#include "shell/ShellFixture.h"
+
+using framework::FolderItem;
+
+namespace {
+
+const QString kChangedTitle = QStringLiteral("Changed Title");
+
+class EditorWindowTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The real editor window, as the program makes it.
+        app_->CreateEditorWindow = []() -> std::unique_ptr<QuestionnaireEditor> { return std::make_unique<wndOverview>(); };
+    }
+
+    wndOverview& Front() {
+        EXPECT_FALSE(app().EditorWindows().isEmpty());
+        return *dynamic_cast<wndOverview*>(app().EditorWindows().first());
+    }
+    wndOverview& OpenNew() {
+        // The first New of a session shows the launcher.
+        if (!app().NewDocumentEnabled()) app().NewDocument();
+        app().NewDocument();
+        return Front();
+    }
+    wndOverview& Open(const FolderItem& folder) {
+        app().OpenDocument(folder);
+        return Front();
+    }
+
+    // A stored questionnaire of that layout (StructureFixture.h).
+    FolderItem MakeStored(const QString& name, const QString& layout) const {
+        qDoc doc;
+        structuretest::Build(doc, layout);
+        const FolderItem folder = MakeDocumentFolder(name, doc.AsString().toUtf8());
+        doc.Close();
+        return folder;
+    }
+
+    // A change that shows in form.qdx once saved.
+    static void Change(wndOverview& window) {
+        window.MyDoc->Settings->SetValue(QStringLiteral("WindowTitle"), kChangedTitle);
+        window.MyDoc->Dirty = true;
+    }
+
+    // The dirty-state timer's period passes.
+    static void Tick() { framework::TestClock().AdvanceMilliseconds(250); }
+    // The application takes a closed window back from the event loop.
+    static void Settle() { QCoreApplication::sendPostedEvents(); }
+
+    static framework::MenuItem& Item(const QString& name) { return *QuandrixApp::MenuBar().FindItem(name); }
+    static bool Choose(wndOverview& window, const QString& name) {
+        return QuandrixApp::MenuBar().Dispatcher().Dispatch(&window, Item(name));
+    }
+    static bool EnabledIn(wndOverview& window, const QString& name) {
+        QuandrixApp::MenuBar().Dispatcher().UpdateEnabling(&window);
+        return Item(name).Enabled();
+    }
+
+    QStringList MenuEntries() const {
+        QStringList texts;
+        for (const framework::MenuItem* entry : app_->DocumentsMenu) texts.append(entry->Text());
+        return texts;
+    }
+};
+
+// ---- opening --------------------------------------------------------------------------
+
+TEST_F(EditorWindowTest, OpensNewAndStoredQuestionnairesNamedAfterTheirFolders) {
+    wndOverview& first = OpenNew();
+    wndOverview& second = OpenNew();
+    wndOverview& stored = Open(MakeStored(QStringLiteral("Reading"), QStringLiteral("A B*:x,y C")));
+
+    struct Expect {
+        wndOverview* window;
+        QString title;
+        int rows;
+    };
+    for (const Expect& e : {Expect{&first, "Untitled Questionnaire", 1}, Expect{&second, "Untitled Questionnaire 2", 1},
+                            Expect{&stored, "Reading", 5}}) {
+        SCOPED_TRACE(e.title.toStdString());
+        EXPECT_EQ(e.window->Title(), e.title);
+        EXPECT_EQ(e.window->windowTitle(), e.title + "[*]");
+        EXPECT_TRUE(e.window->isVisible());
+        EXPECT_EQ(e.window->lstStructure()->ListCount(), e.rows);
+        EXPECT_FALSE(e.window->MyDoc->Dirty);
+        Tick();
+        EXPECT_FALSE(e.window->isWindowModified());
+    }
+    EXPECT_EQ(stored.lstStructure()->RowKey(3), "1,1");
+    EXPECT_EQ(MenuEntries(), (QStringList{"Untitled Questionnaire", "Untitled Questionnaire 2", "Reading"}));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(EditorWindowTest, TheModifiedMarkerAndSaveFollowTheDirtyFlag) {
+    wndOverview& window = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));
+    EXPECT_FALSE(EnabledIn(window, "FileSave"));
+    EXPECT_TRUE(EnabledIn(window, "FileSaveAs"));
+    EXPECT_TRUE(EnabledIn(window, "FileCloseWindow"));
+
+    Change(window);
+    EXPECT_FALSE(window.isWindowModified());
+    Tick();
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_TRUE(EnabledIn(window, "FileSave"));
+
+    EXPECT_TRUE(Choose(window, "FileSave"));
+    EXPECT_FALSE(window.MyDoc->Dirty);
+    EXPECT_TRUE(ReadBytes(window.DocumentFolder().Child("form.qdx")).contains(kChangedTitle.toUtf8()));
+    Tick();
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(window.Title(), "Doc");
+}
+
+// ---- Save and Save As --------------------------------------------------------------------
+
+struct SaveCase {
+    const char* name;
+    bool stored;
+    const char* command;
+    QString chosen; // the folder chosen in the save dialog; empty: cancelled
+    QString title;  // afterwards
+    bool dirty;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorSave : public EditorWindowTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(EditorSave, TheWindowTakesTheNameOfTheFolderSavedTo) {
+    const SaveCase& c = GetParam();
+    wndOverview& window = c.stored ? Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A"))) : OpenNew();
+    const FolderItem before = window.DocumentFolder();
+    Change(window);
+    if (c.chosen.isEmpty()) framework::TestChooser().QueueCancel(framework::ChooserKind::SaveFolder);
+    else framework::TestChooser().QueueFolder(Root().Child(c.chosen));
+
+    EXPECT_TRUE(Choose(window, c.command));
+
+    EXPECT_EQ(window.Title(), c.title);
+    EXPECT_EQ(MenuEntries(), QStringList{c.title});
+    EXPECT_EQ(window.MyDoc->Dirty, c.dirty);
+    if (c.chosen.isEmpty()) {
+        EXPECT_EQ(window.DocumentFolder(), before);
+    } else {
+        EXPECT_EQ(window.DocumentFolder().Path(), Root().Child(c.chosen).Path());
+        EXPECT_TRUE(ReadBytes(window.DocumentFolder().Child("form.qdx")).contains(kChangedTitle.toUtf8()));
+    }
+    Tick();
+    EXPECT_EQ(window.isWindowModified(), c.dirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, EditorSave,
+    ::testing::Values(SaveCase{"FirstSaveOfANewOne", false, "FileSave", "Results", "Results", false},
+                      SaveCase{"FirstSaveCancelled", false, "FileSave", "", "Untitled Questionnaire", true},
+                      SaveCase{"SaveAsOfAStoredOne", true, "FileSaveAs", "Results2", "Results2", false},
+                      SaveCase{"SaveAsCancelled", true, "FileSaveAs", "", "Doc", true}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EditorWindowTest, AFailedSaveSaysSoAndKeepsTheChanges) {
+    const FolderItem folder = MakeStored(QStringLiteral("Doc"), QStringLiteral("A"));
+    wndOverview& window = Open(folder);
+    // form.qdx cannot be replaced: a folder stands in its place.
+    const FolderItem form = folder.Child(QStringLiteral("form.qdx"));
+    ASSERT_TRUE(QFile::remove(form.Path()));
+    ASSERT_TRUE(form.CreateAsFolder());
+    Change(window);
+
+    Choose(window, "FileSave");
+    EXPECT_EQ(framework::TestMessages().Requests().size(), 1);
+    EXPECT_TRUE(window.MyDoc->Dirty);
+    Tick();
+    EXPECT_TRUE(window.isWindowModified());
+
+    // Choosing "Save" in the close question keeps the window open when the save fails.
+    framework::TestMessages().ClearRecorded();
+    framework::TestMessages().QueueAnswer("Save");
+    window.close();
+    Settle();
+    EXPECT_EQ(framework::TestMessages().Requests().size(), 2); // the question, then why the save failed
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(app().EditorWindows().size(), 1);
+    EXPECT_TRUE(window.MyDoc->Dirty);
+}
+
+// ---- closing -------------------------------------------------------------------------------
+
+enum class Doc { Stored, Untitled };
+
+struct CloseCase {
+    const char* name;
+    Doc doc;
+    bool dirty;
+    QString answer;  // to the save-changes question; empty: not asked
+    QString chosen;  // the folder a new one's first save is given; empty: cancelled
+    bool staysOpen;
+    bool savedToDisk; // form.qdx (of the stored folder, or of the folder chosen) holds the change
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorClose : public EditorWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(EditorClose, TheCloseBoxAsksAboutUnsavedChanges) {
+    const CloseCase& c = GetParam();
+    const FolderItem stored = MakeStored(QStringLiteral("Doc"), QStringLiteral("A"));
+    wndOverview& window = c.doc == Doc::Stored ? Open(stored) : OpenNew();
+    const FolderItem folder = window.DocumentFolder();
+    const QString title = window.Title();
+    Change(window);
+    window.MyDoc->Dirty = c.dirty;
+    if (!c.answer.isEmpty()) framework::TestMessages().QueueAnswer(c.answer);
+    if (c.doc == Doc::Untitled && c.answer == "Save") {
+        if (c.chosen.isEmpty()) framework::TestChooser().QueueCancel(framework::ChooserKind::SaveFolder);
+        else framework::TestChooser().QueueFolder(Root().Child(c.chosen));
+    }
+
+    window.close();
+    Settle();
+
+    const QList<framework::MessageRequest>& asked = framework::TestMessages().Requests();
+    ASSERT_EQ(asked.size(), c.answer.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty()) {
+        EXPECT_EQ(asked[0].message, "Do you want to save the changes to " + title + "?");
+        EXPECT_EQ(asked[0].buttons, (QStringList{"Save", "Cancel", "Don't Save"}));
+        EXPECT_EQ(asked[0].ClosedAnswer(), "Cancel");
+    }
+    EXPECT_EQ(app().EditorWindows().size(), c.staysOpen ? 1 : 0);
+    EXPECT_EQ(MenuEntries().size(), c.staysOpen ? 1 : 0);
+    if (c.staysOpen) {
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.MyDoc->Dirty);
+    }
+    // The last window closed ends the program through its quit path.
+    EXPECT_EQ(app().Quitting(), !c.staysOpen);
+    // A new questionnaire keeps its temporary folder exactly while its window is open.
+    if (c.doc == Doc::Untitled) EXPECT_EQ(folder.Exists(), c.staysOpen);
+    const FolderItem written = c.chosen.isEmpty() ? stored : Root().Child(c.chosen);
+    EXPECT_EQ(ReadBytes(written.Child("form.qdx")).contains(kChangedTitle.toUtf8()), c.savedToDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, EditorClose,
+    ::testing::Values(CloseCase{"UnchangedClosesUnasked", Doc::Stored, false, "", "", false, false},
+                      CloseCase{"UntouchedNewOneGoesWithItsFolder", Doc::Untitled, false, "", "", false, false},
+                      CloseCase{"SaveWritesAndCloses", Doc::Stored, true, "Save", "", false, true},
+                      CloseCase{"SaveOfANewOneAsksForAFolder", Doc::Untitled, true, "Save", "Kept", false, true},
+                      CloseCase{"CancelledFolderKeepsTheWindow", Doc::Untitled, true, "Save", "", true, false},
+                      CloseCase{"CancelKeepsTheWindow", Doc::Stored, true, "Cancel", "", true, false},
+                      CloseCase{"DontSaveDiscards", Doc::Stored, true, "Don't Save", "", false, false},
+                      CloseCase{"DontSaveDropsANewOne", Doc::Untitled, true, "Don't Save", "", false, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EditorWindowTest, TheWindowMenuEntryComesAndGoesWithTheWindow) {
+    wndOverview& doc = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));
+    wndOverview& other = Open(MakeStored(QStringLiteral("Other"), QStringLiteral("B")));
+    ASSERT_EQ(MenuEntries(), (QStringList{"Doc", "Other"}));
+
+    // Choosing an entry brings its window to the front.
+    const int docEntry = app().DocumentsMenu[0]->Index();
+    QuandrixApp::MenuBar().Dispatcher().Dispatch(&other, *QuandrixApp::MenuBar().FindItem("DocumentMenuItem", docEntry));
+    EXPECT_EQ(&Front(), &doc);
+
+    // Close Window closes the window it is chosen in, and that one only.
+    EXPECT_TRUE(Choose(other, "FileCloseWindow"));
+    Settle();
+    EXPECT_EQ(MenuEntries(), QStringList{"Doc"});
+    ASSERT_EQ(app().EditorWindows().size(), 1);
+    EXPECT_EQ(app().EditorWindows().first(), &doc);
+    EXPECT_TRUE(doc.isVisible());
+    EXPECT_FALSE(app().Quitting());
+}
+
+} // namespace
