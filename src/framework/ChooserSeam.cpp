@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 
 namespace framework {
 
@@ -46,6 +47,17 @@ FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes)
     const QString filter = FileTypes::DialogFilter(fileTypes);
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
+}
+
+QString RealChooser::PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) {
+    const KeepFrontWindow front;
+    QMenu menu(title, QApplication::activeWindow());
+    for (const QString& entry : entries) {
+        if (entry == QLatin1String("-")) menu.addSeparator();
+        else menu.addAction(entry);
+    }
+    const QAction* chosen = menu.exec(where);
+    return chosen == nullptr ? QString() : chosen->text();
 }
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -10,7 +11,7 @@ namespace framework {
 
 // The kinds of standard chooser the program shows. Each has one function of
 // ChooserSeam; kinds are added as the windows that need them arrive.
-enum class ChooserKind { SaveFolder, SelectFolder, OpenFile };
+enum class ChooserKind { SaveFolder, SelectFolder, OpenFile, PopupMenu };
 
 // One chooser shown to the person at the computer.
 struct ChooserRequest {
@@ -18,6 +19,7 @@ struct ChooserRequest {
     QString title;
     QString proposedName; // the name filled in beforehand (save choosers)
     QString fileTypes;    // the type names an open-file chooser is filtered with
+    QStringList entries;  // a pop-up menu's entries
 };
 
 // Every standard file, folder or colour chooser goes through the installed seam.
@@ -34,6 +36,10 @@ public:
     // registered file types named in fileTypes (names separated by ";", as
     // "image/any; image/png"; see FileTypes); nil when they cancel.
     virtual FolderItem OpenFile(const QString& title, const QString& fileTypes) = 0;
+    // The entry the person chose from a pop-up menu called title with these
+    // entries (an entry "-" is a separator line), opened at a global position;
+    // "" when they close it without a choice.
+    virtual QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) = 0;
 
     // The installed seam; a RealChooser until another is installed.
     static ChooserSeam& Get();
@@ -47,6 +53,7 @@ public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
     FolderItem SelectFolder(const QString& title) override;
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
+    QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) override;
 };
 
 } // namespace framework

@@ -11,6 +11,7 @@ QString KindName(ChooserKind kind) {
     case ChooserKind::SaveFolder: return QStringLiteral("save folder");
     case ChooserKind::SelectFolder: return QStringLiteral("select folder");
     case ChooserKind::OpenFile: return QStringLiteral("open file");
+    case ChooserKind::PopupMenu: return QStringLiteral("pop-up menu");
     }
     return QStringLiteral("chooser");
 }
@@ -33,38 +34,55 @@ const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& reque
 }
 
 FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
-    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName, QString()});
+    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName, QString(), {}});
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
 
 FolderItem ScriptedChooser::SelectFolder(const QString& title) {
-    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString(), QString()});
+    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString(), QString(), {}});
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
 
 FolderItem ScriptedChooser::OpenFile(const QString& title, const QString& fileTypes) {
-    ChooserRequest request{ChooserKind::OpenFile, title, QString(), fileTypes};
+    ChooserRequest request{ChooserKind::OpenFile, title, QString(), fileTypes, {}};
     const Answer* answer = Next(request);
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
 
-void ScriptedChooser::QueueOpenFile(const FolderItem& file) { answers_.append({ChooserKind::OpenFile, false, file}); }
+QString ScriptedChooser::PopupMenu(const QString& title, const QStringList& entries, const QPoint&) {
+    const Answer* answer = Next({ChooserKind::PopupMenu, title, QString(), QString(), entries});
+    if (answer == nullptr || answer->cancelled) return QString();
+    if (answer->entry == QLatin1String("-") || !entries.contains(answer->entry)) {
+        ReportTestFailure(QStringLiteral("The pop-up menu \"%1\" offers no entry \"%2\"").arg(title, answer->entry));
+        return QString();
+    }
+    return answer->entry;
+}
+
+void ScriptedChooser::QueuePopupChoice(const QString& entry) {
+    answers_.append({ChooserKind::PopupMenu, false, FolderItem(), entry});
+}
+
+void ScriptedChooser::QueueOpenFile(const FolderItem& file) { answers_.append({ChooserKind::OpenFile, false, file, {}}); }
 
 void ScriptedChooser::QueueSelectedFolder(const FolderItem& folder) {
-    answers_.append({ChooserKind::SelectFolder, false, folder});
+    answers_.append({ChooserKind::SelectFolder, false, folder, {}});
 }
 
 void ScriptedChooser::QueueFolder(const FolderItem& folder) {
-    answers_.append({ChooserKind::SaveFolder, false, folder});
+    answers_.append({ChooserKind::SaveFolder, false, folder, {}});
 }
 
-void ScriptedChooser::QueueCancel(ChooserKind kind) { answers_.append({kind, true, FolderItem()}); }
+void ScriptedChooser::QueueCancel(ChooserKind kind) { answers_.append({kind, true, FolderItem(), {}}); }
 
 QStringList ScriptedChooser::QueuedAnswers() const {
     QStringList out;
     for (const Answer& answer : answers_)
         out.append(KindName(answer.kind) + QStringLiteral(": ")
-                   + (answer.cancelled ? QStringLiteral("cancel") : answer.item.IsNil() ? QString() : answer.item.Path()));
+                   + (answer.cancelled                        ? QStringLiteral("cancel")
+                      : answer.kind == ChooserKind::PopupMenu ? answer.entry
+                      : answer.item.IsNil()                   ? QString()
+                                                              : answer.item.Path()));
     return out;
 }
 

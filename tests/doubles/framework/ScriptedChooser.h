@@ -17,6 +17,7 @@ public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
     FolderItem SelectFolder(const QString& title) override;
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
+    QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) override;
 
     // The next save-folder chooser answers with this place.
     void QueueFolder(const FolderItem& folder);
@@ -24,6 +25,9 @@ public:
     void QueueSelectedFolder(const FolderItem& folder);
     // The next open-file chooser answers with this file.
     void QueueOpenFile(const FolderItem& file);
+    // The next pop-up menu answers with this entry; one that the menu does not
+    // offer (or a separator) is a test failure and closes the menu without a choice.
+    void QueuePopupChoice(const QString& entry);
     // The next chooser of this kind is cancelled.
     void QueueCancel(ChooserKind kind);
 
@@ -37,6 +41,7 @@ private:
         ChooserKind kind;
         bool cancelled;
         FolderItem item;
+        QString entry;
     };
     // The queued answer for a request of this kind, or nullptr after reporting a failure.
     const Answer* Next(const ChooserRequest& request);
