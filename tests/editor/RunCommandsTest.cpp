@@ -1,0 +1,254 @@
+// The editor's run, test and data commands: which document, section and mode a
+// run gets and where its data land, which folder the data viewer opens, and
+// clearing the test data.
+
+#include <QDir>
+#include <QFile>
+
+#include "document/DocumentFolderFixture.h"
+#include "document/StructureFixture.h"
+#include "editor/RunCommands.h"
+#include "editor/StructureList.h"
+#include "framework/PushButton.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+#include "support/WindowDriver.h"
+
+namespace {
+
+using framework::FolderItem;
+using framework::TestMessages;
+using framework::TestModal;
+using testsupport::ScriptWindow;
+using testsupport::WindowDriver;
+
+// A document of sections P, Q (with items a and b, shown) and R in a temporary
+// folder of its own, shown in a structure list, with the commands over both.
+class RunCommandsTest : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        doc = new qDoc();
+        structuretest::Build(*doc, "P Q*:a,b R");
+        doc->FocusItem(-1, -1);
+        doc->UndoSave();
+        doc->Dirty = false;
+        host = std::make_unique<QWidget>();
+        list = new StructureList(host.get());
+        list->SetDocument(doc);
+        list->Rebuilt = [this] { ++rebuilds; };
+        list->UpdateList();
+        rebuilds = 0;
+        commands = std::make_unique<RunCommands>(doc, *list);
+    }
+    void TearDown() override {
+        commands.reset();
+        host.reset();
+        if (doc != nullptr) doc->Close();
+        delete doc;
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    FolderItem Folder(const QString& name) const { return doc->location.Child(name); }
+
+    // The document, its snapshots, its change mark and the list stay as they were.
+    void ExpectDocumentUntouched(const QString& layout, qint32 undoMax) {
+        EXPECT_EQ(structuretest::Layout(*doc), layout);
+        EXPECT_EQ(doc->GetUndoMax(), undoMax);
+        EXPECT_FALSE(doc->Dirty);
+        EXPECT_EQ(rebuilds, 0);
+    }
+
+    qDoc* doc = nullptr;
+    std::unique_ptr<QWidget> host;
+    StructureList* list = nullptr;
+    std::unique_ptr<RunCommands> commands;
+    int rebuilds = 0;
+};
+
+wndQuestionnaire& RunOf(WindowDriver& d) { return static_cast<wndQuestionnaire&>(d.Window()); }
+
+TEST_F(RunCommandsTest, RunsGetTheDocumentTheSectionAndTheModeAndWriteIntoTheirFolder) {
+    struct Case {
+        const char* name;
+        void (RunCommands::*command)();
+        int row;            // the current row (-1: none); rows: P, Q, a, b, R
+        bool test;          // a test run
+        int shownSection;   // the section the run starts at
+        QString forward;    // the forward button's caption
+        QString dataFolder; // where the session file lands
+    };
+    const Case cases[] = {
+        {"test the section of a section row", &RunCommands::TestSection, 4, true, 2, "OK", "Test Data"},
+        {"test the section of an item row", &RunCommands::TestSection, 3, true, 1, "OK", "Test Data"},
+        {"test all", &RunCommands::TestAll, 4, true, 0, ">>", "Test Data"},
+        {"run", &RunCommands::RunQuestionnaire, 1, false, 0, ">>", "Data"},
+    };
+    const QString layout = structuretest::Layout(*doc);
+    const qint32 undoMax = doc->GetUndoMax();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->SetListIndex(c.row);
+        bool test = !c.test;
+        int shown = -1;
+        QString forward;
+        qDoc* runDoc = nullptr;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            test = RunOf(d).testMode();
+            shown = RunOf(d).CurrentSection;
+            forward = RunOf(d).btnForward->Caption();
+            runDoc = RunOf(d).MyDoc;
+            if (test)
+                d.Push("btnExit");
+            else
+                RunOf(d).Done();
+        });
+        (commands.get()->*c.command)();
+        EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        TestModal().Clear();
+        // The document in memory, unsaved changes included.
+        EXPECT_EQ(runDoc, doc);
+        EXPECT_EQ(test, c.test);
+        EXPECT_EQ(shown, c.shownSection);
+        EXPECT_EQ(forward, c.forward);
+        EXPECT_EQ(Names(Folder(c.dataFolder)).size(), 1);
+        EXPECT_TRUE(Names(Folder(c.dataFolder)).value(0).endsWith(".txt"));
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+        ExpectDocumentUntouched(layout, undoMax);
+        QDir(Folder(c.dataFolder).Path()).removeRecursively();
+    }
+}
+
+TEST_F(RunCommandsTest, TestSectionNeedsASelectedRow) {
+    list->SetListIndex(-1);
+    commands->TestSection();
+    EXPECT_TRUE(TestModal().Shown().isEmpty());
+    EXPECT_EQ(TakeMessages(), QStringList{"No Section Selected | You need to select a section to test."});
+    EXPECT_FALSE(Folder("Test Data").Exists());
+
+    // The menu offers it for a single section row only.
+    struct Case {
+        QList<int> rows;
+        bool offered;
+    };
+    const Case cases[] = {{{}, false}, {{0}, true}, {{4}, true}, {{2}, false}, {{0, 4}, false}};
+    for (const Case& c : cases) {
+        list->SetListIndex(-1);
+        for (int row : c.rows) list->SetSelected(row, true);
+        EXPECT_EQ(commands->CanTestSection(), c.offered) << c.rows.size();
+    }
+}
+
+TEST_F(RunCommandsTest, ARunWithoutADocumentOrSectionsSaysSoAndRunsNothing) {
+    structuretest::Build(*doc, "");
+    commands->TestAll();
+    commands->RunQuestionnaire();
+    qDoc* held = doc;
+    doc = nullptr;
+    commands->TestAll();
+    doc = held;
+    EXPECT_TRUE(TestModal().Shown().isEmpty());
+    EXPECT_EQ(TakeMessages(), QStringList({"Error | QuestionnaireUtils DoQuestionnaire: document has no sections!",
+                                           "Error | QuestionnaireUtils DoQuestionnaire: document has no sections!",
+                                           "Error | QuestionnaireUtils DoQuestionnaire: nil document."}));
+}
+
+TEST_F(RunCommandsTest, TheViewerOpensOnTheDataFolderOrThereIsNone) {
+    struct Case {
+        const char* name;
+        void (RunCommands::*command)();
+        QString folder;
+        bool completedOnly;
+    };
+    const Case cases[] = {
+        {"test data", &RunCommands::ViewTestData, "Test Data", false},
+        {"actual data", &RunCommands::ViewActualData, "Data", false},
+        {"completed web data", &RunCommands::ViewCompletedWebData, "Data", true},
+    };
+    QStringList opened;
+    RuntimeHooks::SetDataViewer([&](const FolderItem& folder, bool completedOnly) {
+        opened.append(folder.Path() + (completedOnly ? " completed" : ""));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (commands.get()->*c.command)();
+        EXPECT_EQ(TakeMessages(), QStringList{"No Data Found | There is no data to view!"});
+        ASSERT_TRUE(Folder(c.folder).CreateAsFolder());
+        (commands.get()->*c.command)();
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(opened, QStringList{Folder(c.folder).Path() + (c.completedOnly ? " completed" : "")});
+        opened.clear();
+        QDir(Folder(c.folder).Path()).removeRecursively();
+    }
+    ExpectDocumentUntouched("P Q*:a,b R", doc->GetUndoMax());
+}
+
+// ---- Clear Test Data --------------------------------------------------------------
+
+class ClearDataTest : public RunCommandsTest {
+protected:
+    void SetUp() override {
+        RunCommandsTest::SetUp();
+        WriteBytes(Folder("Test Data").Child("one.txt"), "1");
+        WriteBytes(Folder("Test Data").Child("two.txt"), "2");
+        WriteBytes(Folder("Test Data").Child("old").Child("three.txt"), "3");
+        WriteBytes(Folder("Data").Child("real.txt"), "r");
+        WriteBytes(Root().Child("outside").Child("keep.txt"), "k");
+    }
+
+    QStringList Trashed() const { return Names(Trash()); }
+};
+
+TEST_F(ClearDataTest, TheTestDataGoToTheTrashOnlyOnceTheAuthorAgrees) {
+    const qint32 undoMax = doc->GetUndoMax();
+    TestMessages().QueueAnswer("No");
+    commands->ClearData();
+    EXPECT_EQ(TakeMessages(), QStringList{"Clear Test Data | Are you sure you want to move all test data to the trash?"});
+    EXPECT_EQ(Names(Folder("Test Data")), QStringList({"old", "one.txt", "two.txt"}));
+
+    TestMessages().QueueAnswer("Yes");
+    commands->ClearData();
+    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_TRUE(Folder("Test Data").IsDirectory());
+    EXPECT_TRUE(Names(Folder("Test Data")).isEmpty());
+    EXPECT_EQ(Trashed(), QStringList({"old", "one.txt", "two.txt"}));
+    EXPECT_EQ(ReadBytes(Trash().Child("old").Child("three.txt")), "3");
+    EXPECT_EQ(Names(Folder("Data")), QStringList{"real.txt"});
+    ExpectDocumentUntouched("P Q*:a,b R", undoMax);
+
+    // Nothing left: nothing is asked.
+    commands->ClearData();
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(ClearDataTest, LinksAreNeverFollowedOutOfTheFolder) {
+    const FolderItem outside = Root().Child("outside");
+    // A link inside goes itself; what it leads to stays.
+    ASSERT_TRUE(QFile::link(outside.Path(), Folder("Test Data").Child("to outside").Path()));
+    ASSERT_TRUE(QFile::link(outside.Child("keep.txt").Path(), Folder("Test Data").Child("to keep").Path()));
+    ASSERT_TRUE(QFile::link(Root().Child("nowhere").Path(), Folder("Test Data").Child("dangling").Path()));
+    TestMessages().QueueAnswer("Yes");
+    commands->ClearData();
+    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_TRUE(Names(Folder("Test Data")).isEmpty());
+    EXPECT_EQ(Trashed(), QStringList({"old", "one.txt", "two.txt"}));
+    EXPECT_EQ(Names(outside), QStringList{"keep.txt"});
+
+    // A "Test Data" that is itself a link is not emptied, nor is anything asked.
+    QDir(Folder("Test Data").Path()).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside.Path(), Folder("Test Data").Path()));
+    commands->ClearData();
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(Names(outside), QStringList{"keep.txt"});
+
+    // Nor is a missing one, or a file of that name.
+    QFile::remove(Folder("Test Data").Path());
+    commands->ClearData();
+    WriteBytes(Folder("Test Data"), "x");
+    commands->ClearData();
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(ReadBytes(Folder("Test Data")), "x");
+}
+
+} // namespace
