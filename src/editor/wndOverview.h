@@ -68,7 +68,7 @@ public:
     // The dirty-state timer's action: the modified marker follows the document's Dirty flag.
     void UpdateDirty_Action();
 
-    // The questionnaire shown; nil before NewDoc or LoadDoc and after Close.
+    // The questionnaire shown; nil before NewDoc or LoadDoc, closed after Close.
     std::unique_ptr<qDoc> MyDoc;
     // The window's entry in the Window menu, while an application object exists
     // and the window is open.

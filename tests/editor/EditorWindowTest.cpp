@@ -266,6 +266,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"DontSaveDropsANewOne", Doc::Untitled, true, "Don't Save", "", false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EditorWindowTest, QuittingAsksEachChangedWindowAndStopsAtCancel) {
+    wndOverview& doc = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));
+    wndOverview& other = Open(MakeStored(QStringLiteral("Other"), QStringLiteral("B")));
+    Change(doc);
+    Change(other);
+    framework::TestMessages().QueueAnswer("Don't Save");
+    framework::TestMessages().QueueAnswer("Cancel");
+
+    EXPECT_FALSE(app().QuitRequested());
+
+    QStringList asked;
+    for (const framework::MessageRequest& r : framework::TestMessages().Requests()) asked.append(r.message);
+    EXPECT_EQ(asked, (QStringList{"Do you want to save the changes to Other?", "Do you want to save the changes to Doc?"}));
+    ASSERT_EQ(app().EditorWindows().size(), 1);
+    EXPECT_EQ(app().EditorWindows().first(), &doc);
+    EXPECT_TRUE(doc.isVisible());
+    EXPECT_EQ(MenuEntries(), QStringList{"Doc"});
+    EXPECT_FALSE(app().Quitting());
+}
+
 TEST_F(EditorWindowTest, TheWindowMenuEntryComesAndGoesWithTheWindow) {
     wndOverview& doc = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));
     wndOverview& other = Open(MakeStored(QStringLiteral("Other"), QStringLiteral("B")));
