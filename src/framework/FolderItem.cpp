@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStandardPaths>
 #include <QtDebug>
 
 #include <algorithm>
@@ -547,6 +548,15 @@ bool FolderItem::MoveFileTo(const FolderItem& destination) const {
 
 bool FolderItem::MoveToTrash() const {
     RequireNotNil();
+    // Without a trash folder of its own to use, Qt would put the item into
+    // "files" (and its record into "info") of the current folder: the trash is
+    // made here first, and nothing moves when it cannot be.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return false;
+    const QString trash = data + QStringLiteral("/Trash");
+    const bool made = !QFileInfo::exists(trash);
+    if (!QDir().mkpath(trash)) return false;
+    if (made) QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return QFile::moveToTrash(path_);
 }
 

@@ -279,6 +279,16 @@ TEST_F(FolderItemTest, MovesToTheTrash) {
     EXPECT_FALSE(file.Exists());
     EXPECT_EQ(Content(FolderItem(dir_.filePath("share/Trash/files/doomed.txt"))), "bye");
     EXPECT_FALSE(Root().Child("missing").MoveToTrash());
+    // No trash folder can be made: nothing moves, nor lands in the current folder.
+    ASSERT_TRUE(QDir(dir_.filePath("share/Trash")).removeRecursively());
+    const FolderItem kept = MakeFile("kept.txt", "stay");
+    MakeFile("share/Trash", "not a folder");
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    EXPECT_FALSE(kept.MoveToTrash());
+    QDir::setCurrent(current);
+    EXPECT_EQ(Content(kept), "stay");
+    EXPECT_FALSE(Root().Child("files").Exists());
     if (wasSet) qputenv("XDG_DATA_HOME", saved);
     else qunsetenv("XDG_DATA_HOME");
 }
