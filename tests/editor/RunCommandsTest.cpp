@@ -222,6 +222,15 @@ TEST_F(ClearDataTest, TheTestDataGoToTheTrashOnlyOnceTheAuthorAgrees) {
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
+TEST_F(ClearDataTest, WhatCouldNotGoToTheTrashIsNamedAndStays) {
+    // No trash can be made where a file stands in its place.
+    WriteBytes(Trash().Parent(), "not a folder");
+    TestMessages().QueueAnswer("Yes");
+    commands->ClearData();
+    EXPECT_EQ(TakeMessages().value(1), "Clear Test Data | These could not be moved to the trash:\rold\rone.txt\rtwo.txt");
+    EXPECT_EQ(Names(Folder("Test Data")), QStringList({"old", "one.txt", "two.txt"}));
+}
+
 TEST_F(ClearDataTest, LinksAreNeverFollowedOutOfTheFolder) {
     const FolderItem outside = Root().Child("outside");
     // A link inside goes itself; what it leads to stays.
