@@ -6,6 +6,8 @@
 // its keys: two columns that differ only in case would share one entry of the
 // results and one column of the data file.
 
+#include <QSet>
+
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
@@ -58,25 +60,31 @@ void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies) {
         // The order of the check: every item in document order, except that the
         // given copies come after all the others. Of the items that share a name the
         // first in this order keeps it; each later one is offered a new name.
+        const QSet<const qItem*> copySet(copies.begin(), copies.end());
         QList<qItem*> order;
         QList<qItem*> copiesInOrder;
         for (const qSectionPtr& section : Sections)
             for (const qItemPtr& item : section->Items)
-                (copies.contains(item.get()) ? copiesInOrder : order).append(item.get());
+                (copySet.contains(item.get()) ? copiesInOrder : order).append(item.get());
         order += copiesInOrder;
 
+        // The names of the items checked so far, as they stand after the check.
+        QSet<QString> usedNames;
+        usedNames.reserve(order.size());
         for (qsizetype i = 0; i < order.size(); ++i) {
             framework::YieldToBackgroundTasks();
             qItem& item = *order[i];
-            if (item.ColumnName.isEmpty()) continue;
-            bool usedBefore = false;
-            for (qsizetype j = 0; j < i && !usedBefore; ++j) usedBefore = EqualsNoCase(order[j]->ColumnName, item.ColumnName);
-            if (!usedBefore) continue;
+            const bool usedBefore = !item.ColumnName.isEmpty() && usedNames.contains(item.ColumnName.toCaseFolded());
+            if (!usedBefore) {
+                usedNames.insert(item.ColumnName.toCaseFolded());
+                continue;
+            }
             const QString message = QStringLiteral("\"") + item.ColumnName +
                                     QStringLiteral("\" is used more than once as a column name. "
                                                    "Would you like to rename this item?");
             if (WindowUtils::RepeatConfirmMsg(QStringLiteral("Rename Column"), message))
                 item.SetColumnName(UniqueColumnName());
+            usedNames.insert(item.ColumnName.toCaseFolded());
         }
     } catch (...) {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.MakeColumnNamesUnique."));
