@@ -1,0 +1,244 @@
+// The editor's editing commands on a questionnaire of 1,000 sections of 20
+// items, every section expanded (21,000 rows): each iteration is one command as
+// the author gives it, with its undo snapshot written to this machine's disk
+// and the structure list rebuilt. The document lives in a folder under the
+// current directory, as an author's questionnaire does, not in /tmp.
+// Run: build/release/bench/editor_commands_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// The goal: every command's median under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "document/DocumentHooks.h"
+#include "document/MediaUtils.h"
+#include "document/Scrap.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "editor/EditorCommands.h"
+#include "editor/StructureList.h"
+#include "framework/Dictionary.h"
+#include "framework/TestSeams.h"
+
+namespace {
+
+constexpr int kSections = 1000;
+constexpr int kItemsPerSection = 20;
+
+// The questionnaire file of 1,000 sections of 20 text items, every section expanded.
+QByteArray QuestionnaireText() {
+    qDoc doc;
+    doc.TakeAllSections();
+    for (int s = 0; s < kSections; ++s) {
+        auto section = std::make_shared<qSection>(&doc, qSection::ForLoading{});
+        auto settings = framework::NewDictionary();
+        settings->SetValue(QStringLiteral("SectionName"), QStringLiteral("Section %1").arg(s + 1));
+        settings->SetValue(QStringLiteral("IncludeOrSkip"), QStringLiteral("Include"));
+        settings->SetValue(QStringLiteral("disclosed"), QStringLiteral("TRUE"));
+        section->FromDictionary(settings);
+        for (int i = 0; i < kItemsPerSection; ++i) {
+            auto d = framework::NewDictionary();
+            d->SetValue(QStringLiteral("ItemType"), QStringLiteral("Text"));
+            d->SetValue(QStringLiteral("Text"), QStringLiteral("Statement %1 of section %2").arg(i).arg(s));
+            d->SetValue(QStringLiteral("ColumnName"), QStringLiteral("q%1_%2").arg(s).arg(i));
+            d->SetValue(QStringLiteral("RecordResponse"), QStringLiteral("TRUE"));
+            auto item = std::make_shared<qItem>(section.get(), d, qItem::ForLoading{});
+            item->FromDictionary(nullptr);
+            section->InsertItem(i, item);
+        }
+        doc.InsertSection(s, section);
+    }
+    const QByteArray text = doc.AsUtf8();
+    doc.Close();
+    return text;
+}
+
+// A questionnaire opened from its folder under the current directory, shown in
+// an editor's structure list, with the editor's commands over it. Every dialog
+// is saved at once.
+struct Editor {
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/editor_commands_bench-XXXXXX")};
+    std::unique_ptr<qDoc> owned;
+    qDoc* doc = nullptr;
+    QWidget window;
+    StructureList* list = nullptr;
+    std::unique_ptr<EditorCommands> commands;
+
+    Editor() {
+        static const QByteArray text = QuestionnaireText();
+        const framework::FolderItem folder = framework::FolderItem(dir.path()).Child(QStringLiteral("Questionnaire"));
+        folder.CreateAsFolder();
+        MediaUtils::SaveUtf8Text(folder.Child(QStringLiteral("form.qdx")), text);
+        owned = std::make_unique<qDoc>(folder);
+        doc = owned.get();
+        DocumentHooks::SetSettingsDialogRunner([](const QString&, const framework::DictionaryPtr& settings, qDoc*) {
+            if (!settings->HasKey(QStringLiteral("Text"))) settings->SetValue(QStringLiteral("Text"), QStringLiteral("New"));
+            settings->SetValue(QStringLiteral("RecordResponse"), QStringLiteral("TRUE"));
+            return true;
+        });
+        DocumentHooks::SetQuestionnaireSettingsDialog([](qDoc& d) {
+            d.Settings->SetValue(QStringLiteral("FontSize"), QStringLiteral("15"));
+            return true;
+        });
+        window.resize(962, 481);
+        list = new StructureList(&window);
+        list->setGeometry(-1, 0, 962, 481);
+        list->SetDocument(doc);
+        commands = std::make_unique<EditorCommands>(doc, *list);
+        list->UpdateList();
+    }
+    ~Editor() {
+        DocumentHooks::Reset();
+        Scrap::Current().Clear();
+        framework::TestMessages().ClearRecorded();
+        doc->Close();
+    }
+
+    // Selects the row of section s (item i, -1 for the section's row) as a click does.
+    void Select(int s, int i = -1) {
+        int row = 0;
+        for (int k = 0; k < s; ++k) row += 1 + (doc->Sections[k]->IsDisclosed() ? int(doc->Sections[k]->Items.size()) : 0);
+        list->SetListIndex(i < 0 ? row : row + 1 + i);
+        list->MouseDown();
+    }
+};
+
+// Each iteration: a command, chosen by the iteration's number.
+void RunCommand(benchmark::State& state, const std::function<void(Editor&, int)>& command,
+                const std::function<void(Editor&)>& prepare = nullptr, bool needsHistory = false) {
+    Editor editor;
+    if (prepare) prepare(editor);
+    if (needsHistory && !editor.commands->CanUndo()) state.SkipWithError("no undo history");
+    int n = 0;
+    for (auto _ : state) {
+        command(editor, n++);
+        framework::TestMessages().ClearRecorded();
+    }
+    state.counters["rows"] = editor.list->ListCount();
+}
+
+void BM_AddItem(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int n) {
+        e.Select(n % kSections, 3);
+        e.commands->AddItem(QStringLiteral("Text"));
+    });
+}
+
+void BM_AddSection(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int) {
+        e.Select(kSections / 2);
+        e.commands->AddSection();
+    });
+}
+
+void BM_Copy(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int n) {
+        e.Select(n % kSections);
+        e.commands->CopySelection();
+    });
+}
+
+void BM_PasteSection(benchmark::State& state) {
+    RunCommand(
+        state,
+        [](Editor& e, int n) {
+            e.Select(n % kSections);
+            e.commands->Paste();
+        },
+        [](Editor& e) {
+            e.Select(0);
+            e.commands->CopySelection();
+        });
+}
+
+void BM_Delete(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int n) {
+        e.Select(n % kSections, 0);
+        e.commands->DeleteSelection();
+    });
+}
+
+void BM_CutSection(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int) {
+        e.Select(kSections / 4);
+        e.commands->Cut();
+    });
+}
+
+void BM_DuplicateItem(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int n) {
+        e.Select(n % kSections, 5);
+        e.commands->Duplicate();
+    });
+}
+
+void BM_EditItem(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int n) {
+        e.Select(n % kSections, 7);
+        e.commands->EditSelected();
+    });
+}
+
+void BM_EditSettings(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int) { e.commands->EditSettings(); });
+}
+
+// Undo and redo in turn, over a history of edits made first.
+void BM_UndoRedo(benchmark::State& state) {
+    RunCommand(
+        state,
+        [](Editor& e, int n) {
+            if (n % 2 == 0)
+                e.commands->Undo();
+            else
+                e.commands->Redo();
+        },
+        [](Editor& e) {
+            for (int s : {10, 20, 30}) {
+                e.Select(s, 2);
+                e.commands->EditSelected();
+            }
+        },
+        true);
+}
+
+void BM_CollapseExpandAll(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int n) {
+        if (n % 2 == 0)
+            e.commands->CollapseAll();
+        else
+            e.commands->ExpandAll();
+    });
+}
+
+void BM_CheckColumnNames(benchmark::State& state) {
+    RunCommand(state, [](Editor& e, int) { e.commands->CheckColumnNames(); });
+}
+
+BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditSettings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseExpandAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckColumnNames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return bench::RunBenchmarks(argc, argv);
+}
