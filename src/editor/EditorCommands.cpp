@@ -90,8 +90,12 @@ void EditorCommands::Run(const char* name, bool changesDocument, const std::func
 
 void EditorCommands::Commit() {
     list_.UpdateList();
+    SaveSnapshot(*doc_);
+}
+
+void EditorCommands::SaveSnapshot(qDoc& doc) {
     try {
-        doc_->UndoSave();
+        doc.UndoSave();
     } catch (const std::exception& e) {
         // The change stands; only its snapshot is missing.
         WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.UndoSave.\n") + ExceptionText(e)
@@ -303,12 +307,7 @@ void EditorCommands::EditSettings() {
     Run("qDoc.Edit", true, [&] {
         if (!doc_->Edit()) return;
         // The settings do not show in the list; the change gets its snapshot.
-        try {
-            doc_->UndoSave();
-        } catch (const std::exception& e) {
-            WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.UndoSave.\n") + ExceptionText(e)
-                                                  + QStringLiteral("\nThis change cannot be undone."));
-        }
+        SaveSnapshot(*doc_);
     });
 }
 

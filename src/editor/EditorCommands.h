@@ -107,6 +107,11 @@ public:
     // The message shown when Conditions or Timing find no single selected row.
     static const QString kSelectFirst;
 
+    // Writes doc's undo snapshot of a change just made. A snapshot that cannot
+    // be written is reported under "Exception" ("This change cannot be
+    // undone."); the change stands and nothing is thrown.
+    static void SaveSnapshot(qDoc& doc);
+
 private:
     // The selected rows as (section, item) pairs, item -1 for a section row, in
     // list order (a section's row before its items' rows).

@@ -16,6 +16,7 @@
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
+#include "editor/EditorCommands.h"
 #include "editor/StructureModel.h"
 #include "framework/ControlEvents.h"
 #include "shell/Pictures.h"
@@ -422,7 +423,8 @@ void StructureList::DragReorderRows(int newPosition) {
     doc_->Move(fromSection, fromItem, toSection, toItem);
     doc_->Dirty = true;
     UpdateList();
-    doc_->UndoSave();
+    // A snapshot that cannot be written is reported; the move stands.
+    EditorCommands::SaveSnapshot(*doc_);
 }
 
 void StructureList::DropAtGap(int gap) {

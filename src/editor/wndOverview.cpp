@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include "editor/EditorCommands.h"
+#include "editor/MainToolbar.h"
+#include "editor/RunCommands.h"
 #include "editor/StructureList.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
@@ -20,20 +23,27 @@ namespace {
 const QString kFileSave = QStringLiteral("FileSave");
 const QString kFileSaveAs = QStringLiteral("FileSaveAs");
 const QString kFileCloseWindow = QStringLiteral("FileCloseWindow");
+const QString kAddAnItem = QStringLiteral("AddAnItem");
+// The Add Item entries that a single selected row enables (the last one enables itself).
+constexpr int kEnabledAddItemEntries = 8;
 
 framework::WindowDesign Design() {
     framework::WindowDesign design;
     design.kind = framework::WindowKind::Document;
     design.title = QStringLiteral("Untitled");
     design.width = 960;
-    design.height = 480;
+    // The list keeps its 960 by 480 below the toolbar.
+    design.height = 480 + wndOverview::kToolbarHeight;
     design.resizable = true;
     design.closeBox = true;
     design.minimizeBox = true;
     design.background = QColor(0xF2, 0xF2, 0xF2);
+    const int top = wndOverview::kToolbarHeight;
     design.controls = {
         // One pixel beyond the left, right and bottom edges, following the window's size.
-        StructureList::Record(QStringLiteral("lstStructure"), {-1, 0, 962, 481}),
+        StructureList::Record(QStringLiteral("lstStructure"), {-1, top, 962, 481}),
+        // Along the top edge, as wide as the window.
+        MainToolbar::Record(QStringLiteral("tbMain"), {0, 0, 960, top}),
         framework::Record(framework::ControlKind::Timer, QStringLiteral("UpdateDirty"), {}).Period(250, 2),
     };
     return design;
@@ -57,18 +67,39 @@ void Enable(const QString& name) {
     if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(name)) item->SetEnabled(true);
 }
 
+void EnableAddItemEntry(int index) {
+    if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(kAddAnItem, index)) item->SetEnabled(true);
+}
+
 } // namespace
 
 wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     title_ = Window::Title();
     setWindowTitle(TitleWithMarker(title_));
-    Content()->setMinimumSize(580, 360);
+    Content()->setMinimumSize(580, 360 + kToolbarHeight);
     Content()->setMaximumSize(32000, 32000);
     // The window's closing is followed by the application (see closeEvent), not by Qt.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     lstStructure_ = Get<StructureList>(QStringLiteral("lstStructure"));
     lstStructure_->Rebuilt = [this] { NameAfterFolder(); };
+    tbMain_ = Get<MainToolbar>(QStringLiteral("tbMain"));
+    commands_ = std::make_unique<EditorCommands>(doc_, *lstStructure_);
+    runs_ = std::make_unique<RunCommands>(doc_, *lstStructure_);
+
+    // The list's gestures: the edit icon or a double click edits, backspace
+    // deletes without asking.
+    lstStructure_->EditSelected = [this] { commands_->EditSelected(); };
+    lstStructure_->DeleteSelection = [this] { commands_->DeleteSelection(); };
+
+    MainToolbarCommands toolbar;
+    toolbar.EditSettings = [this] { commands_->EditSettings(); };
+    toolbar.AddSection = [this] { commands_->AddSection(); };
+    toolbar.AddItem = [this](const QString& kind) { commands_->AddItem(kind); };
+    toolbar.EditTiming = [this] { commands_->EditTiming(); };
+    toolbar.DeleteSelection = [this] { commands_->DeleteSelection(); };
+    toolbar.Use(*runs_);
+    toolbar.ConnectTo(*tbMain_);
     UpdateDirty_ = Get<framework::TimerControl>(QStringLiteral("UpdateDirty"));
     UpdateDirty_->Action = [this] { UpdateDirty_Action(); };
 
@@ -89,7 +120,8 @@ void wndOverview::LoadDoc(const framework::FolderItem& folder) { Attach(std::mak
 
 void wndOverview::Attach(std::unique_ptr<qDoc> doc) {
     MyDoc = std::move(doc);
-    lstStructure_->SetDocument(MyDoc.get());
+    doc_ = MyDoc.get();
+    lstStructure_->SetDocument(doc_);
     UpdateList();
 }
 
@@ -152,14 +184,87 @@ void wndOverview::AddMenuHandlers() {
         close();
         return true;
     });
+    BindCommands(bindings);
     bindings.SetEnabler([this](QWidget*) { Event_EnableMenuItems(); });
+}
+
+void wndOverview::BindCommands(framework::MenuBindings& bindings) {
+    // The commands of this window only: each window has bindings of its own.
+    auto bind = [&](const char* name, void (EditorCommands::*command)()) {
+        bindings.Bind(QString::fromLatin1(name), [this, command](int) {
+            (commands_.get()->*command)();
+            return true;
+        });
+    };
+    auto bindRun = [&](const char* name, void (RunCommands::*command)()) {
+        bindings.Bind(QString::fromLatin1(name), [this, command](int) {
+            (runs_.get()->*command)();
+            return true;
+        });
+    };
+    bind("EditUndo", &EditorCommands::Undo);
+    bind("EditRedo", &EditorCommands::Redo);
+    bind("ClipCut", &EditorCommands::Cut);
+    bind("ClipCopy", &EditorCommands::CopySelection);
+    bind("ClipPaste", &EditorCommands::Paste);
+    bind("EditDuplicate", &EditorCommands::Duplicate);
+    bind("EditClear", &EditorCommands::DeleteSelection);
+    bind("QuestionnaireAddSection", &EditorCommands::AddSection);
+    bind("QuestionnairePreferences", &EditorCommands::EditSettings);
+    bind("QuestionnaireConditions", &EditorCommands::EditConditions);
+    bind("QuestionnaireTiming", &EditorCommands::EditTiming);
+    bind("QuestionnaireCollapse", &EditorCommands::Collapse);
+    bind("QuestionnaireExpand", &EditorCommands::Expand);
+    bind("QuestionnaireCollapseAll", &EditorCommands::CollapseAll);
+    bind("QuestionnaireExpandAll", &EditorCommands::ExpandAll);
+    bind("QuestionnaireCheckColumnNames", &EditorCommands::CheckColumnNames);
+    bindRun("QuestionnaireTestSection", &RunCommands::TestSection);
+    bindRun("QuestionnaireTestAll", &RunCommands::TestAll);
+    bindRun("QuestionnaireRunQuestionnaire", &RunCommands::RunQuestionnaire);
+    bindRun("ViewTestData", &RunCommands::ViewTestData);
+    bindRun("ViewActualData", &RunCommands::ViewActualData);
+    bindRun("ViewDataClearTestData", &RunCommands::ClearData);
+    // One handler for every Add Item entry: the entry's caption names the kind.
+    bindings.Bind(kAddAnItem, [this](int index) {
+        if (const framework::MenuItem* entry = QuandrixApp::MenuBar().FindItem(kAddAnItem, index)) {
+            const QString kind = EditorCommands::KindOfAddItemCaption(entry->Text());
+            if (!kind.isEmpty()) commands_->AddItem(kind);
+        }
+        return true;
+    });
 }
 
 void wndOverview::Event_EnableMenuItems() {
     // Enables only: what is not enabled here stays as the menu bar left it.
+    Enable(QStringLiteral("QuestionnairePreferences"));
     Enable(kFileSaveAs);
-    if (MyDoc && MyDoc->Dirty) Enable(kFileSave);
+    if (commands_->CanSave()) Enable(kFileSave);
+    if (runs_->CanTestSection()) Enable(QStringLiteral("QuestionnaireTestSection"));
+    if (commands_->CanExpand()) Enable(QStringLiteral("QuestionnaireExpand"));
+    if (commands_->CanCollapse()) Enable(QStringLiteral("QuestionnaireCollapse"));
+    if (MyDoc && !MyDoc->Sections.isEmpty()) {
+        Enable(QStringLiteral("QuestionnaireTestAll"));
+        Enable(QStringLiteral("QuestionnaireRunQuestionnaire"));
+    }
     Enable(kFileCloseWindow);
+    Enable(QStringLiteral("QuestionnaireViewData"));
+    Enable(QStringLiteral("ViewTestData"));
+    Enable(QStringLiteral("ViewActualData"));
+    Enable(QStringLiteral("ViewDataClearTestData"));
+    Enable(QStringLiteral("QuestionnaireCheckColumnNames"));
+    Enable(QStringLiteral("QuestionnaireAddSection"));
+    if (commands_->CanAddItem()) {
+        Enable(QStringLiteral("QuestionnaireAddItem"));
+        if (commands_->CanDuplicate()) Enable(QStringLiteral("EditDuplicate"));
+        for (int index = 0; index < kEnabledAddItemEntries; ++index) EnableAddItemEntry(index);
+    }
+    if (commands_->CanEditTiming()) Enable(QStringLiteral("QuestionnaireTiming"));
+    if (commands_->CanCut()) Enable(QStringLiteral("ClipCut"));
+    if (commands_->CanCopy()) Enable(QStringLiteral("ClipCopy"));
+    if (commands_->CanPaste()) Enable(QStringLiteral("ClipPaste"));
+    if (commands_->CanClear()) Enable(QStringLiteral("EditClear"));
+    if (commands_->CanUndo()) Enable(QStringLiteral("EditUndo"));
+    if (commands_->CanRedo()) Enable(QStringLiteral("EditRedo"));
 }
 
 // ---- opening and closing ---------------------------------------------------------------------

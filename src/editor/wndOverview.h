@@ -7,8 +7,12 @@
 #include "framework/Window.h"
 #include "shell/QuestionnaireEditor.h"
 
+class EditorCommands;
+class MainToolbar;
+class RunCommands;
 class StructureList;
 namespace framework {
+class MenuBindings;
 class MenuItem;
 class TimerControl;
 } // namespace framework
@@ -18,7 +22,10 @@ class TimerControl;
 // its structure list, is named after the document folder, marks itself modified
 // while the document has unsaved changes (looked at four times a second), stands
 // in the Window menu under its name, saves through the File menu and asks about
-// unsaved changes before it closes.
+// unsaved changes before it closes. Its toolbar runs above the list; its
+// editing, run, test and data commands are reached from the shared menu bar
+// while it is in front, from the toolbar and from the list's gestures, and act
+// on this window's questionnaire alone.
 //
 // The application owns every editor window. A window closed through its close
 // box or File > Close Window closes its document at once and hands itself back
@@ -64,9 +71,17 @@ public:
 
     // ---- controls --------------------------------------------------------------------
     StructureList* lstStructure() const { return lstStructure_; }
+    MainToolbar* tbMain() const { return tbMain_; }
     framework::TimerControl* UpdateDirty() const { return UpdateDirty_; }
     // The dirty-state timer's action: the modified marker follows the document's Dirty flag.
     void UpdateDirty_Action();
+
+    // The commands of this window, over its document and its list.
+    EditorCommands& Commands() const { return *commands_; }
+    RunCommands& Runs() const { return *runs_; }
+
+    // The toolbar's height; the list lies below it.
+    static constexpr int kToolbarHeight = 64;
 
     // The questionnaire shown; nil before NewDoc or LoadDoc, closed after Close.
     std::unique_ptr<qDoc> MyDoc;
@@ -92,8 +107,16 @@ private:
     // Makes doc the window's document and shows it.
     void Attach(std::unique_ptr<qDoc> doc);
 
+    // The editor's own entries of the shared menu bar, bound to this window's commands.
+    void BindCommands(framework::MenuBindings& bindings);
+
     StructureList* lstStructure_ = nullptr;
+    MainToolbar* tbMain_ = nullptr;
     framework::TimerControl* UpdateDirty_ = nullptr;
+    // MyDoc as the commands see it: follows the document attached.
+    qDoc* doc_ = nullptr;
+    std::unique_ptr<EditorCommands> commands_;
+    std::unique_ptr<RunCommands> runs_;
     QString title_;
     bool docClosed_ = false;
 };
