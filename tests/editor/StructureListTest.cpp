@@ -315,6 +315,19 @@ TEST_F(StructureListTest, RefusedDragsAndDropsChangeNothing) {
     // As every drop, it still counts as a change with its snapshot.
     EXPECT_TRUE(doc->Dirty);
     EXPECT_EQ(doc->GetUndoCurrent(), undo + 1);
+
+    // A snapshot that cannot be written: the move stands and the author is told.
+    Show("A*:a,b B");
+    doc->Sections[0]->Items[0]->GetSettings()->Remove("ColumnName");
+    framework::TestMessages().ClearRecorded();
+    list->SetListIndex(3);
+    ASSERT_TRUE(list->DragRow(3));
+    EXPECT_NO_THROW(list->DropAtGap(0));
+    EXPECT_EQ(Layout(*doc), "B A*:a,b");
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].startsWith("Exception|qDoc.UndoSave.\n")) << Shown()[0].toStdString();
+    EXPECT_TRUE(Shown()[0].endsWith("This change cannot be undone."));
+    EXPECT_TRUE(doc->Dirty);
 }
 
 // The list shows the document as of its last rebuild, and follows each change

@@ -1,0 +1,425 @@
+// The editor window's menus, toolbar and list gestures: which entries of the
+// shared menu bar it enables for its document and selection, what each entry,
+// tool item and gesture does to this window's questionnaire, and two windows
+// keeping their commands apart.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <set>
+
+#include "document/DocumentHooks.h"
+#include "document/FakeDialogRunner.h"
+#include "document/ItemKinds.h"
+#include "document/Scrap.h"
+#include "document/StructureFixture.h"
+#include "editor/MainToolbar.h"
+#include "editor/StructureList.h"
+#include "editor/wndOverview.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuDispatcher.h"
+#include "framework/MenuItem.h"
+#include "framework/TestSeams.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+#include "shell/ShellFixture.h"
+#include "support/WindowDriver.h"
+
+using framework::FolderItem;
+using framework::TestMessages;
+
+namespace {
+
+// An entry of the menu bar: its name, and its index in an item array.
+struct Entry {
+    QString name;
+    int index = -1;
+};
+
+class EditorMenusTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        app_->CreateEditorWindow = []() -> std::unique_ptr<QuestionnaireEditor> { return std::make_unique<wndOverview>(); };
+        // Every settings dialog and item editor is recorded and cancelled.
+        dialogs = std::make_unique<documenttest::FakeDialogRunner>();
+        Scrap::Current().Clear();
+    }
+    void TearDown() override {
+        Scrap::Current().Clear();
+        dialogs.reset();
+        RuntimeHooks::Reset();
+        ShellTest::TearDown();
+    }
+
+    // A window on a stored questionnaire of that layout (StructureFixture.h).
+    wndOverview& Open(const QString& name, const QString& layout) {
+        qDoc doc;
+        structuretest::Build(doc, layout);
+        const FolderItem folder = MakeDocumentFolder(name, doc.AsString().toUtf8());
+        doc.Close();
+        app().OpenDocument(folder);
+        auto& window = *dynamic_cast<wndOverview*>(app().EditorWindows().first());
+        window.MyDoc->Dirty = false;
+        return window;
+    }
+
+    // Selects the rows of those keys ("1", "1,2") as the author's clicks do.
+    static void Select(wndOverview& window, const QStringList& keys) {
+        StructureList& list = *window.lstStructure();
+        list.SetListIndex(-1);
+        for (const QString& key : keys) {
+            int row = 0;
+            while (row < list.ListCount() && list.RowKey(row) != key) ++row;
+            ASSERT_LT(row, list.ListCount()) << key.toStdString();
+            list.SetSelected(row, true);
+        }
+        list.MouseDown();
+    }
+
+    static framework::MenuItem& Item(const Entry& e) {
+        framework::MenuItem* item = e.index < 0 ? QuandrixApp::MenuBar().FindItem(e.name)
+                                                : QuandrixApp::MenuBar().FindItem(e.name, e.index);
+        EXPECT_NE(item, nullptr) << e.name.toStdString();
+        return *item;
+    }
+    static bool Choose(wndOverview& window, const Entry& e) {
+        return QuandrixApp::MenuBar().Dispatcher().Dispatch(&window, Item(e));
+    }
+    static QString Key(const Entry& e) { return e.index < 0 ? e.name : e.name + "#" + QString::number(e.index); }
+
+    // The editor's entries (and the ones beside them that it leaves alone) enabled in window.
+    static std::set<QString> Enabled(wndOverview& window) {
+        QuandrixApp::MenuBar().Dispatcher().UpdateEnabling(&window);
+        std::set<QString> on;
+        for (const Entry& e : EditorEntries())
+            if (Item(e).Enabled()) on.insert(Key(e));
+        return on;
+    }
+    static std::vector<Entry> EditorEntries() {
+        std::vector<Entry> entries;
+        for (const char* name :
+             {"FileSave", "FileSaveAs", "FilePrintQuestionnaire", "FilePrintDataDictionary", "FileCloseWindow", "EditUndo",
+              "EditRedo", "ClipCut", "ClipCopy", "ClipPaste", "EditDuplicate", "EditClear", "QuestionnaireAddSection",
+              "QuestionnaireAddItem", "QuestionnairePreferences", "QuestionnaireConditions", "QuestionnaireTiming",
+              "QuestionnaireCollapse", "QuestionnaireExpand", "QuestionnaireCollapseAll", "QuestionnaireExpandAll",
+              "QuestionnaireCheckColumnNames", "QuestionnaireTestSection", "QuestionnaireTestAll",
+              "QuestionnaireRunQuestionnaire", "QuestionnaireCreateRuntime", "QuestionnaireViewData", "ViewTestData",
+              "ViewActualData", "ViewDataClearTestData"})
+            entries.push_back({name});
+        for (int i = 0; i < ItemKinds::kCount; ++i) entries.push_back({"AddAnItem", i});
+        return entries;
+    }
+
+    // Closes window as its close box does; the application then deletes it.
+    static void CloseWindow(wndOverview& window) {
+        window.MyDoc->Dirty = false;
+        window.close();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The dialogs asked for since the last call, by window class.
+    QStringList TakeDialogs() {
+        QStringList classes;
+        for (const auto& call : dialogs->calls) classes.append(call.windowClass);
+        dialogs->calls.clear();
+        return classes;
+    }
+
+    std::unique_ptr<documenttest::FakeDialogRunner> dialogs;
+};
+
+// ---- enabling ------------------------------------------------------------------------
+
+TEST_F(EditorMenusTest, EnablingFollowsTheDocumentTheSelectionAndTheClipboard) {
+    // Enabled whatever the selection: by the window, or by themselves.
+    const std::set<QString> always = {
+        "FileSaveAs",      "FilePrintQuestionnaire", "FilePrintDataDictionary", "FileCloseWindow",
+        "QuestionnaireAddSection", "QuestionnairePreferences", "QuestionnaireConditions", "QuestionnaireCollapseAll",
+        "QuestionnaireExpandAll", "QuestionnaireCheckColumnNames", "QuestionnaireViewData", "ViewTestData",
+        "ViewActualData", "ViewDataClearTestData", "AddAnItem#7", "AddAnItem#8"};
+    const QStringList withSections = {"QuestionnaireTestAll", "QuestionnaireRunQuestionnaire"};
+    const QStringList oneRow = {"QuestionnaireAddItem", "EditDuplicate", "AddAnItem#0", "AddAnItem#1", "AddAnItem#2",
+                                "AddAnItem#3", "AddAnItem#4", "AddAnItem#5", "AddAnItem#6"};
+    const QStringList anyRows = {"QuestionnaireTiming", "ClipCut", "ClipCopy", "EditClear"};
+    const QStringList sectionRow = {"QuestionnaireTestSection", "QuestionnaireExpand", "QuestionnaireCollapse"};
+
+    struct Case {
+        const char* name;
+        QString layout;
+        QStringList selected;
+        bool clipboard;
+        bool dirty;
+        QList<QStringList> more; // enabled besides those always enabled
+    };
+    const Case cases[] = {
+        {"nothing selected", "A*:a B", {}, false, false, {withSections}},
+        {"a full clipboard and nothing selected", "A*:a B", {}, true, false, {withSections}},
+        {"a section", "A*:a B", {"1"}, false, false, {withSections, oneRow, anyRows, sectionRow}},
+        {"a section and a full clipboard", "A*:a B", {"1"}, true, false,
+         {withSections, oneRow, anyRows, sectionRow, {"ClipPaste"}}},
+        {"an item", "A*:a B", {"0,0"}, false, false, {withSections, oneRow, anyRows}},
+        {"several rows", "A*:a B", {"0,0", "1"}, true, false, {withSections, anyRows, {"ClipPaste"}}},
+        {"no sections", "", {}, false, false, {}},
+        {"unsaved changes", "A", {}, false, true, {withSections, {"FileSave"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wndOverview& window = Open(c.name, c.layout);
+        Select(window, c.selected);
+        Scrap::Current().Clear();
+        if (c.clipboard) Scrap::Current().Fill({window.MyDoc->Sections[0].get()}, {});
+        window.MyDoc->Dirty = c.dirty;
+        std::set<QString> expected = always;
+        for (const QStringList& names : c.more) expected.insert(names.begin(), names.end());
+        EXPECT_EQ(Enabled(window), expected);
+        CloseWindow(window);
+    }
+}
+
+TEST_F(EditorMenusTest, UndoAndRedoFollowTheSnapshots) {
+    wndOverview& window = Open("Doc", "A*:a B");
+    auto undoRedo = [&] {
+        const std::set<QString> on = Enabled(window);
+        return std::pair(on.count("EditUndo") == 1, on.count("EditRedo") == 1);
+    };
+    EXPECT_EQ(undoRedo(), std::pair(false, false));
+
+    // A stored questionnaire without a history: its first change writes the
+    // first snapshot, the second one can be undone.
+    Select(window, {"1"});
+    Choose(window, {"EditClear"});
+    EXPECT_EQ(undoRedo(), std::pair(false, false));
+    Select(window, {"0,0"});
+    Choose(window, {"EditClear"});
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*");
+    EXPECT_EQ(undoRedo(), std::pair(true, false));
+
+    EXPECT_TRUE(Choose(window, {"EditUndo"}));
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*:a");
+    EXPECT_EQ(window.lstStructure()->ListCount(), 2);
+    EXPECT_EQ(undoRedo(), std::pair(false, true));
+
+    EXPECT_TRUE(Choose(window, {"EditRedo"}));
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*");
+    EXPECT_EQ(window.lstStructure()->ListCount(), 1);
+    EXPECT_EQ(undoRedo(), std::pair(true, false));
+}
+
+// ---- each entry reaches its command ------------------------------------------------------
+
+TEST_F(EditorMenusTest, EachEntryReachesItsCommand) {
+    struct Case {
+        Entry entry;
+        QStringList selected;
+        QString layout;      // afterwards (starting from "A*:a B:b")
+        int rows;            // afterwards
+        QStringList dialogs; // asked for
+        QStringList messages;
+        bool clipboard;      // holds something afterwards
+    };
+    const QString start = "A*:a B:b";
+    const QString kRenameB =
+        "Rename Column | \"b\" is used more than once as a column name. Would you like to rename this item?";
+    const Case cases[] = {
+        {{"ClipCopy"}, {"0,0"}, start, 3, {}, {}, true},
+        {{"ClipCut"}, {"0,0"}, "A* B:b", 2, {}, {}, true},
+        // Clear deletes without asking.
+        {{"EditClear"}, {"0"}, "B:b", 1, {}, {}, false},
+        // The copy's column is offered a new name (answered "No").
+        {{"EditDuplicate"}, {"1"}, "A*:a B:b B:b", 4, {}, {kRenameB}, false},
+        {{"QuestionnaireAddSection"}, {}, start, 3, {"wndSection"}, {}, false},
+        {{"AddAnItem", 3}, {"1"}, start, 3, {ItemKinds::EditorClass(ItemKinds::All()[3].name)}, {}, false},
+        {{"AddAnItem", 8}, {"0,0"}, start, 3, {ItemKinds::EditorClass(ItemKinds::All()[8].name)}, {}, false},
+        {{"QuestionnaireConditions"}, {"0,0"}, start, 3, {"wndConditions"}, {}, false},
+        {{"QuestionnaireTiming"}, {"0,0"}, start, 3, {"wndTiming"}, {}, false},
+        {{"QuestionnaireCollapse"}, {"0"}, "A:a B:b", 2, {}, {}, false},
+        {{"QuestionnaireExpand"}, {"1"}, "A*:a B*:b", 4, {}, {}, false},
+        {{"QuestionnaireCollapseAll"}, {}, "A:a B:b", 2, {}, {}, false},
+        {{"QuestionnaireExpandAll"}, {}, "A*:a B*:b", 4, {}, {}, false},
+        {{"QuestionnaireCheckColumnNames"}, {}, start, 3, {}, {}, false},
+        {{"ViewTestData"}, {}, start, 3, {}, {"No Data Found | There is no data to view!"}, false},
+        {{"ViewActualData"}, {}, start, 3, {}, {"No Data Found | There is no data to view!"}, false},
+        {{"QuestionnaireTestSection"}, {}, start, 3, {}, {"No Section Selected | You need to select a section to test."},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Key(c.entry).toStdString());
+        wndOverview& window = Open(Key(c.entry), start);
+        Select(window, c.selected);
+        Scrap::Current().Clear();
+        TakeMessages();
+        if (c.messages.contains(kRenameB)) TestMessages().QueueAnswer("No");
+
+        EXPECT_TRUE(Choose(window, c.entry));
+
+        EXPECT_EQ(structuretest::Layout(*window.MyDoc), c.layout);
+        EXPECT_EQ(window.lstStructure()->ListCount(), c.rows);
+        EXPECT_EQ(TakeDialogs(), c.dialogs);
+        EXPECT_EQ(TakeMessages(), c.messages);
+        EXPECT_EQ(!Scrap::Current().IsEmpty(), c.clipboard);
+        window.MyDoc->Dirty = false;
+        CloseWindow(window);
+    }
+}
+
+TEST_F(EditorMenusTest, PasteSettingsAndColumnNamesReachTheirCommands) {
+    wndOverview& window = Open("Doc", "A*:a B");
+    Select(window, {"0,0"});
+    Choose(window, {"ClipCopy"});
+    Select(window, {"1"});
+    TestMessages().QueueAnswer("No"); // keeps the pasted column's name
+    Choose(window, {"ClipPaste"});
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*:a B*:a");
+    TakeMessages();
+
+    int settingsShown = 0;
+    DocumentHooks::SetQuestionnaireSettingsDialog([&](qDoc& doc) {
+        EXPECT_EQ(&doc, window.MyDoc.get());
+        ++settingsShown;
+        return false;
+    });
+    Choose(window, {"QuestionnairePreferences"});
+    EXPECT_EQ(settingsShown, 1);
+
+    // Two columns of one name: the author is offered a new name.
+    TestMessages().QueueAnswer("No");
+    Choose(window, {"QuestionnaireCheckColumnNames"});
+    EXPECT_EQ(TestMessages().Requests().size(), 1);
+}
+
+wndQuestionnaire& RunOf(testsupport::WindowDriver& d) { return static_cast<wndQuestionnaire&>(d.Window()); }
+
+TEST_F(EditorMenusTest, RunAndDataEntriesReachTheRunCommands) {
+    struct Case {
+        const char* entry;
+        QString selected;
+        bool test;
+        int section;
+        QString dataFolder;
+    };
+    const Case cases[] = {
+        {"QuestionnaireTestSection", "1", true, 1, "Test Data"},
+        {"QuestionnaireTestAll", "1", true, 0, "Test Data"},
+        {"QuestionnaireRunQuestionnaire", "", false, 0, "Data"},
+    };
+    wndOverview& window = Open("Doc", "A*:a B");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Select(window, c.selected.isEmpty() ? QStringList() : QStringList{c.selected});
+        bool test = !c.test;
+        int section = -1;
+        testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+            test = RunOf(d).testMode();
+            section = RunOf(d).CurrentSection;
+            if (test)
+                d.Push("btnExit");
+            else
+                RunOf(d).Done();
+        });
+        Choose(window, {c.entry});
+        EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        framework::TestModal().Clear();
+        EXPECT_EQ(test, c.test);
+        EXPECT_EQ(section, c.section);
+        EXPECT_TRUE(window.MyDoc->location.Child(c.dataFolder).Exists());
+    }
+
+    // The data viewer opens on the window's folders; Clear Test Data asks first.
+    QStringList viewed;
+    RuntimeHooks::SetDataViewer([&](const FolderItem& folder, bool) { viewed.append(folder.Name()); });
+    Choose(window, {"ViewTestData"});
+    Choose(window, {"ViewActualData"});
+    EXPECT_EQ(viewed, (QStringList{"Test Data", "Data"}));
+    TakeMessages();
+    TestMessages().QueueAnswer("No");
+    Choose(window, {"ViewDataClearTestData"});
+    EXPECT_EQ(TakeMessages(), QStringList{"Clear Test Data | Are you sure you want to move all test data to the trash?"});
+}
+
+// ---- toolbar and gestures ----------------------------------------------------------------------
+
+TEST_F(EditorMenusTest, TheToolbarAndTheListsGesturesReachTheirCommands) {
+    wndOverview& window = Open("Doc", "A*:a B");
+    MainToolbar& bar = *window.tbMain();
+    // The toolbar runs along the top, the list below it.
+    EXPECT_EQ(bar.geometry().top(), 0);
+    EXPECT_EQ(window.lstStructure()->geometry().top(), wndOverview::kToolbarHeight);
+    ASSERT_TRUE(bar.tbRun->DropDownMenu && bar.tbData->DropDownMenu);
+
+    struct Case {
+        const char* tool;
+        QStringList selected;
+        QStringList dialogs;
+    };
+    const Case cases[] = {
+        {"tbSection", {}, {"wndSection"}},
+        {"tbText", {"1"}, {ItemKinds::EditorClass("Text")}},
+        {"tbPickImage", {"0,0"}, {ItemKinds::EditorClass("Pick Image Question")}},
+        {"tbTiming", {"0,0"}, {"wndTiming"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Select(window, c.selected);
+        bar.Button(c.tool)->click();
+        EXPECT_EQ(TakeDialogs(), c.dialogs);
+    }
+
+    // Delete asks first.
+    Select(window, {"1"});
+    TestMessages().QueueAnswer("Yes");
+    bar.Button("tbDelete")->click();
+    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*:a");
+
+    // An entry of the Data menu.
+    framework::TestChooser().QueuePopupChoice("View Actual Data");
+    bar.Button("tbData")->click();
+    EXPECT_EQ(TakeMessages(), QStringList{"No Data Found | There is no data to view!"});
+
+    // The list: the edit icon edits the row, backspace deletes without asking.
+    StructureList& list = *window.lstStructure();
+    EXPECT_TRUE(list.CellClick(1, 0, list.columnWidth(0) - 5));
+    EXPECT_EQ(TakeDialogs(), QStringList{ItemKinds::EditorClass(window.MyDoc->Sections[0]->Items[0]->ItemType)});
+    Select(window, {"0,0"});
+    QKeyEvent backspace(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(&list, &backspace);
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*");
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// ---- two windows ----------------------------------------------------------------------------------
+
+TEST_F(EditorMenusTest, TwoWindowsKeepTheirCommandsApart) {
+    wndOverview& first = Open("First", "A*:a B");
+    wndOverview& second = Open("Second", "C*:c D");
+    Select(first, {"0,0"});
+    Select(second, {});
+
+    // The second window's enabling reads its own selection.
+    const std::set<QString> on = Enabled(second);
+    EXPECT_EQ(on.count("EditClear"), 0u);
+    EXPECT_EQ(on.count("ClipCopy"), 0u);
+    EXPECT_EQ(Enabled(first).count("EditClear"), 1u);
+
+    // A command chosen in one window acts on its own questionnaire only.
+    Choose(first, {"EditClear"});
+    Select(second, {"1"});
+    Choose(second, {"EditDuplicate"});
+    second.tbMain()->Button("tbSection")->click();
+    EXPECT_EQ(structuretest::Layout(*first.MyDoc), "A* B");
+    EXPECT_EQ(structuretest::Layout(*second.MyDoc), "C*:c D D");
+    EXPECT_EQ(dialogs->calls.size(), 1);
+    EXPECT_EQ(dialogs->calls[0].doc, second.MyDoc.get());
+
+    // The clipboard is shared: a copy in one enables Paste in the other.
+    Select(first, {"0"});
+    Choose(first, {"ClipCopy"});
+    EXPECT_EQ(Enabled(second).count("ClipPaste"), 1u);
+
+    // A closed window's bindings go with it.
+    CloseWindow(first);
+    EXPECT_TRUE(Choose(second, {"EditUndo"}));
+}
+
+} // namespace
