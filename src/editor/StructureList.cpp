@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -48,8 +49,12 @@ public:
         painter->setPen(list_->RowTextColor(row));
         painter->setFont(option.font);
         const int x = cell.left() + (index.column() == 0 ? 0 : 2);
-        painter->drawText(QRect(x, cell.top(), 32000, cell.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          index.data().toString());
+        // A text too long for its cell ends in an ellipsis, clear of the edit icon.
+        const int room = cell.right() + 1 - x - (index.column() == 0 ? kIconHotWidth + 2 : 2);
+        const QString text =
+            QFontMetrics(option.font).elidedText(index.data().toString(), Qt::ElideRight, std::max(0, room));
+        painter->drawText(QRect(x, cell.top(), std::max(0, room), cell.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         if (index.column() == 0) {
             const QPixmap icon = list_->Selected(row) ? Pictures::EditSelectedIcon()
                                  : row % 2 == 0       ? Pictures::EditRowIcon()
