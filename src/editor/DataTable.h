@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "framework/FolderItem.h"
+
+// The sessions of one data folder as one table, for the data viewer to show and
+// export. Cell (column, row): row 0 holds the column names, column 0 the session
+// file names; row r (from 1) is the r-th session file taken, column c (from 1) the
+// c-th distinct column name met over all files. Cell (0, 0) is "Session File".
+// Values are held exactly as the files store them, escapes included.
+//
+// A session file is one whose name has "txt" as its second "."-field. Its text
+// (UTF-8, a byte-order mark ignored, MacRoman when it is not valid UTF-8) is split
+// into lines at CR, LF or CR LF. When the first TAB-field of line 1 is "Columns:"
+// the names are fields 2 and up of line 1 and the values those of line 3 (line 2,
+// the choices, is not read); otherwise the names are line 1 and the values line 2.
+// Names are matched without regard to case; the first spelling met heads the
+// column, and within a file a name given twice keeps the later value.
+//
+// Nothing in the folder is ever written. Only regular files are read: a link is
+// followed only to a regular file inside the folder, and named pipes, devices,
+// folders and files larger than kMaxSessionBytes are never opened for reading.
+// A file that passes the name test but cannot be taken (empty, damaged, cut short,
+// not text, not a regular file) is skipped and listed with its reason.
+//
+// Cells are views into one text kept per session, so that a table of many
+// thousands of sessions stays small and a list or item view can read any cell at
+// once by its indexes.
+class DataTable {
+public:
+    // No session file larger than this is read: a real one holds a few kilobytes.
+    static constexpr qint64 kMaxSessionBytes = qint64(64) << 20;  // 64 MB
+
+    struct SkippedFile {
+        QString name;
+        QString reason;  // a sentence for the author: "It is empty."
+    };
+
+    // Called while loading, after each file: how many entries of the folder have
+    // been looked at and how many there are. Returning false stops loading.
+    using Progress = std::function<bool(int done, int total)>;
+
+    DataTable();
+
+    // Reads every session file of folder, in the order of its listing (by name
+    // without regard to case), into a table that replaces this one. With
+    // completedOnly only names ending in "_completed.txt" (any case) are read.
+    // Returns false when progress stopped it: the table then holds the sessions
+    // read before. A folder that cannot be listed gives an empty table.
+    bool Load(const framework::FolderItem& folder, bool completedOnly = false, const Progress& progress = {});
+
+    // One more session from a file's name and bytes, as Load takes each file.
+    // False, with the reason, when the file is not taken (it is then not listed
+    // among the skipped files; Load does that).
+    bool AddSession(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr,
+                    const QDateTime& created = {});
+
+    // Rows: the names row and one per session. Columns: "Session File" and one
+    // per distinct name.
+    int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
+    int ColumnCount() const { return static_cast<int>(names_.size()); }
+    int SessionCount() const { return static_cast<int>(rows_.size()); }
+
+    // The cell's text; empty outside the table and where a session has no value.
+    QStringView Cell(int column, int row) const;
+    QString CellText(int column, int row) const { return Cell(column, row).toString(); }
+    // The name heading a column (row 0).
+    const QString& ColumnName(int column) const { return names_.at(column); }
+    // The column whose name equals name without regard to case, column 0 never
+    // compared; -1 when none does.
+    int WhichColumn(const QString& name) const;
+    // When a session's file was made (its birth time where the file system keeps
+    // one, else its last change); invalid for rows not read from a folder.
+    QDateTime Created(int row) const;
+
+    // The files that passed the name test but were not taken, in reading order.
+    const std::vector<SkippedFile>& Skipped() const { return skipped_; }
+
+    // True when name has "txt" as its second "."-field (and, with completedOnly,
+    // ends in "_completed.txt"), both without regard to case.
+    static bool IsSessionFileName(const QString& name, bool completedOnly);
+
+private:
+    struct Span {
+        std::int32_t start = 0;
+        std::int32_t length = 0;
+    };
+    struct Session {
+        QString fileName;
+        QString text;              // the values line
+        std::vector<Span> cells;   // by column; columns past the end are empty
+        qint64 createdMs = -1;     // ms since the epoch, -1 unknown
+    };
+
+    int AddColumn(QStringView name);
+
+    QStringList names_;             // column 0 is "Session File"
+    QHash<QString, int> index_;     // case-folded name -> column (from 1)
+    std::vector<Session> rows_;     // row r is rows_[r - 1]
+    std::vector<SkippedFile> skipped_;
+    QString lastNames_;             // the names line of the last session added
+    std::vector<int> lastColumns_;  // its fields' columns; -1 for a label
+};

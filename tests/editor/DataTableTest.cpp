@@ -1,0 +1,219 @@
+// The data viewer's table of sessions: which files of a data folder it reads,
+// how their columns are matched, and the files it skips with their reasons.
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/DocumentFolderFixture.h"
+#include "editor/DataTable.h"
+#include "framework/Dictionary.h"
+#include "runtime/SessionData.h"
+
+namespace {
+
+using framework::FolderItem;
+using testsupport::Q;
+
+class DataTableTest : public documenttest::DocumentFolderTest {
+protected:
+    FolderItem Data() const { return Root().Child(QStringLiteral("Data")); }
+    void Put(const char* name, const QByteArray& bytes) const { WriteBytes(Data().Child(Q(name)), bytes); }
+
+    // Every row of the table, its cells joined by "|".
+    static QStringList Rows(const DataTable& table) {
+        QStringList rows;
+        for (int r = 0; r < table.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table.ColumnCount(); ++c) cells << table.CellText(c, r);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    static QStringList SkippedNames(const DataTable& table) {
+        QStringList names;
+        for (const auto& s : table.Skipped()) names << s.name;
+        return names;
+    }
+};
+
+TEST_F(DataTableTest, MatchesColumnsAcrossFilesByNameWithoutRegardToCase) {
+    Put("a.txt", "Columns:\ta\tb\rChoices:\t\t\rValues:\t1\t2\r");
+    Put("B.txt", "Columns:\tB\tc\tA\rChoices:\tx\ty\tz\rValues:\t3\t4\t5\r");
+    // A name given twice keeps the later value; a column called like column 0 is its own.
+    Put("c.txt", "Columns:\tc\tsession file\tC\rChoices:\t\t\t\rValues:\told\ts\tnew\r");
+    DataTable table;
+    ASSERT_TRUE(table.Load(Data()));
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|a|b|c|session file", "a.txt|1|2||", "B.txt|5|3|4|",
+                                        "c.txt|||new|s"}));
+    EXPECT_EQ(table.WhichColumn("SESSION FILE"), 4);
+    EXPECT_EQ(table.WhichColumn("nothing"), -1);
+    EXPECT_TRUE(table.Skipped().empty());
+    EXPECT_TRUE(table.Created(1).isValid());
+    // Outside the table every cell is empty.
+    EXPECT_TRUE(table.Cell(5, 1).isEmpty());
+    EXPECT_TRUE(table.Cell(0, 4).isEmpty());
+    EXPECT_TRUE(table.Cell(-1, 0).isEmpty());
+}
+
+TEST_F(DataTableTest, ReadsWhatTheRuntimeWrites) {
+    auto results = framework::NewDictionary();
+    results->SetValue("group", "RANDOM=2");
+    results->SetValue("comment", Q("Text=a\tb \"c\"\r\nd=e ü"));
+    results->SetValue("empty", "");
+    Put("2012_2_3_9_5_7_0421.txt", SessionData::Content(*results));
+    DataTable table;
+    ASSERT_TRUE(table.Load(Data()));
+    // Values stay escaped as the file holds them.
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|group|comment|empty",
+                                        Q("2012_2_3_9_5_7_0421.txt|2|a\\tb \\qc\\q\\nd=e ü|")}));
+}
+
+struct LayoutCase {
+    const char* what;
+    QByteArray bytes;
+    const char* row;     // the session's row, or nullptr when the file is skipped
+    const char* reason;  // a part of the reason it is skipped
+};
+
+TEST_F(DataTableTest, ReadsBothLayoutsAnyLineEndsAndEncodingsAndSkipsDamagedFiles) {
+    const LayoutCase cases[] = {
+        {"three lines, CR", "Columns:\tx\ty\rChoices:\t\t\rValues:\t1\t2\r", "1|2", nullptr},
+        {"three lines, LF", "Columns:\tx\ty\nChoices:\t\t\nValues:\t1\t2\n", "1|2", nullptr},
+        {"three lines, CR LF", "Columns:\tx\ty\r\nChoices:\t\t\r\nValues:\t1\t2\r\n", "1|2", nullptr},
+        {"mixed line ends", "Columns:\tx\ty\r\nChoices:\t\t\nValues:\t1\t2", "1|2", nullptr},
+        {"label in capitals", "COLUMNS:\tx\ty\rC\rV\t1\t2\r", "1|2", nullptr},
+        {"two lines", "x\ty\r1\t2\rignored\r", "1|2", nullptr},
+        {"empty values", "x\ty\n\t\n", "|", nullptr},
+        {"escapes kept", "Columns:\tx\ty\rChoices:\t\t\rValues:\ta\\nb\t\\\\\r", "a\\nb|\\\\", nullptr},
+        {"byte-order mark", "\xEF\xBB\xBFx\ty\r\xC3\xA9\t2\r", "é|2", nullptr},
+        {"MacRoman", "x\ty\r\x8E\t\xA5\r", "é|•", nullptr},
+        {"no answers yet", "Columns:\rChoices:\rValues:\r", "", nullptr},
+        {"empty", "", nullptr, "empty"},
+        {"line ends only", "\r\n\r\n", nullptr, "no column names"},
+        {"cut before its values", "Columns:\tx\ty\rChoices:\t\t\r", nullptr, "cut short"},
+        {"cut inside its values", "Columns:\tx\ty\rChoices:\t\t\rValues:\t1", nullptr, "1 fields for 2"},
+        {"names only", "x\ty\r", nullptr, "cut short"},
+        {"more values than names", "x\ty\r1\t2\t3\r", nullptr, "3 fields for 2"},
+        {"binary", QByteArray("x\ty\r1\0\t2\r", 10), nullptr, "not a text file"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataTable table;
+        QString reason;
+        const bool taken = table.AddSession("s.txt", c.bytes, &reason);
+        ASSERT_EQ(taken, c.row != nullptr) << reason.toStdString();
+        if (!taken) {
+            EXPECT_TRUE(reason.contains(Q(c.reason))) << reason.toStdString();
+            EXPECT_EQ(table.RowCount(), 1);
+            EXPECT_EQ(table.ColumnCount(), 1);
+            continue;
+        }
+        QStringList values;
+        for (int col = 1; col < table.ColumnCount(); ++col) values << table.CellText(col, 1);
+        EXPECT_EQ(values.join(QLatin1Char('|')), Q(c.row));
+        if (table.ColumnCount() > 1) {
+            EXPECT_EQ(table.ColumnName(1), "x");
+        }
+    }
+}
+
+TEST_F(DataTableTest, ReadsOnlyNamesWithTxtAsSecondField) {
+    const struct {
+        const char* name;
+        bool all, completed;
+    } cases[] = {
+        {"notes.TXT", true, false},
+        {"a.txt.bak", true, false},
+        {"archive.2011.txt", false, false},
+        {"noextension", false, false},
+        {"s1_completed.txt", true, true},
+        {"S1_COMPLETED.TXT", true, true},
+        {"s1.txt", true, false},
+        // The atomic writer's temporary file of a session file.
+        {".2012_2_3_9_5_7_0421.txt.k3x9a.tmp", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DataTable::IsSessionFileName(Q(c.name), false), c.all);
+        EXPECT_EQ(DataTable::IsSessionFileName(Q(c.name), true), c.completed);
+    }
+    Put("s1.txt", "x\r1\r");
+    Put("s1_completed.txt", "x\r2\r");
+    Put("s1.csv", "x\r3\r");
+    DataTable table;
+    ASSERT_TRUE(table.Load(Data(), true));
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|x", "s1_completed.txt|2"}));
+    ASSERT_TRUE(table.Load(Data(), false));
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|x", "s1.txt|1", "s1_completed.txt|2"}));
+}
+
+TEST_F(DataTableTest, SkipsAndNamesWhatIsNoSessionFileWithoutTouchingAnything) {
+    const QString data = Data().Path();
+    Put("a.txt", "x\r1\r");
+    Put("empty.txt", "");
+    Put("half.txt", "Columns:\tx\rChoices:\t\r");
+    WriteBytes(Root().Child("outside.txt"), "x\rsecret\r");
+    ASSERT_TRUE(QFile::link(Root().Child("outside.txt").Path(), data + "/b_out.txt"));
+    ASSERT_TRUE(QFile::link(data + "/a.txt", data + "/c_in.txt"));
+    ASSERT_TRUE(QFile::link(data + "/missing", data + "/d_dangling.txt"));
+    ASSERT_TRUE(QFile::link(data + "/e_pipe.txt", data + "/f_to_pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(data + "/e_pipe.txt").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(data).mkdir("folder.txt"));
+    {
+        QFile huge(data + "/huge.txt");
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("x\r1\r");
+        ASSERT_TRUE(huge.resize(DataTable::kMaxSessionBytes + 1));  // sparse
+    }
+    ASSERT_TRUE(QFile::link("/dev/zero", data + "/zero.txt"));
+    QStringList before;
+    for (const QFileInfo& info : QDir(data).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        before << info.fileName() + QString::number(info.size()) + info.lastModified().toString(Qt::ISODateWithMs);
+
+    DataTable table;
+    ASSERT_TRUE(table.Load(Data()));
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|x", "a.txt|1", "c_in.txt|1"}));
+    const std::pair<const char*, const char*> expected[] = {
+        {"b_out.txt", "outside the data folder"}, {"d_dangling.txt", "leads nowhere"},
+        {"e_pipe.txt", "named pipe"},            {"empty.txt", "empty"},
+        {"f_to_pipe.txt", "named pipe"},         {"folder.txt", "folder"},
+        {"half.txt", "cut short"},               {"huge.txt", "no session file larger than 64 MB"},
+        {"zero.txt", "outside the data folder"},
+    };
+    ASSERT_EQ(table.Skipped().size(), std::size(expected)) << SkippedNames(table).join(", ").toStdString();
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(table.Skipped()[i].name, Q(expected[i].first));
+        EXPECT_TRUE(table.Skipped()[i].reason.contains(Q(expected[i].second))) << table.Skipped()[i].reason.toStdString();
+    }
+    QStringList after;
+    for (const QFileInfo& info : QDir(data).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        after << info.fileName() + QString::number(info.size()) + info.lastModified().toString(Qt::ISODateWithMs);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DataTableTest, ReportsProgressAndStopsWhenCancelled) {
+    for (int i = 0; i < 5; ++i) WriteBytes(Data().Child(QStringLiteral("s%1.txt").arg(i)), "x\r1\r");
+    Put("notes.doc", "x\r1\r");
+    QList<std::pair<int, int>> calls;
+    DataTable table;
+    EXPECT_TRUE(table.Load(Data(), false, [&](int done, int total) {
+        calls.append({done, total});
+        return true;
+    }));
+    EXPECT_EQ(calls.size(), 6);
+    EXPECT_EQ(calls.back(), std::make_pair(6, 6));
+    EXPECT_EQ(table.SessionCount(), 5);
+
+    // Stopped after the third entry (notes.doc, s0.txt, s1.txt): two sessions read.
+    EXPECT_FALSE(table.Load(Data(), false, [](int done, int) { return done < 3; }));
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|x", "s0.txt|1", "s1.txt|1"}));
+
+    // A folder that is not there gives the empty table.
+    EXPECT_TRUE(table.Load(Root().Child("none")));
+    EXPECT_EQ(Rows(table), QStringList{"Session File"});
+}
+
+} // namespace
