@@ -49,7 +49,7 @@ struct DialogClass {
 
 // Every settings dialog and item editor: its class and its title.
 const QList<DialogClass> kDialogs = {
-    {"wndSection", "Section Settings"},
+    {"wndSection", "Section"},
     {"wndConditions", "Item Conditions"},
     {"wndTiming", "Item Timings"},
     {"wndText", "Text Message"},
@@ -274,7 +274,10 @@ TEST_F(DialogWindows, TheSectionDialogOpensOnTheAskedTabAndKeepsThePasswordMaske
         EXPECT_EQ(data->Row(0), QStringList({"cat", "3"}));
         d.Tab("tabPropertySet", 3);
         EXPECT_TRUE(w.Get<framework::TextField>("edtPassword")->Masked());
-        d.Check("chkPasswordRequired", true).Type("edtPassword", QStringLiteral("Other"));
+        d.Check("chkRequirePassword", true);
+        framework::TestClock().AdvanceMilliseconds(100);
+        d.Type("edtPassword", QStringLiteral("Other")).Type("edtPasswordVerify", QStringLiteral("other"));
+        framework::TestClock().AdvanceMilliseconds(100);
         d.Tab("tabPropertySet", 2).Check("chkIterate", true).Choose("popIterationOrder", QStringLiteral("In Reverse Order"));
         d.Push("btnOK");
     });
@@ -286,7 +289,7 @@ TEST_F(DialogWindows, TheSectionDialogOpensOnTheAskedTabAndKeepsThePasswordMaske
     EXPECT_EQ(s->Value("Iterate"), QStringLiteral("TRUE"));
     EXPECT_EQ(s->Value("IterationOrder"), QStringLiteral("In Reverse Order"));
     EXPECT_EQ(s->Value("IterationData"), QStringLiteral("Word") + QChar(4) + "Count" + QChar(5) + "cat" + QChar(4) + "3");
-    EXPECT_EQ(s->Value("WindowTitle"), QStringLiteral("Section Settings"));
+    EXPECT_EQ(s->Value("WindowTitle"), QStringLiteral("Section"));
 }
 
 TEST_F(DialogWindows, AClassWithoutAWindowShowsNothingAndIsNotSaved) {
