@@ -1,5 +1,6 @@
 #include "settings_dialogs/wndSection.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
@@ -247,6 +248,11 @@ wndSection::wndSection() : DialogWindow(QStringLiteral("wndSection"), Design()) 
     edtPasswordVerify = Get<TextField>(QStringLiteral("edtPasswordVerify"));
     bgPicture = Get<Canvas>(QStringLiteral("bgPicture"));
     bgPicture->setFocusPolicy(Qt::NoFocus);
+    // The conditions scroll only up and down; the author cannot resize their columns,
+    // and the value column takes what the frame leaves of the width.
+    Conditions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Conditions->header()->setSectionResizeMode(QHeaderView::Fixed);
+    Conditions->header()->setStretchLastSection(true);
 
     edtSection->TextChange = [this] { edtSection_TextChange(); };
     Enabler->Action = [this] { Enabler_Action(); };
