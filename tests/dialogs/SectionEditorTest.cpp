@@ -496,4 +496,21 @@ TEST_F(SectionEditor, LoadingDataReplacesTheRowsOnlyWhenTheLoaderSucceeds) {
     }
 }
 
+TEST_F(SectionEditor, LoadDataReadsTheChosenFileIntoTheList) {
+    const framework::FolderItem file = Root().Child(QStringLiteral("words.txt"));
+    WriteBytes(file, "Word\tCount\r\ncat\t3\r\ndog\t4\r\n");
+    framework::TestChooser().QueueOpenFile(file);
+    EXPECT_TRUE(Edit([](WindowDriver& d) {
+        d.Tab("tabPropertySet", 2).Push("btnLoadData");
+        EXPECT_EQ(Get<framework::TextField>(d, "edtNumberOfIterations")->Text(), QStringLiteral("2"));
+        EXPECT_TRUE(Get<framework::CheckBox>(d, "chkIterate")->Value());
+        Tick();
+        d.Push("btnOK");
+    }));
+    EXPECT_EQ(Settings()->Value("IterationData"),
+              QStringLiteral("Word") + QChar(4) + "Count" + QChar(5) + "cat" + QChar(4) + "3" + QChar(5) + "dog" + QChar(4) + "4");
+    EXPECT_EQ(Settings()->Value("Iterate"), QStringLiteral("TRUE"));
+    EXPECT_EQ(Settings()->Value("NumberOfIterations"), QStringLiteral("2"));
+}
+
 } // namespace
