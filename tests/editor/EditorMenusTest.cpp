@@ -423,3 +423,48 @@ TEST_F(EditorMenusTest, TwoWindowsKeepTheirCommandsApart) {
 }
 
 } // namespace
+
+namespace {
+
+class EditorHistoryTest : public EditorMenusTest {};
+
+} // namespace
+
+// The history of changes is the document's snapshots on disk: changes made,
+// saved and closed are undone and redone step by step once the questionnaire is
+// opened again. (Opening writes no snapshot: a folder stored without its history
+// starts its history at its first change.)
+TEST_F(EditorHistoryTest, UndoGoesOnAcrossClosingAndReopening) {
+    wndOverview& first = Open(QStringLiteral("History"), QStringLiteral("A*:a B:b"));
+    const FolderItem folder = first.DocumentFolder();
+    // The sections' names after each change.
+    auto names = [](qDoc& doc) {
+        QStringList out;
+        for (const auto& section : doc.Sections) out.append(section->GetSetting(QStringLiteral("SectionName")));
+        return out;
+    };
+    QList<QStringList> states;
+    for (const char* key : {"1", "0"}) {
+        Select(first, {QString::fromLatin1(key)});
+        TestMessages().QueueAnswer(QStringLiteral("No to All")); // keep the copies' column names
+        ASSERT_TRUE(Choose(first, {"EditDuplicate"}));
+        states.append(names(*first.MyDoc));
+    }
+    ASSERT_EQ(first.MyDoc->Sections.size(), 4);
+    ASSERT_TRUE(Choose(first, {"FileSave"}));
+    CloseWindow(first);
+    ASSERT_TRUE(app().EditorWindows().isEmpty());
+
+    app().OpenDocument(folder);
+    auto& again = *dynamic_cast<wndOverview*>(app().EditorWindows().first());
+    EXPECT_EQ(again.MyDoc->Sections.size(), 4);
+    QuandrixApp::MenuBar().Dispatcher().UpdateEnabling(&again);
+    ASSERT_TRUE(Item({"EditUndo"}).Enabled());
+    ASSERT_TRUE(Choose(again, {"EditUndo"}));
+    EXPECT_EQ(again.MyDoc->Sections.size(), 3);
+    EXPECT_EQ(names(*again.MyDoc), states[0]);
+    EXPECT_EQ(again.lstStructure()->ListCount(), 4); // A with its item open, B and its copy closed
+    ASSERT_TRUE(Choose(again, {"EditRedo"}));
+    EXPECT_EQ(names(*again.MyDoc), states[1]);
+    CloseWindow(again);
+}
