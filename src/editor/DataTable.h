@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -90,23 +92,30 @@ public:
     static bool IsSessionFileName(const QString& name, bool completedOnly);
 
 private:
-    struct Span {
-        std::int32_t start = 0;
-        std::int32_t length = 0;
+    // Which value field holds each column, shared by the sessions whose files
+    // have the same names line.
+    struct Layout {
+        std::vector<int> fieldOf;  // by column; -1, or past the end: none
     };
     struct Session {
         QString fileName;
-        QString text;              // the values line
-        std::vector<Span> cells;   // by column; columns past the end are empty
-        qint64 createdMs = -1;     // ms since the epoch, -1 unknown
+        QString text;                     // the values, without the label of the three-line layout
+        std::vector<std::uint32_t> ends;  // where each field of text ends
+        int layout = 0;
+        qint64 createdMs = -1;            // ms since the epoch, -1 unknown
     };
 
     int AddColumn(QStringView name);
+    bool AddSessionBytes(const QString& fileName, QByteArrayView bytes, qint64 createdMs, QString* reason);
+    int LayoutOf(QByteArrayView names, bool utf8, bool threeLines);
 
-    QStringList names_;             // column 0 is "Session File"
-    QHash<QString, int> index_;     // case-folded name -> column (from 1)
-    std::vector<Session> rows_;     // row r is rows_[r - 1]
+    QStringList names_;                 // column 0 is "Session File"
+    QHash<QString, int> index_;         // case-folded name -> column (from 1)
+    std::vector<Session> rows_;         // row r is rows_[r - 1]
+    std::vector<Layout> layouts_;
+    QHash<QByteArray, int> layoutIndex_;  // 'u' (UTF-8) or 'm' (MacRoman) and a names line -> layout
+    int lastLayout_ = -1;                 // the layout of the last session added
+    QByteArray lastNames_;                // and its names line,
+    bool lastUtf8_ = true;                // read as UTF-8 or as MacRoman
     std::vector<SkippedFile> skipped_;
-    QString lastNames_;             // the names line of the last session added
-    std::vector<int> lastColumns_;  // its fields' columns; -1 for a label
 };

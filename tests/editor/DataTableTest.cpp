@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,17 +45,29 @@ TEST_F(DataTableTest, MatchesColumnsAcrossFilesByNameWithoutRegardToCase) {
     Put("B.txt", "Columns:\tB\tc\tA\rChoices:\tx\ty\tz\rValues:\t3\t4\t5\r");
     // A name given twice keeps the later value; a column called like column 0 is its own.
     Put("c.txt", "Columns:\tc\tsession file\tC\rChoices:\t\t\t\rValues:\told\ts\tnew\r");
+    // The first file's names again, after others; a name that is no UTF-8.
+    Put("d.txt", "Columns:\ta\tb\rChoices:\t\t\rValues:\t7\t8\r");
+    const QByteArray latin1Name = QFile::encodeName(Data().Path()) + "/e\xE9.txt";
+    const int fd = ::open(latin1Name.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    const char content[] = "Columns:\tb\rChoices:\t\rValues:\t9\r";
+    const bool written = ::write(fd, content, sizeof content - 1) == ssize_t(sizeof content - 1);
+    ::close(fd);
+    ASSERT_TRUE(written);
     DataTable table;
-    ASSERT_TRUE(table.Load(Data()));
+    const bool loaded = table.Load(Data());
+    // Qt could not remove a name that is no UTF-8 with the test's folder.
+    ::unlink(latin1Name.constData());
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(Rows(table), (QStringList{"Session File|a|b|c|session file", "a.txt|1|2||", "B.txt|5|3|4|",
-                                        "c.txt|||new|s"}));
+                                        "c.txt|||new|s", "d.txt|7|8||", QFile::decodeName("e\xE9.txt") + "||9||"}));
     EXPECT_EQ(table.WhichColumn("SESSION FILE"), 4);
     EXPECT_EQ(table.WhichColumn("nothing"), -1);
     EXPECT_TRUE(table.Skipped().empty());
     EXPECT_TRUE(table.Created(1).isValid());
     // Outside the table every cell is empty.
     EXPECT_TRUE(table.Cell(5, 1).isEmpty());
-    EXPECT_TRUE(table.Cell(0, 4).isEmpty());
+    EXPECT_TRUE(table.Cell(0, 6).isEmpty());
     EXPECT_TRUE(table.Cell(-1, 0).isEmpty());
 }
 
