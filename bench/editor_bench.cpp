@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+#include "LargeQuestionnaire.h"
 
 #include <QApplication>
 #include <QImage>
@@ -21,30 +22,10 @@
 
 namespace {
 
-constexpr int kSections = 1000;
-constexpr int kItemsPerSection = 20;
+using bench::kSections;
 
 void Fill(qDoc& doc, bool disclosed) {
-    doc.TakeAllSections();
-    for (int s = 0; s < kSections; ++s) {
-        auto section = std::make_shared<qSection>(&doc, qSection::ForLoading{});
-        auto settings = framework::NewDictionary();
-        settings->SetValue(QStringLiteral("SectionName"), QStringLiteral("Section %1").arg(s + 1));
-        settings->SetValue(QStringLiteral("IncludeOrSkip"), QStringLiteral("Include"));
-        settings->SetValue(QStringLiteral("disclosed"), disclosed ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-        section->FromDictionary(settings);
-        for (int i = 0; i < kItemsPerSection; ++i) {
-            auto d = framework::NewDictionary();
-            d->SetValue(QStringLiteral("ItemType"), QStringLiteral("Text"));
-            d->SetValue(QStringLiteral("Text"), QStringLiteral("Statement %1 of section %2").arg(i).arg(s));
-            d->SetValue(QStringLiteral("ColumnName"), QStringLiteral("q%1_%2").arg(s).arg(i));
-            d->SetValue(QStringLiteral("RecordResponse"), QStringLiteral("TRUE"));
-            auto item = std::make_shared<qItem>(section.get(), d, qItem::ForLoading{});
-            item->FromDictionary(nullptr);
-            section->InsertItem(i, item);
-        }
-        doc.InsertSection(s, section);
-    }
+    bench::FillLargeQuestionnaire(doc, disclosed);
     doc.Sections[kSections / 2]->Items[3]->Focus = true;
 }
 

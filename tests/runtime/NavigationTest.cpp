@@ -50,10 +50,7 @@ protected:
     // A document of n sections in its own folder, with a random variable whose
     // only value is "A", that never holds the forward button back.
     qDoc& MakeDoc(int sections) {
-        doc = std::make_unique<qDoc>();
-        doc->TakeAllSections();
-        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
-        doc->Settings->SetValue("RandomVariables", "group" + kCell + "A,1");
+        doc = runtest::RunDocument(sections);
         doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
         return *doc;
     }

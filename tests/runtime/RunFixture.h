@@ -41,4 +41,14 @@ inline std::shared_ptr<qItem> AddItem(qDoc& doc, int section, const QString& kin
     return item;
 }
 
+// A document of n empty sections in its own folder, with a random variable whose
+// only value is "A", so that every run's results start with group = RANDOM=A.
+inline std::unique_ptr<qDoc> RunDocument(int sections) {
+    auto doc = std::make_unique<qDoc>();
+    doc->TakeAllSections();
+    for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
+    doc->Settings->SetValue(QStringLiteral("RandomVariables"), QStringLiteral("group") + kCell + QStringLiteral("A,1"));
+    return doc;
+}
+
 } // namespace runtest

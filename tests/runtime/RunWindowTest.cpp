@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
 #include "framework/Label.h"
@@ -39,10 +40,7 @@ protected:
     }
 
     qDoc& MakeDoc(int sections) {
-        doc = std::make_unique<qDoc>();
-        doc->TakeAllSections();
-        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
-        doc->Settings->SetValue("RandomVariables", QStringLiteral("group") + QChar(4) + QStringLiteral("A,1"));
+        doc = runtest::RunDocument(sections);
         return *doc;
     }
 
