@@ -4,6 +4,7 @@
 #include <QSet>
 #include <memory>
 
+#include "ProgramFixture.h"
 #include "app/Install.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
@@ -74,28 +75,12 @@ bool TakesAValue(Control* c) {
 
 // The program as main() sets it up: the windows registered, the runner installed,
 // and an application object with the bindings file loaded.
-class DialogWindows : public documenttest::DocumentFolderTest {
+class DialogWindows : public dialogtest::ProgramTest {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
-        QuandrixApp::ForgetBindingsTextForTesting();
-        app = std::make_unique<QuandrixApp>();
-        InstallProgram(*app, ProgramSeams::Test);
-        app->Event_Open();
-        doc = std::make_unique<qDoc>();
-        section = std::make_shared<qSection>(doc.get());
-        doc->Sections = {section};
+        ProgramTest::SetUp();
+        UseDocument(std::make_unique<qDoc>());
     }
-    void TearDown() override {
-        doc->Close();
-        doc.reset();
-        app.reset();
-        DocumentFolderTest::TearDown();
-    }
-
-    std::unique_ptr<QuandrixApp> app;
-    std::unique_ptr<qDoc> doc;
-    std::shared_ptr<qSection> section;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <memory>
 
+#include "ProgramFixture.h"
 #include "app/Install.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/qDoc.h"
@@ -36,18 +37,12 @@ const QColor kBlack(0, 0, 0);
 
 // The program as main() sets it up, with one section of a document that lives in
 // a folder ("Images" receives chosen pictures).
-class SectionEditor : public documenttest::DocumentFolderTest {
+class SectionEditor : public dialogtest::ProgramTest {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
-        QuandrixApp::ForgetBindingsTextForTesting();
-        app = std::make_unique<QuandrixApp>();
-        InstallProgram(*app, ProgramSeams::Test);
-        app->Event_Open();
+        ProgramTest::SetUp();
         QDir(Root().Path()).mkpath(QStringLiteral("Survey/Images"));
-        doc = std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey")));
-        section = std::make_shared<qSection>(doc.get());
-        doc->Sections = {section};
+        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
         Settings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Block A"));
         Settings()->SetValue(QStringLiteral("IncludeOrSkip"), QStringLiteral("Include"));
         doc->Dirty = false;
@@ -55,10 +50,7 @@ protected:
     }
     void TearDown() override {
         wndSection::SetIterationLoader(nullptr);
-        doc->Close();
-        doc.reset();
-        app.reset();
-        DocumentFolderTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     const DictionaryPtr& Settings() const { return section->GetSettings(); }
@@ -78,10 +70,6 @@ protected:
         return Get<framework::TextField>(d, name)->palette().color(QPalette::Text);
     }
     static bool SaveEnabled(WindowDriver& d) { return Get<framework::PushButton>(d, "btnOK")->Enabled(); }
-
-    std::unique_ptr<QuandrixApp> app;
-    std::unique_ptr<qDoc> doc;
-    std::shared_ptr<qSection> section;
 };
 
 TEST_F(SectionEditor, TheWindowIsBuiltAsDesignedWithEachControlOnItsPage) {
