@@ -4,6 +4,70 @@
 
 namespace ItemEditorDesign {
 
+namespace {
+constexpr int kButtonWidth = 69;
+constexpr int kButtonHeight = 20;
+constexpr int kEdgeToSave = 20 + kButtonWidth;    // Save's left from the right edge
+constexpr int kSaveToCancel = 81;                  // Cancel's left from Save's
+} // namespace
+
+framework::WindowDesign Window(ItemKindIndex kind, int width, int height) {
+    framework::WindowDesign d;
+    d.title = ItemKinds::Of(kind).editorTitle;
+    d.width = width;
+    d.height = height;
+    d.resizable = false;
+    d.closeBox = false;
+    return d;
+}
+
+QList<framework::ControlRecord> SaveAndCancel(int width, int top, bool saveEnabled) {
+    using namespace framework;
+    const int saveLeft = width - kEdgeToSave;
+    ControlRecord save = Button(QStringLiteral("btnOK"), {saveLeft, top, kButtonWidth, kButtonHeight}, QStringLiteral("Save"))
+                             .Default()
+                             .Locks(false, false, true, true);
+    if (!saveEnabled) save.Disabled();
+    return {
+        save,
+        Button(QStringLiteral("btnDiscard"), {saveLeft - kSaveToCancel, top, kButtonWidth, kButtonHeight}, QStringLiteral("Cancel"))
+            .Cancel()
+            .Locks(false, false, true, true),
+    };
+}
+
+QString RecordResponseCaption(ItemKindIndex kind) {
+    switch (kind) {
+    case ItemKindIndex::Text:
+    case ItemKindIndex::Video: return QStringLiteral("IGNORE");
+    default: return QStringLiteral("RECORD");
+    }
+}
+
+framework::ControlRecord RecordResponseBox(ItemKindIndex kind, const QRect& place) {
+    return framework::Check(QStringLiteral("chkRecordResponse"), place, RecordResponseCaption(kind))
+        .Checked(ItemKinds::Of(kind).recordsResponse)
+        .Hidden();
+}
+
+QList<framework::ControlRecord> ColumnTitle(const QRect& field) {
+    using namespace framework;
+    return {
+        StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
+        Field(QStringLiteral("edtColumnName"), field),
+    };
+}
+
+QList<framework::ControlRecord> Question(const QRect& area, const QString& text) {
+    using namespace framework;
+    return {
+        StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
+        Area(QStringLiteral("edtQuestion"), area, text),
+    };
+}
+
+framework::ControlRecord EnablingTimer(const QString& name) { return framework::TimerRecord(name, 100, 2); }
+
 framework::WindowDesign Make(ItemKindIndex kind, const QList<framework::ControlRecord>& controls) {
     const ItemKind& row = ItemKinds::Of(kind);
     framework::WindowDesign d;

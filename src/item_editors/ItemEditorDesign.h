@@ -1,13 +1,55 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include "document/ItemKinds.h"
 #include "framework/ControlRecord.h"
 
 // What the nine item editors share in their designs.
+//
+// Every editor is a movable modal dialog without close box, titled after its
+// kind. Save (btnOK, the default button) and Cancel (btnDiscard, the cancel
+// button) are 69 by 20 pixels at the bottom right, Cancel 81 pixels left of
+// Save. The editors of a question carry the column title edtColumnName (label
+// "Column Title") and, but for the keystroke editor, the question edtQuestion
+// (label "Question"). The invisible box chkRecordResponse only carries whether
+// an item of the kind records an answer into its settings and back. All but the
+// text editor run an enabling timer every 100 ms that keeps Save in step with
+// the completeness of the edited data.
 namespace ItemEditorDesign {
+
+// ---- the frame
+
+// A window design of the kind's editor: its title, the given size, no close
+// box, not resizable. The caller appends the controls in design order.
+framework::WindowDesign Window(ItemKindIndex kind, int width, int height);
+
+// Save and Cancel of a window of that width, with their tops at top. Save is
+// enabled in the design unless saveEnabled is false; both keep their distance
+// from the right and bottom edges.
+QList<framework::ControlRecord> SaveAndCancel(int width, int top, bool saveEnabled = true);
+
+// The invisible record-response box of the kind at place: captioned "RECORD"
+// or "IGNORE", checked exactly for the kinds whose items record an answer.
+framework::ControlRecord RecordResponseBox(ItemKindIndex kind, const QRect& place);
+
+// The label "Column Title" (StaticText8) and the column title edtColumnName.
+QList<framework::ControlRecord> ColumnTitle(const QRect& field = {117, 14, 263, 22});
+
+// The label "Question" (StaticText1) and the multi-line question edtQuestion,
+// starting with text.
+QList<framework::ControlRecord> Question(const QRect& area = {116, 51, 264, 84}, const QString& text = QString());
+
+// The enabling timer: repeating every 100 ms from the window's creation.
+// "ButtonPrimer" in most editors, "tmrEnabler" in the picture and video editors.
+framework::ControlRecord EnablingTimer(const QString& name = QStringLiteral("ButtonPrimer"));
+
+// The text of the record-response box of a kind.
+QString RecordResponseCaption(ItemKindIndex kind);
+
+// ---- earlier helpers, kept while editors still use them
 
 // The design of a kind's editor: the kind's editor title and the editor's own
 // controls, then the invisible check box chkRecordResponse (checked for a kind

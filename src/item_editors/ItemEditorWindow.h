@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include "document/ItemKinds.h"
+#include "shell/DialogWindow.h"
+
+namespace framework {
+class PushButton;
+class TimerControl;
+} // namespace framework
+
+// An item editor: a settings dialog of one item kind, bound under the kind's
+// editor class. Save stores the bound controls and Cancel stores nothing
+// (DialogWindow). An editor with an enabling timer (ItemEditorDesign::EnablingTimer)
+// gives its rule to OnEnablingTick; the rule sets Save, and whatever else
+// follows the data, from the controls' current values, stores nothing and shows
+// no message. Until the first tick the design's enabling holds.
+class ItemEditorWindow : public DialogWindow {
+public:
+    ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design);
+
+    ItemKindIndex Kind() const { return kind_; }
+
+protected:
+    // Runs rule at every tick of the window's enabling timer, "ButtonPrimer" or
+    // "tmrEnabler".
+    void OnEnablingTick(std::function<void()> rule);
+
+    framework::PushButton* SaveButton() const { return btnOK_; }
+
+private:
+    ItemKindIndex kind_;
+    framework::PushButton* btnOK_ = nullptr;
+};
