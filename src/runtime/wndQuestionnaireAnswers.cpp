@@ -20,6 +20,7 @@
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/WindowUtils.h"
+#include "runtime/KeyStamps.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 
@@ -76,10 +77,19 @@ bool AnswerKey(wndQuestionnaire& window, const QString& key, qint64 now) {
 // takes a key once, where Qt first delivers it (the window's focus control, or
 // the window when no control has the focus), not again as it goes up to the
 // control's parents.
+//
+// A key's time is the moment its press reached the program (KeyStamps), or,
+// when that is not known, the moment the key event comes here.
 class KeyWatch : public QObject {
 public:
     explicit KeyWatch(wndQuestionnaire& window) : QObject(&window), window_(window) {
-        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            app->installEventFilter(this);
+            app->installNativeEventFilter(&stamps_);
+        }
+    }
+    ~KeyWatch() override {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(&stamps_);
     }
 
 protected:
@@ -88,10 +98,15 @@ protected:
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() != &window_) return false;
         // The key's time is taken first, before any other work.
-        const qint64 now = framework::Clock::Get().Microseconds();
+        qint64 now = framework::Clock::Get().Microseconds();
         QWidget* first = window_.focusWidget();
         if (widget != (first != nullptr ? first : &window_)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // A press that reached the program before the page stood (while the
+        // page before it was still being left) keeps the time it is handled.
+        const qint64 arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
+        if (arrived > 0 && window_.TimeSectionStarted >= 0 && double(arrived) >= window_.TimeSectionStarted)
+            now = arrived;
         // A key held down counts once.
         if (key->isAutoRepeat()) return false;
         const QString text = framework::KeyText(*key);
@@ -106,6 +121,7 @@ protected:
 
 private:
     wndQuestionnaire& window_;
+    KeyStamps stamps_;
 };
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "runtime/KeyStamps.h"
+
+#include <QByteArray>
+#include <cstring>
+
+#include "framework/Clock.h"
+
+void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp) {
+    if (count_ == kKept) {  // the oldest gives way
+        first_ = (first_ + 1) % kKept;
+        --count_;
+    }
+    presses_[(first_ + count_) % kKept] = {keycode, serverTime, stamp};
+    ++count_;
+}
+
+qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
+    // X key codes run from 8 to 255: a key event without a native press has 0.
+    if (scanCode == 0) return 0;
+    for (int i = 0; i < count_; ++i) {
+        const Press& press = presses_[(first_ + i) % kKept];
+        // The server's time is 32 bits of milliseconds; the event may carry it widened.
+        if (press.keycode != scanCode || press.serverTime != quint32(timestamp)) continue;
+        const qint64 stamp = press.stamp;
+        first_ = (first_ + i + 1) % kKept;
+        count_ -= i + 1;
+        return stamp;
+    }
+    return 0;
+}
+
+bool KeyStamps::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // An xcb event: the response type in byte 0 (its top bit marks an event sent
+    // by another client), for a key press (2) the key code in byte 1 and the
+    // server's time in bytes 4 to 7.
+    if (message == nullptr || eventType != "xcb_generic_event_t") return false;
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    if ((bytes[0] & 0x7f) != 2) return false;
+    const qint64 now = framework::Clock::Get().Microseconds();
+    quint32 serverTime = 0;
+    std::memcpy(&serverTime, bytes + 4, sizeof serverTime);
+    Note(bytes[1], serverTime, now);
+    return false;
+}

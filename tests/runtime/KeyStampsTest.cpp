@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "document/DocumentFolderFixture.h"
+#include "framework/TestSeams.h"
+#include "runtime/KeyStamps.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
+
+using framework::TestClock;
+
+namespace {
+
+// An xcb event of 32 bytes: response type, detail (the key code), sequence, time.
+std::array<unsigned char, 32> XcbEvent(unsigned char type, unsigned char keycode, quint32 serverTime) {
+    std::array<unsigned char, 32> bytes{};
+    bytes[0] = type;
+    bytes[1] = keycode;
+    std::memcpy(bytes.data() + 4, &serverTime, sizeof serverTime);
+    return bytes;
+}
+
+struct Noted {
+    quint32 keycode, serverTime;
+    qint64 stamp;
+};
+struct Taken {
+    quint32 scanCode;
+    quint64 timestamp;
+    qint64 stamp;  // expected; 0 for none
+};
+
+TEST(KeyStampsTest, KeyEventsFindTheirPressesInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<Noted> noted;
+        std::vector<Taken> taken;
+        int left;
+    };
+    const std::vector<Case> cases = {
+        {"each key event finds its own press", {{38, 100, 1000}, {56, 130, 1300}},
+         {{38, 100, 1000}, {56, 130, 1300}}, 0},
+        {"the same key pressed twice is told apart by the server's time", {{38, 100, 1000}, {38, 140, 1400}},
+         {{38, 140, 1400}, {38, 100, 0}}, 0},
+        {"a press that found no key event (Shift) goes with the next key", {{50, 90, 900}, {38, 100, 1000}},
+         {{38, 100, 1000}, {50, 90, 0}}, 0},
+        {"a key event without a native press has none", {{38, 100, 1000}}, {{0, 0, 0}, {38, 100, 1000}}, 0},
+        {"no match: another key or another time, the notes are kept", {{38, 100, 1000}},
+         {{39, 100, 0}, {38, 101, 0}}, 1},
+        {"the server's time compared in its 32 bits", {{38, 0xfffffff0u, 1000}},
+         {{38, 0x1fffffff0ull, 1000}}, 0},
+        {"the clock reading is kept whole", {{255, 7, 0x123456789abcll}}, {{255, 7, 0x123456789abcll}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStamps stamps;
+        for (const Noted& n : c.noted) stamps.Note(n.keycode, n.serverTime, n.stamp);
+        for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp), t.stamp) << t.scanCode;
+        EXPECT_EQ(stamps.Count(), c.left);
+    }
+}
+
+TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
+    KeyStamps stamps;
+    for (quint32 i = 0; i < 100; ++i) stamps.Note(10 + i % 50, i, 1000 + i);
+    EXPECT_EQ(stamps.Count(), 32);
+    EXPECT_EQ(stamps.Take(10 + 67 % 50, 67), 0);  // given way
+    EXPECT_EQ(stamps.Take(10 + 70 % 50, 70), 1070);
+    EXPECT_EQ(stamps.Take(10 + 99 % 50, 99), 1099);
+    EXPECT_EQ(stamps.Count(), 0);
+}
+
+TEST(KeyStampsTest, NotesXKeyPressesOnlyAndLetsEveryEventGoOn) {
+    struct Case {
+        const char* name;
+        QByteArray type;
+        unsigned char response;
+        bool noted;
+    };
+    const std::vector<Case> cases = {
+        {"a key press", "xcb_generic_event_t", 2, true},
+        {"a key press sent by another client", "xcb_generic_event_t", 2 | 0x80, true},
+        {"a key release", "xcb_generic_event_t", 3, false},
+        {"a button press", "xcb_generic_event_t", 4, false},
+        {"another platform's event", "windows_generic_MSG", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStamps stamps;
+        auto event = XcbEvent(c.response, 38, 0x01020304);
+        const qint64 before = TestClock().Microseconds();
+        EXPECT_FALSE(stamps.nativeEventFilter(c.type, event.data(), nullptr));
+        EXPECT_EQ(stamps.Take(38, 0x01020304), c.noted ? before : 0);
+    }
+}
+
+// A run window whose page answers the key "a", shown since `shown`.
+class KeyStampsRunTest : public documenttest::DocumentFolderTest {
+protected:
+    void SetUp() override {
+        DocumentFolderTest::SetUp();
+        doc = std::make_unique<qDoc>();
+        window = std::make_unique<wndQuestionnaire>(true);
+        window->AttachDoc(doc.get());
+        window->KeystrokeResponseList = {{"a", "", "k", false}};
+        shown = TestClock().Microseconds();
+        window->TimeSectionStarted = double(shown);
+        window->TimeUserPressedContinue = -1;
+    }
+    void TearDown() override {
+        window.reset();
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    // The X key press of keycode at serverTime reaching the program now.
+    void Arrive(unsigned char keycode, quint32 serverTime) {
+        auto event = XcbEvent(2, keycode, serverTime);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
+    }
+    // The key event Qt makes of such a press, handled now.
+    void Handle(quint32 keycode, quint32 serverTime) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, keycode, 'a', 0, QStringLiteral("a"));
+        event.setTimestamp(serverTime);
+        QApplication::sendEvent(window.get(), &event);
+    }
+    QString Entry() const { return window->Results->HasKey("k") ? window->Results->Value("k") : QString(); }
+
+    std::unique_ptr<qDoc> doc;
+    std::unique_ptr<wndQuestionnaire> window;
+    qint64 shown = 0;
+};
+
+TEST_F(KeyStampsRunTest, AKeyIsRecordedWhenItsPressReachedTheProgram) {
+    // Arrived at 1 s, handled 3 ms later: recorded at 1 s.
+    TestClock().Advance(1000000);
+    Arrive(38, 5000);
+    TestClock().Advance(3000);
+    Handle(38, 5000);
+    // A key event whose press was not seen (another time) is taken when handled.
+    TestClock().Advance(1000000);
+    Arrive(38, 6000);
+    TestClock().Advance(2000);
+    Handle(38, 6001);
+    EXPECT_EQ(Entry(), "=a:1.000000;a:2.005000;");
+}
+
+TEST_F(KeyStampsRunTest, APressThatCameBeforeThePageStoodIsTakenWhenHandled) {
+    Arrive(38, 5000);
+    TestClock().Advance(500000);
+    // The page is built after the press arrived and before its key event is handled.
+    window->TimeSectionStarted = double(TestClock().Microseconds());
+    TestClock().Advance(1000);
+    Handle(38, 5000);
+    EXPECT_EQ(Entry(), "=a:0.001000;");
+}
+
+} // namespace
