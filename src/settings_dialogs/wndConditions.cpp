@@ -1,21 +1,68 @@
 #include "settings_dialogs/wndConditions.h"
 
+#include "framework/PushButton.h"
+#include "settings_dialogs/ConditionList.h"
+
+namespace {
+
+constexpr int kDesignWidth = 400;
+constexpr int kDesignHeight = 308;
+constexpr int kMinimumHeight = 178;
+
+} // namespace
+
 framework::WindowDesign wndConditions::Design() {
     using namespace framework;
     WindowDesign d;
     d.title = QStringLiteral("Item Conditions");
-    d.width = 520;
-    d.height = 340;
+    d.width = kDesignWidth;
+    d.height = kDesignHeight;
+    d.resizable = true;
+    d.closeBox = false;
+    d.minimizeBox = true;
     d.controls = {
-        Popup(QStringLiteral("popIncludeSkip"), {20, 20, 100, 22}, {QStringLiteral("Include"), QStringLiteral("Skip")}),
-        StaticText(QStringLiteral("lblUnless"), {130, 22, 150, 20}, QStringLiteral("this item unless")),
-        Popup(QStringLiteral("popOneAll"), {285, 20, 80, 22}, {QStringLiteral("One"), QStringLiteral("All")}),
-        StaticText(QStringLiteral("lblConditionsHold"), {375, 22, 130, 20}, QStringLiteral("condition(s) hold:")),
-        List(QStringLiteral("lstConditions"), {20, 56, 480, 220}, 3)
-            .Headings({QStringLiteral("Column"), QStringLiteral("Operator"), QStringLiteral("Value")}),
+        Button(QStringLiteral("btnOK"), {311, 272, 69, 20}, QStringLiteral("Save")).Default().Locks(false, false, true, true),
+        Button(QStringLiteral("btnDiscard"), {230, 272, 69, 20}, QStringLiteral("Cancel"))
+            .Cancel()
+            .Locks(false, false, true, true),
+        List(QStringLiteral("lstConditions"), {20, 78, 360, 166}, 3)
+            .Make([](QWidget* parent) { return new ConditionList(parent); })
+            .Locks(true, true, true, true),
+        Button(QStringLiteral("btnAdd"), {20, 243, 22, 22}, QStringLiteral("+")).Locks(true, false, false, true),
+        Button(QStringLiteral("btnRemove"), {41, 243, 22, 22}, QStringLiteral("-")).Disabled().Locks(true, false, false, true),
+        Popup(QStringLiteral("popIncludeSkip"), {20, 14, 100, 20}, {QStringLiteral("Include"), QStringLiteral("Skip")}),
+        StaticText(QStringLiteral("StaticText2"), {132, 14, 200, 20}, QStringLiteral("this item unless...")),
+        StaticText(QStringLiteral("StaticText1"), {132, 46, 200, 20}, QStringLiteral("of the conditions below are met...")),
+        Popup(QStringLiteral("popOneAll"), {20, 46, 100, 20}, {QStringLiteral("One"), QStringLiteral("All")})
+            .Help(QStringLiteral("Do you want to make an exception if any or all of the conditions are met?")),
     };
-    AddSaveAndCancel(d);
     return d;
 }
 
-wndConditions::wndConditions() : DialogWindow(QStringLiteral("wndConditions"), Design()) {}
+wndConditions::wndConditions() : DialogWindow(QStringLiteral("wndConditions"), Design()) {
+    using framework::PushButton;
+    setMinimumSize(kDesignWidth, kMinimumHeight);
+
+    lstConditions = Get<ConditionList>(QStringLiteral("lstConditions"));
+    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
+    auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
+    // The square "+" and "-" never take the keyboard focus.
+    btnAdd->setFocusPolicy(Qt::NoFocus);
+    btnRemove->setFocusPolicy(Qt::NoFocus);
+    lstConditions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstConditions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstConditions->setDragEnabled(false);
+
+    btnAdd->Action = [this] { btnAdd_Action(); };
+    btnRemove->Action = [this] { btnRemove_Action(); };
+    lstConditions->Change = [this] { lstConditions_Change(); };
+}
+
+void wndConditions::btnAdd_Action() { lstConditions->AddCondition(); }
+
+void wndConditions::btnRemove_Action() {
+    lstConditions->RemoveCondition();
+    lstConditions_Change();
+}
+
+void wndConditions::lstConditions_Change() { btnRemove->SetEnabled(lstConditions->ListIndex() >= 0); }

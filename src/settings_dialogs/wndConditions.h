@@ -2,13 +2,28 @@
 
 #include "shell/DialogWindow.h"
 
-// The item conditions dialog: include or skip the item unless one or all of the
-// conditions in its list hold. Bound under "wndConditions".
-// Only the layout and the Save/Cancel contract so far; editing the conditions
-// in place (the operator pop-up) and adding and removing them are still to be built.
+class ConditionList;
+namespace framework {
+class PushButton;
+}
+
+// The item conditions dialog. Read across, its top says: Include (or Skip) this
+// item unless One (or All) of the conditions below are met. The conditions are
+// written in a ConditionList; "+" appends a placeholder condition and "-",
+// enabled exactly while a row is selected, removes the selected one. Save is
+// always enabled and stores the two pop-ups and the list under "wndConditions";
+// nothing is stored before Save.
 class wndConditions : public DialogWindow {
 public:
     wndConditions();
 
     static framework::WindowDesign Design();
+
+    void btnAdd_Action();
+    void btnRemove_Action();
+    void lstConditions_Change();
+
+private:
+    ConditionList* lstConditions;
+    framework::PushButton* btnRemove;
 };

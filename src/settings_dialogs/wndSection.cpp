@@ -1,6 +1,5 @@
 #include "settings_dialogs/wndSection.h"
 
-#include <QHeaderView>
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
@@ -15,6 +14,7 @@
 #include "framework/TabPanel.h"
 #include "framework/TextField.h"
 #include "framework/TimerControl.h"
+#include "settings_dialogs/ConditionList.h"
 #include "shell/ListBoxSerializable.h"
 #include "shell/PictureChooser.h"
 
@@ -126,11 +126,9 @@ framework::WindowDesign wndSection::Design() {
         Popup(QStringLiteral("popOneAll"), {35, 118, 100, 20}, {QStringLiteral("One"), QStringLiteral("All")})
             .Help(QStringLiteral("Do you want to make an exception if any or all of the conditions are met?"))
             .OnPage(cond, 0),
-        // The three columns share the width 40%, 20%, 40%; column and value are edited in place.
+        // The list makes its own columns: title, operator and value(s).
         List(QStringLiteral("Conditions"), {35, 150, 330, 203}, 3)
-            .Headings({QStringLiteral("Column Title"), QStringLiteral("Condition"), QStringLiteral("Value(s)")})
-            .Widths({132, 66, 132})
-            .Editable({0, 2})
+            .Make([](QWidget* parent) { return new ConditionList(parent); })
             .Help(QStringLiteral("Enter conditions for including/skipping this section here."))
             .OnPage(cond, 0),
         Button(QStringLiteral("btnPicture"), {32, 287, 119, 20}, QStringLiteral("Select Picture...")).OnPage(cond, 3),
@@ -226,7 +224,7 @@ wndSection::wndSection() : DialogWindow(QStringLiteral("wndSection"), Design()) 
     tabPropertySet = Get<TabPanel>(kTabs);
     btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     Enabler = Get<TimerControl>(QStringLiteral("Enabler"));
-    Conditions = Get<Listbox>(QStringLiteral("Conditions"));
+    Conditions = Get<ConditionList>(QStringLiteral("Conditions"));
     btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
     btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
     chkRecordTime = Get<CheckBox>(QStringLiteral("chkRecordTime"));
@@ -248,11 +246,8 @@ wndSection::wndSection() : DialogWindow(QStringLiteral("wndSection"), Design()) 
     edtPasswordVerify = Get<TextField>(QStringLiteral("edtPasswordVerify"));
     bgPicture = Get<Canvas>(QStringLiteral("bgPicture"));
     bgPicture->setFocusPolicy(Qt::NoFocus);
-    // The conditions scroll only up and down; the author cannot resize their columns,
-    // and the value column takes what the frame leaves of the width.
+    // The conditions scroll only up and down.
     Conditions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Conditions->header()->setSectionResizeMode(QHeaderView::Fixed);
-    Conditions->header()->setStretchLastSection(true);
 
     edtSection->TextChange = [this] { edtSection_TextChange(); };
     Enabler->Action = [this] { Enabler_Action(); };
@@ -293,16 +288,10 @@ void wndSection::popLimitIterations_Change() { edtNumberOfIterations->SetEnabled
 
 void wndSection::Conditions_Change() { btnRemove->SetEnabled(Conditions->ListIndex() >= 0); }
 
-void wndSection::btnAdd_Action() {
-    Conditions->AddCells({QStringLiteral("Edit column"), QStringLiteral("="), QStringLiteral("Edit value")});
-}
+void wndSection::btnAdd_Action() { Conditions->AddCondition(); }
 
 void wndSection::btnRemove_Action() {
-    const int row = Conditions->ListIndex();
-    if (row < 0) return;
-    Conditions->RemoveRow(row);
-    // No other row becomes selected: "-" waits for the author's next choice.
-    Conditions->SetListIndex(-1);
+    Conditions->RemoveCondition();
     Conditions_Change();
 }
 

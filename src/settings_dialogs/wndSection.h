@@ -4,6 +4,7 @@
 
 #include "shell/DialogWindow.h"
 
+class ConditionList;
 class QPainter;
 namespace framework {
 class Canvas;
@@ -69,7 +70,7 @@ private:
     framework::TabPanel* tabPropertySet;
     framework::PushButton* btnOK;
     framework::TimerControl* Enabler;
-    framework::Listbox* Conditions;
+    ConditionList* Conditions;
     framework::PushButton* btnAdd;
     framework::PushButton* btnRemove;
     framework::CheckBox* chkRecordTime;

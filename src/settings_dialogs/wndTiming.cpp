@@ -1,19 +1,173 @@
 #include "settings_dialogs/wndTiming.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
+
+#include "framework/Listbox.h"
+#include "framework/PopupMenu.h"
+#include "framework/PushButton.h"
+#include "framework/Strings.h"
+
+namespace {
+
+constexpr int kDesignWidth = 400;
+constexpr int kDesignHeight = 308;
+constexpr int kMinimumHeight = 178;
+constexpr int kEventColumn = 0;
+constexpr int kDelayColumn = 1;
+
+const QString kShow = QStringLiteral("Show");
+const QString kHide = QStringLiteral("Hide");
+const QString kInitiallyVisible = QStringLiteral("Initially Visible");
+
+// Delays beyond this many seconds never come in a run either; keeping them
+// there keeps the stored text short and finite.
+constexpr double kLongestDelay = 1e15;
+
+QString OneDecimal(double seconds) {
+    if (std::isnan(seconds)) seconds = 0;
+    seconds = std::clamp(seconds, -kLongestDelay, kLongestDelay);
+    return framework::Format(seconds, QStringLiteral("0.0"));
+}
+
+// Hands the keys that end a delay to the window before the cell's editor sees them.
+class DelayKeys : public QStyledItemDelegate {
+public:
+    DelayKeys(framework::Listbox* list, wndTiming* window) : QStyledItemDelegate(list), list_(list), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            const bool ends = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
+                              text == QLatin1String("\r") || text == QLatin1String("\t") || text == QLatin1String("\n");
+            if (ends) {
+                const QModelIndex at = list_->currentIndex();
+                window_->lstTimedEvents_CellKeyDown(at.row(), at.column(), text.isEmpty() ? QStringLiteral("\r") : text);
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    framework::Listbox* list_;
+    wndTiming* window_;
+};
+
+} // namespace
+
 framework::WindowDesign wndTiming::Design() {
     using namespace framework;
     WindowDesign d;
     d.title = QStringLiteral("Item Timings");
-    d.width = 440;
-    d.height = 320;
+    d.width = kDesignWidth;
+    d.height = kDesignHeight;
+    d.resizable = true;
+    d.closeBox = false;
+    d.minimizeBox = true;
     d.controls = {
-        Popup(QStringLiteral("popInitialState"), {20, 20, 160, 22},
-              {QStringLiteral("Initially Visible"), QStringLiteral("Initially Hidden")}),
-        List(QStringLiteral("lstTimedEvents"), {20, 56, 400, 200}, 2)
-            .Headings({QStringLiteral("Time"), QStringLiteral("Event")}),
+        Button(QStringLiteral("btnOK"), {311, 272, 69, 20}, QStringLiteral("Save")).Default().Locks(false, false, true, true),
+        Button(QStringLiteral("btnDiscard"), {230, 272, 69, 20}, QStringLiteral("Cancel"))
+            .Cancel()
+            .Locks(false, false, true, true),
+        StaticText(QStringLiteral("StaticText1"), {20, 15, 80, 20}, QStringLiteral("Item is...")),
+        Popup(QStringLiteral("popInitialState"), {112, 14, 268, 20}, {kInitiallyVisible, QStringLiteral("Initially Hidden")}),
+        List(QStringLiteral("lstTimedEvents"), {20, 47, 360, 181}, 2)
+            .Headings({QStringLiteral("Event"), QStringLiteral("Delay (seconds)")})
+            .Editable({kDelayColumn})
+            .Locks(true, true, true, true),
+        Button(QStringLiteral("btnAdd"), {20, 227, 22, 22}, QStringLiteral("+")).Locks(true, false, false, true),
+        Button(QStringLiteral("btnRemove"), {41, 227, 22, 22}, QStringLiteral("-")).Disabled().Locks(true, false, false, true),
+        StaticText(QStringLiteral("StaticText2"), {75, 229, 299, 29},
+                   QStringLiteral("Note: prefixing a delay with \"p\" will trigger the event after the user (or the form "
+                                  "automatically) continues."))
+            .Size(10)
+            .Multiline()
+            .Locks(true, false, true, true),
     };
-    AddSaveAndCancel(d);
     return d;
 }
 
-wndTiming::wndTiming() : DialogWindow(QStringLiteral("wndTiming"), Design()) {}
+wndTiming::wndTiming() : DialogWindow(QStringLiteral("wndTiming"), Design()) {
+    using namespace framework;
+    setMinimumSize(kDesignWidth, kMinimumHeight);
+
+    popInitialState = Get<PopupMenu>(QStringLiteral("popInitialState"));
+    lstTimedEvents = Get<Listbox>(QStringLiteral("lstTimedEvents"));
+    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
+    auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
+    // The square "+" and "-" never take the keyboard focus.
+    btnAdd->setFocusPolicy(Qt::NoFocus);
+    btnRemove->setFocusPolicy(Qt::NoFocus);
+    lstTimedEvents->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstTimedEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstTimedEvents->setDragEnabled(false);
+    lstTimedEvents->header()->setSectionResizeMode(QHeaderView::Stretch);
+    lstTimedEvents->header()->setSectionsMovable(false);
+    lstTimedEvents->setItemDelegate(new DelayKeys(lstTimedEvents, this));
+
+    popInitialState->Change = [this] { popInitialState_Change(); };
+    lstTimedEvents->Change = [this] { lstTimedEvents_Change(); };
+    lstTimedEvents->CellAction = [this](int row, int column) { lstTimedEvents_CellLostFocus(row, column); };
+    btnAdd->Action = [this] { btnAdd_Action(); };
+    btnRemove->Action = [this] { btnRemove_Action(); };
+}
+
+QString wndTiming::NormalisedDelay(const QString& typed) {
+    if (typed.startsWith(QLatin1Char('p'), Qt::CaseInsensitive))
+        return QLatin1Char('p') + OneDecimal(framework::Val(typed.mid(1)));
+    // A delay before the section is shown is no delay; blanks and a leading point
+    // are read as part of the number.
+    const double seconds = framework::Val(typed);
+    return OneDecimal(seconds > 0 ? seconds : 0.0);
+}
+
+void wndTiming::UpdateEvents() {
+    if (updating_) return;
+    updating_ = true;
+    try {
+        lstTimedEvents->CommitEdit();
+        QString state = framework::EqualsNoCase(popInitialState->Text(), kInitiallyVisible) ? kShow : kHide;
+        const int rows = lstTimedEvents->ListCount();
+        for (int row = 0; row < rows; ++row) {
+            state = state == kShow ? kHide : kShow;
+            const QString delay = lstTimedEvents->Cell(row, kDelayColumn);
+            lstTimedEvents->SetCell(row, kEventColumn, state);
+            lstTimedEvents->SetCell(row, kDelayColumn, NormalisedDelay(delay));
+        }
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
+    updating_ = false;
+}
+
+void wndTiming::popInitialState_Change() { UpdateEvents(); }
+
+void wndTiming::lstTimedEvents_Change() { btnRemove->SetEnabled(lstTimedEvents->ListIndex() >= 0); }
+
+void wndTiming::lstTimedEvents_CellLostFocus(int, int) { UpdateEvents(); }
+
+bool wndTiming::lstTimedEvents_CellKeyDown(int, int, const QString& key) {
+    if (key == QLatin1String("\r") || key == QLatin1String("\t") || key == QLatin1String("\n")) UpdateEvents();
+    return false;
+}
+
+void wndTiming::btnAdd_Action() {
+    lstTimedEvents->AddCells({QStringLiteral(" "), QString()});
+    UpdateEvents();
+}
+
+void wndTiming::btnRemove_Action() {
+    const int row = lstTimedEvents->ListIndex();
+    if (row >= 0) {
+        lstTimedEvents->RemoveRow(row);
+        // No other row becomes selected: "-" waits for the author's next choice.
+        lstTimedEvents->SetListIndex(-1);
+    }
+    UpdateEvents();
+}
