@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/DocumentHooks.h"
+#include "editor/wndDataView.h"
 #include "editor/wndOverview.h"
 #include "framework/MediaSeam.h"
 #include "item_editors/ItemEditors.h"
@@ -26,6 +27,17 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     QDXFileTypes::Initialize();
     InstallShellWindows(app);
     app.RunQuestionnaire = [](const framework::FolderItem& folder) { QuestionnaireUtils::RunQuestionnaire(folder); };
+    // Every request to view data opens a viewer of its own, which deletes itself
+    // when it is closed; one whose loading fails stays open.
+    RuntimeHooks::SetDataViewer([](const framework::FolderItem& folder, bool completedOnly) {
+        auto* viewer = new wndDataView();
+        viewer->Show();
+        viewer->DataFolder = folder;
+        viewer->LoadData(completedOnly);
+    });
+    app.ViewData = [](const framework::FolderItem& folder, const QString& name, bool completedOnly) {
+        QuestionnaireUtils::ViewData(folder, name, completedOnly);
+    };
     app.CreateEditorWindow = []() -> std::unique_ptr<QuestionnaireEditor> { return std::make_unique<wndOverview>(); };
     // A questionnaire beside the program: its full-screen start window.
     app.ShowRuntimeStartWindow = [] { wndRuntime::ShowRuntime(); };

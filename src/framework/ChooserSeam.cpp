@@ -49,6 +49,18 @@ FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes)
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
 }
 
+FolderItem RealChooser::SaveFile(const QString& title, const QString& proposedName, const QString& fileType) {
+    const KeepFrontWindow front;
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(FileTypes::DialogFilter(fileType));
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted) return FolderItem();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen.first());
+}
+
 QString RealChooser::PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) {
     const KeepFrontWindow front;
     QMenu menu(title, QApplication::activeWindow());

@@ -11,7 +11,7 @@ namespace framework {
 
 // The kinds of standard chooser the program shows. Each has one function of
 // ChooserSeam; kinds are added as the windows that need them arrive.
-enum class ChooserKind { SaveFolder, SelectFolder, OpenFile, PopupMenu };
+enum class ChooserKind { SaveFolder, SelectFolder, OpenFile, PopupMenu, SaveFile };
 
 // One chooser shown to the person at the computer.
 struct ChooserRequest {
@@ -36,6 +36,10 @@ public:
     // registered file types named in fileTypes (names separated by ";", as
     // "image/any; image/png"; see FileTypes); nil when they cancel.
     virtual FolderItem OpenFile(const QString& title, const QString& fileTypes) = 0;
+    // A file to save into, named by the person, of the registered file type
+    // named by fileType (an existing file of that name may lie there); nil when
+    // they cancel.
+    virtual FolderItem SaveFile(const QString& title, const QString& proposedName, const QString& fileType) = 0;
     // The entry the person chose from a pop-up menu called title with these
     // entries (an entry "-" is a separator line), opened at a global position;
     // "" when they close it without a choice.
@@ -53,6 +57,7 @@ public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
     FolderItem SelectFolder(const QString& title) override;
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
+    FolderItem SaveFile(const QString& title, const QString& proposedName, const QString& fileType) override;
     QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) override;
 };
 

@@ -12,6 +12,7 @@ QString KindName(ChooserKind kind) {
     case ChooserKind::SelectFolder: return QStringLiteral("select folder");
     case ChooserKind::OpenFile: return QStringLiteral("open file");
     case ChooserKind::PopupMenu: return QStringLiteral("pop-up menu");
+    case ChooserKind::SaveFile: return QStringLiteral("save file");
     }
     return QStringLiteral("chooser");
 }
@@ -49,6 +50,11 @@ FolderItem ScriptedChooser::OpenFile(const QString& title, const QString& fileTy
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
 
+FolderItem ScriptedChooser::SaveFile(const QString& title, const QString& proposedName, const QString& fileType) {
+    const Answer* answer = Next({ChooserKind::SaveFile, title, proposedName, fileType, {}});
+    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
+}
+
 QString ScriptedChooser::PopupMenu(const QString& title, const QStringList& entries, const QPoint&) {
     const Answer* answer = Next({ChooserKind::PopupMenu, title, QString(), QString(), entries});
     if (answer == nullptr || answer->cancelled) return QString();
@@ -64,6 +70,8 @@ void ScriptedChooser::QueuePopupChoice(const QString& entry) {
 }
 
 void ScriptedChooser::QueueOpenFile(const FolderItem& file) { answers_.append({ChooserKind::OpenFile, false, file, {}}); }
+
+void ScriptedChooser::QueueSaveFile(const FolderItem& file) { answers_.append({ChooserKind::SaveFile, false, file, {}}); }
 
 void ScriptedChooser::QueueSelectedFolder(const FolderItem& folder) {
     answers_.append({ChooserKind::SelectFolder, false, folder, {}});

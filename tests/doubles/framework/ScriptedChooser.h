@@ -17,6 +17,7 @@ public:
     FolderItem SaveFolder(const QString& title, const QString& proposedName) override;
     FolderItem SelectFolder(const QString& title) override;
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
+    FolderItem SaveFile(const QString& title, const QString& proposedName, const QString& fileType) override;
     QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) override;
 
     // The next save-folder chooser answers with this place.
@@ -25,6 +26,8 @@ public:
     void QueueSelectedFolder(const FolderItem& folder);
     // The next open-file chooser answers with this file.
     void QueueOpenFile(const FolderItem& file);
+    // The next save-file chooser answers with this file.
+    void QueueSaveFile(const FolderItem& file);
     // The next pop-up menu answers with this entry; one that the menu does not
     // offer (or a separator) is a test failure and closes the menu without a choice.
     void QueuePopupChoice(const QString& entry);

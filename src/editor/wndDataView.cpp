@@ -1,0 +1,247 @@
+#include "editor/wndDataView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QProgressDialog>
+#include <exception>
+#include <memory>
+
+#include "editor/DataViewList.h"
+#include "editor/DataViewModels.h"
+#include "framework/ChooserSeam.h"
+#include "framework/Clock.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuDispatcher.h"
+#include "framework/MenuItem.h"
+#include "framework/WindowUtils.h"
+#include "shell/QuandrixApp.h"
+
+const QString wndDataView::kClassName = QStringLiteral("wndDataView");
+
+DataTable::Progress wndDataView::LoadProgressForTesting;
+
+namespace {
+
+const QString kExportData = QStringLiteral("ExportData");
+const QString kExportText = QStringLiteral("ExportText");
+const QString kExportMacText = QStringLiteral("ExportMacText");
+const QString kFileCloseWindow = QStringLiteral("FileCloseWindow");
+
+framework::WindowDesign Design() {
+    framework::WindowDesign design;
+    design.kind = framework::WindowKind::Document;
+    design.title = QStringLiteral("Data View");
+    design.width = 512;
+    design.height = 384;
+    design.resizable = true;
+    design.closeBox = true;
+    design.minimizeBox = true;
+    design.controls = {
+        // First in the keyboard focus order.
+        DataViewList::Record(QStringLiteral("RecordView"), {20, 167, 472, 197}, QStringLiteral("1*,3*,60,0"), true,
+                             true)
+            .Locks(true, true, true, true),
+        DataViewList::Record(QStringLiteral("SessionList"), {20, 14, 472, 141}, QStringLiteral("1*,2*"), false,
+                             false)
+            .Locks(true, true, true, false),
+    };
+    return design;
+}
+
+void Enable(const QString& name) {
+    if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(name)) item->SetEnabled(true);
+}
+
+bool AnyWindowShown() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) return true;
+    return false;
+}
+
+// Loading's progress: nothing for a quick load; past a moment a dialog with a
+// Cancel button, which stops loading.
+class LoadingProgress {
+public:
+    explicit LoadingProgress(QWidget* owner)
+        : owner_(owner), start_(framework::Clock::Get().Microseconds()) {}
+
+    bool operator()(int done, int total) {
+        if (dialog_ == nullptr) {
+            if (done >= total ||
+                framework::Clock::Get().Microseconds() - start_ < wndDataView::kProgressAfterMicroseconds)
+                return true;
+            dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Reading the session files..."),
+                                                        QStringLiteral("Cancel"), 0, total, owner_);
+            dialog_->setWindowTitle(QStringLiteral("Data View"));
+            dialog_->setWindowModality(Qt::ApplicationModal);
+            dialog_->setMinimumDuration(0);
+            dialog_->setAutoReset(false);
+        }
+        dialog_->setMaximum(total);
+        dialog_->setValue(done);
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    QWidget* owner_;
+    qint64 start_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+} // namespace
+
+wndDataView::wndDataView() : framework::Window(kClassName, Design()) {
+    Content()->setMinimumSize(64, 64);
+    Content()->setMaximumSize(32000, 32000);
+    // The window goes with its closing; closing it never ends the program by itself.
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    sessionList_ = Get<DataViewList>(QStringLiteral("SessionList"));
+    recordView_ = Get<DataViewList>(QStringLiteral("RecordView"));
+    sessionModel_ = new SessionModel(this);
+    recordModel_ = new RecordModel(export_, this);
+    sessionModel_->SetTable(&table_);
+    recordModel_->SetTable(&table_);
+    sessionList_->setModel(sessionModel_);
+    recordView_->setModel(recordModel_);
+    sessionList_->Change = [this] { SessionList_Change(); };
+    recordView_->CellClick = [this](int row, int column) { return RecordView_CellClick(row, column); };
+
+    AddMenuHandlers();
+}
+
+wndDataView::~wndDataView() {
+    // The lists go before the table they read.
+    sessionList_->setModel(nullptr);
+    recordView_->setModel(nullptr);
+}
+
+// ---- loading ---------------------------------------------------------------------------
+
+void wndDataView::LoadData(bool completedOnly) {
+    sessionList_->SetListIndex(-1);
+    recordModel_->Clear();
+    export_.clear();
+    sessionModel_->SetTable(nullptr);
+    recordModel_->SetTable(nullptr);
+    {
+        // The lists are attached again whatever happens while reading.
+        struct Attach {
+            wndDataView& w;
+            ~Attach() {
+                w.export_.assign(static_cast<size_t>(w.table_.ColumnCount()), true);
+                w.sessionModel_->SetTable(&w.table_);
+                w.recordModel_->SetTable(&w.table_);
+            }
+        } attach{*this};
+        if (LoadProgressForTesting) {
+            table_.Load(DataFolder, completedOnly, LoadProgressForTesting);
+        } else {
+            auto progress = std::make_shared<LoadingProgress>(this);
+            table_.Load(DataFolder, completedOnly, [progress](int done, int total) { return (*progress)(done, total); });
+        }
+    }
+    TellSkippedFiles();
+    sessionList_->SetListIndex(0);
+}
+
+void wndDataView::TellSkippedFiles() {
+    const std::vector<DataTable::SkippedFile>& skipped = table_.Skipped();
+    if (skipped.empty()) return;
+    QStringList lines;
+    const int count = static_cast<int>(skipped.size());
+    for (int i = 0; i < count && i < kSkippedFilesNamed; ++i)
+        lines.append(QStringLiteral("%1: %2").arg(skipped[static_cast<size_t>(i)].name,
+                                                  skipped[static_cast<size_t>(i)].reason));
+    if (count > kSkippedFilesNamed) lines.append(QStringLiteral("... and %1 more.").arg(count - kSkippedFilesNamed));
+    const QString intro = count == 1 ? QStringLiteral("This file of the data folder could not be read and is not shown:")
+                                     : QStringLiteral("These %1 files of the data folder could not be read and are "
+                                                      "not shown:")
+                                           .arg(count);
+    WindowUtils::NoteMsg(QStringLiteral("Some Files Not Read"), intro + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+}
+
+// ---- showing a session -------------------------------------------------------------------
+
+void wndDataView::SessionList_Change() {
+    const int row = sessionList_->ListIndex();
+    if (row < 0) return;
+    try {
+        recordModel_->ShowSession(sessionModel_->Tag(row));
+    } catch (const std::exception&) {
+        WindowUtils::ErrorMsg(QStringLiteral("Data Refresh Problem"),
+                              QStringLiteral("We had some problem displaying the data. Please contact us and we'll "
+                                             "try to fix it."));
+    }
+}
+
+bool wndDataView::RecordView_CellClick(int row, int column) {
+    if (column != RecordModel::kExportColumn) return false;
+    const int k = recordModel_->ColumnOf(row);
+    if (k < 0 || k >= static_cast<int>(export_.size())) return true;
+    export_[static_cast<size_t>(k)] = !export_[static_cast<size_t>(k)];
+    recordModel_->MarkChanged(row);
+    return true;
+}
+
+// ---- export ---------------------------------------------------------------------------------
+
+std::vector<int> wndDataView::MarkedColumns() const { return DataExport::MarkedColumns(recordModel_->Columns(), export_); }
+
+void wndDataView::ExportTextFile(DataExport::LineEnd lineEnd) {
+    const std::vector<int> columns = MarkedColumns();
+    if (columns.empty()) {
+        WindowUtils::ErrorMsg(QStringLiteral("Nothing To Export"), QStringLiteral("There were no columns marked for export."));
+        return;
+    }
+    const framework::FolderItem file = framework::ChooserSeam::Get().SaveFile(
+        QStringLiteral("Export Data"), QStringLiteral("Untitled.txt"), QStringLiteral("text/plain"));
+    if (file.IsNil()) return;
+    try {
+        DataExport::WriteExport(file, table_, columns, lineEnd);
+    } catch (const std::exception&) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndDataView.ExportTextFile: problem exporting text."));
+    }
+}
+
+// ---- menus and closing ----------------------------------------------------------------------
+
+void wndDataView::AddMenuHandlers() {
+    framework::MenuBindings& bindings = QuandrixApp::MenuBar().Dispatcher().Window(this);
+    bindings.Bind(kExportText, [this](int) {
+        _ExportText_Action();
+        return true;
+    });
+    bindings.Bind(kExportMacText, [this](int) {
+        _ExportMacText_Action();
+        return true;
+    });
+    bindings.Bind(kFileCloseWindow, [this](int) {
+        close();
+        return true;
+    });
+    bindings.SetEnabler([this](QWidget*) { Event_EnableMenuItems(); });
+}
+
+void wndDataView::Event_EnableMenuItems() {
+    Enable(kExportData);
+    Enable(kExportText);
+    Enable(kExportMacText);
+    Enable(kFileCloseWindow);
+}
+
+void wndDataView::closeEvent(QCloseEvent* event) {
+    framework::Window::closeEvent(event);
+    if (!event->isAccepted() || !HasApp()) return;
+    // The last window on screen has closed: the program ends as when it quits.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (!HasApp() || AnyWindowShown()) return;
+            QuandrixApp& app = App();
+            app.RunEvent([&app] { app.QuitRequested(); });
+        },
+        Qt::QueuedConnection);
+}
