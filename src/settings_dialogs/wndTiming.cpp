@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "framework/Listbox.h"
 #include "framework/PopupMenu.h"
@@ -33,6 +34,21 @@ QString OneDecimal(double seconds) {
     return framework::Format(seconds, QStringLiteral("0.0"));
 }
 
+// The list of timed events: a plain list that tells when a cell's editor has
+// closed, whether the author left the cell or code committed it.
+class EventList : public framework::Listbox {
+public:
+    using framework::Listbox::Listbox;
+    std::function<void(int row, int column)> EditorClosed;
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        const QModelIndex at = currentIndex();
+        framework::Listbox::closeEditor(editor, hint);
+        if (EditorClosed) EditorClosed(at.row(), at.column());
+    }
+};
+
 // Hands the keys that end a delay to the window before the cell's editor sees them.
 class DelayKeys : public QStyledItemDelegate {
 public:
@@ -40,16 +56,15 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            const bool ends = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
-                              text == QLatin1String("\r") || text == QLatin1String("\t") || text == QLatin1String("\n");
-            if (ends) {
-                const QModelIndex at = list_->currentIndex();
-                window_->lstTimedEvents_CellKeyDown(at.row(), at.column(), text.isEmpty() ? QStringLiteral("\r") : text);
-            }
-        }
+        if (event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(editor, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        QString text = key->text();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) text = QStringLiteral("\r");
+        if (key->key() == Qt::Key_Tab) text = QStringLiteral("\t");
+        const QModelIndex at = list_->currentIndex();
+        window_->lstTimedEvents_CellKeyDown(at.row(), at.column(), text);
+        // Putting the delays in order has committed the cell and closed its editor.
+        if (!list_->Editing()) return true;
         return QStyledItemDelegate::eventFilter(editor, event);
     }
 
@@ -77,6 +92,7 @@ framework::WindowDesign wndTiming::Design() {
         StaticText(QStringLiteral("StaticText1"), {20, 15, 80, 20}, QStringLiteral("Item is...")),
         Popup(QStringLiteral("popInitialState"), {112, 14, 268, 20}, {kInitiallyVisible, QStringLiteral("Initially Hidden")}),
         List(QStringLiteral("lstTimedEvents"), {20, 47, 360, 181}, 2)
+            .Make([](QWidget* parent) { return new EventList(parent); })
             .Headings({QStringLiteral("Event"), QStringLiteral("Delay (seconds)")})
             .Editable({kDelayColumn})
             .Locks(true, true, true, true),
@@ -97,7 +113,8 @@ wndTiming::wndTiming() : DialogWindow(QStringLiteral("wndTiming"), Design()) {
     setMinimumSize(kDesignWidth, kMinimumHeight);
 
     popInitialState = Get<PopupMenu>(QStringLiteral("popInitialState"));
-    lstTimedEvents = Get<Listbox>(QStringLiteral("lstTimedEvents"));
+    auto* events = Get<EventList>(QStringLiteral("lstTimedEvents"));
+    lstTimedEvents = events;
     btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
     auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
     // The square "+" and "-" never take the keyboard focus.
@@ -112,7 +129,9 @@ wndTiming::wndTiming() : DialogWindow(QStringLiteral("wndTiming"), Design()) {
 
     popInitialState->Change = [this] { popInitialState_Change(); };
     lstTimedEvents->Change = [this] { lstTimedEvents_Change(); };
-    lstTimedEvents->CellAction = [this](int row, int column) { lstTimedEvents_CellLostFocus(row, column); };
+    events->EditorClosed = [this](int row, int column) {
+        lstTimedEvents_CellLostFocus(row, column);
+    };
     btnAdd->Action = [this] { btnAdd_Action(); };
     btnRemove->Action = [this] { btnRemove_Action(); };
 }
