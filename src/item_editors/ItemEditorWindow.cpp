@@ -1,6 +1,10 @@
 #include "item_editors/ItemEditorWindow.h"
 
+#include <limits>
+
+#include "framework/Listbox.h"
 #include "framework/PushButton.h"
+#include "framework/Strings.h"
 #include "framework/TimerControl.h"
 
 ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design)
@@ -13,4 +17,12 @@ void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {
     auto* timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("ButtonPrimer")));
     if (timer == nullptr) timer = Get<TimerControl>(QStringLiteral("tmrEnabler"));
     timer->Action = std::move(rule);
+}
+
+QString ItemEditorWindow::NextOptionNumber(const framework::Listbox& list, int column) {
+    qint64 largest = 0;
+    for (int row = 0; row < list.ListCount(); ++row)
+        largest = qMax(largest, framework::ToInt64(framework::Val(list.Cell(row, column))));
+    if (largest == std::numeric_limits<qint64>::max()) return QString::number(largest);
+    return QString::number(largest + 1);
 }

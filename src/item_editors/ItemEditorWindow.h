@@ -6,6 +6,7 @@
 #include "shell/DialogWindow.h"
 
 namespace framework {
+class Listbox;
 class PushButton;
 class TimerControl;
 } // namespace framework
@@ -21,6 +22,12 @@ public:
     ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design);
 
     ItemKindIndex Kind() const { return kind_; }
+
+    // The number of a new option row: one above the largest whole number at the
+    // start of a cell of the column (a cell that holds none counts as 0), so
+    // that deleting a row and adding one never repeats a number; "1" for an
+    // empty list.
+    static QString NextOptionNumber(const framework::Listbox& list, int column);
 
 protected:
     // Runs rule at every tick of the window's enabling timer, "ButtonPrimer" or

@@ -1,12 +1,62 @@
 #include "item_editors/wndMultiChoice.h"
 
+#include "framework/Listbox.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
+
+namespace {
+constexpr int kWidth = 400;
+constexpr int kHeight = 391;
+constexpr int kRequiredOptions = 2;
+} // namespace
 
 framework::WindowDesign wndMultiChoice::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::MultipleChoice, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
-        ItemEditorDesign::OptionsList({QStringLiteral("Value"), QStringLiteral("Option")}),
-    });
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::MultipleChoice, kWidth, kHeight);
+    d.controls = ItemEditorDesign::SaveAndCancel(kWidth, 355);
+    d.controls += {
+        Button(QStringLiteral("btnAdd"), {114, 313, 80, 20}, QStringLiteral("Add")),
+        Button(QStringLiteral("btnDelete"), {206, 313, 80, 20}, QStringLiteral("Delete")),
+    };
+    d.controls += ItemEditorDesign::ColumnTitle();
+    d.controls += ItemEditorDesign::Question();
+    d.controls += {
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::MultipleChoice, {20, 354, 83, 22}),
+        ItemEditorDesign::EnablingTimer(),
+        // The caption takes three quarters of the width, the value the rest.
+        List(QStringLiteral("lstOptions"), {20, 147, 360, 154}, 2)
+            .Headings({QStringLiteral("Option"), QStringLiteral("Value")})
+            .Widths({270})
+            .Editable({0, 1}),
+    };
+    return d;
 }
 
-wndMultiChoice::wndMultiChoice() : DialogWindow(ItemKinds::Of(ItemKindIndex::MultipleChoice).editorClass, Design()) {}
+wndMultiChoice::wndMultiChoice() : ItemEditorWindow(ItemKindIndex::MultipleChoice, Design()) {
+    using namespace framework;
+    btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
+    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
+    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
+    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
+    btnDelete->Action = [this] { btnDelete_Action(); };
+    OnEnablingTick([this] { ButtonPrimer_Action(); });
+}
+
+void wndMultiChoice::btnAdd_Action() {
+    const QString value = NextOptionNumber(*lstOptions, 1);
+    lstOptions->AddCells({QStringLiteral("Untitled"), value});
+}
+
+void wndMultiChoice::btnDelete_Action() {
+    const int row = lstOptions->ListIndex();
+    if (row >= 0) lstOptions->RemoveRow(row);
+}
+
+void wndMultiChoice::ButtonPrimer_Action() {
+    btnDelete->SetEnabled(lstOptions->ListIndex() >= 0);
+    SaveButton()->SetEnabled(!edtQuestion->Text().isEmpty() && lstOptions->ListCount() >= kRequiredOptions
+                             && !edtColumnName->Text().isEmpty());
+}

@@ -1,12 +1,83 @@
 #include "item_editors/wndPickAllThatApply.h"
 
+#include "framework/Listbox.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
+
+namespace {
+constexpr int kWidth = 400;
+constexpr int kHeight = 432;
+constexpr int kBase = 0;
+constexpr int kExtended = 1;
+constexpr int kItemText = 2;
+constexpr int kUnused = 3;
+} // namespace
 
 framework::WindowDesign wndPickAllThatApply::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::PickAllThatApply, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
-        ItemEditorDesign::OptionsList({QStringLiteral("Value"), QStringLiteral("Option")}),
-    });
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickAllThatApply, kWidth, kHeight);
+    d.controls = ItemEditorDesign::SaveAndCancel(kWidth, 391);
+    d.controls += {
+        Button(QStringLiteral("btnAdd"), {114, 313, 80, 20}, QStringLiteral("Add")),
+        Button(QStringLiteral("btnDelete"), {206, 313, 80, 20}, QStringLiteral("Delete")),
+    };
+    // The column title comes before the list, so that filling the window shows
+    // the stored Base cells as they are.
+    d.controls += ItemEditorDesign::ColumnTitle();
+    d.controls += ItemEditorDesign::Question({116, 51, 264, 84}, QStringLiteral("Please check all that apply:"));
+    d.controls += {
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::PickAllThatApply, {20, 390, 83, 22}),
+        ItemEditorDesign::EnablingTimer(),
+        // Base and extension take a fifth of the width each, the text the rest;
+        // the fourth column is stored empty and never shown.
+        List(QStringLiteral("lstOptions"), {20, 147, 360, 154}, 4)
+            .Headings({QStringLiteral("Base"), QStringLiteral("Extended"), QStringLiteral("Item Text"), QString()})
+            .Widths({72, 72, 216})
+            .Editable({kExtended, kItemText}),
+        StaticText(QStringLiteral("StaticText2"), {20, 345, 360, 33},
+                   QStringLiteral("Responses to each item will be stored in a separate column with a title composed of "
+                                  "column title and an extension."))
+            .Multiline(),
+    };
+    return d;
 }
 
-wndPickAllThatApply::wndPickAllThatApply() : DialogWindow(ItemKinds::Of(ItemKindIndex::PickAllThatApply).editorClass, Design()) {}
+wndPickAllThatApply::wndPickAllThatApply() : ItemEditorWindow(ItemKindIndex::PickAllThatApply, Design()) {
+    using namespace framework;
+    btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
+    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
+    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
+    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    lstOptions->setColumnHidden(kUnused, true);
+    Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
+    btnDelete->Action = [this] { btnDelete_Action(); };
+    edtColumnName->TextChange = [this] { edtColumnName_TextChange(); };
+    OnEnablingTick([this] { ButtonPrimer_Action(); });
+}
+
+QString wndPickAllThatApply::Base() const { return edtColumnName->Text() + QLatin1Char('_'); }
+
+void wndPickAllThatApply::btnAdd_Action() {
+    const QString extension = NextOptionNumber(*lstOptions, kExtended);
+    lstOptions->AddCells({Base(), extension, kNewItemText, QString()});
+}
+
+void wndPickAllThatApply::btnDelete_Action() {
+    const int row = lstOptions->ListIndex();
+    if (row >= 0) lstOptions->RemoveRow(row);
+}
+
+void wndPickAllThatApply::edtColumnName_TextChange() { UpdateColumnTitle(); }
+
+void wndPickAllThatApply::UpdateColumnTitle() {
+    const QString base = Base();
+    for (int row = 0; row < lstOptions->ListCount(); ++row) lstOptions->SetCell(row, kBase, base);
+}
+
+void wndPickAllThatApply::ButtonPrimer_Action() {
+    btnDelete->SetEnabled(lstOptions->ListIndex() >= 0);
+    SaveButton()->SetEnabled(!edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty()
+                             && lstOptions->ListCount() >= 1);
+}

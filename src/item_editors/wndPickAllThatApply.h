@@ -1,14 +1,47 @@
 #pragma once
 
-#include "shell/DialogWindow.h"
+#include "item_editors/ItemEditorWindow.h"
 
-// The item editor of a pick-all-that-apply question: its text, data column and
-// options. Bound under "wndPickAllThatApply".
-// Only the layout and the Save/Cancel contract so far; the enabling timer and
-// adding and removing options are still to be built.
-class wndPickAllThatApply : public DialogWindow {
+namespace framework {
+class Listbox;
+class PushButton;
+class TextArea;
+class TextField;
+} // namespace framework
+
+// The item editor of a pick-all-that-apply question: its column title, question
+// and options, each option recorded in a column of its own. A row of lstOptions
+// holds the column title followed by "_" ("Base", shown only), the option's
+// extension ("Extended", which joined to the column title names the option's
+// column), the text beside the option's check box ("Item Text") and an empty,
+// invisible fourth cell. Extension and text are edited in place; every change of
+// the column title rewrites the Base cells. Bound under "wndPickAllThatApply".
+//
+// Every 100 ms ButtonPrimer enables Delete while a row is selected, and Save while
+// the column title and the question are not empty and there is an option.
+class wndPickAllThatApply : public ItemEditorWindow {
 public:
     wndPickAllThatApply();
 
     static framework::WindowDesign Design();
+
+    // Appends an option with the text "Enter item text here", its extension
+    // numbered one above the largest.
+    void btnAdd_Action();
+    // Removes the selected option, if any.
+    void btnDelete_Action();
+    void edtColumnName_TextChange();
+    // Every Base cell becomes the column title followed by "_".
+    void UpdateColumnTitle();
+    void ButtonPrimer_Action();
+
+    static inline const QString kNewItemText = QStringLiteral("Enter item text here");
+
+private:
+    QString Base() const;
+
+    framework::PushButton* btnDelete;
+    framework::TextField* edtColumnName;
+    framework::TextArea* edtQuestion;
+    framework::Listbox* lstOptions;
 };

@@ -1,13 +1,57 @@
 #include "item_editors/wndText.h"
 
+#include "document/DialogState.h"
+#include "framework/PopupMenu.h"
+#include "framework/Strings.h"
 #include "item_editors/ItemEditorDesign.h"
+
+namespace {
+const QString kFormatKey = QStringLiteral("format");
+} // namespace
 
 framework::WindowDesign wndText::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::Text, {
-        StaticText(QStringLiteral("lblText"), {20, 20, 200, 20}, QStringLiteral("Text:")),
-        Area(QStringLiteral("txtText"), {20, 42, 460, 290}),
-    });
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Text, 400, 300);
+    d.resizable = true;
+    const QList<ControlRecord> rightBottom = ItemEditorDesign::SaveAndCancel(d.width, 264);
+    d.controls = rightBottom;
+    const auto leftBottom = [](ControlRecord r) { return r.Locks(true, false, false, true); };
+    d.controls += {
+        Area(QStringLiteral("theText"), {20, 14, 360, 204}).Locks(true, true, true, true),
+        leftBottom(ItemEditorDesign::RecordResponseBox(ItemKindIndex::Text, {20, 264, 80, 20})),
+        leftBottom(StaticText(QStringLiteral("StaticText1"), {128, 231, 54, 20}, QStringLiteral("Width"))
+                       .Align(Qt::AlignRight | Qt::AlignVCenter)),
+        leftBottom(StaticText(QStringLiteral("StaticText2"), {260, 231, 54, 20}, QStringLiteral("Height"))
+                       .Align(Qt::AlignRight | Qt::AlignVCenter)),
+        leftBottom(Field(QStringLiteral("edtWidth"), {194, 230, 54, 22}, QStringLiteral("100%")).Align(Qt::AlignRight | Qt::AlignVCenter)),
+        leftBottom(Field(QStringLiteral("edtHeight"), {326, 230, 54, 22}, QStringLiteral("60px")).Align(Qt::AlignRight | Qt::AlignVCenter)),
+        leftBottom(Popup(QStringLiteral("popMode"), {20, 230, 96, 20}, {QStringLiteral("Plain"), QStringLiteral("Bold")})),
+    };
+    return d;
 }
 
-wndText::wndText() : DialogWindow(ItemKinds::Of(ItemKindIndex::Text).editorClass, Design()) {}
+wndText::wndText() : ItemEditorWindow(ItemKindIndex::Text, Design()) {
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    popMode = Get<framework::PopupMenu>(QStringLiteral("popMode"));
+}
+
+void wndText::setVisible(bool visible) {
+    // The dialog runner has filled the window before it shows it.
+    if (visible && !shownBefore_) {
+        shownBefore_ = true;
+        KeepStoredFormat();
+    }
+    ItemEditorWindow::setVisible(visible);
+}
+
+void wndText::KeepStoredFormat() {
+    const framework::DictionaryPtr settings = DictionaryUtils::DialogSettings();
+    if (!settings || DictionaryUtils::DialogSaved() || !settings->HasKey(kFormatKey)) return;
+    const QString stored = settings->Value(kFormatKey);
+    if (stored.isEmpty()) return;
+    for (int row = 0; row < popMode->ListCount(); ++row)
+        if (framework::EqualsNoCase(popMode->List(row), stored)) return;
+    popMode->AddRow(stored);
+    popMode->SetListIndex(popMode->ListCount() - 1);
+}

@@ -183,7 +183,7 @@ TEST_F(DialogWindows, EveryItemKindResolvesEverywhere) {
 TEST_F(DialogWindows, AnItemIsCreatedInItsEditorAndItsConditionsDialogTakesTheEditorsTitle) {
     ScriptWindow(QStringLiteral("wndMultiChoice"), [](WindowDriver& d) {
         EXPECT_EQ(d.Window().Get<framework::TextField>("edtColumnName")->Text(), QStringLiteral("Untitled 1"));
-        d.Type("txtQuestion", QStringLiteral("Which?\rPick one."));
+        d.Type("edtQuestion", QStringLiteral("Which?\rPick one."));
         d.Window().Get<framework::Listbox>("lstOptions")->AddCells({"1", "Yes"});
         d.Push("btnOK");
     });
