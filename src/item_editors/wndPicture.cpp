@@ -1,12 +1,91 @@
 #include "item_editors/wndPicture.h"
 
-#include "item_editors/ItemEditorDesign.h"
+#include <QPainter>
+
+#include "document/DialogState.h"
+#include "document/ItemKinds.h"
+#include "document/MediaUtils.h"
+#include "framework/Canvas.h"
+#include "framework/CheckBox.h"
+#include "framework/PushButton.h"
+#include "framework/TextField.h"
+#include "framework/TimerControl.h"
+#include "shell/DialogTransfer.h"
+#include "shell/PictureChooser.h"
+
+namespace {
+const QColor kEmptyPreview(192, 192, 192);
+} // namespace
 
 framework::WindowDesign wndPicture::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::Picture, {
-        CanvasRecord(QStringLiteral("cnvPicture"), {20, 20, 460, 320}),
-    });
+    WindowDesign d;
+    d.title = ItemKinds::Of(ItemKindIndex::Picture).editorTitle;
+    d.width = 400;
+    d.height = 337;
+    d.closeBox = false;
+    d.controls = {
+        Button(QStringLiteral("btnOK"), {311, 301, 69, 20}, QStringLiteral("Save")).Default().Disabled(),
+        Button(QStringLiteral("btnDiscard"), {230, 301, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        Button(QStringLiteral("btnSelect"), {20, 301, 140, 20}, QStringLiteral("Select Picture File...")),
+        // Carries "FALSE" into the settings: a picture records nothing.
+        Check(QStringLiteral("chkRecordResponse"), {479, 297, 80, 20}, QStringLiteral("RECORD")).Hidden(),
+        CanvasRecord(QStringLiteral("thePicture"), {20, 14, 360, 234}),
+        TimerRecord(QStringLiteral("tmrEnabler"), 100, 2),
+        Check(QStringLiteral("chkLoadFileByName"), {20, 260, 198, 20}, QStringLiteral("Load image file by name:")),
+        Field(QStringLiteral("edtFileName"), {230, 259, 150, 22}).Disabled(),
+    };
+    return d;
 }
 
-wndPicture::wndPicture() : DialogWindow(ItemKinds::Of(ItemKindIndex::Picture).editorClass, Design()) {}
+wndPicture::wndPicture() : DialogWindow(ItemKinds::Of(ItemKindIndex::Picture).editorClass, Design()) {
+    using namespace framework;
+    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
+    thePicture = Get<Canvas>(QStringLiteral("thePicture"));
+    chkLoadFileByName = Get<CheckBox>(QStringLiteral("chkLoadFileByName"));
+    edtFileName = Get<TextField>(QStringLiteral("edtFileName"));
+    tmrEnabler = Get<TimerControl>(QStringLiteral("tmrEnabler"));
+    thePicture->setFocusPolicy(Qt::NoFocus);
+
+    Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
+    thePicture->Paint = [this](QPainter& g) { thePicture_Paint(g); };
+    tmrEnabler->Action = [this] { tmrEnabler_Action(); };
+    // Raised also when the dialog runner restores the box, so the field's
+    // enabling always belongs to the box's value.
+    chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
+}
+
+void wndPicture::btnOK_Action() {
+    DictionaryUtils::WindowToDictionary(this, ClassName());
+    RemoveCopies(thePicture->HelpTag());
+    Hide();
+}
+
+void wndPicture::btnDiscard_Action() {
+    RemoveCopies(QString());
+    Hide();
+}
+
+void wndPicture::btnSelect_Action() {
+    const QString before = thePicture->HelpTag();
+    PictureChooser::GetPictureFile(thePicture);
+    const QString after = thePicture->HelpTag();
+    if (after != before && !after.isEmpty()) copiesMade_.append(after);
+}
+
+void wndPicture::tmrEnabler_Action() {
+    const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
+    btnOK->SetEnabled(!thePicture->HelpTag().isEmpty() || byName);
+}
+
+void wndPicture::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileByName->Value()); }
+
+void wndPicture::thePicture_Paint(QPainter& g) {
+    if (thePicture->Backdrop().isNull()) g.fillRect(0, 0, thePicture->width(), thePicture->height(), kEmptyPreview);
+}
+
+void wndPicture::RemoveCopies(const QString& keep) {
+    for (const QString& name : std::as_const(copiesMade_))
+        if (name != keep) MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kImages, name);
+    copiesMade_.clear();
+}

@@ -1,14 +1,53 @@
 #pragma once
 
+#include <QStringList>
+
 #include "shell/DialogWindow.h"
 
-// The item editor of a picture: the canvas cnvPicture shows it and keeps its
-// asset name in its help tag. Bound under "wndPicture".
-// Only the layout and the Save/Cancel contract so far; choosing a picture and copying it into
-// "Images", the preview, loading by file name and the enabling timer are still to be built.
+class QPainter;
+namespace framework {
+class Canvas;
+class CheckBox;
+class PushButton;
+class TextField;
+class TimerControl;
+} // namespace framework
+
+// The item editor of a picture item. The author chooses a picture file, which is
+// copied at once into the document's "Images" as a JPEG; the canvas thePicture
+// previews it and keeps the copy's asset name in its help tag (stored under
+// "picture"). Or the author names a file of "Images" to be loaded when the
+// questionnaire runs ("Load image file by name:"). Bound under "wndPicture".
+//
+// The timer tmrEnabler turns Save on every 100 ms exactly while a picture is
+// chosen, or a file name is given with its box checked. Copies made during one
+// editing that the item does not keep are removed again: all of them on Cancel,
+// those replaced by a later choice on Save (a file that the document still names
+// elsewhere stays).
 class wndPicture : public DialogWindow {
 public:
     wndPicture();
 
     static framework::WindowDesign Design();
+
+    void btnOK_Action() override;
+    void btnDiscard_Action() override;
+    void btnSelect_Action();
+    void tmrEnabler_Action();
+    void chkLoadFileByName_Action();
+    void thePicture_Paint(QPainter& g);
+
+    // The asset names copied into "Images" during this editing, in order.
+    const QStringList& CopiesMade() const { return copiesMade_; }
+
+private:
+    // Removes the copies of this editing except keep.
+    void RemoveCopies(const QString& keep);
+
+    framework::PushButton* btnOK;
+    framework::Canvas* thePicture;
+    framework::CheckBox* chkLoadFileByName;
+    framework::TextField* edtFileName;
+    framework::TimerControl* tmrEnabler;
+    QStringList copiesMade_;
 };

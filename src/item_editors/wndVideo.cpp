@@ -1,12 +1,223 @@
 #include "item_editors/wndVideo.h"
 
-#include "item_editors/ItemEditorDesign.h"
+#include <QPainter>
+#include <QPointer>
+
+#include "document/DialogState.h"
+#include "document/ItemKinds.h"
+#include "document/MediaUtils.h"
+#include "framework/CheckBox.h"
+#include "framework/ChooserSeam.h"
+#include "framework/MoviePlayer.h"
+#include "framework/PushButton.h"
+#include "framework/TextField.h"
+#include "framework/TimerControl.h"
+#include "shell/DialogTransfer.h"
+#include "framework/WindowUtils.h"
+#include "shell/IntegerField.h"
+
+namespace {
+
+const QColor kEmptyPreview(192, 192, 192);
+
+// The preview: a player with its controller bar that shows a grey box while it
+// has no movie.
+class PreviewPlayer : public framework::MoviePlayer {
+public:
+    explicit PreviewPlayer(QWidget* parent) : MoviePlayer(parent, true) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!MovieFile().IsNil()) {
+            MoviePlayer::paintEvent(event);
+            return;
+        }
+        QPainter g(this);
+        g.fillRect(rect(), kEmptyPreview);
+    }
+};
+
+QString CannotOpen(const framework::FolderItem& file) {
+    return QStringLiteral("Error attempting to open the file: ") + file.Name();
+}
+
+} // namespace
 
 framework::WindowDesign wndVideo::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::Video, {
-        MovieRecord(QStringLiteral("mpVideo"), {20, 20, 460, 320}),
+    auto number = [](QWidget* parent) -> Control* { return new IntegerField(parent); };
+    WindowDesign d;
+    d.title = ItemKinds::Of(ItemKindIndex::Video).editorTitle;
+    d.width = 400;
+    d.height = 471;
+    d.closeBox = false;
+    d.controls = {
+        Button(QStringLiteral("btnOK"), {311, 435, 69, 20}, QStringLiteral("Save")).Default().Disabled(),
+        Button(QStringLiteral("btnDiscard"), {230, 435, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        Button(QStringLiteral("btnSelect"), {20, 435, 140, 20}, QStringLiteral("Select Media File...")),
+        MovieRecord(QStringLiteral("theMovie"), {20, 14, 360, 234})
+            .Make([](QWidget* parent) -> Control* { return new PreviewPlayer(parent); }),
+        Check(QStringLiteral("chkPlayAuto"), {20, 260, 172, 20}, QStringLiteral("Play automatically"))
+            .Checked()
+            .Help(QStringLiteral("If off, controls will be shown.")),
+        Check(QStringLiteral("chkShowControls"), {20, 292, 172, 20}, QStringLiteral("Show controls"))
+            .Help(QStringLiteral("If off, movie plays automatically")),
+        Check(QStringLiteral("chkLoop"), {20, 324, 172, 20}, QStringLiteral("Loop"))
+            .Help(QStringLiteral("Content will loop (start over again)")),
+        // Carries "FALSE" into the settings: a clip records nothing.
+        Check(QStringLiteral("chkRecordResponse"), {467, 324, 80, 20}, QStringLiteral("IGNORE")).Hidden(),
+        TimerRecord(QStringLiteral("tmrEnabler"), 100, 2),
+        Field(QStringLiteral("edtHeight"), {300, 356, 80, 22}, QStringLiteral("240")).Make(number),
+        Field(QStringLiteral("edtWidth"), {300, 322, 80, 22}, QStringLiteral("320")).Make(number),
+        StaticText(QStringLiteral("StaticText2"), {208, 322, 80, 20}, QStringLiteral("Width:"))
+            .Align(Qt::AlignRight | Qt::AlignVCenter),
+        StaticText(QStringLiteral("StaticText3"), {208, 356, 80, 20}, QStringLiteral("Height:"))
+            .Align(Qt::AlignRight | Qt::AlignVCenter),
+        Check(QStringLiteral("chkRequired"), {208, 260, 172, 20}, QStringLiteral("Required for completion"))
+            .Help(QStringLiteral("The media must have finished back before the section is considered complete. Has no "
+                                 "effect if questionnaire's setting \"Forward Button enabled only after questions "
+                                 "completed\" is not checked.")),
+        Check(QStringLiteral("chkContinue"), {208, 292, 172, 20}, QStringLiteral("Continue after playing"))
+            .Help(QStringLiteral("If checked, the questionnaire will continue to the next section after the media "
+                                 "finishes playing. (If the section has unanswered questions, this may not work "
+                                 "properly.)")),
+        Check(QStringLiteral("chkAudioOnly"), {20, 356, 172, 20}, QStringLiteral("Audio Only")),
+        Field(QStringLiteral("edtFileName"), {230, 388, 150, 22}).Disabled(),
+        Check(QStringLiteral("chkLoadFileByName"), {20, 389, 198, 20}, QStringLiteral("Load media file by name:")),
+    };
+    return d;
+}
+
+wndVideo::wndVideo() : DialogWindow(ItemKinds::Of(ItemKindIndex::Video).editorClass, Design()) {
+    using namespace framework;
+    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
+    theMovie = Get<MoviePlayer>(QStringLiteral("theMovie"));
+    chkPlayAuto = Get<CheckBox>(QStringLiteral("chkPlayAuto"));
+    chkShowControls = Get<CheckBox>(QStringLiteral("chkShowControls"));
+    chkLoop = Get<CheckBox>(QStringLiteral("chkLoop"));
+    chkAudioOnly = Get<CheckBox>(QStringLiteral("chkAudioOnly"));
+    chkLoadFileByName = Get<CheckBox>(QStringLiteral("chkLoadFileByName"));
+    edtWidth = Get<TextField>(QStringLiteral("edtWidth"));
+    edtHeight = Get<TextField>(QStringLiteral("edtHeight"));
+    edtFileName = Get<TextField>(QStringLiteral("edtFileName"));
+    tmrEnabler = Get<TimerControl>(QStringLiteral("tmrEnabler"));
+
+    Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
+    // The boxes' reactions run also when the dialog runner restores their values,
+    // so the file-name field and the preview's looping follow what was stored.
+    chkPlayAuto->Action = [this] { chkPlayAuto_Action(); };
+    chkShowControls->Action = [this] { chkShowControls_Action(); };
+    chkLoop->Action = [this] { chkLoop_Action(); };
+    chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
+    tmrEnabler->Action = [this] { tmrEnabler_Action(); };
+}
+
+void wndVideo::btnOK_Action() {
+    DictionaryUtils::WindowToDictionary(this, ClassName());
+    RemoveCopies(theMovie->HelpTag());
+    Hide();
+}
+
+void wndVideo::btnDiscard_Action() {
+    RemoveCopies(QString());
+    Hide();
+}
+
+void wndVideo::btnSelect_Action() {
+    GetVideoFile(framework::ChooserSeam::Get().OpenFile(QStringLiteral("Choose a Movie or Sound"), MediaUtils::kVideoFileTypes));
+}
+
+void wndVideo::GetVideoFile(const framework::FolderItem& file) {
+    using framework::Movie;
+    if (file.IsNil() || !file.Exists()) return;
+    // Only a regular file that the engine takes is tried further: a pipe or a
+    // device would never end.
+    const Movie movie = file.IsFile() ? Movie::Open(file) : Movie();
+    if (movie.IsNil()) {
+        WindowUtils::NoteMsg(QStringLiteral("Cannot Examine Video"), CannotOpen(file));
+        return;
+    }
+    if (movie.Failed()) {
+        WindowUtils::NoteMsg(QStringLiteral("Cannot Open Video"), CannotOpen(file));
+        return;
+    }
+
+    theMovie->SetVisible(false);
+    const framework::FolderItem copy =
+        MediaUtils::AcquireAsset(DictionaryUtils::DialogDoc(), file, MediaUtils::kVideos, QString());
+    if (copy.IsNil()) {
+        // The copy failed and was reported: the preview stays as it was.
+        theMovie->SetVisible(true);
+        return;
+    }
+    const QString previousTag = theMovie->HelpTag();
+    const framework::FolderItem previousFile = theMovie->MovieFile();
+    copiesMade_.append(copy.Name());
+    theMovie->SetHelpTag(copy.Name());
+    shown_ = movie;
+    theMovie->SetMovie(movie);
+    theMovie->SetVisible(true);
+
+    if (!movie.IsOpening()) {
+        TakeSize(movie);
+        return;
+    }
+    // The engine answers later: the size is taken then, or the choice taken back.
+    QPointer<wndVideo> self(this);
+    movie.WhenOpened([self, file, copy, previousTag, previousFile](const Movie& opened) {
+        if (!self || !(self->shown_ == opened)) return;
+        if (opened.Failed())
+            self->ChoiceFailed(file, copy.Name(), previousTag, previousFile);
+        else
+            self->TakeSize(opened);
     });
 }
 
-wndVideo::wndVideo() : DialogWindow(ItemKinds::Of(ItemKindIndex::Video).editorClass, Design()) {}
+void wndVideo::TakeSize(const framework::Movie& movie) {
+    if (movie.NaturalWidth() == 0 && movie.NaturalHeight() == 0) {
+        chkAudioOnly->SetValue(true);
+        edtWidth->SetEnabled(false);
+        edtHeight->SetEnabled(false);
+        edtWidth->SetText(QStringLiteral("320"));
+        edtHeight->SetText(QStringLiteral("0"));
+    } else {
+        chkAudioOnly->SetValue(false);
+        edtWidth->SetEnabled(true);
+        edtHeight->SetEnabled(true);
+        edtWidth->SetText(QString::number(movie.NaturalWidth()));
+        edtHeight->SetText(QString::number(movie.NaturalHeight()));
+    }
+}
+
+void wndVideo::ChoiceFailed(const framework::FolderItem& file, const QString& copy, const QString& previousTag,
+                            const framework::FolderItem& previousFile) {
+    theMovie->SetHelpTag(previousTag);
+    shown_ = framework::Movie();
+    theMovie->SetMovieFile(previousFile);
+    copiesMade_.removeAll(copy);
+    MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kVideos, copy);
+    WindowUtils::NoteMsg(QStringLiteral("Cannot Open Video"), CannotOpen(file));
+}
+
+void wndVideo::chkPlayAuto_Action() {
+    if (!chkPlayAuto->Value()) chkShowControls->SetValue(true);
+}
+
+void wndVideo::chkShowControls_Action() {
+    if (!chkShowControls->Value()) chkPlayAuto->SetValue(true);
+}
+
+void wndVideo::chkLoop_Action() { theMovie->SetLooping(chkLoop->Value()); }
+
+void wndVideo::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileByName->Value()); }
+
+void wndVideo::tmrEnabler_Action() {
+    const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
+    btnOK->SetEnabled(!theMovie->HelpTag().isEmpty() || byName);
+}
+
+void wndVideo::RemoveCopies(const QString& keep) {
+    for (const QString& name : std::as_const(copiesMade_))
+        if (name != keep) MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kVideos, name);
+    copiesMade_.clear();
+}

@@ -1,14 +1,73 @@
 #pragma once
 
+#include <QStringList>
+
+#include "framework/FolderItem.h"
+#include "framework/Movie.h"
 #include "shell/DialogWindow.h"
 
-// The item editor of a video or audio clip: the player mpVideo keeps its asset
-// name in its help tag. Bound under "wndVideo".
-// Only the layout and the Save/Cancel contract so far; choosing, testing and copying a clip into
-// "Videos", the play options, the player's size, loading by name and the enabling timer are to come.
+namespace framework {
+class CheckBox;
+class MoviePlayer;
+class PushButton;
+class TextField;
+class TimerControl;
+} // namespace framework
+
+// The item editor of a video or sound item. The author picks a media file, which
+// is tried with the media engine, copied at once into the document's "Videos"
+// and previewed in theMovie, whose help tag keeps the copy's asset name (stored
+// under "video"); chooses how the clip plays; sets the player's size (a sound is
+// 320 by 0); or names a file of "Videos" to be loaded when the questionnaire runs.
+// Bound under "wndVideo".
+//
+// "Play automatically" and "Show controls" are never both off: turning one off
+// turns the other on. The timer tmrEnabler turns Save on every 100 ms exactly
+// while a clip is chosen, or a file name is given with its box checked. Copies
+// made during one editing that the item does not keep are removed again: all of
+// them on Cancel, those replaced by a later choice on Save (a file the document
+// still names elsewhere stays).
 class wndVideo : public DialogWindow {
 public:
     wndVideo();
 
     static framework::WindowDesign Design();
+
+    void btnOK_Action() override;
+    void btnDiscard_Action() override;
+    void btnSelect_Action();
+    // Tries, copies and previews the chosen file (nil: nothing).
+    void GetVideoFile(const framework::FolderItem& file);
+    void chkPlayAuto_Action();
+    void chkShowControls_Action();
+    void chkLoop_Action();
+    void chkLoadFileByName_Action();
+    void tmrEnabler_Action();
+
+    // The asset names copied into "Videos" during this editing, in order.
+    const QStringList& CopiesMade() const { return copiesMade_; }
+
+private:
+    // Sets chkAudioOnly and the size fields from the movie's natural size.
+    void TakeSize(const framework::Movie& movie);
+    // The engine answered later that it cannot open the chosen file: the choice
+    // is taken back.
+    void ChoiceFailed(const framework::FolderItem& file, const QString& copy, const QString& previousTag,
+                      const framework::FolderItem& previousFile);
+    void RemoveCopies(const QString& keep);
+
+    framework::PushButton* btnOK;
+    framework::MoviePlayer* theMovie;
+    framework::CheckBox* chkPlayAuto;
+    framework::CheckBox* chkShowControls;
+    framework::CheckBox* chkLoop;
+    framework::CheckBox* chkAudioOnly;
+    framework::CheckBox* chkLoadFileByName;
+    framework::TextField* edtWidth;
+    framework::TextField* edtHeight;
+    framework::TextField* edtFileName;
+    framework::TimerControl* tmrEnabler;
+    // The movie shown in the preview (nil: none).
+    framework::Movie shown_;
+    QStringList copiesMade_;
 };

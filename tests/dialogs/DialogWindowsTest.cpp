@@ -236,7 +236,14 @@ TEST_F(DialogWindows, OnlyTheQuestionEditorsRecordAResponse) {
         const QString& kind = row.name;
         SCOPED_TRACE(kind.toStdString());
         const QString& cls = row.editorClass;
-        ScriptWindow(cls, [](WindowDriver& d) { d.PressReturn(); });
+        ScriptWindow(cls, [](WindowDriver& d) {
+            // The picture and video editors save only an item that names its media.
+            if (d.Window().Find(QStringLiteral("chkLoadFileByName")) != nullptr) {
+                d.Check("chkLoadFileByName", true).Type("edtFileName", QStringLiteral("clip"));
+                framework::TestClock().AdvanceMilliseconds(100);
+            }
+            d.PressReturn();
+        });
         auto item = std::make_shared<qItem>(section.get());
         ASSERT_TRUE(item->Create(kind));
         const bool question = kind != "Text" && kind != "Picture" && kind != "Video";
