@@ -238,8 +238,8 @@ void wndDataView::closeEvent(QCloseEvent* event) {
     // The last window on screen has closed: the program ends as when it quits.
     QMetaObject::invokeMethod(
         qApp,
-        [] {
-            if (!HasApp() || AnyWindowShown()) return;
+        [closedIn = &App()] {
+            if (!HasApp() || &App() != closedIn || AnyWindowShown()) return;
             QuandrixApp& app = App();
             app.RunEvent([&app] { app.QuitRequested(); });
         },

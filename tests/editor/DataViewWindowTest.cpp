@@ -244,7 +244,6 @@ TEST_F(DataViewWindowTest, AClickInTheExportColumnTogglesTheMarkWithoutSelecting
     Click(list, 2, 0);
     EXPECT_EQ(list.ListIndex(), 2);
     EXPECT_EQ(viewer.Export(), (std::vector<bool>{true, true, true}));
-    viewer.close();
 }
 
 TEST_F(DataViewWindowTest, ExportCommandsAreEnabledOnlyWhileAViewerIsInFront) {
@@ -312,10 +311,16 @@ TEST_F(DataViewWindowTest, ViewDataOpensANewViewerOnTheFolderEachTime) {
     QuestionnaireUtils::ViewData(Root(), "Test Data", false);
     EXPECT_EQ(Headings(), QStringList{"No Data Found"});
     EXPECT_EQ(Viewers().size(), 3);
-    // Closed, a viewer goes.
+    // Closed, a viewer goes; the others stay, and the program goes on.
     viewers.first()->close();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Viewers().size(), 2);
+    EXPECT_TRUE(framework::TestSystem().Calls().isEmpty());
+    // The last window on screen closed: the program ends as when it quits.
+    for (wndDataView* viewer : Viewers()) viewer->close();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(framework::TestSystem().Calls(), QStringList{"Quit"});
 }
 
 } // namespace
