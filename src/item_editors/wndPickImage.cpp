@@ -39,18 +39,6 @@ private:
     QPointer<wndPickImage> window_;
 };
 
-// The options' values are numbers; a new one is one above the largest.
-QString NextValue(const framework::Listbox& list) {
-    qint64 largest = 0;
-    for (int row = 0; row < list.ListCount(); ++row) {
-        const QString value = list.Cell(row, 1).trimmed();
-        bool number = false;
-        const qint64 v = value.toLongLong(&number);
-        if (number && v > largest) largest = v;
-    }
-    return QString::number(std::min<qint64>(largest, std::numeric_limits<qint32>::max() - 1) + 1);
-}
-
 } // namespace
 
 framework::WindowDesign wndPickImage::Design() {
@@ -81,7 +69,7 @@ framework::WindowDesign wndPickImage::Design() {
     return d;
 }
 
-wndPickImage::wndPickImage() : DialogWindow(ItemKinds::Of(ItemKindIndex::PickImage).editorClass, Design()) {
+wndPickImage::wndPickImage() : ItemEditorWindow(ItemKindIndex::PickImage, Design()) {
     using namespace framework;
     btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
@@ -123,7 +111,7 @@ void wndPickImage::btnAdd_Action() {
     }
     const QString name = asset.Name();
     imagesToDeleteOnCancel_.append(name);
-    lstOptions->AddCells({name, NextValue(*lstOptions), name.section(QLatin1Char('.'), 0, 0)});
+    lstOptions->AddCells({name, NextOptionNumber(*lstOptions, 1), name.section(QLatin1Char('.'), 0, 0)});
 }
 
 void wndPickImage::btnDelete_Action() {

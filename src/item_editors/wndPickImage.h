@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QStringList>
 
-#include "shell/DialogWindow.h"
+#include "item_editors/ItemEditorWindow.h"
 
 namespace framework {
 class Listbox;
@@ -29,7 +29,7 @@ class TimerControl;
 // The timer ButtonPrimer keeps, every 100 ms, Delete enabled exactly while a row
 // is selected and Save exactly while there are two options, a column title and
 // a question.
-class wndPickImage : public DialogWindow {
+class wndPickImage : public ItemEditorWindow {
 public:
     wndPickImage();
 

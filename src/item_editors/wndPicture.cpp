@@ -38,7 +38,7 @@ framework::WindowDesign wndPicture::Design() {
     return d;
 }
 
-wndPicture::wndPicture() : DialogWindow(ItemKinds::Of(ItemKindIndex::Picture).editorClass, Design()) {
+wndPicture::wndPicture() : ItemEditorWindow(ItemKindIndex::Picture, Design()) {
     using namespace framework;
     btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     thePicture = Get<Canvas>(QStringLiteral("thePicture"));

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "shell/DialogWindow.h"
+#include "item_editors/ItemEditorWindow.h"
 
 class QPainter;
 namespace framework {
@@ -24,7 +24,7 @@ class TimerControl;
 // editing that the item does not keep are removed again: all of them on Cancel,
 // those replaced by a later choice on Save (a file that the document still names
 // elsewhere stays).
-class wndPicture : public DialogWindow {
+class wndPicture : public ItemEditorWindow {
 public:
     wndPicture();
 

@@ -88,7 +88,7 @@ framework::WindowDesign wndVideo::Design() {
     return d;
 }
 
-wndVideo::wndVideo() : DialogWindow(ItemKinds::Of(ItemKindIndex::Video).editorClass, Design()) {
+wndVideo::wndVideo() : ItemEditorWindow(ItemKindIndex::Video, Design()) {
     using namespace framework;
     btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     theMovie = Get<MoviePlayer>(QStringLiteral("theMovie"));

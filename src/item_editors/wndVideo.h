@@ -4,7 +4,7 @@
 
 #include "framework/FolderItem.h"
 #include "framework/Movie.h"
-#include "shell/DialogWindow.h"
+#include "item_editors/ItemEditorWindow.h"
 
 namespace framework {
 class CheckBox;
@@ -27,7 +27,7 @@ class TimerControl;
 // made during one editing that the item does not keep are removed again: all of
 // them on Cancel, those replaced by a later choice on Save (a file the document
 // still names elsewhere stays).
-class wndVideo : public DialogWindow {
+class wndVideo : public ItemEditorWindow {
 public:
     wndVideo();
 
