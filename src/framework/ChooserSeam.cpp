@@ -5,6 +5,7 @@
 #include "framework/ModalSeam.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMenu>
 
@@ -70,6 +71,14 @@ QString RealChooser::PopupMenu(const QString& title, const QStringList& entries,
     }
     const QAction* chosen = menu.exec(where);
     return chosen == nullptr ? QString() : chosen->text();
+}
+
+bool RealChooser::SelectColor(const QString& prompt, QColor& color) {
+    const KeepFrontWindow front;
+    const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow(), prompt);
+    if (!chosen.isValid()) return false;
+    color = chosen;
+    return true;
 }
 
 } // namespace framework

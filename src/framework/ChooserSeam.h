@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -11,13 +12,13 @@ namespace framework {
 
 // The kinds of standard chooser the program shows. Each has one function of
 // ChooserSeam; kinds are added as the windows that need them arrive.
-enum class ChooserKind { SaveFolder, SelectFolder, OpenFile, PopupMenu, SaveFile };
+enum class ChooserKind { SaveFolder, SelectFolder, OpenFile, PopupMenu, Color, SaveFile };
 
 // One chooser shown to the person at the computer.
 struct ChooserRequest {
     ChooserKind kind = ChooserKind::SaveFolder;
     QString title;
-    QString proposedName; // the name filled in beforehand (save choosers)
+    QString proposedName; // the name filled in beforehand (save choosers); a colour's RRGGBB
     QString fileTypes;    // the type names an open-file chooser is filtered with
     QStringList entries;  // a pop-up menu's entries
 };
@@ -44,6 +45,10 @@ public:
     // entries (an entry "-" is a separator line), opened at a global position;
     // "" when they close it without a choice.
     virtual QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) = 0;
+    // The standard colour chooser, showing prompt and starting from color; true
+    // with color set to the choice when the person confirms, false (color as it
+    // was) when they cancel.
+    virtual bool SelectColor(const QString& prompt, QColor& color) = 0;
 
     // The installed seam; a RealChooser until another is installed.
     static ChooserSeam& Get();
@@ -59,6 +64,7 @@ public:
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
     FolderItem SaveFile(const QString& title, const QString& proposedName, const QString& fileType) override;
     QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) override;
+    bool SelectColor(const QString& prompt, QColor& color) override;
 };
 
 } // namespace framework

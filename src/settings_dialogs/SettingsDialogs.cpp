@@ -6,6 +6,7 @@
 #include "framework/Listbox.h"
 #include "settings_dialogs/IterationImport.h"
 #include "settings_dialogs/wndConditions.h"
+#include "settings_dialogs/wndPrefs.h"
 #include "settings_dialogs/wndSection.h"
 #include "settings_dialogs/wndTiming.h"
 
@@ -15,4 +16,5 @@ void RegisterSettingsDialogs() {
         [](framework::Listbox& data, bool headings) { return IterationImport::LoadInto(data, headings); });
     framework::RegisterWindowClass(QStringLiteral("wndConditions"), [] { return std::make_unique<wndConditions>(); });
     framework::RegisterWindowClass(QStringLiteral("wndTiming"), [] { return std::make_unique<wndTiming>(); });
+    framework::RegisterWindowClass(QStringLiteral("wndPrefs"), [] { return std::make_unique<wndPrefs>(); });
 }

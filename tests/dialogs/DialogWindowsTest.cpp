@@ -53,6 +53,7 @@ const QList<DialogClass> kDialogs = {
     {"wndSection", "Section"},
     {"wndConditions", "Item Conditions"},
     {"wndTiming", "Item Timings"},
+    {"wndPrefs", "Questionnaire Preferences"},
     {"wndText", "Text Message"},
     {"wndPicture", "Picture"},
     {"wndVideo", "Video"},

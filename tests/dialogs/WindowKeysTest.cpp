@@ -108,7 +108,7 @@ TEST_F(WindowKeys, EveryWindowAnswersReturnEscapeAndTheCloseBoxAsDesigned) {
     };
     // The settings dialogs and item editors: Save and Cancel.
     const QStringList registered = framework::WindowClasses();
-    EXPECT_EQ(registered.size(), 12);
+    EXPECT_EQ(registered.size(), 13);
     for (const QString& className : registered) cases.append({className, "btnOK", "btnDiscard", "btnDiscard"});
 
     for (const KeysCase& c : cases) {

@@ -13,6 +13,7 @@ QString KindName(ChooserKind kind) {
     case ChooserKind::OpenFile: return QStringLiteral("open file");
     case ChooserKind::PopupMenu: return QStringLiteral("pop-up menu");
     case ChooserKind::SaveFile: return QStringLiteral("save file");
+    case ChooserKind::Color: return QStringLiteral("colour");
     }
     return QStringLiteral("chooser");
 }
@@ -65,6 +66,18 @@ QString ScriptedChooser::PopupMenu(const QString& title, const QStringList& entr
     return answer->entry;
 }
 
+bool ScriptedChooser::SelectColor(const QString& prompt, QColor& color) {
+    const QString start = QString::asprintf("%02X%02X%02X", color.red(), color.green(), color.blue());
+    const Answer* answer = Next({ChooserKind::Color, prompt, start, QString(), {}});
+    if (answer == nullptr || answer->cancelled) return false;
+    color = QColor(answer->entry);
+    return true;
+}
+
+void ScriptedChooser::QueueColor(const QColor& color) {
+    answers_.append({ChooserKind::Color, false, FolderItem(), color.name()});
+}
+
 void ScriptedChooser::QueuePopupChoice(const QString& entry) {
     answers_.append({ChooserKind::PopupMenu, false, FolderItem(), entry});
 }
@@ -88,7 +101,7 @@ QStringList ScriptedChooser::QueuedAnswers() const {
     for (const Answer& answer : answers_)
         out.append(KindName(answer.kind) + QStringLiteral(": ")
                    + (answer.cancelled                        ? QStringLiteral("cancel")
-                      : answer.kind == ChooserKind::PopupMenu ? answer.entry
+                      : answer.kind == ChooserKind::PopupMenu || answer.kind == ChooserKind::Color ? answer.entry
                       : answer.item.IsNil()                   ? QString()
                                                               : answer.item.Path()));
     return out;

@@ -19,6 +19,8 @@ public:
     FolderItem OpenFile(const QString& title, const QString& fileTypes) override;
     FolderItem SaveFile(const QString& title, const QString& proposedName, const QString& fileType) override;
     QString PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) override;
+    // The request's proposedName holds the starting colour as RRGGBB.
+    bool SelectColor(const QString& prompt, QColor& color) override;
 
     // The next save-folder chooser answers with this place.
     void QueueFolder(const FolderItem& folder);
@@ -31,6 +33,8 @@ public:
     // The next pop-up menu answers with this entry; one that the menu does not
     // offer (or a separator) is a test failure and closes the menu without a choice.
     void QueuePopupChoice(const QString& entry);
+    // The next colour chooser answers with this colour.
+    void QueueColor(const QColor& color);
     // The next chooser of this kind is cancelled.
     void QueueCancel(ChooserKind kind);
 
