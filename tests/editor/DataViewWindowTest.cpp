@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <functional>
 
@@ -259,8 +260,14 @@ TEST_F(DataViewWindowTest, ExportCommandsAreEnabledOnlyWhileAViewerIsInFront) {
     EXPECT_EQ(enabled(&viewer), (QStringList{"ExportData", "ExportText", "ExportMacText"}));
     EXPECT_EQ(enabled(&other), QStringList());
     EXPECT_EQ(enabled(nullptr), QStringList());
-    // The shortcuts reach the viewer's commands.
-    EXPECT_EQ(QuandrixApp::MenuBar().FindItem("ExportText")->KeyboardShortcut(), "Cmd+E");
+    // The shortcuts reach the viewer's commands: Ctrl+E with CR LF, Ctrl+Shift+E with CR.
+    const FolderItem out = Root().Child(QStringLiteral("out.txt"));
+    for (const auto& [keys, lineEnd] : {std::pair{"Ctrl+E", "\r\n"}, std::pair{"Ctrl+Shift+E", "\r"}}) {
+        TestChooser().QueueSaveFile(out);
+        EXPECT_TRUE(QuandrixApp::MenuBar().Dispatcher().ActivateShortcut(&viewer, QKeySequence(Q(keys))));
+        EXPECT_TRUE(ReadBytes(out).endsWith(QByteArray("b.txt\t45\t") + lineEnd)) << keys;
+    }
+    EXPECT_FALSE(QuandrixApp::MenuBar().Dispatcher().ActivateShortcut(&other, QKeySequence(Q("Ctrl+E"))));
 }
 
 TEST_F(DataViewWindowTest, SkippedFilesAreNamedInOneMessageWithinBounds) {
