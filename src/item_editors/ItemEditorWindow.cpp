@@ -5,11 +5,15 @@
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
 #include "framework/Strings.h"
+#include "framework/TextArea.h"
 #include "framework/TimerControl.h"
 
 ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design)
     : DialogWindow(ItemKinds::Of(kind).editorClass, design), kind_(kind) {
     btnOK_ = Get<framework::PushButton>(QStringLiteral("btnOK"));
+    // The editors' text areas wrap their lines and scroll only vertically.
+    for (framework::Control* control : Controls())
+        if (auto* area = dynamic_cast<framework::TextArea*>(control)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {

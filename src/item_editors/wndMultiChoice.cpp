@@ -40,6 +40,7 @@ wndMultiChoice::wndMultiChoice() : ItemEditorWindow(ItemKindIndex::MultipleChoic
     edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
     edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
     lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    lstOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };
     OnEnablingTick([this] { ButtonPrimer_Action(); });

@@ -50,6 +50,7 @@ wndPickAllThatApply::wndPickAllThatApply() : ItemEditorWindow(ItemKindIndex::Pic
     edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
     edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
     lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    lstOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstOptions->setColumnHidden(kUnused, true);
     Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };
