@@ -9,7 +9,7 @@
 #include "framework/TimerControl.h"
 
 ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design)
-    : DialogWindow(ItemKinds::Of(kind).editorClass, design), kind_(kind) {
+    : DialogWindow(ItemKinds::Of(kind).editorClass, design), itemKind_(kind) {
     btnOK_ = Get<framework::PushButton>(QStringLiteral("btnOK"));
     // The editors' text areas wrap their lines and scroll only vertically.
     for (framework::Control* control : Controls())

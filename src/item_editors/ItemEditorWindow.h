@@ -21,7 +21,7 @@ class ItemEditorWindow : public DialogWindow {
 public:
     ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design);
 
-    ItemKindIndex Kind() const { return kind_; }
+    ItemKindIndex EditedKind() const { return itemKind_; }
 
     // The number of a new option row: one above the largest whole number at the
     // start of a cell of the column (a cell that holds none counts as 0), so
@@ -37,6 +37,6 @@ protected:
     framework::PushButton* SaveButton() const { return btnOK_; }
 
 private:
-    ItemKindIndex kind_;
+    ItemKindIndex itemKind_;
     framework::PushButton* btnOK_ = nullptr;
 };
