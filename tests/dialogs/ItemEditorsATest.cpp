@@ -24,6 +24,7 @@
 #include "framework/TimerControl.h"
 #include "framework/Window.h"
 #include "framework/WindowFactory.h"
+#include "item_editors/ItemEditorWindow.h"
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
@@ -444,6 +445,30 @@ TEST_F(ItemEditorsA, OptionListGesturesNumberNewRowsAboveTheLargest) {
             EXPECT_EQ(Rows(d), (QList<QStringList>{rowOf("1")}));
             d.Push("btnDiscard");
         });
+    }
+}
+
+TEST(ItemEditorOptions, ANewOptionIsNumberedOneAboveTheLargestLeadingWholeNumber) {
+    struct Case {
+        QStringList values;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{}, "1"},
+        {{"a", "", "b"}, "1"},
+        {{"-4", "0"}, "1"},
+        {{"2.5", "1"}, "3"},
+        {{" 7", "x3"}, "8"},
+        {{"&h10"}, "17"},
+        {{"99999999999999999999"}, "9223372036854775807"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.join(QLatin1Char('|')).toStdString());
+        QWidget host;
+        framework::Listbox list(&host);
+        list.SetColumnCount(2);
+        for (const QString& v : c.values) list.AddCells({QStringLiteral("caption"), v});
+        EXPECT_EQ(ItemEditorWindow::NextOptionNumber(list, 1), QString::fromLatin1(c.next));
     }
 }
 
