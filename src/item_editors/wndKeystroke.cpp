@@ -1,17 +1,114 @@
 #include "item_editors/wndKeystroke.h"
 
-#include "item_editors/ItemEditorDesign.h"
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include "document/ItemKinds.h"
+#include "framework/Listbox.h"
+#include "framework/PushButton.h"
+#include "framework/TextField.h"
+
+namespace {
+
+// Draws the cells of keys that type no visible character by their labels.
+class KeyCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QString label = wndKeystroke::CellLabel(value.toString());
+        return label.isEmpty() ? QStyledItemDelegate::displayText(value, locale) : label;
+    }
+};
+
+} // namespace
 
 framework::WindowDesign wndKeystroke::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::Keystroke, {
-        StaticText(QStringLiteral("lblColumnName"), {20, 22, 125, 20}, QStringLiteral("Column name:")),
-        Field(QStringLiteral("edtColumnName"), {150, 20, 200, 22}),
-        List(QStringLiteral("lstOptions"), {20, 56, 460, 250}, 2)
+    WindowDesign d;
+    d.title = ItemKinds::Of(ItemKindIndex::Keystroke).editorTitle;
+    d.width = 400;
+    d.height = 352;
+    d.closeBox = false;
+    d.controls = {
+        Button(QStringLiteral("btnOK"), {311, 316, 69, 20}, QStringLiteral("Save")).Default(),
+        Button(QStringLiteral("btnDiscard"), {230, 316, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
+        Check(QStringLiteral("chkRecordResponse"), {20, 312, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
+        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        List(QStringLiteral("lstOptions"), {20, 47, 360, 189}, 2)
             .Headings({QStringLiteral("Key"), QStringLiteral("Feedback")})
+            .Widths({180, 180})
             .Editable({0, 1}),
-        Check(QStringLiteral("chkContinueOnKeystroke"), {20, 316, 300, 20}, QStringLiteral("Continue after a key")),
-    });
+        Check(QStringLiteral("chkContinueAfterKeystroke"), {75, 248, 305, 20},
+              QStringLiteral("Continue (exit section) after keystroke")),
+        StaticText(QStringLiteral("StaticText1"), {20, 280, 360, 20},
+                   QStringLiteral("Note: you can hide the continue button in Section > Timing"))
+            .Size(11)
+            .Align(Qt::AlignHCenter | Qt::AlignTop),
+        Button(QStringLiteral("btnRemove"), {41, 235, 22, 22}, QStringLiteral("-")).Disabled(),
+        Button(QStringLiteral("btnAdd"), {20, 235, 22, 22}, QStringLiteral("+")),
+    };
+    return d;
 }
 
-wndKeystroke::wndKeystroke() : DialogWindow(ItemKinds::Of(ItemKindIndex::Keystroke).editorClass, Design()) {}
+wndKeystroke::wndKeystroke() : ItemEditorWindow(ItemKindIndex::Keystroke, Design()) {
+    using namespace framework;
+    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
+    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
+    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
+    auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
+
+    // The square "+" and "-" never take the keyboard focus; the author tabs from
+    // the column title to the keys and on to the continue box.
+    btnAdd->setFocusPolicy(Qt::NoFocus);
+    btnRemove->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(edtColumnName, lstOptions);
+    setTabOrder(lstOptions, Get<Control>(QStringLiteral("chkContinueAfterKeystroke"))->Widget());
+
+    lstOptions->setItemDelegate(new KeyCellDelegate(lstOptions));
+    lstOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lstOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstOptions->setDragEnabled(false);
+    lstOptions->header()->setSectionResizeMode(QHeaderView::Stretch);
+    lstOptions->header()->setSectionsMovable(false);
+
+    btnAdd->Action = [this] { btnAdd_Action(); };
+    btnRemove->Action = [this] { btnRemove_Action(); };
+    lstOptions->CellClick = [this](int row, int column) { return lstOptions_CellClick(row, column); };
+    OnEnablingTick([this] { ButtonPrimer_Action(); });
+}
+
+QString wndKeystroke::CellLabel(const QString& cellText) {
+    // The escapes are the lower-case ones the stored-text decoding knows.
+    if (cellText == QLatin1String(" ")) return QStringLiteral("[space]");
+    if (cellText == QLatin1String("\\t")) return QStringLiteral("[tab]");
+    if (cellText == QLatin1String("\\n")) return QStringLiteral("[return]");
+    return QString();
+}
+
+void wndKeystroke::btnAdd_Action() {
+    lstOptions->AddRow(QStringLiteral("Key"));
+    lstOptions->SetCell(lstOptions->ListCount() - 1, 1, QStringLiteral("None"));
+}
+
+void wndKeystroke::btnRemove_Action() {
+    const int row = lstOptions->ListIndex();
+    if (row < 0) return;
+    lstOptions->RemoveRow(row);
+    // No other row becomes selected: "-" waits for the author's next choice.
+    lstOptions->SetListIndex(-1);
+}
+
+bool wndKeystroke::lstOptions_CellClick(int row, int column) {
+    // A click selects the row and opens the clicked cell for editing at once.
+    lstOptions->EditCell(row, column);
+    return true;
+}
+
+void wndKeystroke::ButtonPrimer_Action() {
+    btnRemove->SetEnabled(lstOptions->ListIndex() >= 0);
+    btnOK->SetEnabled(lstOptions->ListCount() > 0 && !edtColumnName->Text().isEmpty());
+}

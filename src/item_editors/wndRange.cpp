@@ -1,18 +1,91 @@
 #include "item_editors/wndRange.h"
 
-#include "item_editors/ItemEditorDesign.h"
+#include <QPalette>
+
+#include "document/ItemKinds.h"
+#include "framework/PushButton.h"
+#include "framework/Strings.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
 #include "shell/IntegerField.h"
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+
+void SetTextColor(framework::TextField* field, const QColor& color) {
+    QPalette palette = field->palette();
+    if (palette.color(QPalette::Text) == color) return;
+    palette.setColor(QPalette::Text, color);
+    field->setPalette(palette);
+}
+
+} // namespace
 
 framework::WindowDesign wndRange::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::RangeResponse, ItemEditorDesign::QuestionControls() + QList<ControlRecord>{
-        StaticText(QStringLiteral("lblValueMin"), {20, 170, 115, 20}, QStringLiteral("Lowest value:")),
-        Field(QStringLiteral("edtValueMin"), {135, 168, 60, 22}, QStringLiteral("1"))
-            .Make([](QWidget* parent) { return new IntegerField(parent); }),
-        StaticText(QStringLiteral("lblValueMax"), {220, 170, 115, 20}, QStringLiteral("Highest value:")),
-        Field(QStringLiteral("edtValueMax"), {335, 168, 60, 22}, QStringLiteral("7"))
-            .Make([](QWidget* parent) { return new IntegerField(parent); }),
-    });
+    const auto number = [](QWidget* parent) { return new IntegerField(parent); };
+    const auto right = Qt::AlignRight | Qt::AlignTop;
+    WindowDesign d;
+    d.title = ItemKinds::Of(ItemKindIndex::RangeResponse).editorTitle;
+    d.width = 400;
+    d.height = 316;
+    d.closeBox = false;
+    d.controls = {
+        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
+        Button(QStringLiteral("btnOK"), {311, 280, 69, 20}, QStringLiteral("Save")).Default(),
+        Button(QStringLiteral("btnDiscard"), {230, 280, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        StaticText(QStringLiteral("StaticText2"), {117, 150, 171, 20}, QStringLiteral("Labels")).Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText3"), {301, 150, 79, 20}, QStringLiteral("Values")).Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText4"), {20, 179, 84, 20}, QStringLiteral("Minimum")).Align(right),
+        StaticText(QStringLiteral("StaticText5"), {20, 213, 84, 20}, QStringLiteral("Middle")).Align(right),
+        StaticText(QStringLiteral("StaticText6"), {20, 247, 84, 20}, QStringLiteral("Maximum")).Align(right),
+        StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
+        StaticText(QStringLiteral("StaticText7"), {20, 150, 84, 20}, QStringLiteral("Responses")),
+        Check(QStringLiteral("chkRecordResponse"), {20, 278, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
+        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}),
+        Field(QStringLiteral("edtLabelMin"), {117, 178, 171, 22}, QStringLiteral("Strongly Disagree")),
+        Field(QStringLiteral("edtValueMin"), {300, 178, 80, 22}, QStringLiteral("1")).Make(number),
+        Field(QStringLiteral("edtLabelMid"), {117, 212, 171, 22}, QStringLiteral("Neither Agree nor Disagree")),
+        Field(QStringLiteral("edtLabelMax"), {116, 246, 172, 22}, QStringLiteral("Strongly Agree")),
+        Field(QStringLiteral("edtValueMax"), {301, 246, 80, 22}, QStringLiteral("9")).Make(number).TextColor(kBlack),
+    };
+    return d;
 }
 
-wndRange::wndRange() : DialogWindow(ItemKinds::Of(ItemKindIndex::RangeResponse).editorClass, Design()) {}
+wndRange::wndRange() : ItemEditorWindow(ItemKindIndex::RangeResponse, Design()) {
+    using namespace framework;
+    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
+    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
+    edtLabelMid = Get<TextField>(QStringLiteral("edtLabelMid"));
+    edtValueMin = Get<TextField>(QStringLiteral("edtValueMin"));
+    edtValueMax = Get<TextField>(QStringLiteral("edtValueMax"));
+    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
+
+    // Column title, question, then each label before its value, top to bottom.
+    const QList<QWidget*> order = {edtColumnName, edtQuestion, Get<TextField>(QStringLiteral("edtLabelMin")),
+                                   edtValueMin, edtLabelMid, Get<TextField>(QStringLiteral("edtLabelMax")),
+                                   edtValueMax};
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    OnEnablingTick([this] { ButtonPrimer_Action(); });
+}
+
+void wndRange::ButtonPrimer_Action() {
+    const qint64 max = framework::ValInt32(edtValueMax->Text());
+    const qint64 min = framework::ValInt32(edtValueMin->Text());
+    const qint64 span = max - min;
+    edtLabelMid->SetEnabled(span % 2 == 0);
+
+    QString refusal;
+    if (min >= max)
+        refusal = QStringLiteral("The maximum must be greater than the minimum.");
+    else if (span + 1 > kMaxPoints)
+        refusal = QStringLiteral("A scale holds at most 1,000 points; this one would hold %1.").arg(span + 1);
+    SetTextColor(edtValueMax, refusal.isEmpty() ? kBlack : kRed);
+    if (edtValueMax->HelpTag() != refusal) edtValueMax->SetHelpTag(refusal);
+    btnOK->SetEnabled(refusal.isEmpty() && !edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty());
+}

@@ -1,10 +1,64 @@
 #include "item_editors/wndTextResponse.h"
 
-#include "item_editors/ItemEditorDesign.h"
+#include "document/ItemKinds.h"
+#include "framework/CheckBox.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
 
 framework::WindowDesign wndTextResponse::Design() {
     using namespace framework;
-    return ItemEditorDesign::Make(ItemKindIndex::TextResponse, ItemEditorDesign::QuestionControls());
+    WindowDesign d;
+    d.title = ItemKinds::Of(ItemKindIndex::TextResponse).editorTitle;
+    d.width = 474;
+    d.height = 338;
+    d.closeBox = false;
+    d.controls = {
+        Field(QStringLiteral("edtColumnName"), {117, 13, 337, 22})
+            .Help(QStringLiteral("Enter the name of the data column the response will be recorded in.")),
+        Button(QStringLiteral("btnOK"), {385, 298, 69, 20}, QStringLiteral("Save")).Default(),
+        Button(QStringLiteral("btnDiscard"), {304, 298, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
+        Check(QStringLiteral("chkRecordResponse"), {20, 296, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
+        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        Area(QStringLiteral("edtQuestion"), {117, 51, 337, 74}).Help(QStringLiteral("Enter your question here.")),
+        Area(QStringLiteral("edtDefaultAnswer"), {117, 137, 337, 80})
+            .Help(QStringLiteral("This is the text that appear by default as the answer.")),
+        StaticText(QStringLiteral("StaticText2"), {18, 140, 83, 44}, QStringLiteral("Default Answer")).Multiline(),
+        Check(QStringLiteral("chkMultiLine"), {116, 232, 183, 20}, QStringLiteral("Allow multi-line response"))
+            .Help(QStringLiteral("Allows longer responses (with more than one paragraph).")),
+        Check(QStringLiteral("chkAllowNullResponse"), {115, 264, 337, 20}, QStringLiteral("Allow null (empty or default) response"))
+            .Help(QStringLiteral("Allows user to proceed without typing any text.")),
+        Field(QStringLiteral("edtResponseHeight"), {374, 231, 80, 22}, QStringLiteral("80px"))
+            .Disabled()
+            .Align(Qt::AlignRight | Qt::AlignVCenter)
+            .Help(QStringLiteral("This is the height of the multi-line response field. The assumed unit is pixels (px); "
+                                 "other units may or may not be supported.")),
+        StaticText(QStringLiteral("StaticText9"), {312, 232, 50, 20}, QStringLiteral("Height")),
+    };
+    return d;
 }
 
-wndTextResponse::wndTextResponse() : DialogWindow(ItemKinds::Of(ItemKindIndex::TextResponse).editorClass, Design()) {}
+wndTextResponse::wndTextResponse()
+    : ItemEditorWindow(ItemKindIndex::TextResponse, Design()) {
+    using namespace framework;
+    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
+    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
+    chkMultiLine = Get<CheckBox>(QStringLiteral("chkMultiLine"));
+    edtResponseHeight = Get<TextField>(QStringLiteral("edtResponseHeight"));
+    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
+
+    // Column title, question, default answer, the two boxes, then the height.
+    const QList<QWidget*> order = {edtColumnName, edtQuestion, Get<TextArea>(QStringLiteral("edtDefaultAnswer")),
+                                   chkMultiLine, Get<CheckBox>(QStringLiteral("chkAllowNullResponse")),
+                                   edtResponseHeight};
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    OnEnablingTick([this] { ButtonPrimer_Action(); });
+}
+
+void wndTextResponse::ButtonPrimer_Action() {
+    btnOK->SetEnabled(!edtQuestion->Text().isEmpty() && !edtColumnName->Text().isEmpty());
+    edtResponseHeight->SetEnabled(chkMultiLine->Value());
+}

@@ -1,14 +1,34 @@
 #pragma once
 
-#include "shell/DialogWindow.h"
+#include "item_editors/ItemEditorWindow.h"
 
-// The item editor of a text-response question: its text and data column.
-// Bound under "wndTextResponse".
-// Only the layout and the Save/Cancel contract so far; the choice of a one-line
-// field or a multi-line answer and the enabling timer are still to be built.
-class wndTextResponse : public DialogWindow {
+namespace framework {
+class CheckBox;
+class PushButton;
+class TextArea;
+class TextField;
+} // namespace framework
+
+// The item editor of a text-response question: the question, the data column,
+// a default answer, whether the answer may run over several lines (and then
+// the height of its area, "80px" or "4li"), and whether the participant may go
+// on without typing. Bound under "wndTextResponse".
+//
+// The timer ButtonPrimer (every 100 ms) enables Save while the question and the
+// column title are not empty, and the height field while multi-line answers
+// are allowed; a disabled height keeps its text and is saved all the same.
+class wndTextResponse : public ItemEditorWindow {
 public:
     wndTextResponse();
 
     static framework::WindowDesign Design();
+
+    void ButtonPrimer_Action();
+
+private:
+    framework::TextField* edtColumnName;
+    framework::TextArea* edtQuestion;
+    framework::CheckBox* chkMultiLine;
+    framework::TextField* edtResponseHeight;
+    framework::PushButton* btnOK;
 };
