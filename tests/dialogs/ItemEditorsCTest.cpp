@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <QImage>
 #include <memory>
 
@@ -416,19 +418,28 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
 }
 
 TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
+    enum class Bad { RefusedAtOnce, RefusedLater, Pipe };
     struct Case {
         const char* name;
-        bool later; // the engine answers after the choice
+        Bad bad;
         const char* message;
     };
     const Case cases[] = {
-        {"refused at once", false, "Cannot Examine Video | Error attempting to open the file: bad.mov"},
-        {"refused later", true, "Cannot Open Video | Error attempting to open the file: bad.mov"},
+        {"refused at once", Bad::RefusedAtOnce, "Cannot Examine Video | Error attempting to open the file: bad.mov"},
+        {"refused later", Bad::RefusedLater, "Cannot Open Video | Error attempting to open the file: bad.mov"},
+        // Never handed to the engine, which would wait on it for ever.
+        {"a named pipe", Bad::Pipe, "Cannot Examine Video | Error attempting to open the file: pipe.mov"},
     };
     const FolderItem good = ClipFile(QStringLiteral("good.mov"), MovieInfo{320, 200, 1000, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FolderItem bad = ClipFile(QStringLiteral("bad.mov"), std::nullopt, c.later);
+        FolderItem bad;
+        if (c.bad == Bad::Pipe) {
+            bad = Chosen(QStringLiteral("pipe.mov"));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(bad.Path()).constData(), 0600), 0);
+        } else {
+            bad = ClipFile(QStringLiteral("bad.mov"), std::nullopt, c.bad == Bad::RefusedLater);
+        }
         TestChooser().QueueOpenFile(good);
         TestChooser().QueueOpenFile(bad);
         ASSERT_FALSE(Create(kVideo, [&](WindowDriver& d) {
