@@ -12,6 +12,7 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndRuntime.h"
 #include "settings_dialogs/SettingsDialogs.h"
+#include "settings_dialogs/wndPrefs.h"
 #include "shell/DesignedMessages.h"
 #include "shell/QDXFileTypes.h"
 #include "shell/QuandrixApp.h"
@@ -24,6 +25,8 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     RegisterItemEditors();
     InstallSettingsDialogRunner();
     DocumentHooks::SetPasswordCheck(&QuandrixApp::CheckPassword);
+    DocumentHooks::SetQuestionnaireSettingsDialog(&wndPrefs::EditQuestionnaireSettings);
+    DocumentHooks::SetNewQuestionnaireSettings(&wndPrefs::NewQuestionnaireSettings);
     QDXFileTypes::Initialize();
     InstallShellWindows(app);
     app.RunQuestionnaire = [](const framework::FolderItem& folder) { QuestionnaireUtils::RunQuestionnaire(folder); };

@@ -7,6 +7,10 @@ QuestionnaireSettingsDialog& SettingsDialogSlot() {
     static QuestionnaireSettingsDialog slot;
     return slot;
 }
+NewQuestionnaireSettings& DefaultsSlot() {
+    static NewQuestionnaireSettings slot;
+    return slot;
+}
 SettingsDialogRunner& RunnerSlot() {
     static SettingsDialogRunner slot;
     return slot;
@@ -21,6 +25,10 @@ void SetQuestionnaireSettingsDialog(QuestionnaireSettingsDialog dialog) { Settin
 
 const QuestionnaireSettingsDialog& GetQuestionnaireSettingsDialog() { return SettingsDialogSlot(); }
 
+void SetNewQuestionnaireSettings(NewQuestionnaireSettings defaults) { DefaultsSlot() = std::move(defaults); }
+
+const NewQuestionnaireSettings& GetNewQuestionnaireSettings() { return DefaultsSlot(); }
+
 void SetSettingsDialogRunner(SettingsDialogRunner runner) { RunnerSlot() = std::move(runner); }
 
 const SettingsDialogRunner& GetSettingsDialogRunner() { return RunnerSlot(); }
@@ -31,6 +39,7 @@ const PasswordCheck& GetPasswordCheck() { return PasswordSlot(); }
 
 void Reset() {
     SettingsDialogSlot() = nullptr;
+    DefaultsSlot() = nullptr;
     RunnerSlot() = nullptr;
     PasswordSlot() = nullptr;
 }

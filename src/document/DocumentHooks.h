@@ -20,6 +20,14 @@ using QuestionnaireSettingsDialog = std::function<bool(qDoc& doc)>;
 void SetQuestionnaireSettingsDialog(QuestionnaireSettingsDialog dialog);
 const QuestionnaireSettingsDialog& GetQuestionnaireSettingsDialog();
 
+// Stores the settings of a new questionnaire into settings (for doc): the
+// design values of the questionnaire settings dialog. False, with nothing
+// stored, when it cannot; the document then uses its built-in copy of them.
+using NewQuestionnaireSettings = std::function<bool(qDoc& doc, const framework::DictionaryPtr& settings)>;
+
+void SetNewQuestionnaireSettings(NewQuestionnaireSettings defaults);
+const NewQuestionnaireSettings& GetNewQuestionnaireSettings();
+
 // Creates a new settings dialog of the window class windowClass ("wndSection",
 // "wndConditions", "wndTiming", "wndText", "wndMultiChoice", ...), runs it
 // modally on settings (edited in place; the binding section is the class name)

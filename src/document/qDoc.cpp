@@ -154,7 +154,8 @@ QString MissingItemKey(const framework::Dictionary& d) {
 
 qDoc::qDoc() {
     Settings = framework::NewDictionary();
-    QuestionnaireDefaults::Apply(*Settings);
+    const DocumentHooks::NewQuestionnaireSettings& defaults = DocumentHooks::GetNewQuestionnaireSettings();
+    if (!defaults || !defaults(*this, Settings)) QuestionnaireDefaults::Apply(*Settings);
     Sections.append(std::make_shared<qSection>(this));
 
     // The first free name; the folder is made at once, so that another program

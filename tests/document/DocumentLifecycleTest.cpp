@@ -102,7 +102,7 @@ TEST_F(NewDocument, HoldsTheDefaultSettingsOneSectionAndTheFirstSnapshot) {
     EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 19, 2), Q("Quandrix Runtime"));
     EXPECT_EQ(DictionaryUtils::ListBoxCell(online, 20, 1), Q("FORM_FOOTER"));
     const QString footer = DictionaryUtils::ListBoxCell(online, 20, 2);
-    EXPECT_TRUE(footer.contains(Q("Quandrix Runtime</a>"))) << footer.toStdString();
+    EXPECT_TRUE(footer.contains(Q(">Quandrix</a> Runtime,"))) << footer.toStdString();
     EXPECT_TRUE(footer.contains(Q("2031"))) << footer.toStdString();
     EXPECT_EQ(footer.count(Q("target=\"_blank\"")), 2);
     EXPECT_TRUE(footer.endsWith(Q("</font>")));
