@@ -109,7 +109,11 @@ TEST_F(WindowKeys, EveryWindowAnswersReturnEscapeAndTheCloseBoxAsDesigned) {
     // The settings dialogs and item editors: Save and Cancel.
     const QStringList registered = framework::WindowClasses();
     EXPECT_EQ(registered.size(), 13);
-    for (const QString& className : registered) cases.append({className, "btnOK", "btnDiscard", "btnDiscard"});
+    // The picture and video editors start with Save off until a medium is named.
+    for (const QString& className : registered) {
+        const bool saveOff = className == QLatin1String("wndPicture") || className == QLatin1String("wndVideo");
+        cases.append({className, saveOff ? "shown" : "btnOK", "btnDiscard", "btnDiscard"});
+    }
 
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.className.toStdString());
