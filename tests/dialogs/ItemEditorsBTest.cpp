@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QStyledItemDelegate>
@@ -294,6 +295,30 @@ TEST_F(ItemEditorsB, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouched) 
         }
         section->TakeItem(0);
     }
+    EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
+}
+
+TEST_F(ItemEditorsB, TheExamplesItemsAreSavedUnchangedByteForByte) {
+    const QString example = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../examples/Reading Habits/form.qdx"));
+    QDir(Root().Path()).mkpath(QStringLiteral("Reading Habits"));
+    ASSERT_TRUE(QFile::copy(example, Root().Child(QStringLiteral("Reading Habits")).Path() + QStringLiteral("/form.qdx")));
+    doc->Close();
+    doc = std::make_unique<qDoc>(Root().Child(QStringLiteral("Reading Habits")));
+    QStringList edited;
+    for (const auto& s : doc->Sections)
+        for (const auto& item : s->Items) {
+            const QString editor = ItemKinds::EditorClass(item->GetSettings()->Lookup(QStringLiteral("ItemType")));
+            if (editor != "wndKeystroke" && editor != "wndRange" && editor != "wndTextResponse") continue;
+            const QString before = item->AsString();
+            ScriptWindow(editor, [](WindowDriver& d) {
+                Tick();
+                d.Push("btnOK");
+            });
+            EXPECT_TRUE(item->Edit()) << editor.toStdString();
+            EXPECT_EQ(item->AsString(), before);
+            edited << editor;
+        }
+    EXPECT_TRUE(edited.contains("wndKeystroke") && edited.contains("wndRange") && edited.contains("wndTextResponse"));
     EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
 }
 
