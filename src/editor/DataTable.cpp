@@ -1,8 +1,15 @@
 #include "editor/DataTable.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -207,9 +214,69 @@ QStringView DataTable::Cell(int column, int row) const {
     const std::vector<int>& fieldOf = layouts_[static_cast<size_t>(session.layout)].fieldOf;
     if (static_cast<size_t>(column) >= fieldOf.size()) return {};
     const int field = fieldOf[static_cast<size_t>(column)];
-    if (field < 0) return {};
-    const qsizetype start = field == 0 ? 0 : qsizetype(session.ends[static_cast<size_t>(field) - 1]) + 1;
-    return QStringView(session.text).sliced(start, qsizetype(session.ends[static_cast<size_t>(field)]) - start);
+    if (field < 0 || static_cast<std::uint32_t>(field) >= session.fields) return {};
+    const std::uint32_t start = field == 0 ? 0 : session.ends[field - 1] + 1;
+    return QStringView(session.text + start, qsizetype(session.ends[field]) - qsizetype(start));
+}
+
+template <typename T>
+DataTable::Arena<T>& DataTable::Arena<T>::operator=(const Arena& other) {
+    if (this != &other) {
+        blocks_ = other.blocks_;
+        at_ = nullptr;  // the room left in a shared block stays the other's
+        room_ = 0;
+    }
+    return *this;
+}
+
+template <typename T>
+DataTable::Arena<T>& DataTable::Arena<T>::operator=(Arena&& other) noexcept {
+    if (this != &other) {
+        blocks_ = std::move(other.blocks_);
+        at_ = std::exchange(other.at_, nullptr);
+        room_ = std::exchange(other.room_, 0);
+        next_ = other.next_;
+        other.blocks_.clear();
+    }
+    return *this;
+}
+
+template <typename T>
+T* DataTable::Arena<T>::Take(std::size_t n) {
+    if (n > room_) {
+        // Blocks grow up to a megabyte or two, so that a small table stays small.
+        constexpr std::size_t kLargest = std::size_t(1) << 20;
+        const std::size_t size = std::max(n, next_);
+        next_ = std::min(next_ * 2, kLargest);
+        blocks_.emplace_back(new T[size]);
+        at_ = blocks_.back().get();
+        room_ = size;
+    }
+    T* taken = at_;
+    at_ += n;
+    room_ -= n;
+    return taken;
+}
+
+template <typename T>
+void DataTable::Arena<T>::GiveBack(T* end) {
+    room_ += static_cast<std::size_t>(at_ - end);
+    at_ = end;
+}
+
+template <typename T>
+void DataTable::Arena<T>::Adopt(Arena&& other) {
+    blocks_.insert(blocks_.end(), std::make_move_iterator(other.blocks_.begin()),
+                   std::make_move_iterator(other.blocks_.end()));
+    other.Clear();
+}
+
+template <typename T>
+void DataTable::Arena<T>::Clear() {
+    blocks_.clear();
+    at_ = nullptr;
+    room_ = 0;
+    next_ = 4096;
 }
 
 QDateTime DataTable::Created(int row) const {
@@ -220,11 +287,15 @@ QDateTime DataTable::Created(int row) const {
 
 bool DataTable::AddSession(const QString& fileName, const QByteArray& bytes, QString* reason, const QDateTime& created) {
     QString why;
-    return AddSessionBytes(fileName, bytes, created.isValid() ? created.toMSecsSinceEpoch() : -1,
-                           reason != nullptr ? reason : &why);
+    Parsed parsed;
+    QByteArray lastNames;
+    if (!Parse(bytes, &parsed, &lastNames, reason != nullptr ? reason : &why, &texts_, &ends_)) return false;
+    AddParsed(fileName, parsed, created.isValid() ? created.toMSecsSinceEpoch() : -1);
+    return true;
 }
 
-bool DataTable::AddSessionBytes(const QString& fileName, QByteArrayView bytes, qint64 createdMs, QString* reason) {
+bool DataTable::Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastNames, QString* reason,
+                      Arena<char16_t>* texts, Arena<std::uint32_t>* ends) {
     if (bytes.isEmpty()) {
         *reason = QStringLiteral("It is empty.");
         return false;
@@ -238,9 +309,6 @@ bool DataTable::AddSessionBytes(const QString& fileName, QByteArrayView bytes, q
     // a UTF-8 sequence is one of them: lines and fields are found in the bytes,
     // and only the lines used are decoded, in the encoding of the whole file.
     const bool utf8 = framework::IsValidUtf8(bytes);
-    const auto decode = [utf8](QByteArrayView line) {
-        return utf8 ? QString::fromUtf8(line) : framework::DecodeMacRoman(line.toByteArray());
-    };
     qsizetype pos = 0;
     QByteArrayView names;
     if (!NextLine(bytes, pos, &names)) {
@@ -281,29 +349,57 @@ bool DataTable::AddSessionBytes(const QString& fileName, QByteArrayView bytes, q
     }
     const qsizetype fieldCount = nameCount - (threeLines ? 1 : 0);
 
-    Session session;
-    session.fileName = fileName;
-    session.layout = LayoutOf(names, utf8, threeLines);
-    session.text = decode(fields);
-    session.createdMs = createdMs;
-    session.ends.reserve(static_cast<size_t>(fieldCount));
-    const QStringView held(session.text);
-    qsizetype start = 0;
-    for (qsizetype j = 0; j < fieldCount; ++j) {
-        qsizetype end = held.indexOf(QLatin1Char('\t'), start);
-        if (end < 0) end = held.size();
-        session.ends.push_back(static_cast<std::uint32_t>(end));
-        start = end + 1;
+    // Files mostly repeat the names line of the file before: it is kept once.
+    if (names != QByteArrayView(*lastNames)) *lastNames = names.toByteArray();
+    parsed->names = *lastNames;
+    parsed->utf8 = utf8;
+    parsed->threeLines = threeLines;
+    // The values are decoded straight into the arena: UTF-8 gives at most one
+    // unit a byte.
+    char16_t* text;
+    qsizetype size;
+    if (utf8) {
+        text = texts->Take(static_cast<size_t>(fields.size()));
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QChar* const end = decoder.appendToBuffer(reinterpret_cast<QChar*>(text), fields);
+        size = reinterpret_cast<char16_t*>(end) - text;
+        texts->GiveBack(text + size);
+    } else {
+        const QString decoded = framework::DecodeMacRoman(fields.toByteArray());
+        size = decoded.size();
+        text = texts->Take(static_cast<size_t>(size));
+        std::copy_n(reinterpret_cast<const char16_t*>(decoded.constData()), size, text);
     }
-    rows_.push_back(std::move(session));
+    // TAB is one unit in either encoding: the text has as many fields as the line.
+    std::uint32_t* const fieldEnds = ends->Take(static_cast<size_t>(fieldCount));
+    std::uint32_t field = 0;
+    for (qsizetype i = 0; i < size && field + 1 < std::uint32_t(fieldCount); ++i)
+        if (text[i] == u'\t') fieldEnds[field++] = static_cast<std::uint32_t>(i);
+    while (field < std::uint32_t(fieldCount)) fieldEnds[field++] = static_cast<std::uint32_t>(size);
+    parsed->text = text;
+    parsed->ends = fieldEnds;
+    parsed->fields = static_cast<std::uint32_t>(fieldCount);
     return true;
 }
 
-int DataTable::LayoutOf(QByteArrayView names, bool utf8, bool threeLines) {
+void DataTable::AddParsed(const QString& fileName, const Parsed& parsed, qint64 createdMs) {
+    Session session;
+    session.fileName = fileName;
+    session.layout = LayoutOf(parsed.names, parsed.utf8, parsed.threeLines);
+    session.text = parsed.text;
+    session.ends = parsed.ends;
+    session.fields = parsed.fields;
+    session.createdMs = createdMs;
+    rows_.push_back(std::move(session));
+}
+
+int DataTable::LayoutOf(const QByteArray& names, bool utf8, bool threeLines) {
     // Files of one folder mostly share their names line: their columns are
     // looked up once.
-    if (lastLayout_ >= 0 && utf8 == lastUtf8_ && names == QByteArrayView(lastNames_)) return lastLayout_;
-    lastNames_ = names.toByteArray();
+    if (lastLayout_ >= 0 && utf8 == lastUtf8_
+        && ((names.constData() == lastNames_.constData() && names.size() == lastNames_.size()) || names == lastNames_))
+        return lastLayout_;
+    lastNames_ = names;
     lastUtf8_ = utf8;
     const QByteArray key = (utf8 ? 'u' : 'm') + lastNames_;
     if (const auto found = layoutIndex_.constFind(key); found != layoutIndex_.cend()) return lastLayout_ = *found;
@@ -339,6 +435,9 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
     layouts_.clear();
     layoutIndex_.clear();
     lastLayout_ = -1;
+    lastNames_.clear();
+    texts_.Clear();
+    ends_.Clear();
 
     const QByteArray path = QFile::encodeName(folder.Path());
     Descriptor dir;
@@ -351,16 +450,98 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
 
     const std::vector<Entry> entries = SortedEntries(dir.fd);
     const int total = static_cast<int>(entries.size());
-    QByteArray bytes;
+    // The files to read, in listing order; each one's result is kept in its slot.
+    std::vector<int> wanted;
+    for (int i = 0; i < total; ++i)
+        if (IsSessionFileName(entries[static_cast<size_t>(i)].name, completedOnly)) wanted.push_back(i);
+    struct Result {
+        bool taken = false;
+        qint64 createdMs = -1;
+        QString reason;
+        Parsed parsed;
+    };
+    std::vector<Result> results(wanted.size());
+    // What one reader keeps from file to file: the buffer for the bytes, the
+    // last names line, and the arenas its sessions are held in.
+    struct Reader {
+        QByteArray bytes;
+        QByteArray lastNames;
+        Arena<char16_t> texts;
+        Arena<std::uint32_t> ends;
+    };
+    const auto readOne = [&](size_t k, Reader* reader) {
+        Result& result = results[k];
+        result.taken = ReadSessionBytes(dir.fd, canonical, entries[static_cast<size_t>(wanted[k])], &reader->bytes,
+                                        &result.createdMs, &result.reason)
+                       && Parse(reader->bytes, &result.parsed, &reader->lastNames, &result.reason, &reader->texts,
+                                &reader->ends);
+    };
+
+    // The files are read and taken apart by a few threads, a batch at a time in
+    // listing order, while this thread adds them to the table in that order, so
+    // that the table is the one reading them one by one would give.
+    constexpr size_t kBatch = 32;
+    const size_t batches = (wanted.size() + kBatch - 1) / kBatch;
+    const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 8u,
+                                                 static_cast<unsigned>(batches)});
+    std::mutex mutex;
+    std::condition_variable batchDone;
+    std::vector<char> done(batches, 0);
+    std::atomic<size_t> nextBatch{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    std::vector<Reader> readers(threads);
+    const auto work = [&](Reader* reader) {
+        for (size_t b; !stop.load(std::memory_order_relaxed) && (b = nextBatch.fetch_add(1)) < batches;) {
+            const size_t end = std::min(wanted.size(), (b + 1) * kBatch);
+            for (size_t k = b * kBatch; k < end && !stop.load(std::memory_order_relaxed); ++k)
+                readOne(k, reader);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                done[b] = 1;
+            }
+            batchDone.notify_all();
+        }
+    };
+    // Stops and joins the threads however loading ends; the table keeps what
+    // they read.
+    struct Joiner {
+        DataTable* table;
+        std::atomic<bool>& stop;
+        std::vector<std::thread>& workers;
+        std::vector<Reader>& readers;
+        ~Joiner() {
+            stop = true;
+            for (std::thread& worker : workers) worker.join();
+            for (Reader& reader : readers) {
+                table->texts_.Adopt(std::move(reader.texts));
+                table->ends_.Adopt(std::move(reader.ends));
+            }
+        }
+    } joiner{this, stop, workers, readers};
+    if (threads > 1) {
+        workers.reserve(threads);
+        try {
+            for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work, &readers[t]);
+        } catch (const std::system_error&) {
+            // Fewer threads then, or this one alone.
+        }
+    }
+    if (readers.empty()) readers.resize(1);
+
+    size_t k = 0;
     for (int i = 0; i < total; ++i) {
-        const Entry& entry = entries[static_cast<size_t>(i)];
-        const QString& name = entry.name;
-        if (IsSessionFileName(name, completedOnly)) {
-            qint64 createdMs = -1;
-            QString reason;
-            const bool taken = ReadSessionBytes(dir.fd, canonical, entry, &bytes, &createdMs, &reason)
-                               && AddSessionBytes(name, bytes, createdMs, &reason);
-            if (!taken) skipped_.push_back({name, reason});
+        if (k < wanted.size() && wanted[k] == i) {
+            if (workers.empty()) {
+                readOne(k, &readers[0]);
+            } else if (k % kBatch == 0) {
+                std::unique_lock<std::mutex> lock(mutex);
+                batchDone.wait(lock, [&] { return done[k / kBatch] != 0; });
+            }
+            Result& result = results[k];
+            if (result.taken) AddParsed(entries[static_cast<size_t>(i)].name, result.parsed, result.createdMs);
+            else skipped_.push_back({entries[static_cast<size_t>(i)].name, std::move(result.reason)});
+            ++k;
         }
         if (progress && !progress(i + 1, total)) return false;
     }

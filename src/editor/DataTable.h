@@ -9,7 +9,9 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/FolderItem.h"
@@ -34,9 +36,9 @@
 // A file that passes the name test but cannot be taken (empty, damaged, cut short,
 // not text, not a regular file) is skipped and listed with its reason.
 //
-// Cells are views into one text kept per session, so that a table of many
-// thousands of sessions stays small and a list or item view can read any cell at
-// once by its indexes.
+// Cells are views into the text of the sessions, kept in a few large blocks, so
+// that a table of many thousands of sessions stays small and a list or item view
+// can read any cell at once by its indexes.
 class DataTable {
 public:
     // No session file larger than this is read: a real one holds a few kilobytes.
@@ -97,17 +99,58 @@ private:
     struct Layout {
         std::vector<int> fieldOf;  // by column; -1, or past the end: none
     };
+    // Room for many small arrays in a few large blocks, which are never moved:
+    // the cells of all sessions are held in them. A copy shares the blocks
+    // already filled and makes blocks of its own for what it adds.
+    template <typename T>
+    class Arena {
+    public:
+        Arena() = default;
+        Arena(const Arena& other) : blocks_(other.blocks_) {}
+        Arena(Arena&& other) noexcept { *this = std::move(other); }
+        Arena& operator=(const Arena& other);
+        Arena& operator=(Arena&& other) noexcept;
+        // Room for n items, uninitialised.
+        T* Take(std::size_t n);
+        // Gives back what the last Take left unused past end.
+        void GiveBack(T* end);
+        // The blocks of other become this one's too.
+        void Adopt(Arena&& other);
+        void Clear();
+
+    private:
+        std::vector<std::shared_ptr<T[]>> blocks_;
+        T* at_ = nullptr;
+        std::size_t room_ = 0;
+        std::size_t next_ = 4096;  // the size of the next block
+    };
     struct Session {
         QString fileName;
-        QString text;                     // the values, without the label of the three-line layout
-        std::vector<std::uint32_t> ends;  // where each field of text ends
+        const char16_t* text = nullptr;      // the values, without the label of the three-line layout
+        const std::uint32_t* ends = nullptr;  // where each field of text ends
+        std::uint32_t fields = 0;
         int layout = 0;
-        qint64 createdMs = -1;            // ms since the epoch, -1 unknown
+        qint64 createdMs = -1;  // ms since the epoch, -1 unknown
     };
+    // One session file taken apart, before its columns are known: what a reading
+    // thread hands to the table, which adds the sessions in listing order.
+    struct Parsed {
+        QByteArray names;  // the names line (shared by the files of one names line)
+        bool utf8 = true;
+        bool threeLines = false;
+        const char16_t* text = nullptr;
+        const std::uint32_t* ends = nullptr;
+        std::uint32_t fields = 0;
+    };
+    // Takes bytes apart into parsed, its text and field ends held in the arenas,
+    // or gives the reason it is not taken. lastNames: the names line of the file
+    // parsed before, shared when equal.
+    static bool Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastNames, QString* reason,
+                      Arena<char16_t>* texts, Arena<std::uint32_t>* ends);
+    void AddParsed(const QString& fileName, const Parsed& parsed, qint64 createdMs);
 
     int AddColumn(QStringView name);
-    bool AddSessionBytes(const QString& fileName, QByteArrayView bytes, qint64 createdMs, QString* reason);
-    int LayoutOf(QByteArrayView names, bool utf8, bool threeLines);
+    int LayoutOf(const QByteArray& names, bool utf8, bool threeLines);
 
     QStringList names_;                 // column 0 is "Session File"
     QHash<QString, int> index_;         // case-folded name -> column (from 1)
@@ -118,4 +161,6 @@ private:
     QByteArray lastNames_;                // and its names line,
     bool lastUtf8_ = true;                // read as UTF-8 or as MacRoman
     std::vector<SkippedFile> skipped_;
+    Arena<char16_t> texts_;
+    Arena<std::uint32_t> ends_;
 };

@@ -229,4 +229,50 @@ TEST_F(DataTableTest, ReportsProgressAndStopsWhenCancelled) {
     EXPECT_EQ(Rows(table), QStringList{"Session File"});
 }
 
+// A folder of many files is read by several threads; the table is the one that
+// taking each file in listing order gives, also when loading is stopped part-way.
+TEST_F(DataTableTest, ManyFilesGiveTheTableOfTakingThemOneByOne) {
+    const QByteArray kinds[] = {
+        "Columns:\ta\tb\tc\rChoices:\t\t\t\rValues:\t%1\tx\\ny\t\r",
+        "Columns:\tA\tb\tc\rChoices:\t\t\t\rValues:\t%1\t\xEF\xBB\xBFz\t3\r\n",
+        "b\td\te\r\n%1\t\xC3\xA9\t\xF0\x9F\x98\x80\r\n",
+        "Columns:\tn\xE9\ta\rChoices:\t\t\rValues:\t%1\t\xA5\r",  // MacRoman
+        "Columns:\ta\tb\rChoices:\t\t\rValues:\t%1\r",        // cut short
+        "",
+    };
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray bytes = QByteArray(kinds[(i * 7) % std::size(kinds)]).replace("%1", QByteArray::number(i));
+        files.emplace_back(QStringLiteral("s%1.txt").arg(i, 3, 10, QLatin1Char('0')), bytes);
+        WriteBytes(Data().Child(files.back().first), bytes);
+    }
+    DataTable expected;
+    QStringList expectedSkipped;
+    for (const auto& [name, bytes] : files)
+        if (!expected.AddSession(name, bytes)) expectedSkipped << name;
+
+    DataTable table;
+    ASSERT_TRUE(table.Load(Data()));
+    EXPECT_EQ(Rows(table), Rows(expected));
+    EXPECT_EQ(SkippedNames(table), expectedSkipped);
+
+    // Stopped after 150 entries: the first 150 files, whatever the threads read beyond.
+    DataTable first;
+    int taken = 0;
+    for (int i = 0; i < 150; ++i) taken += first.AddSession(files[size_t(i)].first, files[size_t(i)].second) ? 1 : 0;
+    EXPECT_FALSE(table.Load(Data(), false, [](int done, int) { return done < 150; }));
+    EXPECT_EQ(table.SessionCount(), taken);
+    EXPECT_EQ(Rows(table), Rows(first));
+
+    // A copy of the table is the same table, and both can take more sessions.
+    DataTable copy = table;
+    copy.AddSession(QStringLiteral("x.txt"), "a\tq\r1\t2\r");
+    table.AddSession(QStringLiteral("y.txt"), "a\r9\r");
+    for (int r = 0; r < first.RowCount(); ++r)
+        for (int c = 0; c < first.ColumnCount(); ++c) ASSERT_EQ(copy.Cell(c, r), first.Cell(c, r)) << c << "," << r;
+    EXPECT_EQ(copy.CellText(copy.WhichColumn(QStringLiteral("q")), copy.RowCount() - 1), QStringLiteral("2"));
+    EXPECT_EQ(table.CellText(1, table.RowCount() - 1), QStringLiteral("9"));
+    EXPECT_EQ(copy.CellText(1, copy.RowCount() - 1), QStringLiteral("1"));
+}
+
 } // namespace
