@@ -46,8 +46,11 @@ void wndText::setVisible(bool visible) {
 }
 
 void wndText::KeepStoredFormat() {
+    // Only while the runner runs this editor on an item: its settings are the
+    // dialog's, filled into the window just before it is shown.
+    if (DictionaryUtils::DialogDoc() == nullptr || DictionaryUtils::DialogSaved()) return;
     const framework::DictionaryPtr settings = DictionaryUtils::DialogSettings();
-    if (!settings || DictionaryUtils::DialogSaved() || !settings->HasKey(kFormatKey)) return;
+    if (!settings || !settings->HasKey(kFormatKey)) return;
     const QString stored = settings->Value(kFormatKey);
     if (stored.isEmpty()) return;
     for (int row = 0; row < popMode->ListCount(); ++row)
