@@ -20,8 +20,6 @@
 // the completeness of the edited data.
 namespace ItemEditorDesign {
 
-// ---- the frame
-
 // A window design of the kind's editor: its title, the given size, no close
 // box, not resizable. The caller appends the controls in design order.
 framework::WindowDesign Window(ItemKindIndex kind, int width, int height);
@@ -48,20 +46,5 @@ framework::ControlRecord EnablingTimer(const QString& name = QStringLiteral("But
 
 // The text of the record-response box of a kind.
 QString RecordResponseCaption(ItemKindIndex kind);
-
-// ---- earlier helpers, kept while editors still use them
-
-// The design of a kind's editor: the kind's editor title and the editor's own
-// controls, then the invisible check box chkRecordResponse (checked for a kind
-// whose items record a response) and Save and Cancel.
-framework::WindowDesign Make(ItemKindIndex kind, const QList<framework::ControlRecord>& controls);
-
-// The question text txtQuestion and the data column edtColumnName of the
-// question editors, at the top of the window.
-QList<framework::ControlRecord> QuestionControls();
-
-// The list of options lstOptions with columns of the given headings, editable,
-// below the question.
-framework::ControlRecord OptionsList(const QStringList& headings);
 
 } // namespace ItemEditorDesign
