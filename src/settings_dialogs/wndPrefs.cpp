@@ -225,7 +225,8 @@ framework::WindowDesign wndPrefs::Design() {
         List(QStringLiteral("lstWebSettings"), {38, 57, 380, 337}, 2)
             .Size(10)
             .Headings({QStringLiteral("Setting"), QStringLiteral("Value")})
-            .Widths({150, 0})
+            // Wide enough for the longest default name, so that every name reads whole.
+            .Widths({208, 0})
             .Editable({1})
             .Help(QStringLiteral("Edit your form's online properties here. You can copy/paste longer strings in."))
             .OnPage(tabs, 3),
