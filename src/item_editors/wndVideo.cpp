@@ -81,7 +81,8 @@ framework::WindowDesign wndVideo::Design() {
             .Help(QStringLiteral("If checked, the questionnaire will continue to the next section after the media "
                                  "finishes playing. (If the section has unanswered questions, this may not work "
                                  "properly.)")),
-        Check(QStringLiteral("chkAudioOnly"), {20, 356, 172, 20}, QStringLiteral("Audio Only")),
+        // Nothing reads it: it is not stored, so an item's settings keep their keys.
+        Check(QStringLiteral("chkAudioOnly"), {20, 356, 172, 20}, QStringLiteral("Audio Only")).Unbound(),
         Field(QStringLiteral("edtFileName"), {230, 388, 150, 22}).Disabled(),
         Check(QStringLiteral("chkLoadFileByName"), {20, 389, 198, 20}, QStringLiteral("Load media file by name:")),
     };

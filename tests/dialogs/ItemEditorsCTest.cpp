@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <sys/stat.h>
 #include <QImage>
 #include <memory>
@@ -407,9 +409,9 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
         d.Push("btnOK");
     }));
     const QStringList keys = {"video", "PlayAuto", "ShowControls", "Loop", "Required", "ContinueOnComplete", "Width",
-                              "Height", "FileName", "LoadFileByName", "AudioOnly", "RecordResponse"};
-    const QStringList values = {"ball_2.mov", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "640", "480", "", "FALSE",
-                                "FALSE", "FALSE"};
+                              "Height", "FileName", "LoadFileByName", "RecordResponse"};
+    const QStringList values = {"ball_2.mov", "TRUE", "FALSE", "FALSE", "FALSE", "FALSE", "640", "480", "", "FALSE", "FALSE"};
+    EXPECT_FALSE(Settings()->HasKey("AudioOnly"));
     for (qsizetype i = 0; i < keys.size(); ++i) EXPECT_EQ(Settings()->Value(keys[i]), values[i]) << keys[i].toStdString();
     EXPECT_EQ(item->Description, QStringLiteral("ball_2.mov"));
     EXPECT_EQ(ReadBytes(Videos().Child("ball_2.mov")), "clip");
@@ -678,6 +680,37 @@ TEST_F(ItemEditorsC, EveryRowShowsItsOwnThumbnailMadeOnce) {
         EXPECT_EQ(w.ImageChoices().size(), 3);
         d.Push("btnDiscard");
     }));
+}
+
+// ---- The example questionnaire ----------------------------------------------------------
+
+TEST_F(ItemEditorsC, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFile) {
+    const QString example = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../examples/Reading Habits"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), example, Root().Child("RH").Path()}), 0);
+    doc->Close();
+    doc = std::make_unique<qDoc>(Root().Child("RH"));
+    for (const FolderItem& clip : Videos().Children()) TestMedia().DescribeMovie(clip, MovieInfo{320, 240, 4000, true});
+    const QStringList images = Names(Images());
+    const QStringList videos = Names(Videos());
+    QStringList edited;
+    for (const auto& s : doc->Sections)
+        for (const auto& it : s->Items) {
+            if (it->ItemType != kPicture && it->ItemType != kVideo && it->ItemType != kPickImage) continue;
+            item = it;
+            edited.append(it->ItemType);
+            const QString before = it->AsString();
+            EXPECT_TRUE(Edit([](WindowDriver& d) {
+                Tick();
+                d.Push("btnOK");
+            }));
+            EXPECT_EQ(it->AsString(), before);
+            EXPECT_FALSE(Edit([](WindowDriver& d) { d.PressEscape(); }));
+            EXPECT_EQ(it->AsString(), before);
+        }
+    EXPECT_EQ(edited, QStringList({kPicture, kPickImage, kVideo}));
+    EXPECT_EQ(Names(Images()), images);
+    EXPECT_EQ(Names(Videos()), videos);
+    EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
 // ---- Items made in the editors run ------------------------------------------------------
