@@ -8,7 +8,10 @@
 # build/release; configured with the benchmarks on when it is not yet);
 # KEYS_SEED (default 1), KEYS_MIN_MS and KEYS_MAX_MS (default 20 and 50), the
 # gaps between presses; KEYS_ROUNDS (default 4); KEYS_OUTPUT, a folder to keep
-# the raw logs and the data files in. Installs with apt-get what it lacks: xvfb,
+# the raw logs and the data files in; KEYS_BUILD=0 takes the helpers as they
+# were last built in the build folder (default 1: builds them first);
+# KEYS_STOP_TIMERS=1 stops the run window's timers while the keys come (to see
+# what their work costs the keys' times; they run otherwise). Installs with apt-get what it lacks: xvfb,
 # libx11-dev, libxtst-dev (and python3 for the figures). Ends with status 0 when
 # every goal below is met.
 #
@@ -48,10 +51,17 @@
 #    also holds the injector's request and the server's work: the event comes
 #    after that reading, so this bounds the true delay from above, to the
 #    microsecond. The goals on the delay are judged on this bound.
-#  - The driver also notes when each X key press reaches the program's main
-#    thread (a native event filter, before Qt makes a key event of it), which
-#    splits the delay into the X server and Qt's event thread, and Qt's key
-#    handling and the run window's key watch.
+#  - The driver also notes when Qt's event reader thread takes each X key press
+#    from the connection (it wraps the xcb calls the reader makes) and when the
+#    press reaches the program's main thread (a native event filter, after the
+#    program's own), which splits the delay into the X server and the reader
+#    thread, the hand-over from the reader thread to the main thread, and what
+#    follows until the key is recorded (the program notes a key where it reaches
+#    the main thread, so the last is about 0). The hand-over is split once more
+#    by the main thread's processor time: the work it did between the reader
+#    taking the press and the press reaching it (the rest of its events, a
+#    timer's action, say) and the rest, the time it waited to be woken and
+#    given a processor.
 #  - Interval error: for each two consecutive presses, the interval between
 #    their recorded times minus the interval between their injections. The
 #    minimal client's error is computed the same way from its receive times;
@@ -61,8 +71,9 @@
 #  - Lost and doubled keys: the recorded key sequence aligned with the injected
 #    one; keys recorded that were never pressed, or twice, count as doubled.
 # Limits: Xvfb has no real input devices or display, so this measures the way
-# from the X server to the recorded time (event delivery, Qt's event handling,
-# the run window's key watch), not keyboard hardware or USB polling. Figures
+# from the X server to the recorded time (event delivery, Qt's event reader
+# thread and its hand-over to the main thread, where the program notes the
+# press), not keyboard hardware or USB polling. Figures
 # move with the machine's load (other programs taking the processors show as
 # runs of delays of a few milliseconds); run it on an idle machine.
 set -euo pipefail
@@ -92,12 +103,14 @@ fi
 
 # The helpers are built with the benchmarks; a new build folder is configured
 # first, an existing one again, so that X libraries installed since are found.
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DQUANDRIX_BENCH=ON >/dev/null
-else
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDRIX_BENCH=ON >/dev/null
+if [ "${KEYS_BUILD:-1}" != 0 ]; then
+  if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DQUANDRIX_BENCH=ON >/dev/null
+  else
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUANDRIX_BENCH=ON >/dev/null
+  fi
+  cmake --build "$build" --target keystroke_driver keystroke_inject keystroke_xclient -j4 >&2
 fi
-cmake --build "$build" --target keystroke_driver keystroke_inject keystroke_xclient -j4 >&2
 helpers="$build/bench/keystroke_timing"
 
 # ---- a display of our own ---------------------------------------------------------
@@ -229,7 +242,7 @@ def align(injected, recorded):
     return pairs, lost, doubled
 
 
-def add_round(total, injection, recorded_keys, recorded_us, native=None):
+def add_round(total, injection, recorded_keys, recorded_us, native=None, reader=None):
     injected, before, stamp, _ = injection
     pairs, lost, doubled = align(injected, recorded_keys)
     total["pressed"] += len(injected)
@@ -242,8 +255,14 @@ def add_round(total, injection, recorded_keys, recorded_us, native=None):
         total["from_inj"].append((recorded_us[j] - before[i]) / 1000)
         total["x_after_inj"].append((stamp[i] - before[i]) / 1000)
         if native is not None and len(native) == len(injected) + 1:
-            total["x_to_main"].append((native[i] - stamp[i]) / 1000)
-            total["main_to_rec"].append((recorded_us[j] - native[i]) / 1000)
+            total["x_to_main"].append((native[i][0] - stamp[i]) / 1000)
+            total["main_to_rec"].append((recorded_us[j] - native[i][0]) / 1000)
+            if reader is not None and len(reader) == len(native):
+                total["x_to_reader"].append((reader[i][0] - stamp[i]) / 1000)
+                total["reader_to_main"].append((native[i][0] - reader[i][0]) / 1000)
+                work = native[i][1] - reader[i][1]
+                total["handover_work"].append(work / 1000)
+                total["handover_wait"].append((native[i][0] - reader[i][0] - work) / 1000)
     for (i0, j0), (i1, j1) in zip(pairs, pairs[1:]):
         if i1 != i0 + 1:
             continue
@@ -254,7 +273,9 @@ def add_round(total, injection, recorded_keys, recorded_us, native=None):
 
 def new_total(name):
     total = {"name": name, "pressed": 0, "recorded": 0, "lost": 0, "doubled": 0, "out_of_order": 0}
-    for key in ("from_x", "from_inj", "x_after_inj", "x_to_main", "main_to_rec", "err_inj", "err_x"):
+    for key in ("from_x", "from_inj", "x_after_inj", "x_to_main", "x_to_reader", "reader_to_main", "handover_work",
+                "handover_wait", "main_to_rec",
+                "err_inj", "err_x"):
         total[key] = []
     return total
 
@@ -272,13 +293,14 @@ for r in range(1, rounds + 1):
     fields = dict(line.split(" ", 1) for line in out if " " in line)
     offset, section = int(fields["offset_us"]), int(fields["section_us"])
     # The presses' arrival on the main thread, without the Shift that went first.
-    native = [int(line.split()[2]) for line in out if line.startswith("native ") and int(line.split()[1]) in injection[3]]
+    native, reader = ([(int(f[2]), int(f[3])) for f in (line.split() for line in out if line.startswith(kind + " "))
+                       if int(f[1]) in injection[3]] for kind in ("native", "reader"))
     lines = open(f"{work}/data_{r}.txt", encoding="utf-8", newline="").read().split("\r")
     columns, values = lines[0].split("\t")[1:], lines[2].split("\t")[1:]
     entry = values[columns.index("k")] if "k" in columns else ""
     records = [record.split(":") for record in entry.split(";") if record]
     add_round(program, injection, [k for k, _ in records],
-              [offset + section + round(float(seconds) * 1e6) for _, seconds in records], native)
+              [offset + section + round(float(seconds) * 1e6) for _, seconds in records], native, reader)
 
 
 def stats(values):
@@ -292,7 +314,10 @@ for t in (program, client):
     print(f"\n{t['name']}: {t['pressed']} pressed, {t['recorded']} recorded, {t['lost']} lost, {t['doubled']} doubled"
           + (f", {t['out_of_order']} out of order" if t["out_of_order"] else ""))
     for label, key in (("X event (ms stamp) to record", "from_x"), ("injection to record", "from_inj"),
-                       ("  X event to main thread", "x_to_main"), ("  main thread to record", "main_to_rec"),
+                       ("  X event to main thread", "x_to_main"), ("    X event to reader thread", "x_to_reader"),
+                       ("    reader to main thread", "reader_to_main"),
+                       ("      main thread working", "handover_work"), ("      waking, waiting for a CPU", "handover_wait"),
+                       ("  main thread to record", "main_to_rec"),
                        ("interval error vs injection", "err_inj"), ("interval error vs X stamps", "err_x"),
                        ("X stamp after injection (check)", "x_after_inj")):
         if t[key]:

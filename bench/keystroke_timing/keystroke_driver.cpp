@@ -14,11 +14,22 @@
 //   section_us <n>   the program's clock when the page was complete (the moment
 //                    the recorded seconds count from)
 //   ready            the page stands on screen and waits for keys
-//   native <keycode> <us>
+//   reader <keycode> <us> <main cpu us>
+//                    after the run, one per X key press: CLOCK_MONOTONIC
+//                    microseconds when Qt's event reader thread took it from
+//                    the X connection, and the main thread's processor time
+//                    then
+//   native <keycode> <us> <cpu us>
 //                    after the run, one per X key press: CLOCK_MONOTONIC
 //                    microseconds when it reached the main thread, before Qt
-//                    made a key event of it
+//                    made a key event of it, and the main thread's processor
+//                    time then (the difference from the one above is the work
+//                    the main thread did in between, the rest of the time it
+//                    waited to be woken and run)
 //   data <path>      after the run: the session data file written
+//
+// With KEYS_STOP_TIMERS=1 in the environment the run window's timers are
+// stopped once the page stands (to measure what they cost the keys' times).
 //
 // Exit status 0 when the run ended through its end key and wrote its data file.
 
@@ -28,8 +39,11 @@
 #include <QFile>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <dlfcn.h>
+#include <pthread.h>
 
 #include "app/Install.h"
 #include "document/qDoc.h"
@@ -38,17 +52,22 @@
 #include "framework/Application.h"
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
+#include "framework/TimerControl.h"
 #include "runtime/RunDriver.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/QuandrixApp.h"
 
 namespace {
 
-qint64 MonotonicMicroseconds() {
+qint64 Microseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
+qint64 MonotonicMicroseconds() { return Microseconds(CLOCK_MONOTONIC); }
+
+// The main thread's processor-time clock, readable from the other threads.
+clockid_t mainThreadClock = CLOCK_THREAD_CPUTIME_ID;
 
 // The monotonic clock minus the program's clock, from the reading of the
 // program's clock that the two monotonic readings around it bracket closest.
@@ -107,12 +126,44 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         // xcb_generic_event_t: the response type in its first byte, 2 for a key press.
         const auto* event = static_cast<const unsigned char*>(message);
-        if (type == "xcb_generic_event_t" && (event[0] & 0x7f) == 2) times.push_back({event[1], MonotonicMicroseconds()});
+        if (type == "xcb_generic_event_t" && (event[0] & 0x7f) == 2)
+            times.push_back({event[1], MonotonicMicroseconds(), Microseconds(CLOCK_THREAD_CPUTIME_ID)});
         return false;
     }
-    // The key code (the event's detail byte) and the time of each press.
-    std::vector<std::pair<int, qint64>> times;
+    // The key code (the event's detail byte), the time and the main thread's
+    // processor time of each press.
+    struct Time {
+        int keycode;
+        qint64 time, cpu;
+    };
+    std::vector<Time> times;
 };
+
+// The key presses as Qt's event reader thread takes them from the X
+// connection: the xcb functions it reads with are wrapped below (this program
+// exports them, so Qt's X plugin calls these first).
+struct ReaderTime {
+    int keycode;
+    qint64 time, mainCpu;
+};
+constexpr int kReaderTimes = 200000;
+ReaderTime readerTimes[kReaderTimes];
+std::atomic<int> readerCount{0};
+
+void NoteRead(const void* event) {
+    const auto* bytes = static_cast<const unsigned char*>(event);
+    if (bytes == nullptr || (bytes[0] & 0x7f) != 2) return;
+    const qint64 now = MonotonicMicroseconds();
+    const int n = readerCount.load(std::memory_order_relaxed);
+    if (n == kReaderTimes) return;
+    readerTimes[n] = {bytes[1], now, Microseconds(mainThreadClock)};
+    readerCount.store(n + 1, std::memory_order_release);
+}
+
+template <typename Function>
+Function Real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
 
 wndQuestionnaire* RunWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -122,11 +173,37 @@ wndQuestionnaire* RunWindow() {
 
 } // namespace
 
+extern "C" {
+struct xcb_connection_t;
+struct xcb_generic_event_t;
+using ReadEvent = xcb_generic_event_t* (*)(xcb_connection_t*);
+
+xcb_generic_event_t* xcb_wait_for_event(xcb_connection_t* connection) {
+    static const ReadEvent real = Real<ReadEvent>("xcb_wait_for_event");
+    xcb_generic_event_t* event = real(connection);
+    NoteRead(event);
+    return event;
+}
+xcb_generic_event_t* xcb_poll_for_event(xcb_connection_t* connection) {
+    static const ReadEvent real = Real<ReadEvent>("xcb_poll_for_event");
+    xcb_generic_event_t* event = real(connection);
+    NoteRead(event);
+    return event;
+}
+xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* connection) {
+    static const ReadEvent real = Real<ReadEvent>("xcb_poll_for_queued_event");
+    xcb_generic_event_t* event = real(connection);
+    NoteRead(event);
+    return event;
+}
+}
+
 int main(int argc, char** argv) {
     if (argc != 4 || QString::fromLocal8Bit(argv[3]).size() != 1) {
         std::fprintf(stderr, "usage: keystroke_driver <folder> <keys> <end key>\n");
         return 2;
     }
+    pthread_getcpuclockid(pthread_self(), &mainThreadClock);
     framework::Application qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -157,6 +234,13 @@ int main(int argc, char** argv) {
             || !window->windowHandle()->isExposed())
             return;
         watch.stop();
+        // KEYS_STOP_TIMERS=1 (for comparison only): the run window's own timers
+        // are stopped while the keys come, so that none of their work falls
+        // between a press and its recording.
+        if (qEnvironmentVariableIntValue("KEYS_STOP_TIMERS") == 1) {
+            window->EventTimer->SetMode(framework::TimerMode::Off);
+            window->ButtonPrimer->SetMode(framework::TimerMode::Off);
+        }
         std::printf("window %llu\nsection_us %.0f\nready\n", static_cast<unsigned long long>(window->winId()),
                     window->TimeSectionStarted);
         std::fflush(stdout);
@@ -168,7 +252,11 @@ int main(int argc, char** argv) {
     qtApp.installNativeEventFilter(&native);
     QuestionnaireUtils::RunQuestionnaire(framework::FolderItem(folder));
     qtApp.removeNativeEventFilter(&native);
-    for (const auto& [keycode, time] : native.times) std::printf("native %d %lld\n", keycode, static_cast<long long>(time));
+    for (int i = 0, n = readerCount.load(std::memory_order_acquire); i < n; ++i)
+        std::printf("reader %d %lld %lld\n", readerTimes[i].keycode, static_cast<long long>(readerTimes[i].time),
+                    static_cast<long long>(readerTimes[i].mainCpu));
+    for (const NativeKeyTimes::Time& t : native.times)
+        std::printf("native %d %lld %lld\n", t.keycode, static_cast<long long>(t.time), static_cast<long long>(t.cpu));
 
     const QFileInfoList files = QDir(QDir(folder).filePath(QStringLiteral("Data"))).entryInfoList(QDir::Files);
     for (const QFileInfo& file : files) std::printf("data %s\n", qPrintable(file.absoluteFilePath()));
