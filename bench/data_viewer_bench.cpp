@@ -124,6 +124,11 @@ void BM_ExportEveryColumn(benchmark::State& state) {
     const framework::FolderItem target(DataFolder() + QStringLiteral(".export.txt"));
     for (auto _ : state) DataExport::WriteExport(target, table, columns, DataExport::LineEnd::DosWindows);
     state.counters["MB"] = double(target.Length()) / (1 << 20);
+    // The file holds what the export in memory gives.
+    QFile written(target.Path());
+    if (!written.open(QIODevice::ReadOnly)
+        || written.readAll() != DataExport::ExportText(table, columns, DataExport::LineEnd::DosWindows))
+        std::abort();
     target.Delete();
 }
 BENCHMARK(BM_ExportEveryColumn)->Unit(benchmark::kMillisecond);

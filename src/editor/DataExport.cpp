@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <system_error>
 #include <thread>
+
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,9 +101,10 @@ qsizetype Utf8Size(QStringView text) {
     return size;
 }
 
-} // namespace
-
-QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, LineEnd lineEnd) {
+// The export of columns built in the room that room(size) gives for its size in
+// bytes.
+template <typename Room>
+void Build(const DataTable& table, const std::vector<int>& columns, LineEnd lineEnd, const Room& room) {
     const QLatin1StringView end = lineEnd == LineEnd::DosWindows ? QLatin1StringView("\r\n") : QLatin1StringView("\r");
     const int rows = table.RowCount();
     // The rows are cut into runs, each measured and then written into its own
@@ -117,9 +121,9 @@ QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, L
         }
         start[static_cast<size_t>(run) + 1] = size;
     };
-    QByteArray out;
+    char* out = nullptr;
     const auto write = [&](int run) {
-        char* o = out.data() + start[static_cast<size_t>(run)];
+        char* o = out + start[static_cast<size_t>(run)];
         for (int row = run * kRun; row < std::min(rows, (run + 1) * kRun); ++row) {
             for (size_t p = 0; p < columns.size(); ++p) {
                 if (p > 0) *o++ = '\t';
@@ -131,29 +135,64 @@ QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, L
     };
     const auto inParallel = [runs](const auto& job) {
         const int threads = std::min({std::max(1, int(std::thread::hardware_concurrency())), 8, runs});
-        if (threads <= 1) {
-            for (int run = 0; run < runs; ++run) job(run);
-            return;
-        }
         std::atomic<int> next{0};
         const auto work = [&] {
             for (int run; (run = next.fetch_add(1)) < runs;) job(run);
         };
         std::vector<std::thread> workers;
-        for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+        try {
+            for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads then, or this one alone.
+        }
         work();
         for (std::thread& worker : workers) worker.join();
     };
     inParallel(measure);
     for (int run = 0; run < runs; ++run) start[static_cast<size_t>(run) + 1] += start[static_cast<size_t>(run)];
-    out.resize(start.back());
+    out = room(start.back());
     inParallel(write);
+}
+
+} // namespace
+
+QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, LineEnd lineEnd) {
+    QByteArray out;
+    Build(table, columns, lineEnd, [&out](qsizetype size) {
+        out.resize(size);
+        return out.data();
+    });
     return out;
 }
 
 void WriteExport(const framework::FolderItem& file, const DataTable& table, const std::vector<int>& columns,
                  LineEnd lineEnd) {
-    framework::WriteBytesAtomically(file, ExportText(table, columns, lineEnd));
+    // A large export is built in memory mapped with its pages made at once, far
+    // quicker than page by page as it is written; the file is written from there.
+    struct Mapping {
+        void* at = MAP_FAILED;
+        size_t size = 0;
+        ~Mapping() {
+            if (at != MAP_FAILED) ::munmap(at, size);
+        }
+    } mapping;
+    QByteArray small;
+    Build(table, columns, lineEnd, [&](qsizetype size) {
+        constexpr qsizetype kMapped = qsizetype(1) << 20;
+        if (size >= kMapped) {
+            mapping.size = static_cast<size_t>(size);
+            mapping.at = ::mmap(nullptr, mapping.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                                -1, 0);
+            if (mapping.at != MAP_FAILED) return static_cast<char*>(mapping.at);
+        }
+        small.resize(size);
+        return small.data();
+    });
+    if (mapping.at != MAP_FAILED)
+        framework::WriteBytesAtomically(file, QByteArray::fromRawData(static_cast<const char*>(mapping.at),
+                                                                     static_cast<qsizetype>(mapping.size)));
+    else
+        framework::WriteBytesAtomically(file, small);
 }
 
 } // namespace DataExport
