@@ -5,28 +5,49 @@
 
 #include "framework/Clock.h"
 
-void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp) {
+void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from) {
+    const int reader = int(from);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // The other reader's note of the same press: the first of that key and
+    // time that this reader has not noted yet (the same key twice within a
+    // millisecond is noted twice by each, in the same order).
+    for (int i = 0; i < count_; ++i) {
+        Press& press = presses_[(first_ + i) % kKept];
+        if (press.keycode == keycode && press.serverTime == serverTime && press.stamps[reader] == 0) {
+            press.stamps[reader] = stamp;
+            return;
+        }
+    }
     if (count_ == kKept) {  // the oldest gives way
         first_ = (first_ + 1) % kKept;
         --count_;
     }
-    presses_[(first_ + count_) % kKept] = {keycode, serverTime, stamp};
+    Press& press = presses_[(first_ + count_) % kKept];
+    press = {keycode, serverTime, {0, 0}};
+    press.stamps[reader] = stamp;
     ++count_;
 }
 
 qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
     // X key codes run from 8 to 255: a key event without a native press has 0.
     if (scanCode == 0) return 0;
+    const std::lock_guard<std::mutex> lock(mutex_);
     for (int i = 0; i < count_; ++i) {
         const Press& press = presses_[(first_ + i) % kKept];
         // The server's time is 32 bits of milliseconds; the event may carry it widened.
         if (press.keycode != scanCode || press.serverTime != quint32(timestamp)) continue;
-        const qint64 stamp = press.stamp;
+        const qint64 listener = press.stamps[int(Source::Listener)];
+        const qint64 stamp = listener != 0 ? listener : press.stamps[int(Source::MainThread)];
         first_ = (first_ + i + 1) % kKept;
         count_ -= i + 1;
         return stamp;
     }
     return 0;
+}
+
+int KeyStamps::Count() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
 }
 
 bool KeyStamps::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -39,6 +60,6 @@ bool KeyStamps::nativeEventFilter(const QByteArray& eventType, void* message, qi
     const qint64 now = framework::Clock::Get().Microseconds();
     quint32 serverTime = 0;
     std::memcpy(&serverTime, bytes + 4, sizeof serverTime);
-    Note(bytes[1], serverTime, now);
+    Note(bytes[1], serverTime, now, Source::MainThread);
     return false;
 }

@@ -3,33 +3,42 @@
 #include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 #include <array>
+#include <mutex>
 
-// When each key press reached the program, read the moment its X event comes to
-// the main thread, before Qt turns it into a key event: the run window records
-// a key at that reading, so that Qt's own key handling, and whatever the main
-// thread did between the two, stays out of the recorded time.
+// When each key press reached the program: the run window records a key at
+// that moment, so that Qt's own key handling, and whatever the main thread did
+// before it got to the key, stays out of the recorded time.
 //
-// Installed as a native event filter, it notes the program's clock for every
-// X key press (its key code and the server's time); the key event that Qt then
-// makes of the press carries the same two as its native scan code and
-// timestamp, and Take finds the note by them. Platforms without X events (the
-// offscreen one of the tests) note nothing, and the key is then taken at the
-// time it is handled.
+// Two readings can be noted for a press. The listener thread (KeyListener),
+// where there is one, reads the clock as soon as the X server's event reaches
+// its own connection; this filter, installed as a native event filter, reads
+// it when the event comes to the main thread, before Qt turns it into a key
+// event. Both note the press by its key code and the server's time; the key
+// event that Qt then makes of the press carries the same two as its native
+// scan code and timestamp, and Take finds the note by them, the listener's
+// reading first. Platforms without X events (the offscreen one of the tests)
+// note nothing, and the key is then taken at the time it is handled.
+//
+// Note may be called from any thread; the rest is the main thread's.
 class KeyStamps : public QAbstractNativeEventFilter {
 public:
+    // Who read the clock for a press.
+    enum class Source { MainThread, Listener };
+
     // Notes that the press of keycode that the server stamped serverTime
-    // reached the program at the clock reading stamp.
-    void Note(quint32 keycode, quint32 serverTime, qint64 stamp);
+    // reached the program at the clock reading stamp, as read by from. A press
+    // already noted by the other reader gets this reading beside its own.
+    void Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from = Source::MainThread);
 
     // The clock reading noted for the press that a key event with this native
-    // scan code and timestamp stands for, or 0 when none was noted. That note is
-    // forgotten, and every earlier one with it: key events come in the order of
-    // their presses, so an earlier press that found no key event (a modifier, a
-    // key for another window) never will.
+    // scan code and timestamp stands for (the listener's when it has one), or
+    // 0 when none was noted. That note is forgotten, and every earlier one with
+    // it: key events come in the order of their presses, so an earlier press
+    // that found no key event (a modifier, a key for another window) never will.
     qint64 Take(quint32 scanCode, quint64 timestamp);
 
     // The presses noted and not yet taken.
-    int Count() const { return count_; }
+    int Count() const;
 
     // Notes X key presses (xcb events); lets every event go on to Qt.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -38,12 +47,13 @@ private:
     struct Press {
         quint32 keycode;
         quint32 serverTime;
-        qint64 stamp;
+        qint64 stamps[2];  // by Source; 0 where that reader has not noted it
     };
     // The latest presses, oldest first from first_, in a ring: a few are
     // enough, since a key event follows its press within the same turn of the
     // event loop.
     static constexpr int kKept = 32;
+    mutable std::mutex mutex_;
     std::array<Press, kKept> presses_{};
     int first_ = 0;
     int count_ = 0;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <memory>
 
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
@@ -20,6 +21,7 @@
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/WindowUtils.h"
+#include "runtime/KeyListener.h"
 #include "runtime/KeyStamps.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
@@ -79,7 +81,8 @@ bool AnswerKey(wndQuestionnaire& window, const QString& key, qint64 now) {
 // control's parents.
 //
 // A key's time is the moment its press reached the program (KeyStamps), or,
-// when that is not known, the moment the key event comes here.
+// when that is not known, the moment the key event comes here. While the
+// window is shown on X, a listener thread stamps its presses as they arrive.
 class KeyWatch : public QObject {
 public:
     explicit KeyWatch(wndQuestionnaire& window) : QObject(&window), window_(window) {
@@ -87,13 +90,20 @@ public:
             app->installEventFilter(this);
             app->installNativeEventFilter(&stamps_);
         }
+        if (window_.isVisible()) Listen();
     }
     ~KeyWatch() override {
+        listener_.reset();
         if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(&stamps_);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_) {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Show || type == QEvent::WinIdChange) Listen();
+            else if (type == QEvent::Hide) listener_.reset();
+        }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() != &window_) return false;
@@ -120,8 +130,19 @@ protected:
     }
 
 private:
+    // Listens to the window as it now stands on screen (a window made anew has
+    // another X window).
+    void Listen() {
+        if (!window_.isVisible() || !window_.testAttribute(Qt::WA_WState_Created)) return;
+        const quintptr id = window_.internalWinId();
+        if (listener_ && listener_->Window() == id) return;
+        listener_.reset();
+        listener_ = KeyListener::Start(id, stamps_);
+    }
+
     wndQuestionnaire& window_;
     KeyStamps stamps_;
+    std::unique_ptr<KeyListener> listener_;  // after stamps_: goes first
 };
 
 } // namespace

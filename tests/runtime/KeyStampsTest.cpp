@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "document/DocumentFolderFixture.h"
@@ -65,6 +66,71 @@ TEST(KeyStampsTest, KeyEventsFindTheirPressesInOrder) {
         for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp), t.stamp) << t.scanCode;
         EXPECT_EQ(stamps.Count(), c.left);
     }
+}
+
+TEST(KeyStampsTest, TheListenersReadingIsPreferredWhicheverCameFirst) {
+    using Source = KeyStamps::Source;
+    constexpr Source M = Source::MainThread, L = Source::Listener;
+    struct Note {
+        quint32 keycode, serverTime;
+        qint64 stamp;
+        Source from;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Note> noted;
+        std::vector<Taken> taken;
+        int left;
+    };
+    const std::vector<Case> cases = {
+        {"listener first, then the main thread", {{38, 100, 1000, L}, {38, 100, 1300, M}}, {{38, 100, 1000}}, 0},
+        {"main thread first, then the listener", {{38, 100, 1300, M}, {38, 100, 1000, L}}, {{38, 100, 1000}}, 0},
+        {"the listener alone (the main thread has not got the press yet)", {{38, 100, 1000, L}},
+         {{38, 100, 1000}}, 0},
+        {"the main thread alone (a press the listener did not get)", {{38, 100, 1300, M}}, {{38, 100, 1300}}, 0},
+        {"the listener runs behind: its notes join the main thread's in order",
+         {{38, 100, 1300, M}, {56, 130, 1600, M}, {38, 100, 1000, L}, {56, 130, 1500, L}},
+         {{38, 100, 1000}, {56, 130, 1500}}, 0},
+        {"the same key twice in one millisecond: each reader's notes paired in order",
+         {{38, 100, 1000, L}, {38, 100, 1100, L}, {38, 100, 1300, M}, {38, 100, 1400, M}},
+         {{38, 100, 1000}, {38, 100, 1100}}, 0},
+        {"a press noted twice by one reader is two presses", {{38, 100, 1300, M}, {38, 100, 1400, M}},
+         {{38, 100, 1300}}, 1},
+        {"a note of the listener for another key or time is not joined",
+         {{38, 100, 1300, M}, {38, 101, 1000, L}, {39, 100, 1100, L}}, {{38, 100, 1300}, {38, 101, 1000}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStamps stamps;
+        for (const Note& n : c.noted) stamps.Note(n.keycode, n.serverTime, n.stamp, n.from);
+        for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp), t.stamp) << t.scanCode;
+        EXPECT_EQ(stamps.Count(), c.left);
+    }
+    // A late note of the listener, after its press was taken, stays behind
+    // until the next key is taken, and is never given to it.
+    KeyStamps stamps;
+    stamps.Note(38, 100, 1300, M);
+    EXPECT_EQ(stamps.Take(38, 100), 1300);
+    stamps.Note(38, 100, 1000, L);
+    stamps.Note(56, 130, 1600, M);
+    EXPECT_EQ(stamps.Take(56, 130), 1600);
+    EXPECT_EQ(stamps.Count(), 0);
+}
+
+TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
+    // The listener thread notes while the main thread notes and takes.
+    KeyStamps stamps;
+    constexpr quint32 kPresses = 20000;
+    std::thread listener([&] {
+        for (quint32 i = 1; i <= kPresses; ++i) stamps.Note(8 + i % 200, i, qint64(i) * 10, KeyStamps::Source::Listener);
+    });
+    for (quint32 i = 1; i <= kPresses; ++i) {
+        stamps.Note(8 + i % 200, i, qint64(i) * 10 + 5, KeyStamps::Source::MainThread);
+        const qint64 stamp = stamps.Take(8 + i % 200, i);
+        // Its own press's reading: the listener's, or the main thread's when that came first.
+        ASSERT_TRUE(stamp == qint64(i) * 10 || stamp == qint64(i) * 10 + 5) << i << " " << stamp;
+    }
+    listener.join();
 }
 
 TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
