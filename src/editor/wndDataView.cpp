@@ -143,13 +143,18 @@ void wndDataView::LoadData(bool completedOnly) {
             table_.Load(DataFolder, completedOnly, [progress](int done, int total) { return (*progress)(done, total); });
         }
     }
-    TellSkippedFiles();
     sessionList_->SetListIndex(0);
+    if (TellSkippedFiles()) {
+        // The note's closing gives the focus back to the window that asked for
+        // the viewer; the viewer stays in front.
+        raise();
+        activateWindow();
+    }
 }
 
-void wndDataView::TellSkippedFiles() {
+bool wndDataView::TellSkippedFiles() {
     const std::vector<DataTable::SkippedFile>& skipped = table_.Skipped();
-    if (skipped.empty()) return;
+    if (skipped.empty()) return false;
     QStringList lines;
     const int count = static_cast<int>(skipped.size());
     for (int i = 0; i < count && i < kSkippedFilesNamed; ++i)
@@ -161,6 +166,7 @@ void wndDataView::TellSkippedFiles() {
                                                       "not shown:")
                                            .arg(count);
     WindowUtils::NoteMsg(QStringLiteral("Some Files Not Read"), intro + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+    return true;
 }
 
 // ---- showing a session -------------------------------------------------------------------

@@ -75,7 +75,8 @@ protected:
 private:
     void AddMenuHandlers();
     void Event_EnableMenuItems();
-    void TellSkippedFiles();
+    // Names the files that were not taken, if any; true when it told.
+    bool TellSkippedFiles();
 
     DataTable table_;
     std::vector<bool> export_;
