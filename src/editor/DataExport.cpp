@@ -8,10 +8,6 @@
 
 #include <sys/mman.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "editor/DataTable.h"
 #include "framework/TextFile.h"
 
@@ -25,81 +21,6 @@ std::vector<int> MarkedColumns(const std::vector<int>& shownOrder, const std::ve
 }
 
 namespace {
-
-// The bytes of text in UTF-8, as QString::toUtf8 gives them (half of a
-// surrogate pair alone becomes "?"), written at out; returns the end.
-char* EncodeUtf8(QStringView text, char* out) {
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
-    const char16_t* const end = in + text.size();
-    auto* o = reinterpret_cast<unsigned char*>(out);
-    while (in < end) {
-#if defined(__SSE2__)
-        // Runs of ASCII, the bulk of every cell, eight units at a time.
-        while (end - in >= 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))),
-                                                  _mm_setzero_si128()))
-                != 0xFFFF)
-                break;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(units, units));
-            in += 8;
-            o += 8;
-        }
-        if (in == end) break;
-#endif
-        const char16_t c = *in++;
-        if (c < 0x80) {
-            *o++ = static_cast<unsigned char>(c);
-        } else if (c < 0x800) {
-            *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
-            const char32_t u = QChar::surrogateToUcs4(c, *in++);
-            *o++ = static_cast<unsigned char>(0xF0 | (u >> 18));
-            *o++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
-            *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-            *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            *o++ = '?';
-        } else {
-            *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-            *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        }
-    }
-    return reinterpret_cast<char*>(o);
-}
-
-// How many bytes EncodeUtf8 writes for text.
-qsizetype Utf8Size(QStringView text) {
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
-    const char16_t* const end = in + text.size();
-    qsizetype size = text.size();
-    while (in < end) {
-#if defined(__SSE2__)
-        while (end - in >= 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))),
-                                                  _mm_setzero_si128()))
-                != 0xFFFF)
-                break;
-            in += 8;
-        }
-        if (in == end) break;
-#endif
-        const char16_t c = *in++;
-        if (c < 0x80) continue;
-        if (c < 0x800) {
-            size += 1;
-        } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
-            ++in;
-            size += 2;  // two units, four bytes
-        } else if (!QChar::isSurrogate(c)) {
-            size += 2;
-        }
-    }
-    return size;
-}
 
 // The export of columns built in the room that room(size) gives for its size in
 // bytes.
@@ -117,7 +38,7 @@ void Build(const DataTable& table, const std::vector<int>& columns, LineEnd line
         qsizetype size = 0;
         for (int row = run * kRun; row < std::min(rows, (run + 1) * kRun); ++row) {
             size += separators;
-            for (const int column : columns) size += Utf8Size(table.Cell(column, row));
+            for (const int column : columns) size += framework::Utf8Size(table.Cell(column, row));
         }
         start[static_cast<size_t>(run) + 1] = size;
     };
@@ -127,7 +48,7 @@ void Build(const DataTable& table, const std::vector<int>& columns, LineEnd line
         for (int row = run * kRun; row < std::min(rows, (run + 1) * kRun); ++row) {
             for (size_t p = 0; p < columns.size(); ++p) {
                 if (p > 0) *o++ = '\t';
-                o = EncodeUtf8(table.Cell(columns[p], row), o);
+                o = framework::EncodeUtf8(table.Cell(columns[p], row), o);
             }
             std::memcpy(o, end.data(), size_t(end.size()));
             o += end.size();

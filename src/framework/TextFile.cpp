@@ -345,6 +345,83 @@ int RemoveStaleTemporaryFiles(const FolderItem& folder, const QString& name) {
 
 void WriteTextAtomically(const FolderItem& file, const QString& text) { WriteBytesAtomically(file, text.toUtf8()); }
 
+namespace {
+
+#if defined(__SSE2__)
+// Loads the sixteen units at in; true when all of them are ASCII.
+inline bool LoadAscii16(const char16_t* in, __m128i& low, __m128i& high) {
+    low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
+} // namespace
+
+char* EncodeUtf8(QStringView text, char* bytes) {
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* const end = in + text.size();
+    auto* out = reinterpret_cast<unsigned char*>(bytes);
+    while (in < end) {
+#if defined(__SSE2__)
+        // Runs of ASCII, the bulk of every text, sixteen units at a time.
+        __m128i low, high;
+        while (end - in >= 16 && LoadAscii16(in, low, high)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+            in += 16;
+            out += 16;
+        }
+        if (in == end) break;
+#endif
+        const char16_t c = *in++;
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *in++);
+            *out++ = static_cast<unsigned char>(0xF0 | (u >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            // A half of a pair alone, as QString::toUtf8 writes it.
+            *out++ = '?';
+        } else {
+            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    }
+    return reinterpret_cast<char*>(out);
+}
+
+qsizetype Utf8Size(QStringView text) {
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
+    const char16_t* const end = in + text.size();
+    qsizetype size = text.size();
+    while (in < end) {
+#if defined(__SSE2__)
+        __m128i low, high;
+        while (end - in >= 16 && LoadAscii16(in, low, high)) in += 16;
+        if (in == end) break;
+#endif
+        const char16_t c = *in++;
+        if (c < 0x80) continue;
+        if (c < 0x800) {
+            size += 1;
+        } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
+            ++in;
+            size += 2;  // two units, four bytes
+        } else if (!QChar::isSurrogate(c)) {
+            size += 2;
+        }
+    }
+    return size;
+}
+
 Utf8Builder::Utf8Builder(qsizetype expectedBytes) {
     if (expectedBytes > 0) bytes_.resize(expectedBytes);
 }
@@ -364,46 +441,7 @@ void Utf8Builder::Append(QStringView text) {
         qsizetype n = std::min(text.size(), kPiece);
         if (n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate()) --n;
         MakeRoom(3 * n);
-        const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
-        const char16_t* const end = in + n;
-        auto* out = reinterpret_cast<unsigned char*>(bytes_.data()) + size_;
-        while (in < end) {
-#if defined(__SSE2__)
-            // Runs of ASCII, the bulk of every file, sixteen units at a time.
-            const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-            while (end - in >= 16) {
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-                const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-                in += 16;
-                out += 16;
-            }
-            if (in == end) break;
-#endif
-            const char16_t c = *in++;
-            if (c < 0x80) {
-                *out++ = static_cast<unsigned char>(c);
-            } else if (c < 0x800) {
-                *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
-                const char32_t u = QChar::surrogateToUcs4(c, *in++);
-                *out++ = static_cast<unsigned char>(0xF0 | (u >> 18));
-                *out++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
-                *out++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-                *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            } else if (QChar::isSurrogate(c)) {
-                // A half of a pair alone, as QString::toUtf8 writes it.
-                *out++ = '?';
-            } else {
-                *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-                *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            }
-        }
-        size_ = reinterpret_cast<char*>(out) - bytes_.data();
+        size_ = EncodeUtf8(text.first(n), bytes_.data() + size_) - bytes_.data();
         text = text.sliced(n);
     }
 }

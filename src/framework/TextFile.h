@@ -40,6 +40,13 @@ bool IsValidUtf8(QByteArrayView bytes);
 QString DecodeMacRoman(const QByteArray& bytes);
 QByteArray EncodeMacRoman(const QString& text);
 
+// The bytes of text in UTF-8, as QString::toUtf8 gives them (half of a
+// surrogate pair alone becomes "?"), written at out, which has room for
+// Utf8Size(text) bytes; returns the end.
+char* EncodeUtf8(QStringView text, char* out);
+// How many bytes EncodeUtf8 writes for text.
+qsizetype Utf8Size(QStringView text);
+
 // Builds the UTF-8 bytes of a long text from its pieces, without the text itself
 // ever being held whole: each piece is encoded as it is appended. The bytes are
 // those QString::toUtf8 gives for the pieces joined, as long as no piece ends

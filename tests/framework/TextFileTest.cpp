@@ -95,11 +95,17 @@ TEST(Utf8Builder, GivesTheBytesOfTheWholeText) {
         {QString(8191, QLatin1Char('x')) + pair + QStringLiteral("tail")},
         {QString(8191, QLatin1Char('x')) + QChar(0xD800) + QStringLiteral("tail")},
         {QString(8192, QChar(0x4E2D)) + longAscii + pair},
+        // A wide character late in a run of sixteen units.
+        {QString(15, QLatin1Char('a')) + QChar(0xE9) + QString(20, QLatin1Char('b')) + QChar(0xDC00)},
     };
     for (const QStringList& pieces : cases) {
         Utf8Builder builder(pieces.isEmpty() ? 0 : 16);
         QString whole;
         for (const QString& piece : pieces) {
+            // Each piece alone, measured and written into a buffer of that size.
+            QByteArray alone(framework::Utf8Size(piece), '\0');
+            EXPECT_EQ(framework::EncodeUtf8(piece, alone.data()), alone.data() + alone.size());
+            EXPECT_EQ(alone, piece.toUtf8());
             builder.Append(piece);
             builder.AppendAscii(QLatin1StringView("|"));
             builder.AppendAscii(u'\r');
