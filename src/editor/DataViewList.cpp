@@ -1,8 +1,6 @@
 #include "editor/DataViewList.h"
 
 #include <QDrag>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,7 +19,7 @@ const QString kDraggingKey = QStringLiteral("rowDragging");
 
 } // namespace
 
-DataViewList::DataViewList(QWidget* parent) : QTreeView(parent) {
+DataViewList::DataViewList(QWidget* parent) : RowDragView(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -165,47 +163,12 @@ void DataViewList::startDrag(Qt::DropActions) {
 }
 
 bool DataViewList::OwnDrag(const QDropEvent* event) const {
-    return event->source() == this && draggedRow_ >= 0 && event->mimeData() != nullptr &&
+    return event->source() == this && draggedRow_ >= 0 && model() != nullptr && event->mimeData() != nullptr &&
            event->mimeData()->hasFormat(kMimeType);
 }
 
-void DataViewList::dragEnterEvent(QDragEnterEvent* event) {
-    if (!OwnDrag(event)) {
-        event->ignore();
-        return;
-    }
-    QTreeView::dragEnterEvent(event);
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-void DataViewList::dragMoveEvent(QDragMoveEvent* event) {
-    if (!OwnDrag(event)) {
-        event->ignore();
-        return;
-    }
-    QTreeView::dragMoveEvent(event);
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-void DataViewList::dropEvent(QDropEvent* event) {
-    setState(NoState);
-    viewport()->update();
-    if (!OwnDrag(event) || model() == nullptr) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    const QModelIndex index = indexAt(at);
-    int gap = model()->rowCount();
-    if (index.isValid()) {
-        const QRect rect = visualRect(index);
-        gap = index.row() + (at.y() < rect.center().y() ? 0 : 1);
-    }
+void DataViewList::DroppedAtGap(int gap) {
     const int from = draggedRow_;
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
     if (model()->moveRow(QModelIndex(), from, QModelIndex(), gap)) {
         const int landed = gap > from ? gap - 1 : gap;
         selectionModel()->setCurrentIndex(model()->index(landed, 0),

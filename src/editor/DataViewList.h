@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QTreeView>
 #include <functional>
 
 #include "framework/Control.h"
+#include "editor/RowDragView.h"
 #include "framework/ControlRecord.h"
 
 // A list over an item model, for lists too long to hold their rows as widgets:
@@ -12,7 +12,7 @@
 // the rest ("1*,3*,60,0"; a width of 0 hides its column). With row dragging on,
 // a row is dragged within the list only and the drop moves it in the model
 // (QAbstractItemModel::moveRows).
-class DataViewList : public QTreeView, public framework::Control {
+class DataViewList : public RowDragView, public framework::Control {
 public:
     explicit DataViewList(QWidget* parent);
 
@@ -45,13 +45,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool OwnDrag(const QDropEvent* event) const override;
+    void DroppedAtGap(int gap) override;
 
 private:
     bool PressHandled(QMouseEvent* event);
-    bool OwnDrag(const QDropEvent* event) const;
 
     QString widths_;
     // The person has resized a column: the list no longer lays them out itself.

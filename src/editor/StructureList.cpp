@@ -1,8 +1,6 @@
 #include "editor/StructureList.h"
 
 #include <QDrag>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -70,7 +68,7 @@ private:
     StructureList* list_;
 };
 
-StructureList::StructureList(QWidget* parent) : QTreeView(parent), model_(new StructureModel(this)) {
+StructureList::StructureList(QWidget* parent) : RowDragView(parent), model_(new StructureModel(this)) {
     setModel(model_);
     setItemDelegate(new StructureDelegate(this));
     setUniformRowHeights(true);
@@ -452,42 +450,7 @@ bool StructureList::OwnDrag(const QDropEvent* event) const {
            event->mimeData()->hasFormat(StructureModel::kMimeType);
 }
 
-void StructureList::dragEnterEvent(QDragEnterEvent* event) {
-    if (!OwnDrag(event)) {
-        event->ignore();
-        return;
-    }
-    QTreeView::dragEnterEvent(event);
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-void StructureList::dragMoveEvent(QDragMoveEvent* event) {
-    if (!OwnDrag(event)) {
-        event->ignore();
-        return;
-    }
-    QTreeView::dragMoveEvent(event);
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-void StructureList::dropEvent(QDropEvent* event) {
-    setState(NoState);
-    viewport()->update();
-    if (!OwnDrag(event)) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
-    const QModelIndex index = indexAt(at);
-    int gap = ListCount();
-    if (index.isValid()) {
-        const QRect rect = visualRect(index);
-        gap = RowOf(index) + (at.y() < rect.center().y() ? 0 : 1);
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+void StructureList::DroppedAtGap(int gap) {
     framework::RaiseEvent([&] { DropAtGap(gap); });
 }
 

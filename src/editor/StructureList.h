@@ -2,11 +2,11 @@
 
 #include <QColor>
 #include <QString>
-#include <QTreeView>
 #include <functional>
 #include <vector>
 
 #include "framework/Control.h"
+#include "editor/RowDragView.h"
 #include "framework/ControlRecord.h"
 
 class qDoc;
@@ -35,7 +35,7 @@ using qItemPtr = std::shared_ptr<qItem>;
 // within this list) with qDoc::Move, marks the document changed, rebuilds and
 // takes one undo snapshot. What it leaves to its window: EditSelected,
 // DeleteSelection and Rebuilt below.
-class StructureList : public QTreeView, public framework::Control {
+class StructureList : public RowDragView, public framework::Control {
 public:
     explicit StructureList(QWidget* parent);
     ~StructureList() override;
@@ -128,9 +128,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool OwnDrag(const QDropEvent* event) const override;
+    int ShownRow(const QModelIndex& index) const override { return RowOf(index); }
+    int ShownRows() const override { return ListCount(); }
+    void DroppedAtGap(int gap) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
@@ -143,7 +144,6 @@ private:
     void SectionExpanded(const QModelIndex& index);
     void SectionCollapsed(const QModelIndex& index);
     void Relayout() const;
-    bool OwnDrag(const QDropEvent* event) const;
 
     StructureModel* model_;
     qDoc* doc_ = nullptr;
