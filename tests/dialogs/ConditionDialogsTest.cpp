@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "DialogScripting.h"
 #include "ProgramFixture.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
@@ -29,23 +30,15 @@ using framework::DictionaryPtr;
 using framework::Listbox;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+using dialogtest::AddCondition;
+using dialogtest::ClickCell;
+using dialogtest::Included;
+using dialogtest::Visible;
 
 namespace {
 
 const QString kCell = QString(QChar(4));
 const QString kRow = QString(QChar(5));
-
-// A click of the left button into a list cell, as a person makes it.
-void Click(Listbox* list, int row, int column) {
-    const QRect cell = list->visualRect(list->model()->index(row, column));
-    ASSERT_TRUE(cell.isValid()) << "row " << row << " column " << column << " is not on screen";
-    const QPoint at = cell.center();
-    const QPoint global = list->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &release);
-}
 
 // The cell editor open in a list.
 QLineEdit* CellEditor(Listbox* list) { return qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex())); }
@@ -54,18 +47,6 @@ QStringList Rows(Listbox* list) {
     QStringList rows;
     for (int row = 0; row < list->ListCount(); ++row) rows.append(list->Row(row).join(QLatin1Char('|')));
     return rows;
-}
-
-// Adds a condition with the dialog's "+", types its title and value and picks
-// its operator from the cell's menu.
-void AddCondition(WindowDriver& d, const QString& list, const QString& title, const QString& op, const QString& value) {
-    auto* conditions = d.Window().Get<Listbox>(list);
-    d.Push(QStringLiteral("btnAdd"));
-    const int row = conditions->ListCount() - 1;
-    d.EditCell(list, row, 0, title).EditCell(list, row, 2, value);
-    for (const QString& caption : ConditionList::OperatorCaptions())
-        if (caption.section(QLatin1Char(' '), 0, 0) == op) framework::TestChooser().QueuePopupChoice(caption);
-    Click(conditions, row, 1);
 }
 
 // The program with a document of one section whose run draws group = A.
@@ -78,8 +59,9 @@ protected:
         framework::TestMessages().ClearRecorded();
     }
 
-    // A text item at the end of the section, as its editor stores it.
-    std::shared_ptr<qItem> AddText(const QString& text) {
+    // A text item at the end of the section, as its editor stores it, with the
+    // settings stored besides.
+    std::shared_ptr<qItem> AddText(const QString& text, const QList<std::pair<QString, QString>>& stored = {}) {
         auto item = std::make_shared<qItem>(section.get());
         const DictionaryPtr s = framework::NewDictionary();
         s->SetValue(QStringLiteral("ItemType"), QStringLiteral("Text"));
@@ -87,6 +69,7 @@ protected:
         s->SetValue(QStringLiteral("RecordResponse"), QStringLiteral("FALSE"));
         s->SetValue(QStringLiteral("ColumnName"), QString());
         item->FromDictionary(s);
+        for (const auto& [key, value] : stored) item->GetSettings()->SetValue(key, value);
         section->InsertItem(section->Items.size(), item);
         return item;
     }
@@ -104,11 +87,12 @@ protected:
     }
 };
 
-bool Included(const wndQuestionnaire& run, int item) {
-    return run.ItemRangeStarts[item + 1] > run.ItemRangeStarts[item];
-}
-bool Visible(const wndQuestionnaire& run, int item) {
-    return run.ControlAt(run.ItemRangeStarts[item])->Visible();
+// A dialog as it opens: its title and its list's rows, with "-" disabled while
+// no row is selected.
+void ExpectOpened(WindowDriver& d, const QString& title, const QString& list, const QStringList& rows) {
+    EXPECT_EQ(d.Window().Title(), title);
+    EXPECT_EQ(Rows(d.Window().Get<Listbox>(list)), rows);
+    EXPECT_FALSE(d.Window().Get<framework::PushButton>(QStringLiteral("btnRemove"))->Enabled());
 }
 
 } // namespace
@@ -231,7 +215,7 @@ TEST_F(ConditionDialogs, AClickOnAnOperatorCellSelectsTheRowAndTheChosenOperator
         else
             framework::TestChooser().QueueCancel(framework::ChooserKind::PopupMenu);
         bool enabledWhenMenuOpened = false;
-        Click(list, 1, 1);
+        ClickCell(list, 1, 1);
         ASSERT_EQ(framework::TestChooser().Requests().size(), 1);
         EXPECT_EQ(framework::TestChooser().Requests()[0].entries, ConditionList::OperatorCaptions());
         enabledWhenMenuOpened = remove->Enabled();
@@ -259,7 +243,7 @@ TEST_F(ConditionDialogs, TitlesAndValuesAreTypedInPlaceAndRowsAddedAndRemoved) {
     EXPECT_EQ(list->ListCount(), 3);
 
     for (int column : {0, 2}) {
-        Click(list, 0, column);
+        ClickCell(list, 0, column);
         ASSERT_NE(CellEditor(list), nullptr) << column;
         CellEditor(list)->setText(column == 0 ? QStringLiteral("age") : QStringLiteral("a, b"));
     }
@@ -298,14 +282,11 @@ TEST_F(ConditionDialogs, TheConditionsDialogShowsAndStoresTheItemsSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto item = AddText(QStringLiteral("x"));
-        for (const auto& [key, value] : c.stored) item->GetSettings()->SetValue(key, value);
+        auto item = AddText(QStringLiteral("x"), c.stored);
         ScriptWindow(QStringLiteral("wndConditions"), [&](WindowDriver& d) {
-            EXPECT_EQ(d.Window().Title(), QStringLiteral("Item Conditions"));
+            ExpectOpened(d, QStringLiteral("Item Conditions"), QStringLiteral("lstConditions"), c.shownRows);
             EXPECT_EQ(d.Window().Get<framework::PopupMenu>("popIncludeSkip")->Text(), QString::fromLatin1(c.shownIncludeSkip));
             EXPECT_EQ(d.Window().Get<framework::PopupMenu>("popOneAll")->Text(), QString::fromLatin1(c.shownOneAll));
-            EXPECT_EQ(Rows(d.Window().Get<Listbox>("lstConditions")), c.shownRows);
-            EXPECT_FALSE(d.Window().Get<framework::PushButton>("btnRemove")->Enabled());
             d.Push("btnOK");
         });
         doc->Dirty = false;
@@ -488,12 +469,9 @@ TEST_F(ConditionDialogs, TheTimingsDialogShowsStoredEventsAsStoredAndSavesThem) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto item = AddText(QStringLiteral("x"));
-        for (const auto& [key, value] : c.stored) item->GetSettings()->SetValue(key, value);
+        auto item = AddText(QStringLiteral("x"), c.stored);
         ScriptWindow(QStringLiteral("wndTiming"), [&](WindowDriver& d) {
-            EXPECT_EQ(d.Window().Title(), QStringLiteral("Item Timings"));
-            EXPECT_EQ(Rows(d.Window().Get<Listbox>("lstTimedEvents")), c.shown);
-            EXPECT_FALSE(d.Window().Get<framework::PushButton>("btnRemove")->Enabled());
+            ExpectOpened(d, QStringLiteral("Item Timings"), QStringLiteral("lstTimedEvents"), c.shown);
             d.PressReturn();
         });
         EXPECT_TRUE(item->EditTiming());
