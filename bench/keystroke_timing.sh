@@ -57,7 +57,11 @@
 #    program's own), which splits the delay into the X server and the reader
 #    thread, the hand-over from the reader thread to the main thread, and what
 #    follows until the key is recorded (the program notes a key where it reaches
-#    the main thread, so the last is about 0). The hand-over is split once more
+#    the main thread, so the last is about 0). Where the program's listener
+#    thread runs (its own connection to the X server, woken once per press),
+#    the time it took each press from its connection is given too, and the
+#    program records that moment: "main thread to record" is then below 0.
+#    The hand-over is split once more
 #    by the main thread's processor time: the work it did between the reader
 #    taking the press and the press reaching it (the rest of its events, a
 #    timer's action, say) and the rest, the time it waited to be woken and
@@ -242,7 +246,7 @@ def align(injected, recorded):
     return pairs, lost, doubled
 
 
-def add_round(total, injection, recorded_keys, recorded_us, native=None, reader=None):
+def add_round(total, injection, recorded_keys, recorded_us, native=None, reader=None, listen=None):
     injected, before, stamp, _ = injection
     pairs, lost, doubled = align(injected, recorded_keys)
     total["pressed"] += len(injected)
@@ -257,6 +261,9 @@ def add_round(total, injection, recorded_keys, recorded_us, native=None, reader=
         if native is not None and len(native) == len(injected) + 1:
             total["x_to_main"].append((native[i][0] - stamp[i]) / 1000)
             total["main_to_rec"].append((recorded_us[j] - native[i][0]) / 1000)
+            if listen and len(listen) == len(native):
+                total["x_to_listener"].append((listen[i][0] - stamp[i]) / 1000)
+                total["listener_to_rec"].append((recorded_us[j] - listen[i][0]) / 1000)
             if reader is not None and len(reader) == len(native):
                 total["x_to_reader"].append((reader[i][0] - stamp[i]) / 1000)
                 total["reader_to_main"].append((native[i][0] - reader[i][0]) / 1000)
@@ -273,7 +280,7 @@ def add_round(total, injection, recorded_keys, recorded_us, native=None, reader=
 
 def new_total(name):
     total = {"name": name, "pressed": 0, "recorded": 0, "lost": 0, "doubled": 0, "out_of_order": 0}
-    for key in ("from_x", "from_inj", "x_after_inj", "x_to_main", "x_to_reader", "reader_to_main", "handover_work",
+    for key in ("from_x", "from_inj", "x_after_inj", "x_to_listener", "listener_to_rec", "x_to_main", "x_to_reader", "reader_to_main", "handover_work",
                 "handover_wait", "main_to_rec",
                 "err_inj", "err_x"):
         total[key] = []
@@ -293,14 +300,14 @@ for r in range(1, rounds + 1):
     fields = dict(line.split(" ", 1) for line in out if " " in line)
     offset, section = int(fields["offset_us"]), int(fields["section_us"])
     # The presses' arrival on the main thread, without the Shift that went first.
-    native, reader = ([(int(f[2]), int(f[3])) for f in (line.split() for line in out if line.startswith(kind + " "))
-                       if int(f[1]) in injection[3]] for kind in ("native", "reader"))
+    native, reader, listen = ([(int(f[2]), int(f[3])) for f in (line.split() for line in out if line.startswith(kind + " "))
+                               if int(f[1]) in injection[3]] for kind in ("native", "reader", "listen"))
     lines = open(f"{work}/data_{r}.txt", encoding="utf-8", newline="").read().split("\r")
     columns, values = lines[0].split("\t")[1:], lines[2].split("\t")[1:]
     entry = values[columns.index("k")] if "k" in columns else ""
     records = [record.split(":") for record in entry.split(";") if record]
     add_round(program, injection, [k for k, _ in records],
-              [offset + section + round(float(seconds) * 1e6) for _, seconds in records], native, reader)
+              [offset + section + round(float(seconds) * 1e6) for _, seconds in records], native, reader, listen)
 
 
 def stats(values):
@@ -314,6 +321,7 @@ for t in (program, client):
     print(f"\n{t['name']}: {t['pressed']} pressed, {t['recorded']} recorded, {t['lost']} lost, {t['doubled']} doubled"
           + (f", {t['out_of_order']} out of order" if t["out_of_order"] else ""))
     for label, key in (("X event (ms stamp) to record", "from_x"), ("injection to record", "from_inj"),
+                       ("  X event to listener thread", "x_to_listener"), ("  listener thread to record", "listener_to_rec"),
                        ("  X event to main thread", "x_to_main"), ("    X event to reader thread", "x_to_reader"),
                        ("    reader to main thread", "reader_to_main"),
                        ("      main thread working", "handover_work"), ("      waking, waiting for a CPU", "handover_wait"),

@@ -19,6 +19,10 @@
 //                    microseconds when Qt's event reader thread took it from
 //                    the X connection, and the main thread's processor time
 //                    then
+//   listen <keycode> <us> <main cpu us>
+//                    after the run, one per X key press: the same when the
+//                    program's listener thread took it from its own connection
+//                    to the X server (none where the listener is off)
 //   native <keycode> <us> <cpu us>
 //                    after the run, one per X key press: CLOCK_MONOTONIC
 //                    microseconds when it reached the main thread, before Qt
@@ -37,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
@@ -142,22 +147,35 @@ public:
 // The key presses as Qt's event reader thread takes them from the X
 // connection: the xcb functions it reads with are wrapped below (this program
 // exports them, so Qt's X plugin calls these first).
+// The program's listener thread reads its own connection with the same
+// functions: its presses are noted apart.
 struct ReaderTime {
     int keycode;
     qint64 time, mainCpu;
 };
-constexpr int kReaderTimes = 200000;
-ReaderTime readerTimes[kReaderTimes];
-std::atomic<int> readerCount{0};
+struct ReaderTimes {
+    static constexpr int kKept = 200000;
+    ReaderTime times[kKept];
+    std::atomic<int> count{0};
 
-void NoteRead(const void* event) {
+    // Only one thread reads each connection.
+    void Note(const unsigned char* bytes, qint64 now) {
+        const int n = count.load(std::memory_order_relaxed);
+        if (n == kKept) return;
+        times[n] = {bytes[1], now, Microseconds(mainThreadClock)};
+        count.store(n + 1, std::memory_order_release);
+    }
+};
+ReaderTimes readerTimes, listenerTimes;
+// Qt's connection, once the application stands (before, Qt's is the only one).
+std::atomic<const void*> qtConnection{nullptr};
+
+void NoteRead(const void* connection, const void* event) {
     const auto* bytes = static_cast<const unsigned char*>(event);
     if (bytes == nullptr || (bytes[0] & 0x7f) != 2) return;
     const qint64 now = MonotonicMicroseconds();
-    const int n = readerCount.load(std::memory_order_relaxed);
-    if (n == kReaderTimes) return;
-    readerTimes[n] = {bytes[1], now, Microseconds(mainThreadClock)};
-    readerCount.store(n + 1, std::memory_order_release);
+    const void* qt = qtConnection.load(std::memory_order_relaxed);
+    (qt == nullptr || qt == connection ? readerTimes : listenerTimes).Note(bytes, now);
 }
 
 template <typename Function>
@@ -181,19 +199,19 @@ using ReadEvent = xcb_generic_event_t* (*)(xcb_connection_t*);
 xcb_generic_event_t* xcb_wait_for_event(xcb_connection_t* connection) {
     static const ReadEvent real = Real<ReadEvent>("xcb_wait_for_event");
     xcb_generic_event_t* event = real(connection);
-    NoteRead(event);
+    NoteRead(connection, event);
     return event;
 }
 xcb_generic_event_t* xcb_poll_for_event(xcb_connection_t* connection) {
     static const ReadEvent real = Real<ReadEvent>("xcb_poll_for_event");
     xcb_generic_event_t* event = real(connection);
-    NoteRead(event);
+    NoteRead(connection, event);
     return event;
 }
 xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* connection) {
     static const ReadEvent real = Real<ReadEvent>("xcb_poll_for_queued_event");
     xcb_generic_event_t* event = real(connection);
-    NoteRead(event);
+    NoteRead(connection, event);
     return event;
 }
 }
@@ -205,6 +223,8 @@ int main(int argc, char** argv) {
     }
     pthread_getcpuclockid(pthread_self(), &mainThreadClock);
     framework::Application qtApp(argc, argv);
+    if (auto* x11 = qtApp.nativeInterface<QNativeInterface::QX11Application>())
+        qtConnection.store(x11->connection());
     QApplication::setApplicationName(QStringLiteral("Quandrix"));
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QuandrixApp app;
@@ -252,9 +272,10 @@ int main(int argc, char** argv) {
     qtApp.installNativeEventFilter(&native);
     QuestionnaireUtils::RunQuestionnaire(framework::FolderItem(folder));
     qtApp.removeNativeEventFilter(&native);
-    for (int i = 0, n = readerCount.load(std::memory_order_acquire); i < n; ++i)
-        std::printf("reader %d %lld %lld\n", readerTimes[i].keycode, static_cast<long long>(readerTimes[i].time),
-                    static_cast<long long>(readerTimes[i].mainCpu));
+    for (auto [kind, times] : {std::pair{"reader", &readerTimes}, std::pair{"listen", &listenerTimes}})
+        for (int i = 0, n = times->count.load(std::memory_order_acquire); i < n; ++i)
+            std::printf("%s %d %lld %lld\n", kind, times->times[i].keycode,
+                        static_cast<long long>(times->times[i].time), static_cast<long long>(times->times[i].mainCpu));
     for (const NativeKeyTimes::Time& t : native.times)
         std::printf("native %d %lld %lld\n", t.keycode, static_cast<long long>(t.time), static_cast<long long>(t.cpu));
 
