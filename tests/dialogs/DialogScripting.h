@@ -1,0 +1,56 @@
+#pragma once
+
+// Gestures the dialog tests make as a person would (a click into a list cell, a
+// condition added through a condition list's "+"), and what a run window shows
+// of an item.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "framework/ChooserSeam.h"
+#include "framework/Listbox.h"
+#include "framework/TestSeams.h"
+#include "runtime/wndQuestionnaire.h"
+#include "settings_dialogs/ConditionList.h"
+#include "support/WindowDriver.h"
+
+namespace dialogtest {
+
+// A click of the left button into the middle of a list cell.
+inline void ClickCell(QTreeWidget* list, int row, int column) {
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid()) << "row " << row << " column " << column << " is not on screen";
+    const QPoint at = cell.center();
+    const QPoint global = list->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+}
+
+// Adds a condition with the dialog's "+", types its title and value and picks
+// its operator (op, as "<=") from the cell's menu.
+inline void AddCondition(testsupport::WindowDriver& d, const QString& list, const QString& title, const QString& op,
+                         const QString& value) {
+    auto* conditions = d.Window().Get<framework::Listbox>(list);
+    d.Push(QStringLiteral("btnAdd"));
+    const int row = conditions->ListCount() - 1;
+    d.EditCell(list, row, 0, title).EditCell(list, row, 2, value);
+    for (const QString& caption : ConditionList::OperatorCaptions())
+        if (caption.section(QLatin1Char(' '), 0, 0) == op) framework::TestChooser().QueuePopupChoice(caption);
+    ClickCell(conditions, row, 1);
+}
+
+// Item item (from 0) of the page has controls: its conditions let it in.
+inline bool Included(const wndQuestionnaire& run, int item) {
+    return run.ItemRangeStarts[item + 1] > run.ItemRangeStarts[item];
+}
+// The first control of item item is visible.
+inline bool Visible(const wndQuestionnaire& run, int item) {
+    return run.ControlAt(run.ItemRangeStarts[item])->Visible();
+}
+
+} // namespace dialogtest
