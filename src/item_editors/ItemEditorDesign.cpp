@@ -56,6 +56,14 @@ QList<framework::ControlRecord> ColumnTitle(const QRect& field) {
     };
 }
 
+QList<framework::ControlRecord> OptionButtons(int top) {
+    using namespace framework;
+    return {
+        Button(QStringLiteral("btnAdd"), {114, top, 80, 20}, QStringLiteral("Add")),
+        Button(QStringLiteral("btnDelete"), {206, top, 80, 20}, QStringLiteral("Delete")),
+    };
+}
+
 QList<framework::ControlRecord> Question(const QRect& area, const QString& text) {
     using namespace framework;
     return {

@@ -40,6 +40,10 @@ QList<framework::ControlRecord> ColumnTitle(const QRect& field = {117, 14, 263, 
 // starting with text.
 QList<framework::ControlRecord> Question(const QRect& area = {116, 51, 264, 84}, const QString& text = QString());
 
+// The buttons of an option list: btnAdd ("Add") and btnDelete ("Delete"), 80 by
+// 20 pixels side by side below the list, with their tops at top.
+QList<framework::ControlRecord> OptionButtons(int top);
+
 // The enabling timer: repeating every 100 ms from the window's creation.
 // "ButtonPrimer" in most editors, "tmrEnabler" in the picture and video editors.
 framework::ControlRecord EnablingTimer(const QString& name = QStringLiteral("ButtonPrimer"));

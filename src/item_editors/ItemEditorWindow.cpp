@@ -23,6 +23,11 @@ void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {
     timer->Action = std::move(rule);
 }
 
+void ItemEditorWindow::RemoveSelectedRow(framework::Listbox& list) {
+    const int row = list.ListIndex();
+    if (row >= 0) list.RemoveRow(row);
+}
+
 QString ItemEditorWindow::NextOptionNumber(const framework::Listbox& list, int column) {
     qint64 largest = 0;
     for (int row = 0; row < list.ListCount(); ++row)

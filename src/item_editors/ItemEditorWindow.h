@@ -28,6 +28,8 @@ public:
     // that deleting a row and adding one never repeats a number; "1" for an
     // empty list.
     static QString NextOptionNumber(const framework::Listbox& list, int column);
+    // An option list's Delete: removes the selected row, if any.
+    static void RemoveSelectedRow(framework::Listbox& list);
 
 protected:
     // Runs rule at every tick of the window's enabling timer, "ButtonPrimer" or

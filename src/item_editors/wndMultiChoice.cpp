@@ -16,10 +16,7 @@ framework::WindowDesign wndMultiChoice::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::MultipleChoice, kWidth, kHeight);
     d.controls = ItemEditorDesign::SaveAndCancel(kWidth, 355);
-    d.controls += {
-        Button(QStringLiteral("btnAdd"), {114, 313, 80, 20}, QStringLiteral("Add")),
-        Button(QStringLiteral("btnDelete"), {206, 313, 80, 20}, QStringLiteral("Delete")),
-    };
+    d.controls += ItemEditorDesign::OptionButtons(313);
     d.controls += ItemEditorDesign::ColumnTitle();
     d.controls += ItemEditorDesign::Question();
     d.controls += {
@@ -51,10 +48,7 @@ void wndMultiChoice::btnAdd_Action() {
     lstOptions->AddCells({QStringLiteral("Untitled"), value});
 }
 
-void wndMultiChoice::btnDelete_Action() {
-    const int row = lstOptions->ListIndex();
-    if (row >= 0) lstOptions->RemoveRow(row);
-}
+void wndMultiChoice::btnDelete_Action() { RemoveSelectedRow(*lstOptions); }
 
 void wndMultiChoice::ButtonPrimer_Action() {
     btnDelete->SetEnabled(lstOptions->ListIndex() >= 0);

@@ -19,10 +19,7 @@ framework::WindowDesign wndPickAllThatApply::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickAllThatApply, kWidth, kHeight);
     d.controls = ItemEditorDesign::SaveAndCancel(kWidth, 391);
-    d.controls += {
-        Button(QStringLiteral("btnAdd"), {114, 313, 80, 20}, QStringLiteral("Add")),
-        Button(QStringLiteral("btnDelete"), {206, 313, 80, 20}, QStringLiteral("Delete")),
-    };
+    d.controls += ItemEditorDesign::OptionButtons(313);
     // The column title comes before the list, so that filling the window shows
     // the stored Base cells as they are.
     d.controls += ItemEditorDesign::ColumnTitle();
@@ -65,10 +62,7 @@ void wndPickAllThatApply::btnAdd_Action() {
     lstOptions->AddCells({Base(), extension, kNewItemText, QString()});
 }
 
-void wndPickAllThatApply::btnDelete_Action() {
-    const int row = lstOptions->ListIndex();
-    if (row >= 0) lstOptions->RemoveRow(row);
-}
+void wndPickAllThatApply::btnDelete_Action() { RemoveSelectedRow(*lstOptions); }
 
 void wndPickAllThatApply::edtColumnName_TextChange() { UpdateColumnTitle(); }
 
