@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "DialogScripting.h"
 #include "ProgramFixture.h"
 #include "document/DictionaryUtils.h"
 #include "document/DocumentHooks.h"
@@ -36,6 +37,7 @@
 using framework::DictionaryPtr;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+using dialogtest::ClickCell;
 
 namespace {
 
@@ -55,17 +57,6 @@ QList<QStringList> Rows(const QTreeWidget* list) {
     for (int r = 0; r < list->topLevelItemCount(); ++r)
         rows.append({list->topLevelItem(r)->text(0), list->topLevelItem(r)->text(1)});
     return rows;
-}
-
-// A click on a cell, as the mouse gives it.
-void ClickCell(QTreeWidget* list, int row, int column) {
-    const QRect cell = list->visualRect(list->model()->index(row, column));
-    const QPointF at = cell.topLeft() + QPoint(3, 2);
-    const QPointF global = list->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &release);
 }
 
 // A press on a widget and its release elsewhere.
