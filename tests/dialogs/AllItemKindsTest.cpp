@@ -11,7 +11,7 @@
 #include <QKeyEvent>
 #include <memory>
 
-#include "ProgramFixture.h"
+#include "ItemEditorFixture.h"
 #include "document/ItemKinds.h"
 #include "document/MediaUtils.h"
 #include "document/qItem.h"
@@ -36,6 +36,7 @@ using framework::TestChooser;
 using framework::TestMedia;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+using namespace itemeditortest;
 
 namespace {
 
@@ -89,7 +90,6 @@ protected:
         return out;
     }
 
-    static void Tick() { framework::TestClock().AdvanceMilliseconds(100); }
 };
 
 // What a page of the run shows: labels' texts, pictures' sizes and clips' names.
@@ -141,16 +141,7 @@ TEST_F(AllItemKinds, EveryKindMadeInItsEditorIsSavedReopenedAndAnsweredInARun) {
         Tick();
         d.Push("btnOK");
     });
-    Create(0, QStringLiteral("Multiple-Choice Question"), [](WindowDriver& d) {
-        d.Type("edtColumnName", QStringLiteral("format")).Type("edtQuestion", QStringLiteral("How do you read?"));
-        d.Push("btnAdd");
-        d.Push("btnAdd");
-        d.EditCell("lstOptions", 0, 0, QStringLiteral("Paper"));
-        d.EditCell("lstOptions", 1, 0, QStringLiteral("Screen"));
-        d.EditCell("lstOptions", 1, 1, QStringLiteral("screen"));
-        Tick();
-        d.Push("btnOK");
-    });
+    Create(0, QStringLiteral("Multiple-Choice Question"), FillReadingFormatQuestion);
     Create(0, QStringLiteral("Pick All That Apply Question"), [](WindowDriver& d) {
         d.Type("edtColumnName", QStringLiteral("genre"));
         d.Push("btnAdd");

@@ -9,7 +9,7 @@
 #include <QFont>
 #include <memory>
 
-#include "ProgramFixture.h"
+#include "ItemEditorFixture.h"
 #include "document/ItemKinds.h"
 #include "document/qItem.h"
 #include "framework/CheckBox.h"
@@ -33,32 +33,18 @@
 using framework::DictionaryPtr;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+using namespace itemeditortest;
 
 namespace {
 
-const QString kCell = QString(QChar(4));
-const QString kRow = QString(QChar(5));
-
-QString Table(const QList<QStringList>& rows) {
-    QStringList out;
-    for (const QStringList& row : rows) out.append(row.join(kCell));
-    return out.join(kRow);
-}
-
 // The program with a document of one section in a folder of its own.
-class ItemEditorsA : public dialogtest::ProgramTest {
+class ItemEditorsA : public ItemEditorTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        ItemEditorTest::SetUp();
         QDir(Root().Path()).mkpath(QStringLiteral("Survey/Images"));
-        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
         doc->Settings->SetValue(QStringLiteral("ForwardEnabledOnCompletion"), QStringLiteral("FALSE"));
         doc->Dirty = false;
-        framework::TestMessages().ClearRecorded();
-    }
-    void TearDown() override {
-        RuntimeHooks::Reset();
-        ProgramTest::TearDown();
     }
 
     // A new item of kind made in its editor with script; nullptr when not saved.
@@ -95,18 +81,7 @@ protected:
         });
         QuestionnaireUtils::TestQuestionnaire(*doc, 0);
     }
-    QByteArray TestData() const {
-        const framework::FolderItem folder = doc->location.Child(QStringLiteral("Test Data"));
-        const QStringList files = Names(folder);
-        return files.size() == 1 ? ReadBytes(folder.Child(files[0])) : QByteArray("<none>");
-    }
 
-    static void Tick() { framework::TestClock().AdvanceMilliseconds(100); }
-    template <class T>
-    static T* Get(WindowDriver& d, const char* name) {
-        return d.Window().Get<T>(QString::fromLatin1(name));
-    }
-    static bool Enabled(WindowDriver& d, const char* name) { return Get<framework::PushButton>(d, name)->Enabled(); }
     static QList<QStringList> Rows(WindowDriver& d) {
         auto* list = Get<framework::Listbox>(d, "lstOptions");
         QList<QStringList> rows;
@@ -523,17 +498,7 @@ TEST_F(ItemEditorsA, ItemsMadeInTheEditorsShowInATestRunAndRecordTheirAnswers) {
         d.Choose("popMode", QStringLiteral("Bold"));
         d.Push("btnOK");
     }));
-    ASSERT_TRUE(Create(QStringLiteral("Multiple-Choice Question"), [](WindowDriver& d) {
-        d.Type("edtColumnName", QStringLiteral("format"));
-        d.Type("edtQuestion", QStringLiteral("How do you read?"));
-        d.Push("btnAdd");
-        d.Push("btnAdd");
-        d.EditCell("lstOptions", 0, 0, QStringLiteral("Paper"));
-        d.EditCell("lstOptions", 1, 0, QStringLiteral("Screen"));
-        d.EditCell("lstOptions", 1, 1, QStringLiteral("screen"));
-        Tick();
-        d.Push("btnOK");
-    }));
+    ASSERT_TRUE(Create(QStringLiteral("Multiple-Choice Question"), FillReadingFormatQuestion));
     ASSERT_TRUE(Create(QStringLiteral("Pick All That Apply Question"), [](WindowDriver& d) {
         d.Type("edtColumnName", QStringLiteral("genre"));
         d.Push("btnAdd");

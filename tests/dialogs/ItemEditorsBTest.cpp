@@ -14,7 +14,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
-#include "ProgramFixture.h"
+#include "ItemEditorFixture.h"
 #include "document/ItemKinds.h"
 #include "document/qItem.h"
 #include "framework/CheckBox.h"
@@ -37,23 +37,15 @@
 using framework::DictionaryPtr;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+using namespace itemeditortest;
 
 namespace {
 
-const QString kCell = QString(QChar(4));
-const QString kRow = QString(QChar(5));
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
-class ItemEditorsB : public dialogtest::ProgramTest {
+class ItemEditorsB : public ItemEditorTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        QDir(Root().Path()).mkpath(QStringLiteral("Survey"));
-        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
-        doc->Dirty = false;
-        framework::TestMessages().ClearRecorded();
-    }
 
     // A new item of kind made in its editor under script; nullptr when not saved.
     std::shared_ptr<qItem> Create(const QString& kind, const QString& editor, std::function<void(WindowDriver&)> script) {
@@ -73,12 +65,6 @@ protected:
         return item;
     }
 
-    static void Tick() { framework::TestClock().AdvanceMilliseconds(100); }
-    template <class T>
-    static T* Get(WindowDriver& d, const char* name) {
-        return d.Window().Get<T>(QString::fromLatin1(name));
-    }
-    static bool Enabled(WindowDriver& d, const char* name) { return d.Window().Find(QString::fromLatin1(name))->Enabled(); }
     static QColor TextColorOf(WindowDriver& d, const char* name) {
         return Get<framework::TextField>(d, name)->palette().color(QPalette::Text);
     }
@@ -88,13 +74,6 @@ protected:
         QStringList out;
         for (int i = 0; i < d.Count(); ++i) out << d.Key(i) + "=" + d.ValueAt(i);
         return out;
-    }
-
-    // The session file of the test runs, or "<none>".
-    QByteArray TestData() const {
-        const framework::FolderItem folder = doc->location.Child(QStringLiteral("Test Data"));
-        const QStringList files = Names(folder);
-        return files.size() == 1 ? ReadBytes(folder.Child(files[0])) : QByteArray("<none>");
     }
 
     // Runs the section as a test, the participant's part scripted.

@@ -12,7 +12,7 @@
 #include <QImage>
 #include <memory>
 
-#include "ProgramFixture.h"
+#include "ItemEditorFixture.h"
 #include "document/DialogState.h"
 #include "document/MediaUtils.h"
 #include "document/qItem.h"
@@ -42,6 +42,7 @@ using framework::TestChooser;
 using framework::TestMedia;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+using namespace itemeditortest;
 
 namespace {
 
@@ -49,23 +50,13 @@ const QString kPicture = QStringLiteral("Picture");
 const QString kVideo = QStringLiteral("Video");
 const QString kPickImage = QStringLiteral("Pick Image Question");
 
-QString Table(const QList<QStringList>& rows) {
-    QStringList out;
-    for (const QStringList& row : rows) out.append(row.join(QChar(4)));
-    return out.join(QChar(5));
-}
-
 // The program with a document of one section in a folder "Survey"; the pictures
 // and clips the author chooses lie in a folder "chosen" beside it.
-class ItemEditorsC : public dialogtest::ProgramTest {
+class ItemEditorsC : public ItemEditorTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        QDir(Root().Path()).mkpath(QStringLiteral("Survey"));
+        ItemEditorTest::SetUp();
         QDir(Root().Path()).mkpath(QStringLiteral("chosen"));
-        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
-        doc->Dirty = false;
-        framework::TestMessages().ClearRecorded();
     }
 
     FolderItem Images() const { return doc->location.Child(MediaUtils::kImages); }
@@ -123,12 +114,6 @@ protected:
     }
 
     const DictionaryPtr& Settings() const { return item->GetSettings(); }
-    static void Tick() { framework::TestClock().AdvanceMilliseconds(100); }
-    template <class T>
-    static T* Get(WindowDriver& d, const char* name) {
-        return d.Window().Get<T>(QString::fromLatin1(name));
-    }
-    static bool Enabled(WindowDriver& d, const char* name) { return d.Window().Find(QString::fromLatin1(name))->Enabled(); }
 
     std::shared_ptr<qItem> item;
 };

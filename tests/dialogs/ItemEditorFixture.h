@@ -1,0 +1,81 @@
+#pragma once
+
+// What the item editor tests share: table text, the enabling timers' tick on the
+// virtual clock, a scripted editor's controls, an editor filled in as an author
+// would, and the program with a document of one section in a folder "Survey".
+
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "ProgramFixture.h"
+#include "framework/Control.h"
+#include "framework/TestSeams.h"
+#include "framework/Window.h"
+#include "runtime/RuntimeHooks.h"
+#include "support/WindowDriver.h"
+
+namespace itemeditortest {
+
+// Table text: cells are separated by chr(4), rows by chr(5).
+inline const QString kCell = QString(QChar(4));
+inline const QString kRow = QString(QChar(5));
+
+inline QString Table(const QList<QStringList>& rows) {
+    QStringList out;
+    for (const QStringList& row : rows) out.append(row.join(kCell));
+    return out.join(kRow);
+}
+
+// One period of the editors' enabling timers.
+inline void Tick() { framework::TestClock().AdvanceMilliseconds(100); }
+
+template <class T>
+T* Get(testsupport::WindowDriver& d, const char* name) {
+    return d.Window().Get<T>(QString::fromLatin1(name));
+}
+inline bool Enabled(testsupport::WindowDriver& d, const char* name) {
+    return Get<framework::Control>(d, name)->Enabled();
+}
+
+// The multiple-choice editor filled in and saved: column "format", question
+// "How do you read?", options Paper (value 1) and Screen (value "screen").
+inline void FillReadingFormatQuestion(testsupport::WindowDriver& d) {
+    d.Type("edtColumnName", QStringLiteral("format"));
+    d.Type("edtQuestion", QStringLiteral("How do you read?"));
+    d.Push("btnAdd");
+    d.Push("btnAdd");
+    d.EditCell("lstOptions", 0, 0, QStringLiteral("Paper"));
+    d.EditCell("lstOptions", 1, 0, QStringLiteral("Screen"));
+    d.EditCell("lstOptions", 1, 1, QStringLiteral("screen"));
+    Tick();
+    d.Push("btnOK");
+}
+
+// The program with a document of one section in a folder "Survey" of its own,
+// unchanged, and no message recorded yet; the runs' session file.
+class ItemEditorTest : public dialogtest::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        QDir(Root().Path()).mkpath(QStringLiteral("Survey"));
+        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
+        doc->Dirty = false;
+        framework::TestMessages().ClearRecorded();
+    }
+    void TearDown() override {
+        RuntimeHooks::Reset();
+        ProgramTest::TearDown();
+    }
+
+    // The session file of the test runs, or "<none>".
+    QByteArray TestData() const {
+        const framework::FolderItem folder = doc->location.Child(QStringLiteral("Test Data"));
+        const QStringList files = Names(folder);
+        return files.size() == 1 ? ReadBytes(folder.Child(files[0])) : QByteArray("<none>");
+    }
+};
+
+} // namespace itemeditortest
