@@ -13,8 +13,8 @@
 #include "framework/MenuItem.h"
 #include "framework/TimerControl.h"
 #include "shell/DocumentMenuItem.h"
-#include "shell/EditorStandIn.h"
 #include "shell/QuandrixApp.h"
+#include "shell/wndSaveChanges.h"
 
 const QString wndOverview::kClassName = QStringLiteral("wndOverview");
 

@@ -19,7 +19,6 @@
 #include "framework/WindowUtils.h"
 #include "runtime/RuntimeHooks.h"
 #include "shell/DocumentMenuItem.h"
-#include "shell/EditorStandIn.h"
 #include "shell/MenuMain.h"
 #include "shell/wndQuickTime.h"
 
@@ -36,6 +35,7 @@ QuandrixApp* theApp = nullptr;
 
 const QString kFormFile = QStringLiteral("form.qdx");
 const QString kDocumentMenuItem = QStringLiteral("DocumentMenuItem");
+const QString kEditorNotAvailable = QStringLiteral("The questionnaire editor is not available.");
 
 // The item names the application binds a handler to.
 const QStringList kApplicationCommands = {
@@ -434,9 +434,14 @@ void QuandrixApp::CloseEditorWindow(QuestionnaireEditor* window) {
 }
 
 QuestionnaireEditor* QuandrixApp::OpenEditorWindow(const std::function<void(QuestionnaireEditor&)>& fill) {
-    std::unique_ptr<QuestionnaireEditor> made =
-        CreateEditorWindow ? CreateEditorWindow() : std::make_unique<EditorStandIn>();
-    if (!made) return nullptr;
+    std::unique_ptr<QuestionnaireEditor> made;
+    if (CreateEditorWindow) made = CreateEditorWindow();
+    if (!made) {
+        // A program put together without its editor: the author learns why
+        // nothing opens, and the request goes no further.
+        WindowUtils::ErrorMsg(QStringLiteral("Error"), kEditorNotAvailable);
+        return nullptr;
+    }
     QuestionnaireEditor* window = made.get();
     ownedEditors_.push_back(std::move(made));
     editors_.prepend(window);

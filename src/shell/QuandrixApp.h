@@ -177,7 +177,9 @@ public:
     // sessions when completedOnly), or the note that there is none.
     std::function<void(const framework::FolderItem& folder, const QString& name, bool completedOnly)> ViewData;
     // Makes a new editor window, not yet given a document; the application owns
-    // it from then until it closes. Empty: the application makes an EditorStandIn.
+    // it from then until it closes. Empty, or making none: a request that needs
+    // an editor shows the error "The questionnaire editor is not available." and
+    // opens nothing.
     std::function<std::unique_ptr<QuestionnaireEditor>()> CreateEditorWindow;
 
     // The open editor windows, the frontmost first (the application owns them).

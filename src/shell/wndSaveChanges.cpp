@@ -1,5 +1,6 @@
 #include "shell/wndSaveChanges.h"
 
+#include "framework/MessageSeam.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -57,3 +58,14 @@ void wndSaveChanges::Choose(const QString& caption) {
 void wndSaveChanges::btnSave_Action() { Choose(QStringLiteral("Save")); }
 void wndSaveChanges::btnCancel_Action() { Choose(QStringLiteral("Cancel")); }
 void wndSaveChanges::btnDiscard_Action() { Choose(QStringLiteral("Don't Save")); }
+
+QString SaveChangesQuestion(const QString& windowTitle) {
+    framework::MessageRequest request;
+    request.kind = framework::MessageKind::SaveChanges;
+    request.title = QStringLiteral("Save Changes?");
+    request.message = QStringLiteral("Do you want to save the changes to ") + windowTitle + QStringLiteral("?");
+    request.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    request.defaultButton = 0;
+    request.cancelButton = 1;
+    return framework::MessageSeam::Get().Ask(request);
+}

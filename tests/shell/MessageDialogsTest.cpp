@@ -18,7 +18,6 @@
 #include "framework/TestSeams.h"
 #include "framework/WindowUtils.h"
 #include "shell/DesignedMessages.h"
-#include "shell/EditorStandIn.h"
 #include "shell/Pictures.h"
 #include "shell/dlgConfirmation.h"
 #include "shell/dlgError.h"

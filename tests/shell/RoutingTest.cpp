@@ -1,4 +1,6 @@
 #include <QFile>
+#include <functional>
+#include <memory>
 
 #include "framework/MessageSeam.h"
 #include "framework/TestSeams.h"
@@ -155,34 +157,44 @@ TEST_F(ShellTest, AFileThatIsNoQuestionnaireGetsTheCannotOpenNote) {
     EXPECT_TRUE(app().EditorWindows().isEmpty());
 }
 
-// ---- the editor windows the application makes itself ------------------------------
+// ---- the editor windows -------------------------------------------------------------
 
-TEST_F(ShellTest, WithoutAnEditorFactoryTheApplicationOwnsStandInEditors) {
-    app().CreateEditorWindow = nullptr;
+TEST_F(ShellTest, WithoutAnEditorNewAndOpenTellTheAuthorAndOpenNothing) {
     const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc"));
+    const std::function<std::unique_ptr<QuestionnaireEditor>()> factories[] = {
+        nullptr, [] { return std::unique_ptr<QuestionnaireEditor>(); }};
+    app().NewDocument();  // the launcher
+    ASSERT_EQ(TakeLog(), QStringList{"launcher"});
+    for (const auto& factory : factories) {
+        SCOPED_TRACE(factory ? "a factory that makes none" : "no factory");
+        app().CreateEditorWindow = factory;
 
+        app().NewDocument();
+        app().OpenDocument(doc);
+
+        EXPECT_TRUE(app().EditorWindows().isEmpty());
+        EXPECT_TRUE(app().DocumentsMenu.isEmpty());
+        QStringList expected(2, QStringLiteral("Error | The questionnaire editor is not available."));
+        EXPECT_EQ(TakeMessages(), expected);
+        EXPECT_TRUE(TakeLog().isEmpty());
+    }
+    // Nothing was left in the temporary folder either.
+    EXPECT_TRUE(Names(Temp()).isEmpty());
+}
+
+TEST_F(ShellTest, OpenEditorsAreClosedWhenTheApplicationEnds) {
+    const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc"));
     app().NewDocument();  // the launcher
     app().NewDocument();
     app().OpenDocument(doc);
-    app().OpenDocument(doc.Child(QStringLiteral("form.qdx")));
+    const FolderItem untitled = app().EditorWindows()[1]->DocumentFolder();
+    ASSERT_TRUE(untitled.Exists());
+    TakeLog();
 
-    ASSERT_EQ(EditorTitles(), (QStringList{"Doc", "Untitled Questionnaire"}));
-    auto* opened = dynamic_cast<EditorStandIn*>(app().EditorWindows()[0]);
-    auto* untitled = dynamic_cast<EditorStandIn*>(app().EditorWindows()[1]);
-    ASSERT_NE(opened, nullptr);
-    ASSERT_NE(untitled, nullptr);
-    EXPECT_EQ(opened->ShowCount, 2);
-    ASSERT_TRUE(opened->MyDoc);
-    EXPECT_EQ(opened->MyDoc->location, doc);
-    ASSERT_TRUE(untitled->MyDoc);
-    EXPECT_TRUE(untitled->MyDoc->IsTempFolder());
-    const FolderItem untitledFolder = untitled->MyDoc->location;
-    EXPECT_TRUE(untitledFolder.Exists());
-
-    // Closing lets go of the documents: the never-saved one goes with its folder,
-    // the opened one stays where it is.
+    // The never-saved document goes with its folder, the opened one stays where it is.
     app_.reset();
-    EXPECT_FALSE(untitledFolder.Exists());
+    EXPECT_EQ(TakeLog(), (QStringList{"close Doc", "close Untitled Questionnaire"}));
+    EXPECT_FALSE(untitled.Exists());
     EXPECT_TRUE(doc.Child(QStringLiteral("form.qdx")).Exists());
 }
 

@@ -3,7 +3,7 @@
 // A fixture for the application object: a fresh folder per test (also the
 // temporary folder, where new documents live), a folder that stands for the one
 // holding the program, and a QuandrixApp whose runtime start window, launcher and
-// editor windows write what happens to them into one log.
+// editor windows (LoggingEditor) write what happens to them into one log.
 
 #include <QDir>
 #include <QStringList>
@@ -12,35 +12,10 @@
 #include "app/Install.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
-#include "shell/EditorStandIn.h"
+#include "shell/LoggingEditor.h"
 #include "shell/QuandrixApp.h"
 
 namespace shelltest {
-
-// An editor window that logs "new <title>", "load <title>", "show <title>" and "close <title>".
-class LoggingEditor : public EditorStandIn {
-public:
-    explicit LoggingEditor(QStringList& log) : log_(log) {}
-    void NewDoc() override {
-        EditorStandIn::NewDoc();
-        log_.append(QStringLiteral("new ") + Title());
-    }
-    void LoadDoc(const framework::FolderItem& folder) override {
-        EditorStandIn::LoadDoc(folder);
-        log_.append(QStringLiteral("load ") + Title());
-    }
-    void Show() override {
-        EditorStandIn::Show();
-        log_.append(QStringLiteral("show ") + Title());
-    }
-    void Close() override {
-        if (MyDoc) log_.append(QStringLiteral("close ") + Title());
-        EditorStandIn::Close();
-    }
-
-private:
-    QStringList& log_;
-};
 
 class ShellTest : public documenttest::DocumentFolderTest {
 protected:
