@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "framework/ControlEvents.h"
 #include "framework/RuntimeException.h"
@@ -171,11 +172,14 @@ void Listbox::EditCell(int row, int column) {
 void Listbox::CommitEdit() const {
     if (state() != QAbstractItemView::EditingState) return;
     auto* self = const_cast<Listbox*>(this);
-    QWidget* editor = self->indexWidget(self->currentIndex());
+    const QPersistentModelIndex index = self->currentIndex();
+    QPointer<QWidget> editor = self->indexWidget(index);
     if (editor == nullptr) return;
     ChangeByCode([&] {
         self->commitData(editor);
-        self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        // A handler of the change may have closed the editor or rebuilt the rows.
+        if (editor != nullptr && index.isValid() && self->indexWidget(index) == editor)
+            self->closeEditor(editor, QAbstractItemDelegate::NoHint);
     });
 }
 
