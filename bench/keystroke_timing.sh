@@ -11,7 +11,9 @@
 # the raw logs and the data files in; KEYS_BUILD=0 takes the helpers as they
 # were last built in the build folder (default 1: builds them first);
 # KEYS_STOP_TIMERS=1 stops the run window's timers while the keys come (to see
-# what their work costs the keys' times; they run otherwise). Installs with apt-get what it lacks: xvfb,
+# what their work costs the keys' times; they run otherwise); KEYS_LISTENER=0
+# keeps the program's key listener thread off (the main thread then stamps
+# every key), for comparison. Installs with apt-get what it lacks: xvfb,
 # libx11-dev, libxtst-dev (and python3 for the figures). Ends with status 0 when
 # every goal below is met.
 #

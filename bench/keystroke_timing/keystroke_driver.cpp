@@ -33,7 +33,9 @@
 //   data <path>      after the run: the session data file written
 //
 // With KEYS_STOP_TIMERS=1 in the environment the run window's timers are
-// stopped once the page stands (to measure what they cost the keys' times).
+// stopped once the page stands (to measure what they cost the keys' times);
+// with KEYS_LISTENER=0 the program's key listener thread finds no X display
+// (its second connection fails), so the main thread stamps every key.
 //
 // Exit status 0 when the run ended through its end key and wrote its data file.
 
@@ -195,6 +197,14 @@ extern "C" {
 struct xcb_connection_t;
 struct xcb_generic_event_t;
 using ReadEvent = xcb_generic_event_t* (*)(xcb_connection_t*);
+using Connect = xcb_connection_t* (*)(const char*, int*);
+
+xcb_connection_t* xcb_connect(const char* display, int* screen) {
+    static const Connect real = Real<Connect>("xcb_connect");
+    // Qt's own connection is made before qtConnection is set.
+    if (qtConnection.load() != nullptr && qgetenv("KEYS_LISTENER") == "0") return nullptr;
+    return real(display, screen);
+}
 
 xcb_generic_event_t* xcb_wait_for_event(xcb_connection_t* connection) {
     static const ReadEvent real = Real<ReadEvent>("xcb_wait_for_event");

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdlib>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <thread>
@@ -98,6 +100,13 @@ std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stam
         xcb_disconnect(connection);
         return nullptr;
     }
+    // The thread takes a processor the moment a press wakes it, ahead of any
+    // thread that is merely busy, where the system allows the program real-time
+    // scheduling (the lowest priority: it only reads the clock and waits again);
+    // where it does not, it runs as any other thread.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(state->thread.native_handle(), SCHED_FIFO, &priority);
     return std::unique_ptr<KeyListener>(new KeyListener(window, std::move(state)));
 }
 

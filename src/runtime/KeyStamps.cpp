@@ -1,6 +1,7 @@
 #include "runtime/KeyStamps.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstring>
 
 #include "framework/Clock.h"
@@ -36,8 +37,11 @@ qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
         const Press& press = presses_[(first_ + i) % kKept];
         // The server's time is 32 bits of milliseconds; the event may carry it widened.
         if (press.keycode != scanCode || press.serverTime != quint32(timestamp)) continue;
+        // Both are read after the press came: the earlier is the nearer (the
+        // listener's, unless it was kept from running).
         const qint64 listener = press.stamps[int(Source::Listener)];
-        const qint64 stamp = listener != 0 ? listener : press.stamps[int(Source::MainThread)];
+        const qint64 main = press.stamps[int(Source::MainThread)];
+        const qint64 stamp = listener == 0 ? main : main == 0 ? listener : std::min(listener, main);
         first_ = (first_ + i + 1) % kKept;
         count_ -= i + 1;
         return stamp;

@@ -15,8 +15,9 @@
 // it when the event comes to the main thread, before Qt turns it into a key
 // event. Both note the press by its key code and the server's time; the key
 // event that Qt then makes of the press carries the same two as its native
-// scan code and timestamp, and Take finds the note by them, the listener's
-// reading first. Platforms without X events (the offscreen one of the tests)
+// scan code and timestamp, and Take finds the note by them and gives the
+// earlier of its readings (the listener's, unless that thread was kept from
+// running). Platforms without X events (the offscreen one of the tests)
 // note nothing, and the key is then taken at the time it is handled.
 //
 // Note may be called from any thread; the rest is the main thread's.
@@ -31,7 +32,7 @@ public:
     void Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from = Source::MainThread);
 
     // The clock reading noted for the press that a key event with this native
-    // scan code and timestamp stands for (the listener's when it has one), or
+    // scan code and timestamp stands for (the earlier when both noted it), or
     // 0 when none was noted. That note is forgotten, and every earlier one with
     // it: key events come in the order of their presses, so an earlier press
     // that found no key event (a modifier, a key for another window) never will.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -68,7 +69,7 @@ TEST(KeyStampsTest, KeyEventsFindTheirPressesInOrder) {
     }
 }
 
-TEST(KeyStampsTest, TheListenersReadingIsPreferredWhicheverCameFirst) {
+TEST(KeyStampsTest, BothReadersNotesOfAPressJoinAndTheEarlierReadingIsTaken) {
     using Source = KeyStamps::Source;
     constexpr Source M = Source::MainThread, L = Source::Listener;
     struct Note {
@@ -85,6 +86,8 @@ TEST(KeyStampsTest, TheListenersReadingIsPreferredWhicheverCameFirst) {
     const std::vector<Case> cases = {
         {"listener first, then the main thread", {{38, 100, 1000, L}, {38, 100, 1300, M}}, {{38, 100, 1000}}, 0},
         {"main thread first, then the listener", {{38, 100, 1300, M}, {38, 100, 1000, L}}, {{38, 100, 1000}}, 0},
+        {"the listener kept from running reads later than the main thread", {{38, 100, 1300, M}, {38, 100, 1500, L}},
+         {{38, 100, 1300}}, 0},
         {"the listener alone (the main thread has not got the press yet)", {{38, 100, 1000, L}},
          {{38, 100, 1000}}, 0},
         {"the main thread alone (a press the listener did not get)", {{38, 100, 1300, M}}, {{38, 100, 1300}}, 0},
@@ -118,19 +121,27 @@ TEST(KeyStampsTest, TheListenersReadingIsPreferredWhicheverCameFirst) {
 }
 
 TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
-    // The listener thread notes while the main thread notes and takes.
+    // The listener thread notes presses, at most a few ahead of the main
+    // thread, while the main thread notes and takes them.
     KeyStamps stamps;
     constexpr quint32 kPresses = 20000;
+    std::atomic<quint32> taken{0};
     std::thread listener([&] {
-        for (quint32 i = 1; i <= kPresses; ++i) stamps.Note(8 + i % 200, i, qint64(i) * 10, KeyStamps::Source::Listener);
+        for (quint32 i = 1; i <= kPresses; ++i) {
+            while (i > taken.load() + 8) std::this_thread::yield();
+            stamps.Note(8 + i % 200, i, qint64(i) * 10, KeyStamps::Source::Listener);
+        }
     });
+    int wrong = 0;
     for (quint32 i = 1; i <= kPresses; ++i) {
         stamps.Note(8 + i % 200, i, qint64(i) * 10 + 5, KeyStamps::Source::MainThread);
         const qint64 stamp = stamps.Take(8 + i % 200, i);
         // Its own press's reading: the listener's, or the main thread's when that came first.
-        ASSERT_TRUE(stamp == qint64(i) * 10 || stamp == qint64(i) * 10 + 5) << i << " " << stamp;
+        wrong += stamp != qint64(i) * 10 && stamp != qint64(i) * 10 + 5;
+        taken.store(i);
     }
     listener.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
