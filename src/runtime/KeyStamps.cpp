@@ -9,6 +9,10 @@
 void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from) {
     const int reader = int(from);
     const std::lock_guard<std::mutex> lock(mutex_);
+    // A press older than one already taken finds no key event any more (a
+    // reader that fell behind); noted, it would only push out newer presses.
+    // The server's milliseconds wrap around, so the difference tells.
+    if (anyTaken_ && qint32(serverTime - lastTaken_) < 0) return;
     // The other reader's note of the same press: the first of that key and
     // time that this reader has not noted yet (the same key twice within a
     // millisecond is noted twice by each, in the same order).
@@ -44,6 +48,8 @@ qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
         const qint64 stamp = listener == 0 ? main : main == 0 ? listener : std::min(listener, main);
         first_ = (first_ + i + 1) % kKept;
         count_ -= i + 1;
+        anyTaken_ = true;
+        lastTaken_ = press.serverTime;
         return stamp;
     }
     return 0;

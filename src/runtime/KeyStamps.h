@@ -58,4 +58,7 @@ private:
     std::array<Press, kKept> presses_{};
     int first_ = 0;
     int count_ = 0;
+    // The server's time of the press taken last.
+    bool anyTaken_ = false;
+    quint32 lastTaken_ = 0;
 };

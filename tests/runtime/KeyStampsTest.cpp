@@ -109,15 +109,22 @@ TEST(KeyStampsTest, BothReadersNotesOfAPressJoinAndTheEarlierReadingIsTaken) {
         for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp), t.stamp) << t.scanCode;
         EXPECT_EQ(stamps.Count(), c.left);
     }
-    // A late note of the listener, after its press was taken, stays behind
-    // until the next key is taken, and is never given to it.
-    KeyStamps stamps;
-    stamps.Note(38, 100, 1300, M);
-    EXPECT_EQ(stamps.Take(38, 100), 1300);
-    stamps.Note(38, 100, 1000, L);
-    stamps.Note(56, 130, 1600, M);
-    EXPECT_EQ(stamps.Take(56, 130), 1600);
-    EXPECT_EQ(stamps.Count(), 0);
+    // Notes of a reader that fell behind, for presses older than one taken,
+    // are not kept (they would push newer presses out); one of the same
+    // millisecond may be a press still to come. The server's time wraps.
+    struct Late {
+        quint32 taken, late;
+        int kept;
+    };
+    for (const Late& c : std::vector<Late>{{100, 99, 0}, {100, 100, 1}, {100, 101, 1}, {5, 0xfffffff0u, 0},
+                                           {0xfffffff0u, 5, 1}}) {
+        SCOPED_TRACE(c.late);
+        KeyStamps stamps;
+        stamps.Note(38, c.taken, 1300, M);
+        EXPECT_EQ(stamps.Take(38, c.taken), 1300);
+        for (int i = 0; i < 40; ++i) stamps.Note(39, c.late, 1000 + i, L);
+        EXPECT_EQ(stamps.Count(), c.kept ? 32 : 0);
+    }
 }
 
 TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
