@@ -11,6 +11,13 @@
 ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design)
     : DialogWindow(ItemKinds::Of(kind).editorClass, design), itemKind_(kind) {
     btnOK_ = Get<framework::PushButton>(QStringLiteral("btnOK"));
+    // Save (also through Return) may come before the first tick, or within
+    // 100 ms of a change that leaves the item incomplete: the rule runs first,
+    // and nothing is stored while it keeps Save off.
+    btnOK_->Action = [this] {
+        if (!RunEnablingRule()) return;
+        btnOK_Action();
+    };
     // The editors' text areas wrap their lines and scroll only vertically.
     for (framework::Control* control : Controls())
         if (auto* area = dynamic_cast<framework::TextArea*>(control)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -21,6 +28,15 @@ void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {
     auto* timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("ButtonPrimer")));
     if (timer == nullptr) timer = Get<TimerControl>(QStringLiteral("tmrEnabler"));
     timer->Action = std::move(rule);
+}
+
+bool ItemEditorWindow::RunEnablingRule() {
+    using framework::TimerControl;
+    auto* timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("ButtonPrimer")));
+    if (timer == nullptr) timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("tmrEnabler")));
+    if (timer == nullptr || !timer->Action) return true;
+    timer->Action();
+    return btnOK_->Enabled();
 }
 
 void ItemEditorWindow::RemoveSelectedRow(framework::Listbox& list) {

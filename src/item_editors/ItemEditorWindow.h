@@ -16,7 +16,8 @@ class TimerControl;
 // (DialogWindow). An editor with an enabling timer (ItemEditorDesign::EnablingTimer)
 // gives its rule to OnEnablingTick; the rule sets Save, and whatever else
 // follows the data, from the controls' current values, stores nothing and shows
-// no message. Until the first tick the design's enabling holds.
+// no message. Until the first tick the design's enabling holds; Save runs the
+// rule first and stores nothing while the rule leaves Save off.
 class ItemEditorWindow : public DialogWindow {
 public:
     ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design);
@@ -39,6 +40,10 @@ protected:
     framework::PushButton* SaveButton() const { return btnOK_; }
 
 private:
+    // Runs the enabling timer's rule at once; false when it leaves Save off.
+    // True for an editor without a rule.
+    bool RunEnablingRule();
+
     ItemKindIndex itemKind_;
     framework::PushButton* btnOK_ = nullptr;
 };

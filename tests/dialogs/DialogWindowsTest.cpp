@@ -186,6 +186,7 @@ TEST_F(DialogWindows, AnItemIsCreatedInItsEditorAndItsConditionsDialogTakesTheEd
         EXPECT_EQ(d.Window().Get<framework::TextField>("edtColumnName")->Text(), QStringLiteral("Untitled 1"));
         d.Type("edtQuestion", QStringLiteral("Which?\rPick one."));
         d.Window().Get<framework::Listbox>("lstOptions")->AddCells({"1", "Yes"});
+        d.Window().Get<framework::Listbox>("lstOptions")->AddCells({"2", "No"});
         d.Push("btnOK");
     });
     auto item = std::make_shared<qItem>(section.get());
@@ -194,7 +195,7 @@ TEST_F(DialogWindows, AnItemIsCreatedInItsEditorAndItsConditionsDialogTakesTheEd
     EXPECT_EQ(s->Value("WindowTitle"), QStringLiteral("Multiple-Choice Question"));
     EXPECT_EQ(s->Value("QuestionText"), QStringLiteral("Which?\\nPick one."));
     EXPECT_EQ(s->Value("RecordResponse"), QStringLiteral("TRUE"));
-    EXPECT_EQ(s->Value("Options"), QStringLiteral("1") + QChar(4) + "Yes");
+    EXPECT_EQ(s->Value("Options"), QStringLiteral("1") + QChar(4) + "Yes" + QChar(5) + "2" + QChar(4) + "No");
     EXPECT_TRUE(item->RecordResponse);
     EXPECT_TRUE(doc->Dirty);
 
@@ -243,6 +244,11 @@ TEST_F(DialogWindows, OnlyTheQuestionEditorsRecordAResponse) {
                 d.Check("chkLoadFileByName", true).Type("edtFileName", QStringLiteral("clip"));
                 framework::TestClock().AdvanceMilliseconds(100);
             }
+            // The question editors save only a complete item.
+            if (auto* question = dynamic_cast<framework::TextArea*>(d.Window().Find(QStringLiteral("edtQuestion"))))
+                question->SetText(QStringLiteral("Which?"));
+            if (auto* options = dynamic_cast<framework::Listbox*>(d.Window().Find(QStringLiteral("lstOptions"))))
+                for (const char* option : {"1", "2"}) options->AddCells({QString::fromLatin1(option), QString::fromLatin1(option)});
             d.PressReturn();
         });
         auto item = std::make_shared<qItem>(section.get());
@@ -300,6 +306,7 @@ TEST_F(DialogWindows, TheRangeEditorsNumberFieldsTravelAsTextFields) {
     ScriptWindow(QStringLiteral("wndRange"), [](WindowDriver& d) {
         EXPECT_NE(dynamic_cast<IntegerField*>(d.Window().Find(QStringLiteral("edtValueMin"))), nullptr);
         d.Type("edtValueMin", QStringLiteral("-3")).Type("edtValueMax", QString());
+        d.Type("edtQuestion", QStringLiteral("How much?"));
         d.Push("btnOK");
     });
     auto item = std::make_shared<qItem>(section.get());

@@ -320,6 +320,39 @@ TEST_F(ItemEditorsB, SaveWaitsForTheFirstTickAndThenFollowsEachWindowsRule) {
     }
 }
 
+TEST_F(ItemEditorsB, ReturnBeforeTheRuleHasRunStoresNothingIncomplete) {
+    // Save is on in the design and the rule runs only every 100 ms: a Return at
+    // once, or right after the column title was cleared, must not store the item.
+    for (const char* editor :
+         {"wndKeystroke", "wndTextResponse", "wndRange", "wndMultiChoice", "wndPickAllThatApply", "wndPickImage"}) {
+        SCOPED_TRACE(editor);
+        const DictionaryPtr settings = framework::NewDictionary();
+        settings->SetValue(QStringLiteral("ColumnName"), QStringLiteral("c"));
+        ScriptWindow(editor, [](WindowDriver& d) {
+            d.PressReturn();
+            EXPECT_TRUE(d.Window().isVisible());
+            d.Push("btnDiscard");
+        });
+        EXPECT_FALSE(RunSettingsDialog(QString::fromLatin1(editor), settings, doc.get()));
+        EXPECT_EQ(settings->Count(), 1);
+    }
+    const DictionaryPtr settings = framework::NewDictionary();
+    ScriptWindow(QStringLiteral("wndTextResponse"), [](WindowDriver& d) {
+        d.Type("edtColumnName", QStringLiteral("mood"));
+        d.Type("edtQuestion", QStringLiteral("How are you?"));
+        Tick();
+        EXPECT_TRUE(Enabled(d, "btnOK"));
+        d.Type("edtColumnName", QString());
+        d.PressReturn();
+        EXPECT_TRUE(d.Window().isVisible());
+        d.Type("edtColumnName", QStringLiteral("mood"));
+        Tick();
+        d.PressReturn();
+    });
+    EXPECT_TRUE(RunSettingsDialog(QStringLiteral("wndTextResponse"), settings, doc.get()));
+    EXPECT_EQ(settings->Value(QStringLiteral("ColumnName")), QStringLiteral("mood"));
+}
+
 TEST_F(ItemEditorsB, TheRangeEditorFollowsTheSpanOfItsScale) {
     struct Case {
         const char* min;

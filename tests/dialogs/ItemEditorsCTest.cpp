@@ -612,8 +612,10 @@ TEST_F(ItemEditorsC, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAdd
     Stored(kPickImage, testsupport::Dict({{"Options", ""}}));
     const std::shared_ptr<qItem> copy = item;
     copy->GetSettings()->SetValue("Options", options);
-    Stored(kPickImage, testsupport::Dict({{"Options", ""}}));
-    Settings()->SetValue("Options", options);
+    // Two rows of its own stay, so that the item may be saved.
+    const QString own = Table({{"a.jpg", "3", ""}, {"b.jpg", "4", ""}});
+    Stored(kPickImage, testsupport::Dict({{"Options", ""}, {"QuestionText", "Which?"}}));
+    Settings()->SetValue("Options", options + kRow + own);
     const FolderItem text = Chosen("list.png");
     WriteBytes(text, "no picture");
     TestChooser().QueueOpenFile(text);
@@ -627,7 +629,7 @@ TEST_F(ItemEditorsC, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAdd
     }));
     EXPECT_EQ(TakeMessages(), QStringList({"Cannot acquire asset: list.png | MediaUtils AcquireAsset",
                                            "Exception | wndPickImage.btnAdd.Action"}));
-    EXPECT_EQ(Settings()->Value("Options"), QString());
+    EXPECT_EQ(Settings()->Value("Options"), own);
     EXPECT_TRUE(shared.Exists()); // the other item still shows it
 }
 
