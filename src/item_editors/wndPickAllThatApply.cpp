@@ -1,5 +1,7 @@
 #include "item_editors/wndPickAllThatApply.h"
 
+#include <QSet>
+
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
 #include "framework/TextArea.h"
@@ -71,8 +73,21 @@ void wndPickAllThatApply::UpdateColumnTitle() {
     for (int row = 0; row < lstOptions->ListCount(); ++row) lstOptions->SetCell(row, kBase, base);
 }
 
+bool wndPickAllThatApply::ExtensionsDistinct() const {
+    // Each box records into the column of its base and extension; column names
+    // match without regard to case, so two boxes with one extension would record
+    // into one column and one answer would be lost.
+    QSet<QString> seen;
+    for (int row = 0; row < lstOptions->ListCount(); ++row) {
+        const QString extension = lstOptions->Cell(row, kExtended).toCaseFolded();
+        if (seen.contains(extension)) return false;
+        seen.insert(extension);
+    }
+    return true;
+}
+
 void wndPickAllThatApply::ButtonPrimer_Action() {
     btnDelete->SetEnabled(lstOptions->ListIndex() >= 0);
     SaveButton()->SetEnabled(!edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty()
-                             && lstOptions->ListCount() >= 1);
+                             && lstOptions->ListCount() >= 1 && ExtensionsDistinct());
 }

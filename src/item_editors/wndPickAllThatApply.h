@@ -39,6 +39,8 @@ public:
 
 private:
     QString Base() const;
+    // True while no two options share an extension (compared without regard to case).
+    bool ExtensionsDistinct() const;
 
     framework::PushButton* btnDelete;
     framework::TextField* edtColumnName;

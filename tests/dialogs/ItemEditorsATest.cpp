@@ -467,8 +467,19 @@ TEST_F(ItemEditorsA, PickAllThatApplyRewritesTheBaseCellsAndStoresFourCellsARow)
         EXPECT_FALSE(Enabled(d, "btnOK"));
         d.Type("edtColumnName", QStringLiteral("pets"));
         EXPECT_EQ(Rows(d), (QList<QStringList>{{"pets_", "1", "Dog", ""}, {"pets_", "2", "Cat", ""}}));
+        // Two boxes with one extension would record into one column.
+        d.EditCell("lstOptions", 1, 1, QStringLiteral("1"));
+        Tick();
+        EXPECT_FALSE(Enabled(d, "btnOK"));
+        d.EditCell("lstOptions", 0, 1, QStringLiteral("dog"));
+        d.EditCell("lstOptions", 1, 1, QStringLiteral("DOG"));
+        Tick();
+        EXPECT_FALSE(Enabled(d, "btnOK"));
+        d.EditCell("lstOptions", 0, 1, QStringLiteral("1"));
+        d.EditCell("lstOptions", 1, 1, QStringLiteral("2"));
         d.Select("lstOptions", 0);
         Tick();
+        EXPECT_TRUE(Enabled(d, "btnOK"));
         EXPECT_TRUE(Enabled(d, "btnDelete"));
         d.Push("btnOK");
     });
