@@ -23,17 +23,21 @@ ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDe
         if (auto* area = dynamic_cast<framework::TextArea*>(control)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {
+framework::TimerControl* ItemEditorWindow::EnablingTimer() const {
     using framework::TimerControl;
     auto* timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("ButtonPrimer")));
-    if (timer == nullptr) timer = Get<TimerControl>(QStringLiteral("tmrEnabler"));
+    return timer != nullptr ? timer : dynamic_cast<TimerControl*>(Find(QStringLiteral("tmrEnabler")));
+}
+
+void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {
+    framework::TimerControl* timer = EnablingTimer();
+    // An editor without the timer has nowhere to run the rule: Get throws.
+    if (timer == nullptr) timer = Get<framework::TimerControl>(QStringLiteral("tmrEnabler"));
     timer->Action = std::move(rule);
 }
 
 bool ItemEditorWindow::RunEnablingRule() {
-    using framework::TimerControl;
-    auto* timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("ButtonPrimer")));
-    if (timer == nullptr) timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("tmrEnabler")));
+    framework::TimerControl* timer = EnablingTimer();
     if (timer == nullptr || !timer->Action) return true;
     timer->Action();
     return btnOK_->Enabled();

@@ -40,6 +40,8 @@ protected:
     framework::PushButton* SaveButton() const { return btnOK_; }
 
 private:
+    // The enabling timer, "ButtonPrimer" or "tmrEnabler"; nullptr when there is none.
+    framework::TimerControl* EnablingTimer() const;
     // Runs the enabling timer's rule at once; false when it leaves Save off.
     // True for an editor without a rule.
     bool RunEnablingRule();

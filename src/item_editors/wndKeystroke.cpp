@@ -57,7 +57,6 @@ wndKeystroke::wndKeystroke() : ItemEditorWindow(ItemKindIndex::Keystroke, Design
     using namespace framework;
     edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
     lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
     auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
 
@@ -110,5 +109,5 @@ bool wndKeystroke::lstOptions_CellClick(int row, int column) {
 
 void wndKeystroke::ButtonPrimer_Action() {
     btnRemove->SetEnabled(lstOptions->ListIndex() >= 0);
-    btnOK->SetEnabled(lstOptions->ListCount() > 0 && !edtColumnName->Text().isEmpty());
+    SaveButton()->SetEnabled(lstOptions->ListCount() > 0 && !edtColumnName->Text().isEmpty());
 }

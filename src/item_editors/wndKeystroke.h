@@ -40,6 +40,5 @@ public:
 private:
     framework::TextField* edtColumnName;
     framework::Listbox* lstOptions;
-    framework::PushButton* btnOK;
     framework::PushButton* btnRemove;
 };

@@ -14,7 +14,6 @@
 #include "framework/Strings.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
-#include "framework/TimerControl.h"
 #include "shell/DialogTransfer.h"
 #include "framework/WindowUtils.h"
 
@@ -71,12 +70,10 @@ framework::WindowDesign wndPickImage::Design() {
 
 wndPickImage::wndPickImage() : ItemEditorWindow(ItemKindIndex::PickImage, Design()) {
     using namespace framework;
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
     edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
     edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
     lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
-    ButtonPrimer = Get<TimerControl>(QStringLiteral("ButtonPrimer"));
 
     lstOptions->setItemDelegateForColumn(0, new ThumbnailDelegate(this, lstOptions));
     lstOptions->setUniformRowHeights(true);
@@ -89,12 +86,12 @@ wndPickImage::wndPickImage() : ItemEditorWindow(ItemKindIndex::PickImage, Design
 
     Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };
-    ButtonPrimer->Action = [this] { ButtonPrimer_Action(); };
+    OnEnablingTick([this] { ButtonPrimer_Action(); });
 }
 
 void wndPickImage::ButtonPrimer_Action() {
     btnDelete->SetEnabled(lstOptions->ListIndex() >= 0);
-    btnOK->SetEnabled(lstOptions->ListCount() >= 2 && !edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty());
+    SaveButton()->SetEnabled(lstOptions->ListCount() >= 2 && !edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty());
 }
 
 void wndPickImage::btnAdd_Action() {

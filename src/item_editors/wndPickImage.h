@@ -11,7 +11,6 @@ class Listbox;
 class PushButton;
 class TextArea;
 class TextField;
-class TimerControl;
 } // namespace framework
 
 // The item editor of a pick-image question: its column title, its question and
@@ -55,12 +54,10 @@ public:
 private:
     void RemoveAll(const QStringList& names);
 
-    framework::PushButton* btnOK;
     framework::PushButton* btnDelete;
     framework::TextField* edtColumnName;
     framework::TextArea* edtQuestion;
     framework::Listbox* lstOptions;
-    framework::TimerControl* ButtonPrimer;
 
     QHash<QString, QImage> imageChoices_;
     QStringList imagesToDeleteOnCancel_;

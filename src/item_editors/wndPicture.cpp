@@ -9,7 +9,6 @@
 #include "framework/CheckBox.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
-#include "framework/TimerControl.h"
 #include "shell/DialogTransfer.h"
 #include "shell/PictureChooser.h"
 
@@ -40,16 +39,14 @@ framework::WindowDesign wndPicture::Design() {
 
 wndPicture::wndPicture() : ItemEditorWindow(ItemKindIndex::Picture, Design()) {
     using namespace framework;
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     thePicture = Get<Canvas>(QStringLiteral("thePicture"));
     chkLoadFileByName = Get<CheckBox>(QStringLiteral("chkLoadFileByName"));
     edtFileName = Get<TextField>(QStringLiteral("edtFileName"));
-    tmrEnabler = Get<TimerControl>(QStringLiteral("tmrEnabler"));
     thePicture->setFocusPolicy(Qt::NoFocus);
 
     Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
     thePicture->Paint = [this](QPainter& g) { thePicture_Paint(g); };
-    tmrEnabler->Action = [this] { tmrEnabler_Action(); };
+    OnEnablingTick([this] { tmrEnabler_Action(); });
     // Raised also when the dialog runner restores the box, so the field's
     // enabling always belongs to the box's value.
     chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
@@ -75,7 +72,7 @@ void wndPicture::btnSelect_Action() {
 
 void wndPicture::tmrEnabler_Action() {
     const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
-    btnOK->SetEnabled(!thePicture->HelpTag().isEmpty() || byName);
+    SaveButton()->SetEnabled(!thePicture->HelpTag().isEmpty() || byName);
 }
 
 void wndPicture::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileByName->Value()); }

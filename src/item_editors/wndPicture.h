@@ -8,9 +8,7 @@ class QPainter;
 namespace framework {
 class Canvas;
 class CheckBox;
-class PushButton;
 class TextField;
-class TimerControl;
 } // namespace framework
 
 // The item editor of a picture item. The author chooses a picture file, which is
@@ -44,10 +42,8 @@ private:
     // Removes the copies of this editing except keep.
     void RemoveCopies(const QString& keep);
 
-    framework::PushButton* btnOK;
     framework::Canvas* thePicture;
     framework::CheckBox* chkLoadFileByName;
     framework::TextField* edtFileName;
-    framework::TimerControl* tmrEnabler;
     QStringList copiesMade_;
 };

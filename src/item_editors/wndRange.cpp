@@ -63,7 +63,6 @@ wndRange::wndRange() : ItemEditorWindow(ItemKindIndex::RangeResponse, Design()) 
     edtLabelMid = Get<TextField>(QStringLiteral("edtLabelMid"));
     edtValueMin = Get<TextField>(QStringLiteral("edtValueMin"));
     edtValueMax = Get<TextField>(QStringLiteral("edtValueMax"));
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
 
     // Column title, question, then each label before its value, top to bottom.
     const QList<QWidget*> order = {edtColumnName, edtQuestion, Get<TextField>(QStringLiteral("edtLabelMin")),
@@ -87,5 +86,5 @@ void wndRange::ButtonPrimer_Action() {
         refusal = QStringLiteral("A scale holds at most 1,000 points; this one would hold %1.").arg(span + 1);
     SetTextColor(edtValueMax, refusal.isEmpty() ? kBlack : kRed);
     if (edtValueMax->HelpTag() != refusal) edtValueMax->SetHelpTag(refusal);
-    btnOK->SetEnabled(refusal.isEmpty() && !edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty());
+    SaveButton()->SetEnabled(refusal.isEmpty() && !edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty());
 }

@@ -3,7 +3,6 @@
 #include "item_editors/ItemEditorWindow.h"
 
 namespace framework {
-class PushButton;
 class TextArea;
 class TextField;
 } // namespace framework
@@ -36,5 +35,4 @@ private:
     framework::TextField* edtLabelMid;
     framework::TextField* edtValueMin;
     framework::TextField* edtValueMax;
-    framework::PushButton* btnOK;
 };

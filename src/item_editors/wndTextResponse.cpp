@@ -47,7 +47,6 @@ wndTextResponse::wndTextResponse()
     edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
     chkMultiLine = Get<CheckBox>(QStringLiteral("chkMultiLine"));
     edtResponseHeight = Get<TextField>(QStringLiteral("edtResponseHeight"));
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
 
     // Column title, question, default answer, the two boxes, then the height.
     const QList<QWidget*> order = {edtColumnName, edtQuestion, Get<TextArea>(QStringLiteral("edtDefaultAnswer")),
@@ -59,6 +58,6 @@ wndTextResponse::wndTextResponse()
 }
 
 void wndTextResponse::ButtonPrimer_Action() {
-    btnOK->SetEnabled(!edtQuestion->Text().isEmpty() && !edtColumnName->Text().isEmpty());
+    SaveButton()->SetEnabled(!edtQuestion->Text().isEmpty() && !edtColumnName->Text().isEmpty());
     edtResponseHeight->SetEnabled(chkMultiLine->Value());
 }

@@ -4,7 +4,6 @@
 
 namespace framework {
 class CheckBox;
-class PushButton;
 class TextArea;
 class TextField;
 } // namespace framework
@@ -30,5 +29,4 @@ private:
     framework::TextArea* edtQuestion;
     framework::CheckBox* chkMultiLine;
     framework::TextField* edtResponseHeight;
-    framework::PushButton* btnOK;
 };

@@ -11,7 +11,6 @@
 #include "framework/MoviePlayer.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
-#include "framework/TimerControl.h"
 #include "shell/DialogTransfer.h"
 #include "framework/WindowUtils.h"
 #include "shell/IntegerField.h"
@@ -91,7 +90,6 @@ framework::WindowDesign wndVideo::Design() {
 
 wndVideo::wndVideo() : ItemEditorWindow(ItemKindIndex::Video, Design()) {
     using namespace framework;
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     theMovie = Get<MoviePlayer>(QStringLiteral("theMovie"));
     chkPlayAuto = Get<CheckBox>(QStringLiteral("chkPlayAuto"));
     chkShowControls = Get<CheckBox>(QStringLiteral("chkShowControls"));
@@ -101,7 +99,6 @@ wndVideo::wndVideo() : ItemEditorWindow(ItemKindIndex::Video, Design()) {
     edtWidth = Get<TextField>(QStringLiteral("edtWidth"));
     edtHeight = Get<TextField>(QStringLiteral("edtHeight"));
     edtFileName = Get<TextField>(QStringLiteral("edtFileName"));
-    tmrEnabler = Get<TimerControl>(QStringLiteral("tmrEnabler"));
 
     Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
     // The boxes' reactions run also when the dialog runner restores their values,
@@ -110,7 +107,7 @@ wndVideo::wndVideo() : ItemEditorWindow(ItemKindIndex::Video, Design()) {
     chkShowControls->Action = [this] { chkShowControls_Action(); };
     chkLoop->Action = [this] { chkLoop_Action(); };
     chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
-    tmrEnabler->Action = [this] { tmrEnabler_Action(); };
+    OnEnablingTick([this] { tmrEnabler_Action(); });
 }
 
 void wndVideo::btnOK_Action() {
@@ -214,7 +211,7 @@ void wndVideo::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileB
 
 void wndVideo::tmrEnabler_Action() {
     const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
-    btnOK->SetEnabled(!theMovie->HelpTag().isEmpty() || byName);
+    SaveButton()->SetEnabled(!theMovie->HelpTag().isEmpty() || byName);
 }
 
 void wndVideo::RemoveCopies(const QString& keep) {

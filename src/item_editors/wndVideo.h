@@ -9,9 +9,7 @@
 namespace framework {
 class CheckBox;
 class MoviePlayer;
-class PushButton;
 class TextField;
-class TimerControl;
 } // namespace framework
 
 // The item editor of a video or sound item. The author picks a media file, which
@@ -56,7 +54,6 @@ private:
                       const framework::FolderItem& previousFile);
     void RemoveCopies(const QString& keep);
 
-    framework::PushButton* btnOK;
     framework::MoviePlayer* theMovie;
     framework::CheckBox* chkPlayAuto;
     framework::CheckBox* chkShowControls;
@@ -66,7 +63,6 @@ private:
     framework::TextField* edtWidth;
     framework::TextField* edtHeight;
     framework::TextField* edtFileName;
-    framework::TimerControl* tmrEnabler;
     // The movie shown in the preview (nil: none).
     framework::Movie shown_;
     QStringList copiesMade_;
