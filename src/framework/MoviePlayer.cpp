@@ -18,6 +18,12 @@ namespace {
 const QColor kDark(40, 40, 40);
 constexpr int kVolumeWidth = 48;
 
+// Seconds as whole milliseconds, 0 to a million years.
+qint64 Milliseconds(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return std::llround(std::clamp(seconds, 0.0, 3.2e13) * 1000.0);
+}
+
 } // namespace
 
 MoviePlayer::MoviePlayer(QWidget* parent, bool withController) : QWidget(parent) {
@@ -49,7 +55,7 @@ MoviePlayer::~MoviePlayer() = default;
 void MoviePlayer::SetMovieFile(const FolderItem& file) {
     movie_ = file;
     opened_ = Movie();
-    ready_ = wanted_ = playing_ = failed_ = atEnd_ = false;
+    wanted_ = playing_ = failed_ = atEnd_ = false;
     problem_.clear();
     positionMs_ = durationMs_ = 0;
     frame_ = QVideoFrame();
@@ -92,11 +98,13 @@ void MoviePlayer::SetMovie(const Movie& movie) {
 }
 
 void MoviePlayer::Connect() {
-    playback_->Opened = [this](qint64 durationMs) { Opened(durationMs); };
-    playback_->DurationChanged = [this](qint64 durationMs) {
+    // Opening the movie, and finding it longer or shorter later, tell its length.
+    const auto length = [this](qint64 durationMs) {
         if (durationMs > 0) durationMs_ = durationMs;
         UpdateController();
     };
+    playback_->Opened = length;
+    playback_->DurationChanged = length;
     playback_->Failed = [this](const QString& problem) { Failed(problem); };
     playback_->Started = [this] { Started(); };
     playback_->Paused = [this] { Stopped(false); };
@@ -125,16 +133,6 @@ void MoviePlayer::StopPlaying() {
     playback_->Pause();
 }
 
-namespace {
-
-// Seconds as whole milliseconds, 0 to a million years.
-qint64 Milliseconds(double seconds) {
-    if (!std::isfinite(seconds)) return 0;
-    return std::llround(std::clamp(seconds, 0.0, 3.2e13) * 1000.0);
-}
-
-} // namespace
-
 void MoviePlayer::SetPosition(double seconds) {
     if (!std::isfinite(seconds)) return;
     const qint64 ms = durationMs_ > 0 ? std::min(Milliseconds(seconds), durationMs_) : Milliseconds(seconds);
@@ -154,17 +152,11 @@ void MoviePlayer::SetVolume(double volume) {
     if (playback_) playback_->SetVolume(volume_);
 }
 
-void MoviePlayer::Opened(qint64 durationMs) {
-    ready_ = true;
-    if (durationMs > 0) durationMs_ = durationMs;
-    UpdateController();
-}
-
 void MoviePlayer::Failed(const QString& problem) {
     const bool wasPlaying = playing_;
     failed_ = true;
     problem_ = problem;
-    ready_ = wanted_ = playing_ = false;
+    wanted_ = playing_ = false;
     frame_ = QVideoFrame();
     UpdateController();
     update();

@@ -89,13 +89,11 @@ protected:
 
 private:
     void Connect();
-    void Opened(qint64 durationMs);
     void Failed(const QString& problem);
     void Started();
     void Stopped(bool atEnd);
     void Moved(qint64 positionMs);
     void FrameArrived(const QVideoFrame& frame);
-    void ForgetPlayback();
     void UpdateController();
     QRect PictureArea() const;
 
@@ -103,7 +101,6 @@ private:
     Movie opened_;  // the movie SetMovie was given, told the size of its pictures
     std::unique_ptr<MoviePlayback> playback_;
     bool looping_ = false;
-    bool ready_ = false;     // the engine can play the movie
     bool wanted_ = false;    // asked to play and not asked to stop since
     bool playing_ = false;
     bool failed_ = false;
