@@ -32,6 +32,9 @@ namespace {
 constexpr char kAnswerPrefix[] = "QUANDRIX MULTIMEDIA: ";
 constexpr char kUsableAnswer[] = "usable";
 
+// Without an application object, or a child that starts, the engine cannot be tried.
+QString NotChecked() { return QStringLiteral("The multimedia back end could not be checked."); }
+
 } // namespace
 
 // ---- MediaSeam
@@ -108,7 +111,7 @@ void RealMedia::StartProbe() {
         arguments = QStringList{QString::fromLatin1(kMultimediaProbeArgument)};
     }
     if (program.isEmpty() || QCoreApplication::instance() == nullptr) {
-        ProbeFailed(QStringLiteral("The multimedia back end could not be checked."));
+        ProbeFailed(NotChecked());
         return;
     }
     child_ = new QProcess(QCoreApplication::instance());
@@ -120,7 +123,7 @@ void RealMedia::StartProbe() {
     child_->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(child_, &QProcess::finished, child_, [this] { ProbeFinished(); });
     QObject::connect(child_, &QProcess::errorOccurred, child_, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) ProbeFailed(QStringLiteral("The multimedia back end could not be checked."));
+        if (error == QProcess::FailedToStart) ProbeFailed(NotChecked());
     });
     // The program ending first: the child is stopped with the application object
     // and its end then answers no one.
@@ -515,10 +518,8 @@ private:
 } // namespace
 
 std::unique_ptr<MoviePlayback> RealMedia::NewPlayback() {
-    if (QCoreApplication::instance() == nullptr || !MultimediaUsable())
-        return std::make_unique<DeadPlayback>(QCoreApplication::instance() == nullptr
-                                                  ? QStringLiteral("The multimedia back end could not be checked.")
-                                                  : MultimediaProblem());
+    if (QCoreApplication::instance() == nullptr) return std::make_unique<DeadPlayback>(NotChecked());
+    if (!MultimediaUsable()) return std::make_unique<DeadPlayback>(MultimediaProblem());
     return std::make_unique<RealPlayback>();
 }
 
