@@ -71,19 +71,16 @@ void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies) {
         // The names of the items checked so far, as they stand after the check.
         QSet<QString> usedNames;
         usedNames.reserve(order.size());
-        for (qsizetype i = 0; i < order.size(); ++i) {
+        for (qItem* const checked : order) {
             framework::YieldToBackgroundTasks();
-            qItem& item = *order[i];
-            const bool usedBefore = !item.ColumnName.isEmpty() && usedNames.contains(item.ColumnName.toCaseFolded());
-            if (!usedBefore) {
-                usedNames.insert(item.ColumnName.toCaseFolded());
-                continue;
+            qItem& item = *checked;
+            if (!item.ColumnName.isEmpty() && usedNames.contains(item.ColumnName.toCaseFolded())) {
+                const QString message = QStringLiteral("\"") + item.ColumnName +
+                                        QStringLiteral("\" is used more than once as a column name. "
+                                                       "Would you like to rename this item?");
+                if (WindowUtils::RepeatConfirmMsg(QStringLiteral("Rename Column"), message))
+                    item.SetColumnName(UniqueColumnName());
             }
-            const QString message = QStringLiteral("\"") + item.ColumnName +
-                                    QStringLiteral("\" is used more than once as a column name. "
-                                                   "Would you like to rename this item?");
-            if (WindowUtils::RepeatConfirmMsg(QStringLiteral("Rename Column"), message))
-                item.SetColumnName(UniqueColumnName());
             usedNames.insert(item.ColumnName.toCaseFolded());
         }
     } catch (...) {
