@@ -303,37 +303,21 @@ void StructureList::SectionCollapsed(const QModelIndex& index) {
 
 // ---- selection queries ---------------------------------------------------------------
 
-void StructureList::ReadKey(const QString& key, int& section, int& item) {
-    const qsizetype comma = key.indexOf(QLatin1Char(','));
-    bool ok = false;
-    section = (comma < 0 ? key : key.left(comma)).toInt(&ok);
-    if (!ok) section = -1;
-    item = -1;
-    if (comma >= 0) {
-        item = key.mid(comma + 1).toInt(&ok);
-        if (!ok) item = -1;
-    }
-}
-
 int StructureList::CurrentSectionIndex() const {
     const int row = ListIndex();
     if (row < 0) return -1;
-    int section, item;
-    ReadKey(RowKey(row), section, item);
-    return section;
+    return StructureModel::SectionOf(IndexOfRow(row));
 }
 
 int StructureList::CurrentItemIndex() const {
     const int row = ListIndex();
     if (row < 0 || SelCount() != 1) return -1;
-    int section, item;
-    ReadKey(RowKey(row), section, item);
-    return item;
+    return StructureModel::ItemOf(IndexOfRow(row));
 }
 
 bool StructureList::IsSectionSelected() const {
     const int row = ListIndex();
-    return row >= 0 && SelCount() == 1 && !RowKey(row).contains(QLatin1Char(','));
+    return row >= 0 && SelCount() == 1 && RowIsFolder(row);
 }
 
 qSectionPtr StructureList::CurrentSection() const {
@@ -412,18 +396,18 @@ bool StructureList::DragRow(int row) {
 void StructureList::DragReorderRows(int newPosition) {
     const int count = ListCount();
     if (doc_ == nullptr || RowBeingDragged < 0 || RowBeingDragged >= count) return;
-    int fromSection, fromItem;
-    ReadKey(RowKey(RowBeingDragged), fromSection, fromItem);
+    const QModelIndex from = IndexOfRow(RowBeingDragged);
+    const int fromSection = StructureModel::SectionOf(from);
+    const int fromItem = StructureModel::ItemOf(from);
     // The row above the drop decides, except for a section dragged upward,
     // which goes before the section of the row below it.
     int target = newPosition;
     if (fromItem >= 0 && newPosition < RowBeingDragged && newPosition > 0) target = newPosition - 1;
     // A drop below the last row counts as one on the last row.
     target = std::clamp(target, 0, count - 1);
-    int toSection, toItem;
-    ReadKey(RowKey(target), toSection, toItem);
+    const QModelIndex to = IndexOfRow(target);
 
-    doc_->Move(fromSection, fromItem, toSection, toItem);
+    doc_->Move(fromSection, fromItem, StructureModel::SectionOf(to), StructureModel::ItemOf(to));
     doc_->Dirty = true;
     UpdateList();
     // A snapshot that cannot be written is reported; the move stands.

@@ -139,8 +139,6 @@ private:
     friend class StructureDelegate;
     QModelIndex IndexOfRow(int row) const;
     int RowOf(const QModelIndex& index) const;
-    // The section and item (-1 for a section row) a key names.
-    static void ReadKey(const QString& key, int& section, int& item);
     void SectionExpanded(const QModelIndex& index);
     void SectionCollapsed(const QModelIndex& index);
     void Relayout() const;
