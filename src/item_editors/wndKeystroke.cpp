@@ -3,10 +3,10 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
-#include "document/ItemKinds.h"
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
+#include "item_editors/ItemEditorDesign.h"
 
 namespace {
 
@@ -25,18 +25,14 @@ public:
 
 framework::WindowDesign wndKeystroke::Design() {
     using namespace framework;
-    WindowDesign d;
-    d.title = ItemKinds::Of(ItemKindIndex::Keystroke).editorTitle;
-    d.width = 400;
-    d.height = 352;
-    d.closeBox = false;
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Keystroke, 400, 352);
     d.controls = {
         Button(QStringLiteral("btnOK"), {311, 316, 69, 20}, QStringLiteral("Save")).Default(),
         Button(QStringLiteral("btnDiscard"), {230, 316, 69, 20}, QStringLiteral("Cancel")).Cancel(),
         Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
         Check(QStringLiteral("chkRecordResponse"), {20, 312, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
-        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        ItemEditorDesign::EnablingTimer(),
         List(QStringLiteral("lstOptions"), {20, 47, 360, 189}, 2)
             .Headings({QStringLiteral("Key"), QStringLiteral("Feedback")})
             .Widths({180, 180})

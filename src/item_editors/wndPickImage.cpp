@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include "document/DialogState.h"
-#include "document/ItemKinds.h"
 #include "document/MediaUtils.h"
 #include "framework/ChooserSeam.h"
 #include "framework/Listbox.h"
@@ -14,6 +13,7 @@
 #include "framework/Strings.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
+#include "item_editors/ItemEditorDesign.h"
 #include "shell/DialogTransfer.h"
 #include "framework/WindowUtils.h"
 
@@ -42,11 +42,7 @@ private:
 
 framework::WindowDesign wndPickImage::Design() {
     using namespace framework;
-    WindowDesign d;
-    d.title = ItemKinds::Of(ItemKindIndex::PickImage).editorTitle;
-    d.width = 400;
-    d.height = 502;
-    d.closeBox = false;
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickImage, 400, 502);
     d.controls = {
         Button(QStringLiteral("btnOK"), {311, 461, 69, 20}, QStringLiteral("Save")).Default(),
         Button(QStringLiteral("btnDiscard"), {230, 461, 69, 20}, QStringLiteral("Cancel")).Cancel(),
@@ -63,7 +59,7 @@ framework::WindowDesign wndPickImage::Design() {
             .Headings({QStringLiteral("Image"), QStringLiteral("Value"), QStringLiteral("Caption")})
             .Widths({180, 72, 0})
             .Editable({1, 2}),
-        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        ItemEditorDesign::EnablingTimer(),
     };
     return d;
 }

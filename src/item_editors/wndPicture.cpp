@@ -3,12 +3,12 @@
 #include <QPainter>
 
 #include "document/DialogState.h"
-#include "document/ItemKinds.h"
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
+#include "item_editors/ItemEditorDesign.h"
 #include "shell/DialogTransfer.h"
 #include "shell/PictureChooser.h"
 
@@ -18,11 +18,7 @@ const QColor kEmptyPreview(192, 192, 192);
 
 framework::WindowDesign wndPicture::Design() {
     using namespace framework;
-    WindowDesign d;
-    d.title = ItemKinds::Of(ItemKindIndex::Picture).editorTitle;
-    d.width = 400;
-    d.height = 337;
-    d.closeBox = false;
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Picture, 400, 337);
     d.controls = {
         Button(QStringLiteral("btnOK"), {311, 301, 69, 20}, QStringLiteral("Save")).Default().Disabled(),
         Button(QStringLiteral("btnDiscard"), {230, 301, 69, 20}, QStringLiteral("Cancel")).Cancel(),
@@ -30,7 +26,7 @@ framework::WindowDesign wndPicture::Design() {
         // Carries "FALSE" into the settings: a picture records nothing.
         Check(QStringLiteral("chkRecordResponse"), {479, 297, 80, 20}, QStringLiteral("RECORD")).Hidden(),
         CanvasRecord(QStringLiteral("thePicture"), {20, 14, 360, 234}),
-        TimerRecord(QStringLiteral("tmrEnabler"), 100, 2),
+        ItemEditorDesign::EnablingTimer(QStringLiteral("tmrEnabler")),
         Check(QStringLiteral("chkLoadFileByName"), {20, 260, 198, 20}, QStringLiteral("Load image file by name:")),
         Field(QStringLiteral("edtFileName"), {230, 259, 150, 22}).Disabled(),
     };

@@ -2,11 +2,11 @@
 
 #include <QPalette>
 
-#include "document/ItemKinds.h"
 #include "framework/PushButton.h"
 #include "framework/Strings.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
+#include "item_editors/ItemEditorDesign.h"
 #include "shell/IntegerField.h"
 
 namespace {
@@ -27,11 +27,7 @@ framework::WindowDesign wndRange::Design() {
     using namespace framework;
     const auto number = [](QWidget* parent) { return new IntegerField(parent); };
     const auto right = Qt::AlignRight | Qt::AlignTop;
-    WindowDesign d;
-    d.title = ItemKinds::Of(ItemKindIndex::RangeResponse).editorTitle;
-    d.width = 400;
-    d.height = 316;
-    d.closeBox = false;
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::RangeResponse, 400, 316);
     d.controls = {
         Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
         Button(QStringLiteral("btnOK"), {311, 280, 69, 20}, QStringLiteral("Save")).Default(),
@@ -45,7 +41,7 @@ framework::WindowDesign wndRange::Design() {
         StaticText(QStringLiteral("StaticText7"), {20, 150, 84, 20}, QStringLiteral("Responses")),
         Check(QStringLiteral("chkRecordResponse"), {20, 278, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
-        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        ItemEditorDesign::EnablingTimer(),
         Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}),
         Field(QStringLiteral("edtLabelMin"), {117, 178, 171, 22}, QStringLiteral("Strongly Disagree")),
         Field(QStringLiteral("edtValueMin"), {300, 178, 80, 22}, QStringLiteral("1")).Make(number),

@@ -1,18 +1,14 @@
 #include "item_editors/wndTextResponse.h"
 
-#include "document/ItemKinds.h"
 #include "framework/CheckBox.h"
 #include "framework/PushButton.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
+#include "item_editors/ItemEditorDesign.h"
 
 framework::WindowDesign wndTextResponse::Design() {
     using namespace framework;
-    WindowDesign d;
-    d.title = ItemKinds::Of(ItemKindIndex::TextResponse).editorTitle;
-    d.width = 474;
-    d.height = 338;
-    d.closeBox = false;
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::TextResponse, 474, 338);
     d.controls = {
         Field(QStringLiteral("edtColumnName"), {117, 13, 337, 22})
             .Help(QStringLiteral("Enter the name of the data column the response will be recorded in.")),
@@ -21,7 +17,7 @@ framework::WindowDesign wndTextResponse::Design() {
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
         Check(QStringLiteral("chkRecordResponse"), {20, 296, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
-        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
+        ItemEditorDesign::EnablingTimer(),
         Area(QStringLiteral("edtQuestion"), {117, 51, 337, 74}).Help(QStringLiteral("Enter your question here.")),
         Area(QStringLiteral("edtDefaultAnswer"), {117, 137, 337, 80})
             .Help(QStringLiteral("This is the text that appear by default as the answer.")),

@@ -4,13 +4,13 @@
 #include <QPointer>
 
 #include "document/DialogState.h"
-#include "document/ItemKinds.h"
 #include "document/MediaUtils.h"
 #include "framework/CheckBox.h"
 #include "framework/ChooserSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
+#include "item_editors/ItemEditorDesign.h"
 #include "shell/DialogTransfer.h"
 #include "framework/WindowUtils.h"
 #include "shell/IntegerField.h"
@@ -45,11 +45,7 @@ QString CannotOpen(const framework::FolderItem& file) {
 framework::WindowDesign wndVideo::Design() {
     using namespace framework;
     auto number = [](QWidget* parent) -> Control* { return new IntegerField(parent); };
-    WindowDesign d;
-    d.title = ItemKinds::Of(ItemKindIndex::Video).editorTitle;
-    d.width = 400;
-    d.height = 471;
-    d.closeBox = false;
+    WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Video, 400, 471);
     d.controls = {
         Button(QStringLiteral("btnOK"), {311, 435, 69, 20}, QStringLiteral("Save")).Default().Disabled(),
         Button(QStringLiteral("btnDiscard"), {230, 435, 69, 20}, QStringLiteral("Cancel")).Cancel(),
@@ -65,7 +61,7 @@ framework::WindowDesign wndVideo::Design() {
             .Help(QStringLiteral("Content will loop (start over again)")),
         // Carries "FALSE" into the settings: a clip records nothing.
         Check(QStringLiteral("chkRecordResponse"), {467, 324, 80, 20}, QStringLiteral("IGNORE")).Hidden(),
-        TimerRecord(QStringLiteral("tmrEnabler"), 100, 2),
+        ItemEditorDesign::EnablingTimer(QStringLiteral("tmrEnabler")),
         Field(QStringLiteral("edtHeight"), {300, 356, 80, 22}, QStringLiteral("240")).Make(number),
         Field(QStringLiteral("edtWidth"), {300, 322, 80, 22}, QStringLiteral("320")).Make(number),
         StaticText(QStringLiteral("StaticText2"), {208, 322, 80, 20}, QStringLiteral("Width:"))
