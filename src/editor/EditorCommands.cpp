@@ -273,13 +273,14 @@ void EditorCommands::EditSelected() {
     });
 }
 
-void EditorCommands::EditConditions() {
-    Run("wndOverview.EditConditions", true, [&] {
+void EditorCommands::EditSelectedWith(const char* name, bool (qSection::*sectionEdit)(), bool (qItem::*itemEdit)()) {
+    Run(name, true, [&] {
         bool saved = false;
-        if (list_.IsSectionSelected() && list_.CurrentSection()) {
-            saved = list_.CurrentSection()->EditConditions();
+        const qSectionPtr section = list_.IsSectionSelected() ? list_.CurrentSection() : nullptr;
+        if (section) {
+            saved = (section.get()->*sectionEdit)();
         } else if (const qItemPtr item = list_.CurrentItem()) {
-            saved = item->EditConditions();
+            saved = (item.get()->*itemEdit)();
         } else {
             PlainMessage(kSelectFirst);
             return;
@@ -288,20 +289,11 @@ void EditorCommands::EditConditions() {
     });
 }
 
-void EditorCommands::EditTiming() {
-    Run("wndOverview.EditTiming", true, [&] {
-        bool saved = false;
-        if (list_.IsSectionSelected() && list_.CurrentSection()) {
-            saved = list_.CurrentSection()->EditTiming();
-        } else if (const qItemPtr item = list_.CurrentItem()) {
-            saved = item->EditTiming();
-        } else {
-            PlainMessage(kSelectFirst);
-            return;
-        }
-        if (saved) Commit();
-    });
+void EditorCommands::EditConditions() {
+    EditSelectedWith("wndOverview.EditConditions", &qSection::EditConditions, &qItem::EditConditions);
 }
+
+void EditorCommands::EditTiming() { EditSelectedWith("wndOverview.EditTiming", &qSection::EditTiming, &qItem::EditTiming); }
 
 void EditorCommands::EditSettings() {
     Run("qDoc.Edit", true, [&] {

@@ -6,6 +6,8 @@
 #include <vector>
 
 class qDoc;
+class qItem;
+class qSection;
 class StructureList;
 
 // The editor window's editing commands, reached from its menus, its toolbar and
@@ -123,6 +125,9 @@ private:
     void Run(const char* name, bool changesDocument, const std::function<void()>& command);
     // Rebuilds the list and writes the undo snapshot of a change.
     void Commit();
+    // Runs the dialog of the single selected section or item (sectionEdit or
+    // itemEdit); without one the author is told to select one first.
+    void EditSelectedWith(const char* name, bool (qSection::*sectionEdit)(), bool (qItem::*itemEdit)());
     // The plain message box (one "OK").
     static void PlainMessage(const QString& message);
 
