@@ -35,25 +35,25 @@ const ScriptedChooser::Answer* ScriptedChooser::Next(const ChooserRequest& reque
     return &current_;
 }
 
-FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
-    const Answer* answer = Next({ChooserKind::SaveFolder, title, proposedName, QString(), {}});
-    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
-}
-
-FolderItem ScriptedChooser::SelectFolder(const QString& title) {
-    const Answer* answer = Next({ChooserKind::SelectFolder, title, QString(), QString(), {}});
-    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
-}
-
-FolderItem ScriptedChooser::OpenFile(const QString& title, const QString& fileTypes) {
-    ChooserRequest request{ChooserKind::OpenFile, title, QString(), fileTypes, {}};
+FolderItem ScriptedChooser::NextItem(const ChooserRequest& request) {
     const Answer* answer = Next(request);
     return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
 }
 
+FolderItem ScriptedChooser::SaveFolder(const QString& title, const QString& proposedName) {
+    return NextItem({ChooserKind::SaveFolder, title, proposedName, QString(), {}});
+}
+
+FolderItem ScriptedChooser::SelectFolder(const QString& title) {
+    return NextItem({ChooserKind::SelectFolder, title, QString(), QString(), {}});
+}
+
+FolderItem ScriptedChooser::OpenFile(const QString& title, const QString& fileTypes) {
+    return NextItem({ChooserKind::OpenFile, title, QString(), fileTypes, {}});
+}
+
 FolderItem ScriptedChooser::SaveFile(const QString& title, const QString& proposedName, const QString& fileType) {
-    const Answer* answer = Next({ChooserKind::SaveFile, title, proposedName, fileType, {}});
-    return answer == nullptr || answer->cancelled ? FolderItem() : answer->item;
+    return NextItem({ChooserKind::SaveFile, title, proposedName, fileType, {}});
 }
 
 QString ScriptedChooser::PopupMenu(const QString& title, const QStringList& entries, const QPoint&) {

@@ -52,6 +52,8 @@ private:
     };
     // The queued answer for a request of this kind, or nullptr after reporting a failure.
     const Answer* Next(const ChooserRequest& request);
+    // The place or file of that answer; nil when it was cancelled or missing.
+    FolderItem NextItem(const ChooserRequest& request);
 
     QList<Answer> answers_;
     QList<ChooserRequest> requests_;
