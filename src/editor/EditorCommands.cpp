@@ -225,13 +225,14 @@ void EditorCommands::DeleteSelection() {
     });
 }
 
+bool EditorCommands::DeleteConfirmed(bool shiftDown) {
+    return shiftDown || WindowUtils::ConfirmMsg(QStringLiteral("Delete"),
+                                                QStringLiteral("Are you sure you want to delete the selection?\r\r"
+                                                               "(Hold down shift to avoid this dialog in future.)"));
+}
+
 void EditorCommands::ConfirmAndDeleteSelection(bool shiftDown) {
-    if (doc_ == nullptr) return;
-    if (!shiftDown && !WindowUtils::ConfirmMsg(QStringLiteral("Delete"),
-                                               QStringLiteral("Are you sure you want to delete the selection?\r\r"
-                                                              "(Hold down shift to avoid this dialog in future.)")))
-        return;
-    DeleteSelection();
+    if (doc_ != nullptr && DeleteConfirmed(shiftDown)) DeleteSelection();
 }
 
 void EditorCommands::Duplicate() {

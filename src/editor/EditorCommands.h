@@ -57,6 +57,8 @@ public:
     void DeleteSelection();
     // The toolbar's Delete: asks first unless shiftDown; deletes when confirmed.
     void ConfirmAndDeleteSelection(bool shiftDown);
+    // The question Delete asks ("Delete"), unless shiftDown: true to delete.
+    static bool DeleteConfirmed(bool shiftDown);
     // A copy of the selected section (or item) just before it.
     void Duplicate();
 

@@ -4,10 +4,10 @@
 #include <QToolButton>
 #include <iterator>
 
+#include "editor/EditorCommands.h"
 #include "editor/RunCommands.h"
 #include "framework/ChooserSeam.h"
 #include "framework/RuntimeException.h"
-#include "framework/WindowUtils.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -239,10 +239,7 @@ void MainToolbarCommands::Press(const QString& name) const {
         // Read as the press is handled: Shift held skips the question.
         const bool shift =
             ShiftDown ? ShiftDown() : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        if (shift || WindowUtils::ConfirmMsg(QStringLiteral("Delete"),
-                                             QStringLiteral("Are you sure you want to delete the selection?") + QChar(13)
-                                                 + QChar(13) + QStringLiteral("(Hold down shift to avoid this dialog in future.)")))
-            Run(DeleteSelection);
+        if (EditorCommands::DeleteConfirmed(shift)) Run(DeleteSelection);
         return;
     }
     if (Same(name, QStringLiteral("tbRun"))) return Run(TestAll);
