@@ -17,6 +17,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
+#include "runtime/PageBuilding.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 
@@ -25,23 +26,12 @@ namespace ItemLayouts {
 namespace {
 
 using Page = PageGeometry;
-
-qint32 Whole(double value) { return framework::ToInt32(value); }
-qint32 Sum(qint64 a, qint64 b) { return Whole(double(a) + double(b)); }
+using PageBuilding::Flag;
+using PageBuilding::Made;
+using PageBuilding::Sum;
+using PageBuilding::Whole;
 
 void MoveDown(wndQuestionnaire& window, qint64 by) { window.CurrentY = Sum(window.CurrentY, by); }
-
-bool Flag(qItem& item, const QString& key) {
-    return framework::EqualsNoCase(item.GetSetting(key), QStringLiteral("TRUE"));
-}
-
-// A builder that failed has said so; what the layout needs of its control is
-// then missing.
-template <class T>
-T* Made(T* control, const char* builder) {
-    if (control == nullptr) throw framework::NilObjectException(QString::fromLatin1(builder));
-    return control;
-}
 
 // The rows of an option table and their cells, counted from 1; a missing cell
 // reads as the empty text.
@@ -234,11 +224,8 @@ void TextResponse(wndQuestionnaire& window, qDoc& doc, qItem& item, const ItemCo
     // A participant who comes back finds the text typed before, as typed: the
     // entry's value is everything after its first "=".
     QString initial = item.GetSetting(QStringLiteral("DefaultAnswer"));
-    if (window.Results && window.Results->HasKey(column)) {
-        const QString entry = window.Results->Value(column);
-        const qsizetype at = entry.indexOf(QLatin1Char('='));
-        initial = at < 0 ? QString() : entry.mid(at + 1);
-    }
+    if (window.Results && window.Results->HasKey(column))
+        initial = PageBuilding::ValuePart(window.Results->Value(column));
     framework::Control* field =
         Made(window.CreateTextResponse(Page::kLeft, page.controlWidth, Flag(item, QStringLiteral("Multiline")), column,
                                        initial, item.GetSetting(QStringLiteral("ResponseFieldHeight"))),

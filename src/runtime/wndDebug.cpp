@@ -3,6 +3,7 @@
 #include "document/qSection.h"
 #include "framework/Listbox.h"
 #include "framework/TimerControl.h"
+#include "runtime/PageBuilding.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -108,7 +109,4 @@ void wndDebug::DisplayValues(const framework::DictionaryPtr& d) {
     }
 }
 
-QString wndDebug::ShownValue(const QString& stored) {
-    const qsizetype equals = stored.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : stored.mid(equals + 1);
-}
+QString wndDebug::ShownValue(const QString& stored) { return PageBuilding::ValuePart(stored); }

@@ -29,6 +29,7 @@
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/WindowUtils.h"
+#include "runtime/PageBuilding.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
@@ -37,35 +38,20 @@ namespace {
 
 const QString kException = QStringLiteral("Exception");
 
+using PageBuilding::Flag;
+using PageBuilding::Made;
+using PageBuilding::Sum;
+using PageBuilding::ValuePart;
+using PageBuilding::Whole;
+
 // Sizes and positions from arithmetic on settings saturate; a width or height
-// never goes below 0.
-qint32 Whole(double value) { return framework::ToInt32(value); }
-// A size no control exceeds, and a position within reach of it, so that no
-// rectangle's far edge overflows however absurd the settings.
+// never goes below 0. A size no control exceeds, and a position within reach
+// of it, so that no rectangle's far edge overflows however absurd the settings.
 constexpr qint32 kLargestExtent = QWIDGETSIZE_MAX;
 qint32 Extent(double value) { return std::clamp<qint32>(Whole(value), 0, kLargestExtent); }
 qint32 Position(qint32 value) { return std::clamp<qint32>(value, -kLargestExtent, kLargestExtent); }
 QRect Box(qint32 left, qint32 top, double width, double height) {
     return QRect(Position(left), Position(top), Extent(width), Extent(height));
-}
-qint32 Sum(qint32 a, qint32 b) { return Whole(double(a) + double(b)); }
-
-// A flag setting is on only when it reads "TRUE", in any letter case.
-bool Flag(qItem& item, const QString& key) {
-    return item.GetSetting(key).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-}
-
-// The value part of an earlier answer ("choice=value"): everything after the
-// first "=", so that a value holding "=" is kept whole; "" without one.
-QString AnswerValue(const QString& entry) {
-    const qsizetype at = entry.indexOf(QLatin1Char('='));
-    return at < 0 ? QString() : entry.mid(at + 1);
-}
-
-template <class T>
-T* Require(T* control, const char* what) {
-    if (control == nullptr) throw framework::NilObjectException(QString::fromLatin1(what));
-    return control;
 }
 
 void SetTextSize(QWidget* w, qint32 size) {
@@ -96,9 +82,9 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
                                                     bool bold, qint32 left, qint32 width) {
     framework::Label* label = nullptr;
     try {
-        label = Require(dynamic_cast<framework::Label*>(NewRunMember(QStringLiteral("aLabel"))), "aLabel");
+        label = Made(dynamic_cast<framework::Label*>(NewRunMember(QStringLiteral("aLabel"))), "aLabel");
         label->setFont(framework::DesignFont(label->font(), fontName, size, bold));
-        SetColors(label, Require(MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
+        SetColors(label, Made(MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
         label->SetText(text);
         label->SetBounds(Box(left, CurrentY, width, label->Height()));
         SetTextHeight(label);
@@ -114,7 +100,7 @@ void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& 
     try {
         // A question text is never bold.
         framework::Label* label =
-            Require(CreateTextBlock(text, fontName, size, false, left, width), "wndQuestionnaire.CreateTextBlock");
+            Made(CreateTextBlock(text, fontName, size, false, left, width), "wndQuestionnaire.CreateTextBlock");
         const qint32 height = label->Height();
         CurrentY = Sum(CurrentY, height);
         if (group != nullptr) {
@@ -131,7 +117,7 @@ void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& 
 framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, qint32 height) {
     framework::Canvas* canvas = nullptr;
     try {
-        canvas = Require(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
+        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
         canvas->SetBounds(Box(left, CurrentY, width, height));
         AddRectControl(canvas);
         return canvas;
@@ -160,18 +146,18 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
                                                       qint32 width, const QString& binding) {
     framework::CheckBox* box = nullptr;
     try {
-        box = Require(dynamic_cast<framework::CheckBox*>(NewRunMember(QStringLiteral("aCheckBox"))), "aCheckBox");
-        qDoc* doc = Require(MyDoc, "MyDoc");
+        box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(QStringLiteral("aCheckBox"))), "aCheckBox");
+        qDoc* doc = Made(MyDoc, "MyDoc");
         PlaceOnGroup(box, parent, Box(left, CurrentY, 20, box->Height()));
         SetTextSize(box, doc->LabelSize());
         box->SetCaption(QStringLiteral(" "));
         // The caption is a label of its own beside the box, recorded before it.
-        framework::Label* label = Require(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
+        framework::Label* label = Made(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
                                                           Sum(left, 22), Extent(double(width) - 22)),
                                           "wndQuestionnaire.CreateTextBlock");
         label->SetBounds(label->Bounds().translated(0, 3));
         RuntimeHooks::SetBinding(*box, binding);
-        box->SetValue(AnswerValue(DictionaryUtils::GetValueSafely(Results, binding)) == QLatin1String("1"));
+        box->SetValue(ValuePart(DictionaryUtils::GetValueSafely(Results, binding)) == QLatin1String("1"));
         AddRectControl(box);
         return box;
     }
@@ -184,13 +170,13 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
     framework::RadioButton* radio = nullptr;
     bool recorded = false;
     try {
-        radio = Require(dynamic_cast<framework::RadioButton*>(NewRunMember(QStringLiteral("aRadio"))), "aRadio");
-        qDoc* doc = Require(MyDoc, "MyDoc");
+        radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(QStringLiteral("aRadio"))), "aRadio");
+        qDoc* doc = Made(MyDoc, "MyDoc");
         radio->SetCaption(QStringLiteral(" "));
         if (withCaption) {
             PlaceOnGroup(radio, parent, Box(left, CurrentY, 20, radio->Height()));
             SetTextSize(radio, doc->LabelSize());
-            framework::Label* label = Require(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
+            framework::Label* label = Made(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
                                                               Sum(left, 22), Extent(double(width) - 22)),
                                               "wndQuestionnaire.CreateTextBlock");
             label->SetBounds(label->Bounds().translated(0, 3));
@@ -202,15 +188,15 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         // A column not answered yet leaves every button cleared, also one whose
         // value is empty.
         const framework::DictionaryPtr& results = Results;
-        Require(results.get(), "Results");
+        Made(results.get(), "Results");
         if (results->HasKey(column)) {
-            const QString earlier = AnswerValue(DictionaryUtils::GetValueSafely(results, column));
+            const QString earlier = ValuePart(DictionaryUtils::GetValueSafely(results, column));
             if (earlier.compare(value, Qt::CaseInsensitive) == 0) radio->SetValue(true);
         }
         AddRectControl(radio);
         recorded = true;
         if (tickMark) {
-            auto* tick = Require(dynamic_cast<framework::Separator*>(NewRunMember(QStringLiteral("aTickMark"))),
+            auto* tick = Made(dynamic_cast<framework::Separator*>(NewRunMember(QStringLiteral("aTickMark"))),
                                  "aTickMark");
             const QRect button = radio->Bounds();
             tick->SetBounds(Box(Sum(button.left(), 6), Sum(button.top(), 24), tick->Width(), tick->Height()));
@@ -245,9 +231,9 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
                                                          const QString& fieldHeight) {
     framework::Control* made = nullptr;
     try {
-        qDoc* doc = Require(MyDoc, "MyDoc");
+        qDoc* doc = Made(MyDoc, "MyDoc");
         made = NewRunMember(multiline ? QStringLiteral("aTextResponseMultiline") : QStringLiteral("aTextResponse"));
-        QWidget* w = Require(made, "text response")->Widget();
+        QWidget* w = Made(made, "text response")->Widget();
         if (auto* field = dynamic_cast<framework::TextField*>(made)) {
             field->SetText(initialText);
             field->SetSelStart(0);
@@ -274,8 +260,8 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
 framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint32 left, qint32 maxWidth) {
     framework::Canvas* canvas = nullptr;
     try {
-        canvas = Require(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
-        qDoc* doc = Require(MyDoc, "MyDoc");
+        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
+        qDoc* doc = Made(MyDoc, "MyDoc");
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
         framework::Picture picture;
@@ -307,13 +293,13 @@ framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint
 framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& item, qint32 left, qint32 maxWidth) {
     TaggedPlayer* player = nullptr;
     try {
-        qItem& it = *Require(item.get(), "item");
-        qDoc* doc = Require(MyDoc, "MyDoc");
+        qItem& it = *Made(item.get(), "item");
+        qDoc* doc = Made(MyDoc, "MyDoc");
         const QString name = Flag(it, QStringLiteral("LoadFileByName")) ? it.GetSetting(QStringLiteral("FileName"))
                                                                         : it.GetSetting(QStringLiteral("video"));
         const framework::Movie movie = MediaUtils::LoadVideo(doc, name);
         const bool controller = Flag(it, QStringLiteral("ShowControls"));
-        player = Require(dynamic_cast<TaggedPlayer*>(
+        player = Made(dynamic_cast<TaggedPlayer*>(
                              NewRunMember(controller ? QStringLiteral("aMovieWithControls") : QStringLiteral("aMovie"))),
                          "movie player");
         player->SetMovie(movie);
@@ -351,8 +337,8 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
     if (html.isEmpty()) return nullptr;
     framework::HTMLViewer* viewer = nullptr;
     try {
-        qDoc* doc = Require(MyDoc, "MyDoc");
-        viewer = Require(dynamic_cast<framework::HTMLViewer*>(NewRunMember(QStringLiteral("aHTMLview"))),
+        qDoc* doc = Made(MyDoc, "MyDoc");
+        viewer = Made(dynamic_cast<framework::HTMLViewer*>(NewRunMember(QStringLiteral("aHTMLview"))),
                          "aHTMLview");
         viewer->SetBounds(Box(left, CurrentY, width, height));
         // Relative links ("Images/cat.jpg") resolve in the document folder.
@@ -369,7 +355,7 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
 
 void wndQuestionnaire::SetTextHeight(framework::Label* label) {
     try {
-        Require(label, "label");
+        Made(label, "label");
         // Measured as the label draws its text: its font, size and boldness.
         const QFont font = label->font();
         const QFontMetricsF metrics(font);

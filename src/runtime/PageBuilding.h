@@ -1,0 +1,39 @@
+#pragma once
+
+// Small pieces the run window's page building shares: saturating arithmetic of
+// positions and sizes, flag settings, the value part of a stored answer, and
+// the check that a builder made its control.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "document/qItem.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
+
+namespace PageBuilding {
+
+// A position or size drops its fraction and saturates.
+inline qint32 Whole(double value) { return framework::ToInt32(value); }
+inline qint32 Sum(qint64 a, qint64 b) { return Whole(double(a) + double(b)); }
+
+// A flag setting is on only when it reads "TRUE", in any letter case.
+inline bool IsTrue(const QString& setting) { return framework::EqualsNoCase(setting, QStringLiteral("TRUE")); }
+inline bool Flag(qItem& item, const QString& key) { return IsTrue(item.GetSetting(key)); }
+
+// The value part of a stored answer ("choice=value"): everything after the
+// first "=", so that a value holding "=" is kept whole; "" without one.
+inline QString ValuePart(const QString& stored) {
+    const qsizetype at = stored.indexOf(QLatin1Char('='));
+    return at < 0 ? QString() : stored.mid(at + 1);
+}
+
+// A builder that failed has said so; what the caller needs of its control is
+// then missing.
+template <class T>
+T* Made(T* control, const char* builder) {
+    if (control == nullptr) throw framework::NilObjectException(QString::fromLatin1(builder));
+    return control;
+}
+
+} // namespace PageBuilding
