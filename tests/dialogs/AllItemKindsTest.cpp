@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
 #include <QKeyEvent>
 #include <memory>
 
@@ -58,11 +57,7 @@ protected:
 
     FolderItem Chosen(const QString& name) const { return Root().Child(QStringLiteral("chosen")).Child(name); }
     FolderItem PictureFile(const QString& name, int width, int height) const {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        const FolderItem file = Chosen(name);
-        EXPECT_TRUE(image.save(file.Path(), "PNG"));
-        return file;
+        return WritePicture(Chosen(name), width, height, Qt::darkCyan);
     }
 
     // A new item of kind made in its editor under script, appended to the section.

@@ -4,7 +4,10 @@
 // virtual clock, a scripted editor's controls, an editor filled in as an author
 // would, and the program with a document of one section in a folder "Survey".
 
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,14 @@ inline QString Table(const QList<QStringList>& rows) {
     QStringList out;
     for (const QStringList& row : rows) out.append(row.join(kCell));
     return out.join(kRow);
+}
+
+// A PNG picture of that size, filled with colour, written to file.
+inline framework::FolderItem WritePicture(const framework::FolderItem& file, int width, int height, Qt::GlobalColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(file.Path(), "PNG"));
+    return file;
 }
 
 // One period of the editors' enabling timers.

@@ -65,11 +65,7 @@ protected:
 
     // A picture file to choose, of that size.
     FolderItem PictureFile(const QString& name, int width = 60, int height = 40, Qt::GlobalColor colour = Qt::blue) const {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(colour);
-        const FolderItem file = Chosen(name);
-        EXPECT_TRUE(image.save(file.Path(), "PNG"));
-        return file;
+        return WritePicture(Chosen(name), width, height, colour);
     }
     // A clip to choose, described to the scripted media engine (nothing: it cannot be opened).
     FolderItem ClipFile(const QString& name, std::optional<MovieInfo> info, bool later = false) const {
