@@ -9,11 +9,11 @@
 
 #include "editor/DataViewList.h"
 #include "editor/DataViewModels.h"
+#include "editor/EditorWindows.h"
 #include "framework/ChooserSeam.h"
 #include "framework/Clock.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
-#include "framework/MenuItem.h"
 #include "framework/WindowUtils.h"
 #include "shell/QuandrixApp.h"
 
@@ -47,16 +47,6 @@ framework::WindowDesign Design() {
             .Locks(true, true, true, false),
     };
     return design;
-}
-
-void Enable(const QString& name) {
-    if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(name)) item->SetEnabled(true);
-}
-
-bool AnyWindowShown() {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible()) return true;
-    return false;
 }
 
 // Loading's progress: nothing for a quick load; past a moment a dialog with a
@@ -232,10 +222,10 @@ void wndDataView::AddMenuHandlers() {
 }
 
 void wndDataView::Event_EnableMenuItems() {
-    Enable(kExportData);
-    Enable(kExportText);
-    Enable(kExportMacText);
-    Enable(kFileCloseWindow);
+    EnableMenuItem(kExportData);
+    EnableMenuItem(kExportText);
+    EnableMenuItem(kExportMacText);
+    EnableMenuItem(kFileCloseWindow);
 }
 
 void wndDataView::closeEvent(QCloseEvent* event) {
@@ -245,9 +235,7 @@ void wndDataView::closeEvent(QCloseEvent* event) {
     QMetaObject::invokeMethod(
         qApp,
         [closedIn = &App()] {
-            if (!HasApp() || &App() != closedIn || AnyWindowShown()) return;
-            QuandrixApp& app = App();
-            app.RunEvent([&app] { app.QuitRequested(); });
+            if (HasApp() && &App() == closedIn) QuitWhenNoWindowShown(App());
         },
         Qt::QueuedConnection);
 }

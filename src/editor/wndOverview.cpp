@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "editor/EditorCommands.h"
+#include "editor/EditorWindows.h"
 #include "editor/MainToolbar.h"
 #include "editor/RunCommands.h"
 #include "editor/StructureList.h"
@@ -55,20 +56,6 @@ QString TitleWithMarker(const QString& name) {
     QString title = name;
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return title + QStringLiteral("[*]");
-}
-
-bool AnyWindowShown() {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible()) return true;
-    return false;
-}
-
-void Enable(const QString& name) {
-    if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(name)) item->SetEnabled(true);
-}
-
-void EnableAddItemEntry(int index) {
-    if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(kAddAnItem, index)) item->SetEnabled(true);
 }
 
 } // namespace
@@ -236,35 +223,35 @@ void wndOverview::BindCommands(framework::MenuBindings& bindings) {
 
 void wndOverview::Event_EnableMenuItems() {
     // Enables only: what is not enabled here stays as the menu bar left it.
-    Enable(QStringLiteral("QuestionnairePreferences"));
-    Enable(kFileSaveAs);
-    if (commands_->CanSave()) Enable(kFileSave);
-    if (runs_->CanTestSection()) Enable(QStringLiteral("QuestionnaireTestSection"));
-    if (commands_->CanExpand()) Enable(QStringLiteral("QuestionnaireExpand"));
-    if (commands_->CanCollapse()) Enable(QStringLiteral("QuestionnaireCollapse"));
+    EnableMenuItem(QStringLiteral("QuestionnairePreferences"));
+    EnableMenuItem(kFileSaveAs);
+    if (commands_->CanSave()) EnableMenuItem(kFileSave);
+    if (runs_->CanTestSection()) EnableMenuItem(QStringLiteral("QuestionnaireTestSection"));
+    if (commands_->CanExpand()) EnableMenuItem(QStringLiteral("QuestionnaireExpand"));
+    if (commands_->CanCollapse()) EnableMenuItem(QStringLiteral("QuestionnaireCollapse"));
     if (MyDoc && !MyDoc->Sections.isEmpty()) {
-        Enable(QStringLiteral("QuestionnaireTestAll"));
-        Enable(QStringLiteral("QuestionnaireRunQuestionnaire"));
+        EnableMenuItem(QStringLiteral("QuestionnaireTestAll"));
+        EnableMenuItem(QStringLiteral("QuestionnaireRunQuestionnaire"));
     }
-    Enable(kFileCloseWindow);
-    Enable(QStringLiteral("QuestionnaireViewData"));
-    Enable(QStringLiteral("ViewTestData"));
-    Enable(QStringLiteral("ViewActualData"));
-    Enable(QStringLiteral("ViewDataClearTestData"));
-    Enable(QStringLiteral("QuestionnaireCheckColumnNames"));
-    Enable(QStringLiteral("QuestionnaireAddSection"));
+    EnableMenuItem(kFileCloseWindow);
+    EnableMenuItem(QStringLiteral("QuestionnaireViewData"));
+    EnableMenuItem(QStringLiteral("ViewTestData"));
+    EnableMenuItem(QStringLiteral("ViewActualData"));
+    EnableMenuItem(QStringLiteral("ViewDataClearTestData"));
+    EnableMenuItem(QStringLiteral("QuestionnaireCheckColumnNames"));
+    EnableMenuItem(QStringLiteral("QuestionnaireAddSection"));
     if (commands_->CanAddItem()) {
-        Enable(QStringLiteral("QuestionnaireAddItem"));
-        if (commands_->CanDuplicate()) Enable(QStringLiteral("EditDuplicate"));
-        for (int index = 0; index < kEnabledAddItemEntries; ++index) EnableAddItemEntry(index);
+        EnableMenuItem(QStringLiteral("QuestionnaireAddItem"));
+        if (commands_->CanDuplicate()) EnableMenuItem(QStringLiteral("EditDuplicate"));
+        for (int index = 0; index < kEnabledAddItemEntries; ++index) EnableMenuItem(kAddAnItem, index);
     }
-    if (commands_->CanEditTiming()) Enable(QStringLiteral("QuestionnaireTiming"));
-    if (commands_->CanCut()) Enable(QStringLiteral("ClipCut"));
-    if (commands_->CanCopy()) Enable(QStringLiteral("ClipCopy"));
-    if (commands_->CanPaste()) Enable(QStringLiteral("ClipPaste"));
-    if (commands_->CanClear()) Enable(QStringLiteral("EditClear"));
-    if (commands_->CanUndo()) Enable(QStringLiteral("EditUndo"));
-    if (commands_->CanRedo()) Enable(QStringLiteral("EditRedo"));
+    if (commands_->CanEditTiming()) EnableMenuItem(QStringLiteral("QuestionnaireTiming"));
+    if (commands_->CanCut()) EnableMenuItem(QStringLiteral("ClipCut"));
+    if (commands_->CanCopy()) EnableMenuItem(QStringLiteral("ClipCopy"));
+    if (commands_->CanPaste()) EnableMenuItem(QStringLiteral("ClipPaste"));
+    if (commands_->CanClear()) EnableMenuItem(QStringLiteral("EditClear"));
+    if (commands_->CanUndo()) EnableMenuItem(QStringLiteral("EditUndo"));
+    if (commands_->CanRedo()) EnableMenuItem(QStringLiteral("EditRedo"));
 }
 
 // ---- opening and closing ---------------------------------------------------------------------
@@ -297,11 +284,11 @@ void wndOverview::closeEvent(QCloseEvent* event) {
     QMetaObject::invokeMethod(
         qApp,
         [window = QPointer<wndOverview>(this)] {
-        if (window.isNull() || !HasApp()) return;
-        QuandrixApp& app = App();
-        app.CloseEditorWindow(window.data());
-        // The last window on screen has closed: the program ends as when it quits.
-        if (!AnyWindowShown()) app.RunEvent([&app] { app.QuitRequested(); });
+            if (window.isNull() || !HasApp()) return;
+            QuandrixApp& app = App();
+            app.CloseEditorWindow(window.data());
+            // The last window on screen has closed: the program ends as when it quits.
+            QuitWhenNoWindowShown(app);
         },
         Qt::QueuedConnection);
 }
