@@ -53,13 +53,7 @@ void DataViewList::ApplyDesign(const framework::ControlRecord& record) {
     widths_ = record.extra.value(kWidthsKey).toString();
     header()->setSectionResizeMode(record.extra.value(kResizableKey).toBool() ? QHeaderView::Interactive
                                                                              : QHeaderView::Fixed);
-    if (record.extra.value(kDraggingKey).toBool()) {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::InternalMove);
-        setDragDropOverwriteMode(false);
-    }
+    if (record.extra.value(kDraggingKey).toBool()) EnableRowDragging();
 }
 
 void DataViewList::setModel(QAbstractItemModel* model) {

@@ -4,6 +4,14 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 
+void RowDragView::EnableRowDragging() {
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDragDropOverwriteMode(false);
+}
+
 int RowDragView::ShownRows() const { return model() != nullptr ? model()->rowCount() : 0; }
 
 void RowDragView::dragEnterEvent(QDragEnterEvent* event) {

@@ -11,6 +11,8 @@ public:
     using QTreeView::QTreeView;
 
 protected:
+    // Turns row dragging on: the list's rows may be dragged, within the list only.
+    void EnableRowDragging();
     // A drag this list started, of a row it can place.
     virtual bool OwnDrag(const QDropEvent* event) const = 0;
     // The row an index stands at, counted over the rows on show, and how many

@@ -85,11 +85,7 @@ StructureList::StructureList(QWidget* parent) : RowDragView(parent), model_(new 
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // Rows are dragged within the list only; the drop is this list's own.
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
-    setDragDropOverwriteMode(false);
+    EnableRowDragging();
 
     // Columns "220,80,*,0": the key column is never seen; pressing a heading
     // never sorts.
