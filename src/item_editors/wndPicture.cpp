@@ -2,14 +2,12 @@
 
 #include <QPainter>
 
-#include "document/DialogState.h"
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
-#include "shell/DialogTransfer.h"
 #include "shell/PictureChooser.h"
 
 namespace {
@@ -33,7 +31,8 @@ framework::WindowDesign wndPicture::Design() {
     return d;
 }
 
-wndPicture::wndPicture() : ItemEditorWindow(ItemKindIndex::Picture, Design()) {
+wndPicture::wndPicture()
+    : MediaItemEditor(ItemKindIndex::Picture, Design(), MediaUtils::kImages, QStringLiteral("thePicture")) {
     using namespace framework;
     thePicture = Get<Canvas>(QStringLiteral("thePicture"));
     chkLoadFileByName = Get<CheckBox>(QStringLiteral("chkLoadFileByName"));
@@ -48,22 +47,11 @@ wndPicture::wndPicture() : ItemEditorWindow(ItemKindIndex::Picture, Design()) {
     chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
 }
 
-void wndPicture::btnOK_Action() {
-    DictionaryUtils::WindowToDictionary(this, ClassName());
-    RemoveCopies(thePicture->HelpTag());
-    Hide();
-}
-
-void wndPicture::btnDiscard_Action() {
-    RemoveCopies(QString());
-    Hide();
-}
-
 void wndPicture::btnSelect_Action() {
     const QString before = thePicture->HelpTag();
     PictureChooser::GetPictureFile(thePicture);
     const QString after = thePicture->HelpTag();
-    if (after != before && !after.isEmpty()) copiesMade_.append(after);
+    if (after != before && !after.isEmpty()) NoteCopy(after);
 }
 
 void wndPicture::tmrEnabler_Action() {
@@ -75,10 +63,4 @@ void wndPicture::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFil
 
 void wndPicture::thePicture_Paint(QPainter& g) {
     if (thePicture->Backdrop().isNull()) g.fillRect(0, 0, thePicture->width(), thePicture->height(), kEmptyPreview);
-}
-
-void wndPicture::RemoveCopies(const QString& keep) {
-    for (const QString& name : std::as_const(copiesMade_))
-        if (name != keep) MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kImages, name);
-    copiesMade_.clear();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QStringList>
-
-#include "item_editors/ItemEditorWindow.h"
+#include "item_editors/MediaItemEditor.h"
 
 class QPainter;
 namespace framework {
@@ -22,28 +20,20 @@ class TextField;
 // editing that the item does not keep are removed again: all of them on Cancel,
 // those replaced by a later choice on Save (a file that the document still names
 // elsewhere stays).
-class wndPicture : public ItemEditorWindow {
+class wndPicture : public MediaItemEditor {
 public:
     wndPicture();
 
     static framework::WindowDesign Design();
 
-    void btnOK_Action() override;
-    void btnDiscard_Action() override;
     void btnSelect_Action();
     void tmrEnabler_Action();
     void chkLoadFileByName_Action();
     void thePicture_Paint(QPainter& g);
 
-    // The asset names copied into "Images" during this editing, in order.
-    const QStringList& CopiesMade() const { return copiesMade_; }
-
 private:
-    // Removes the copies of this editing except keep.
-    void RemoveCopies(const QString& keep);
 
     framework::Canvas* thePicture;
     framework::CheckBox* chkLoadFileByName;
     framework::TextField* edtFileName;
-    QStringList copiesMade_;
 };

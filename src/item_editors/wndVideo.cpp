@@ -11,7 +11,6 @@
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
-#include "shell/DialogTransfer.h"
 #include "framework/WindowUtils.h"
 #include "shell/IntegerField.h"
 
@@ -84,7 +83,7 @@ framework::WindowDesign wndVideo::Design() {
     return d;
 }
 
-wndVideo::wndVideo() : ItemEditorWindow(ItemKindIndex::Video, Design()) {
+wndVideo::wndVideo() : MediaItemEditor(ItemKindIndex::Video, Design(), MediaUtils::kVideos, QStringLiteral("theMovie")) {
     using namespace framework;
     theMovie = Get<MoviePlayer>(QStringLiteral("theMovie"));
     chkPlayAuto = Get<CheckBox>(QStringLiteral("chkPlayAuto"));
@@ -104,17 +103,6 @@ wndVideo::wndVideo() : ItemEditorWindow(ItemKindIndex::Video, Design()) {
     chkLoop->Action = [this] { chkLoop_Action(); };
     chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
     OnEnablingTick([this] { tmrEnabler_Action(); });
-}
-
-void wndVideo::btnOK_Action() {
-    DictionaryUtils::WindowToDictionary(this, ClassName());
-    RemoveCopies(theMovie->HelpTag());
-    Hide();
-}
-
-void wndVideo::btnDiscard_Action() {
-    RemoveCopies(QString());
-    Hide();
 }
 
 void wndVideo::btnSelect_Action() {
@@ -146,7 +134,7 @@ void wndVideo::GetVideoFile(const framework::FolderItem& file) {
     }
     const QString previousTag = theMovie->HelpTag();
     const framework::FolderItem previousFile = theMovie->MovieFile();
-    copiesMade_.append(copy.Name());
+    NoteCopy(copy.Name());
     theMovie->SetHelpTag(copy.Name());
     shown_ = movie;
     theMovie->SetMovie(movie);
@@ -188,8 +176,7 @@ void wndVideo::ChoiceFailed(const framework::FolderItem& file, const QString& co
     theMovie->SetHelpTag(previousTag);
     shown_ = framework::Movie();
     theMovie->SetMovieFile(previousFile);
-    copiesMade_.removeAll(copy);
-    MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kVideos, copy);
+    RemoveCopy(copy);
     WindowUtils::NoteMsg(QStringLiteral("Cannot Open Video"), CannotOpen(file));
 }
 
@@ -208,10 +195,4 @@ void wndVideo::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileB
 void wndVideo::tmrEnabler_Action() {
     const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
     SaveButton()->SetEnabled(!theMovie->HelpTag().isEmpty() || byName);
-}
-
-void wndVideo::RemoveCopies(const QString& keep) {
-    for (const QString& name : std::as_const(copiesMade_))
-        if (name != keep) MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kVideos, name);
-    copiesMade_.clear();
 }

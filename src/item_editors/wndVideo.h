@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QStringList>
-
 #include "framework/FolderItem.h"
 #include "framework/Movie.h"
-#include "item_editors/ItemEditorWindow.h"
+#include "item_editors/MediaItemEditor.h"
 
 namespace framework {
 class CheckBox;
@@ -25,14 +23,12 @@ class TextField;
 // made during one editing that the item does not keep are removed again: all of
 // them on Cancel, those replaced by a later choice on Save (a file the document
 // still names elsewhere stays).
-class wndVideo : public ItemEditorWindow {
+class wndVideo : public MediaItemEditor {
 public:
     wndVideo();
 
     static framework::WindowDesign Design();
 
-    void btnOK_Action() override;
-    void btnDiscard_Action() override;
     void btnSelect_Action();
     // Tries, copies and previews the chosen file (nil: nothing).
     void GetVideoFile(const framework::FolderItem& file);
@@ -42,9 +38,6 @@ public:
     void chkLoadFileByName_Action();
     void tmrEnabler_Action();
 
-    // The asset names copied into "Videos" during this editing, in order.
-    const QStringList& CopiesMade() const { return copiesMade_; }
-
 private:
     // Sets chkAudioOnly and the size fields from the movie's natural size.
     void TakeSize(const framework::Movie& movie);
@@ -52,7 +45,6 @@ private:
     // is taken back.
     void ChoiceFailed(const framework::FolderItem& file, const QString& copy, const QString& previousTag,
                       const framework::FolderItem& previousFile);
-    void RemoveCopies(const QString& keep);
 
     framework::MoviePlayer* theMovie;
     framework::CheckBox* chkPlayAuto;
@@ -65,5 +57,4 @@ private:
     framework::TextField* edtFileName;
     // The movie shown in the preview (nil: none).
     framework::Movie shown_;
-    QStringList copiesMade_;
 };
