@@ -115,12 +115,18 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
+// Every column of a table, in order.
+std::vector<int> EveryColumn(const DataTable& table) {
+    std::vector<int> columns;
+    for (int c = 0; c < table.ColumnCount(); ++c) columns.push_back(c);
+    return columns;
+}
+
 // Every column of every session written to one file beside the folder.
 void BM_ExportEveryColumn(benchmark::State& state) {
     DataTable table;
     table.Load(framework::FolderItem(DataFolder()));
-    std::vector<int> columns;
-    for (int c = 0; c < table.ColumnCount(); ++c) columns.push_back(c);
+    const std::vector<int> columns = EveryColumn(table);
     const framework::FolderItem target(DataFolder() + QStringLiteral(".export.txt"));
     for (auto _ : state) DataExport::WriteExport(target, table, columns, DataExport::LineEnd::DosWindows);
     state.counters["MB"] = double(target.Length()) / (1 << 20);
@@ -137,8 +143,7 @@ BENCHMARK(BM_ExportEveryColumn)->Unit(benchmark::kMillisecond);
 void BM_ExportTextOnly(benchmark::State& state) {
     DataTable table;
     table.Load(framework::FolderItem(DataFolder()));
-    std::vector<int> columns;
-    for (int c = 0; c < table.ColumnCount(); ++c) columns.push_back(c);
+    const std::vector<int> columns = EveryColumn(table);
     for (auto _ : state) benchmark::DoNotOptimize(DataExport::ExportText(table, columns, DataExport::LineEnd::DosWindows));
 }
 BENCHMARK(BM_ExportTextOnly)->Unit(benchmark::kMillisecond);
@@ -146,12 +151,6 @@ BENCHMARK(BM_ExportTextOnly)->Unit(benchmark::kMillisecond);
 // Loading and exporting every column, as the goal counts it, with the bytes
 // alone read just before.
 double g_loadAndExportMs = 0;
-
-std::vector<int> EveryColumn(const DataTable& table) {
-    std::vector<int> columns;
-    for (int c = 0; c < table.ColumnCount(); ++c) columns.push_back(c);
-    return columns;
-}
 
 void BM_LoadAndExport(benchmark::State& state) {
     const QByteArray path = QFile::encodeName(DataFolder());
