@@ -11,6 +11,7 @@
 #include "document/Scrap.h"
 #include "document/StructureFixture.h"
 #include "editor/EditorCommands.h"
+#include "editor/SelectRows.h"
 #include "editor/StructureList.h"
 
 namespace {
@@ -64,18 +65,7 @@ protected:
         framework::TestMessages().ClearRecorded();
     }
 
-    // Selects the rows of those keys ("1", "1,2"), the first one current, as the
-    // author's clicks do (a press records the selection in the focus flags).
-    void Select(const QStringList& keys) {
-        list->SetListIndex(-1);
-        for (const QString& key : keys) {
-            int row = 0;
-            while (row < list->ListCount() && list->RowKey(row) != key) ++row;
-            ASSERT_LT(row, list->ListCount()) << key.toStdString();
-            list->SetSelected(row, true);
-        }
-        list->MouseDown();
-    }
+    void Select(const QStringList& keys) { editortest::SelectRows(*list, keys); }
 
     QString SelectedKey() const { return list->ListIndex() < 0 ? QString() : list->RowKey(list->ListIndex()); }
     int Snapshots() const { return doc->GetUndoCurrent() - undoStart; }

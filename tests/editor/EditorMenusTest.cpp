@@ -14,6 +14,7 @@
 #include "document/Scrap.h"
 #include "document/StructureFixture.h"
 #include "editor/MainToolbar.h"
+#include "editor/SelectRows.h"
 #include "editor/StructureList.h"
 #include "editor/wndOverview.h"
 #include "framework/MenuBar.h"
@@ -64,17 +65,8 @@ protected:
         return window;
     }
 
-    // Selects the rows of those keys ("1", "1,2") as the author's clicks do.
     static void Select(wndOverview& window, const QStringList& keys) {
-        StructureList& list = *window.lstStructure();
-        list.SetListIndex(-1);
-        for (const QString& key : keys) {
-            int row = 0;
-            while (row < list.ListCount() && list.RowKey(row) != key) ++row;
-            ASSERT_LT(row, list.ListCount()) << key.toStdString();
-            list.SetSelected(row, true);
-        }
-        list.MouseDown();
+        editortest::SelectRows(*window.lstStructure(), keys);
     }
 
     static framework::MenuItem& Item(const Entry& e) {
