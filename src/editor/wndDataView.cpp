@@ -126,12 +126,10 @@ void wndDataView::LoadData(bool completedOnly) {
                 w.recordModel_->SetTable(&w.table_);
             }
         } attach{*this};
-        if (LoadProgressForTesting) {
-            table_.Load(DataFolder, completedOnly, LoadProgressForTesting);
-        } else {
-            auto progress = std::make_shared<LoadingProgress>(this);
-            table_.Load(DataFolder, completedOnly, [progress](int done, int total) { return (*progress)(done, total); });
-        }
+        DataTable::Progress progress = LoadProgressForTesting;
+        if (!progress)
+            progress = [shown = std::make_shared<LoadingProgress>(this)](int done, int total) { return (*shown)(done, total); };
+        table_.Load(DataFolder, completedOnly, progress);
     }
     sessionList_->SetListIndex(0);
     if (TellSkippedFiles()) {
