@@ -31,23 +31,16 @@ namespace {
 
 // A test run's window on a document of its own, its page shown since the clock
 // read `shown`.
-class AnswersTest : public documenttest::DocumentFolderTest {
+class AnswersTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->CurrentY = 40;
         shown = TestClock().Microseconds();
         window->TimeSectionStarted = double(shown);
         window->TimeUserPressedContinue = -1;
-    }
-    void TearDown() override {
-        window.reset();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
     }
 
     // The entry of a column; "<none>" when there is none.
@@ -64,8 +57,6 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
     qint64 shown = 0;
 };
 
@@ -279,14 +270,8 @@ namespace {
 
 // A run of two sections: the first has a text field and a key "a" that
 // continues, the second a key "a" that does not.
-class ContinuingKeyTest : public documenttest::DocumentFolderTest {
+class ContinuingKeyTest : public runtest::RunWindowFixture {
 protected:
-    void TearDown() override {
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
-    }
-
     void MakeDoc(const QString& pause) {
         doc = std::make_unique<qDoc>();
         doc->TakeAllSections();
@@ -300,8 +285,6 @@ protected:
     void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings) {
         runtest::AddItem(*doc, section, kind, column, settings);
     }
-
-    std::unique_ptr<qDoc> doc;
 };
 
 void Press(wndQuestionnaire& w, int key, const QString& text) {

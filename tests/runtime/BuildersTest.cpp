@@ -4,6 +4,7 @@
 #include <QImage>
 #include <memory>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
@@ -26,24 +27,17 @@ namespace {
 
 // A test run's window on a document of its own folder: text size 14, captions
 // 11, red text on a pale yellow background.
-class BuildersTest : public documenttest::DocumentFolderTest {
+class BuildersTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         doc->Settings->SetValue("FontSize", "14");
         doc->Settings->SetValue("FontCaptionSize", "11");
         doc->Settings->SetValue("ColorText", "FF0000");
         doc->Settings->SetValue("ColorBackground", "FFFFCC");
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->CurrentY = 40;
-    }
-    void TearDown() override {
-        window.reset();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
     }
 
     std::shared_ptr<qItem> Item(std::initializer_list<std::pair<const char*, const char*>> settings) const {
@@ -78,9 +72,6 @@ protected:
         for (const Control* c : window->TempControls) names.append(c->Name());
         return names;
     }
-
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
 };
 
 } // namespace

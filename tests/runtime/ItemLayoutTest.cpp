@@ -31,21 +31,14 @@ namespace {
 // A test run's window (ControlWidth 588, inner width 562, choice width 542) on a
 // document with text size 14; items are laid out from CurrentY 41, as below a
 // heading 22 high.
-class ItemLayoutTest : public documenttest::DocumentFolderTest {
+class ItemLayoutTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         doc->Settings->SetValue("FontSize", "14");
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         context.page.controlWidth = window->ControlWidth;
-    }
-    void TearDown() override {
-        window.reset();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
     }
 
     std::shared_ptr<qItem> Item(const QString& kind, std::initializer_list<std::pair<QString, QString>> settings) {
@@ -89,8 +82,6 @@ protected:
         return height;
     }
 
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
     ItemLayouts::ItemContext context;
 };
 

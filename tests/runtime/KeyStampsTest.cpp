@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "framework/TestSeams.h"
 #include "runtime/KeyStamps.h"
@@ -186,23 +187,16 @@ TEST(KeyStampsTest, NotesXKeyPressesOnlyAndLetsEveryEventGoOn) {
 }
 
 // A run window whose page answers the key "a", shown since `shown`.
-class KeyStampsRunTest : public documenttest::DocumentFolderTest {
+class KeyStampsRunTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->KeystrokeResponseList = {{"a", "", "k", false}};
         shown = TestClock().Microseconds();
         window->TimeSectionStarted = double(shown);
         window->TimeUserPressedContinue = -1;
-    }
-    void TearDown() override {
-        window.reset();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
     }
 
     // The X key press of keycode at serverTime reaching the program now.
@@ -219,8 +213,6 @@ protected:
     }
     QString Entry() const { return window->Results->HasKey("k") ? window->Results->Value("k") : QString(); }
 
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
     qint64 shown = 0;
 };
 

@@ -25,10 +25,10 @@ const QString kNotFound = QStringLiteral(
 
 // A test run's window on a document of one section, in a folder that holds
 // programs, documents, folders, links, a pipe and the questionnaire's own files.
-class LaunchTest : public documenttest::DocumentFolderTest {
+class LaunchTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         doc->Settings->SetValue("RandomVariables", "tool" + kCell + "cam,1");
         folder = doc->location;
@@ -45,16 +45,13 @@ protected:
         for (const auto& [name, target] : links) ASSERT_TRUE(QFile::link(target, root + "/" + name));
         ASSERT_EQ(mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600), 0);
 
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->MySection = doc->Sections[0];
     }
     void TearDown() override {
         window.reset();
         doc->Close();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
+        RunWindowFixture::TearDown();
     }
 
     void Set(const QString& key, const QString& value) { doc->Sections[0]->GetSettings()->SetValue(key, value); }
@@ -68,8 +65,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
     FolderItem folder;
     QString root;
 };

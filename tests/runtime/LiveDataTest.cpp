@@ -27,10 +27,10 @@ namespace {
 
 // A test run shown on a document whose first section iterates over two words
 // and whose second does not, with the random variable group = A.
-class LiveDataTest : public documenttest::DocumentFolderTest {
+class LiveDataTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         doc->InsertSection(1, std::make_shared<qSection>(doc.get()));
         doc->Settings->SetValue("RandomVariables", "group" + kCell + "A,1");
@@ -40,8 +40,7 @@ protected:
         s->SetValue("IterationOrder", "In Order");
         s->SetValue("IterationOrderColumn", "order");
         s->SetValue("IterationData", "word" + kRow + "apple" + kRow + "pear");
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->EventTimer->SetMode(framework::TimerMode::Off);
         window->ButtonPrimer->SetMode(framework::TimerMode::Off);
         Build(0, 0);
@@ -51,9 +50,7 @@ protected:
         if (wndDebug::IsOpen()) delete wndDebug::Instance();
         window.reset();
         doc->Close();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
+        RunWindowFixture::TearDown();
     }
 
     void Build(int section, int iteration) {
@@ -75,9 +72,6 @@ protected:
                 for (int i = 0; i < d->Count(); ++i) entries << d->Key(i) + "=" + d->ValueAt(i);
         return entries.join("|");
     }
-
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
 };
 
 } // namespace

@@ -39,14 +39,8 @@ constexpr Place kEnded{-9, -9};
 
 void PrintTo(const Place& p, std::ostream* os) { *os << "(" << p.section << ", " << p.iteration << ")"; }
 
-class NavigationTest : public documenttest::DocumentFolderTest {
+class NavigationTest : public runtest::RunWindowFixture {
 protected:
-    void TearDown() override {
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
-    }
-
     // A document of n sections in its own folder, with a random variable whose
     // only value is "A", that never holds the forward button back.
     qDoc& MakeDoc(int sections) {
@@ -115,7 +109,6 @@ protected:
         });
     }
 
-    std::unique_ptr<qDoc> doc;
     QList<bool> queued;
     QStringList prompts;
     std::function<void()> duringPrompt;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
@@ -26,23 +27,15 @@ namespace {
 
 // A run window in test mode with a one-section document attached, and helpers
 // that make and record section controls as the builders do.
-class PlacementTest : public documenttest::DocumentFolderTest {
+class PlacementTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
-        DocumentFolderTest::SetUp();
+        RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         doc->TakeAllSections();
         doc->InsertSection(0, std::make_shared<qSection>(doc.get()));
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->MySection = doc->Sections[0];
-    }
-
-    void TearDown() override {
-        window.reset();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
     }
 
     // A new member of the array, placed in window coordinates and recorded.
@@ -70,9 +63,6 @@ protected:
         for (framework::Control* c : window->TempControls) tops.push_back(c->Top());
         return tops;
     }
-
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
 };
 
 } // namespace

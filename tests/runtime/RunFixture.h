@@ -1,7 +1,8 @@
 #pragma once
 
 // What the run tests share: the table texts of settings, items added to a
-// section of a document, and the real media engine when the machine has one.
+// section of a document, a document of sections to run, and the fixture of a
+// run window on a document in a folder of its own.
 
 #include <QChar>
 #include <QString>
@@ -10,9 +11,12 @@
 #include <memory>
 #include <utility>
 
+#include "document/DocumentFolderFixture.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
+#include "runtime/RuntimeHooks.h"
+#include "runtime/wndQuestionnaire.h"
 
 namespace runtest {
 
@@ -50,5 +54,27 @@ inline std::unique_ptr<qDoc> RunDocument(int sections) {
     doc->Settings->SetValue(QStringLiteral("RandomVariables"), QStringLiteral("group") + kCell + QStringLiteral("A,1"));
     return doc;
 }
+
+// A test run's window on a document in a folder of its own. The test makes doc
+// and, with OpenWindow, the window on it; afterwards the window and the
+// document go and the run's hooks are reset.
+class RunWindowFixture : public documenttest::DocumentFolderTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        doc.reset();
+        RuntimeHooks::Reset();
+        DocumentFolderTest::TearDown();
+    }
+
+    // A test run's window on doc.
+    void OpenWindow() {
+        window = std::make_unique<wndQuestionnaire>(true);
+        window->AttachDoc(doc.get());
+    }
+
+    std::unique_ptr<qDoc> doc;
+    std::unique_ptr<wndQuestionnaire> window;
+};
 
 } // namespace runtest

@@ -34,14 +34,12 @@ const std::pair<QString, QString> kSkippable{"Conditions", Table({{"skip", "=", 
 
 // A test run's window (ControlWidth 588, page 600 high) on a document of the
 // given number of empty sections, the results holding skip=yes.
-class SectionBuildTest : public documenttest::DocumentFolderTest {
+class SectionBuildTest : public runtest::RunWindowFixture {
 protected:
     void TearDown() override {
         window.reset();
         if (doc) doc->Close();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
+        RunWindowFixture::TearDown();
     }
 
     void MakeDoc(int sections, std::initializer_list<std::pair<QString, QString>> settings = {}) {
@@ -49,8 +47,7 @@ protected:
         doc->TakeAllSections();
         for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
         for (const auto& [key, value] : settings) doc->Settings->SetValue(key, value);
-        window = std::make_unique<wndQuestionnaire>(true);
-        window->AttachDoc(doc.get());
+        OpenWindow();
         window->Results->SetValue("skip", "=yes");
     }
     qSection& Section(int i) { return *doc->Sections[i]; }
@@ -82,9 +79,6 @@ protected:
         for (const QString& e : window->TimedEvents) out << QString(e).replace('\t', '|');
         return out;
     }
-
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
 };
 
 } // namespace

@@ -33,15 +33,8 @@ enum class Movie { Unplayed, PlayingAt96, StoppedHalfway, EndedAt95, Opening, Un
 
 // A run window on virtual time: its two clocks tick every 50 and 100 ms from
 // the moment the first page is built.
-class TimedEventsTest : public documenttest::DocumentFolderTest {
+class TimedEventsTest : public runtest::RunWindowFixture {
 protected:
-    void TearDown() override {
-        window.reset();
-        doc.reset();
-        RuntimeHooks::Reset();
-        DocumentFolderTest::TearDown();
-    }
-
     // A document of empty sections whose forward button the completion rule
     // does not hold back.
     void MakeDoc(int sections) {
@@ -118,8 +111,6 @@ protected:
         return player;
     }
 
-    std::unique_ptr<qDoc> doc;
-    std::unique_ptr<wndQuestionnaire> window;
     int movies = 0;
 };
 
