@@ -77,4 +77,11 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     Event_LostFocus();
 }
 
+void TextField::SetTextColor(const QColor& color) {
+    QPalette p = palette();
+    if (p.color(QPalette::Text) == color) return;
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
 } // namespace framework

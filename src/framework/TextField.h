@@ -22,6 +22,9 @@ public:
     void SetMasked(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool on) { setReadOnly(on); }
+    // The colour of the typed text (an alert colour, say); nothing is redrawn when it
+    // is already that colour.
+    void SetTextColor(const QColor& color);
 
     int SelStart() const;
     int SelLength() const;

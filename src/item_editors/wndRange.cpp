@@ -14,13 +14,6 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 
-void SetTextColor(framework::TextField* field, const QColor& color) {
-    QPalette palette = field->palette();
-    if (palette.color(QPalette::Text) == color) return;
-    palette.setColor(QPalette::Text, color);
-    field->setPalette(palette);
-}
-
 } // namespace
 
 framework::WindowDesign wndRange::Design() {
@@ -80,7 +73,7 @@ void wndRange::ButtonPrimer_Action() {
         refusal = QStringLiteral("The maximum must be greater than the minimum.");
     else if (span + 1 > kMaxPoints)
         refusal = QStringLiteral("A scale holds at most 1,000 points; this one would hold %1.").arg(span + 1);
-    SetTextColor(edtValueMax, refusal.isEmpty() ? kBlack : kRed);
+    edtValueMax->SetTextColor(refusal.isEmpty() ? kBlack : kRed);
     if (edtValueMax->HelpTag() != refusal) edtValueMax->SetHelpTag(refusal);
     SaveButton()->SetEnabled(refusal.isEmpty() && !edtColumnName->Text().isEmpty() && !edtQuestion->Text().isEmpty());
 }

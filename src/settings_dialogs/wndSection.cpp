@@ -38,13 +38,6 @@ wndSection::IterationLoader& Loader() {
     return loader;
 }
 
-void SetTextColor(framework::TextField* field, const QColor& color) {
-    QPalette palette = field->palette();
-    if (palette.color(QPalette::Text) == color) return;
-    palette.setColor(QPalette::Text, color);
-    field->setPalette(palette);
-}
-
 // The controls on a page that follow the window's growth: which edges they keep.
 struct Follower {
     const char* name;
@@ -332,7 +325,7 @@ void wndSection::Enabler_Action() {
         edtPasswordVerify->SetEnabled(true);
         const bool verified =
             !edtPassword->Text().isEmpty() && framework::EqualsNoCase(edtPassword->Text(), edtPasswordVerify->Text());
-        SetTextColor(edtPasswordVerify, verified ? kBlack : kRed);
+        edtPasswordVerify->SetTextColor(verified ? kBlack : kRed);
         saveAllowed = verified;
     } else {
         edtPassword->SetEnabled(false);
@@ -346,7 +339,7 @@ void wndSection::Enabler_Action() {
     chkSuppressContinueButton->SetEnabled(mayHideContinue);
 
     const bool countFits = ApplyIterationRules();
-    SetTextColor(edtNumberOfIterations, countFits ? kBlack : kRed);
+    edtNumberOfIterations->SetTextColor(countFits ? kBlack : kRed);
     btnOK->SetEnabled(saveAllowed && countFits);
 }
 
