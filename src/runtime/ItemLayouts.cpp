@@ -17,7 +17,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
-#include "runtime/PageBuilding.h"
+#include "runtime/RunBasics.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 
@@ -26,10 +26,10 @@ namespace ItemLayouts {
 namespace {
 
 using Page = PageGeometry;
-using PageBuilding::Flag;
-using PageBuilding::Made;
-using PageBuilding::Sum;
-using PageBuilding::Whole;
+using RunBasics::Flag;
+using RunBasics::Made;
+using RunBasics::Sum;
+using RunBasics::Whole;
 
 void MoveDown(wndQuestionnaire& window, qint64 by) { window.CurrentY = Sum(window.CurrentY, by); }
 
@@ -225,7 +225,7 @@ void TextResponse(wndQuestionnaire& window, qDoc& doc, qItem& item, const ItemCo
     // entry's value is everything after its first "=".
     QString initial = item.GetSetting(QStringLiteral("DefaultAnswer"));
     if (window.Results && window.Results->HasKey(column))
-        initial = PageBuilding::ValuePart(window.Results->Value(column));
+        initial = RunBasics::ValuePart(window.Results->Value(column));
     framework::Control* field =
         Made(window.CreateTextResponse(Page::kLeft, page.controlWidth, Flag(item, QStringLiteral("Multiline")), column,
                                        initial, item.GetSetting(QStringLiteral("ResponseFieldHeight"))),

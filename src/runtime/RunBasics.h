@@ -1,8 +1,8 @@
 #pragma once
 
-// Small pieces the run window's page building shares: saturating arithmetic of
-// positions and sizes, flag settings, the value part of a stored answer, and
-// the check that a builder made its control.
+// Small pieces the run window's files share: saturating arithmetic of the
+// page's positions and sizes, flag settings, the value part of a stored answer,
+// and the check that a builder made its control.
 
 #include <QString>
 #include <QtGlobal>
@@ -11,7 +11,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 
-namespace PageBuilding {
+namespace RunBasics {
 
 // A position or size drops its fraction and saturates.
 inline qint32 Whole(double value) { return framework::ToInt32(value); }
@@ -36,4 +36,4 @@ T* Made(T* control, const char* builder) {
     return control;
 }
 
-} // namespace PageBuilding
+} // namespace RunBasics

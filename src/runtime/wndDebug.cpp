@@ -3,7 +3,7 @@
 #include "document/qSection.h"
 #include "framework/Listbox.h"
 #include "framework/TimerControl.h"
-#include "runtime/PageBuilding.h"
+#include "runtime/RunBasics.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -109,4 +109,4 @@ void wndDebug::DisplayValues(const framework::DictionaryPtr& d) {
     }
 }
 
-QString wndDebug::ShownValue(const QString& stored) { return PageBuilding::ValuePart(stored); }
+QString wndDebug::ShownValue(const QString& stored) { return RunBasics::ValuePart(stored); }

@@ -13,12 +13,12 @@
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
 #include "runtime/ItemLayouts.h"
-#include "runtime/PageBuilding.h"
+#include "runtime/RunBasics.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
 
-using PageBuilding::IsTrue;
+using RunBasics::IsTrue;
 
 // A timed-events entry: time, event and target, separated by a tab.
 QString TimedEvent(const QString& time, const QString& event, const QString& target) {

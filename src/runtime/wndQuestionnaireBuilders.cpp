@@ -29,7 +29,7 @@
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/WindowUtils.h"
-#include "runtime/PageBuilding.h"
+#include "runtime/RunBasics.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
@@ -38,11 +38,11 @@ namespace {
 
 const QString kException = QStringLiteral("Exception");
 
-using PageBuilding::Flag;
-using PageBuilding::Made;
-using PageBuilding::Sum;
-using PageBuilding::ValuePart;
-using PageBuilding::Whole;
+using RunBasics::Flag;
+using RunBasics::Made;
+using RunBasics::Sum;
+using RunBasics::ValuePart;
+using RunBasics::Whole;
 
 // Sizes and positions from arithmetic on settings saturate; a width or height
 // never goes below 0. A size no control exceeds, and a position within reach

@@ -21,6 +21,7 @@
 #include "framework/TimerControl.h"
 #include "framework/WindowUtils.h"
 #include "framework/Yield.h"
+#include "runtime/RunBasics.h"
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 const QString kTrue = QStringLiteral("TRUE");
 
-bool IsTrue(const QString& setting) { return framework::EqualsNoCase(setting, kTrue); }
+using RunBasics::IsTrue;
 
 double Now() { return double(framework::Clock::Get().Microseconds()); }
 

@@ -19,6 +19,7 @@
 #include "framework/PushButton.h"
 #include "framework/Strings.h"
 #include "framework/TimerControl.h"
+#include "runtime/RunBasics.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
 
@@ -27,7 +28,7 @@ namespace {
 const QString kTrue = QStringLiteral("TRUE");
 const QString kTab = QStringLiteral("\t");
 
-bool IsTrue(const QString& setting) { return framework::EqualsNoCase(setting, kTrue); }
+using RunBasics::IsTrue;
 
 double Now() { return double(framework::Clock::Get().Microseconds()); }
 
