@@ -17,12 +17,6 @@
 
 namespace {
 
-bool AnyWindowShown() {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible()) return true;
-    return false;
-}
-
 // With QUANDRIX_REPORT_FIRST_WINDOW set, the moment the first window is on
 // screen (exposed) is written to standard error as "first window shown at"
 // and the wall-clock time in seconds; bench/startup_time.sh measures start-up
@@ -102,7 +96,7 @@ int main(int argc, char** argv) {
 
     // Nothing to wait for when no window came up; but an editor open without a
     // window of its own must stay reachable (and be asked before the end).
-    if (!AnyWindowShown()) {
+    if (!framework::Application::AnyWindowShown()) {
         if (app.EditorWindows().isEmpty()) return 0;
         app.WindowLauncher();
     }

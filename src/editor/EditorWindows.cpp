@@ -1,8 +1,6 @@
 #include "editor/EditorWindows.h"
 
-#include <QApplication>
-#include <QWidget>
-
+#include "framework/Application.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuItem.h"
 #include "shell/QuandrixApp.h"
@@ -16,7 +14,6 @@ void EnableMenuItem(const QString& name, int index) {
 }
 
 void QuitWhenNoWindowShown(QuandrixApp& app) {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible()) return;
+    if (framework::Application::AnyWindowShown()) return;
     app.RunEvent([&app] { app.QuitRequested(); });
 }

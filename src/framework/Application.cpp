@@ -5,6 +5,7 @@
 #include <QtDebug>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#include <QWidget>
 #endif
 
 #include "framework/RuntimeException.h"
@@ -108,6 +109,12 @@ int Application::Exec() {
         const int code = QApplication::exec();
         if (AskToQuit()) return code;
     }
+}
+
+bool Application::AnyWindowShown() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) return true;
+    return false;
 }
 
 } // namespace framework

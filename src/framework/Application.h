@@ -41,6 +41,9 @@ public:
     // that ended by a route that asked no one (QCoreApplication::exit) asks the
     // handler, and runs on when it answers false. Returns the loop's exit code.
     static int Exec();
+
+    // True while any top-level window of the program is on screen.
+    static bool AnyWindowShown();
 };
 
 } // namespace framework

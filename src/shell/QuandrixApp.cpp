@@ -64,12 +64,6 @@ QString CanonicalPath(const FolderItem& item) {
     return canonical.isEmpty() ? item.Path() : canonical;
 }
 
-bool AnyWindowShown() {
-    for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible()) return true;
-    return false;
-}
-
 QString ClassNameOf(const std::exception& error) {
     if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&error)) return runtime->ClassName();
     const char* mangled = typeid(error).name();
@@ -414,7 +408,7 @@ bool QuandrixApp::Quit() {
 bool QuandrixApp::QuitRequested() {
     if (quitting_) return true;
     if (Quit()) return true;
-    if (!AnyWindowShown() && ShowLauncher) RunEvent(ShowLauncher);
+    if (!framework::Application::AnyWindowShown() && ShowLauncher) RunEvent(ShowLauncher);
     return false;
 }
 
