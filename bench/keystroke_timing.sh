@@ -63,6 +63,10 @@
 #    thread runs (its own connection to the X server, woken once per press),
 #    the time it took each press from its connection is given too, and the
 #    program records that moment: "main thread to record" is then below 0.
+#    A press whose earlier reading came after the end of the millisecond the
+#    X server stamped on it is recorded at that end instead (the server stamps
+#    with the clock the program reads): "listener thread to record" is then
+#    below 0 too.
 #    The hand-over is split once more
 #    by the main thread's processor time: the work it did between the reader
 #    taking the press and the press reaching it (the rest of its events, a

@@ -5,7 +5,6 @@
 #ifdef QUANDRIX_HAVE_XCB
 
 #include <QGuiApplication>
-#include <chrono>
 #include <cstdlib>
 #include <pthread.h>
 #include <sched.h>
@@ -15,35 +14,6 @@
 #include <xcb/xcb.h>
 
 #include "framework/Clock.h"
-
-namespace {
-
-qint64 SteadyMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The program's clock minus the steady clock, from the reading of the
-// program's clock that two steady readings around it bracket closest. The
-// real clock counts the same monotonic time as the steady one, so the listener
-// thread converts a steady reading with it and never calls the clock (which
-// is the main thread's).
-qint64 ClockOffset() {
-    qint64 best = -1, offset = 0;
-    for (int i = 0; i < 20; ++i) {
-        const qint64 before = SteadyMicroseconds();
-        const qint64 program = framework::Clock::Get().Microseconds();
-        const qint64 after = SteadyMicroseconds();
-        if (best < 0 || after - before < best) {
-            best = after - before;
-            offset = program - (before + after) / 2;
-        }
-    }
-    return offset;
-}
-
-} // namespace
 
 struct KeyListener::State {
     xcb_connection_t* connection = nullptr;
@@ -55,7 +25,7 @@ struct KeyListener::State {
     void Listen() {
         // Ends when the connection is shut down (or lost): the wait then has no event.
         while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
-            const qint64 now = SteadyMicroseconds() + offset;
+            const qint64 now = KeyStamps::MonotonicMicroseconds() + offset;
             if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
                 const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
                 if (press->event == window)
@@ -93,7 +63,9 @@ std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stam
     state->connection = connection;
     state->window = xwindow;
     state->stamps = &stamps;
-    state->offset = ClockOffset();
+    // The thread converts its monotonic readings to the program's
+    // clock and never calls the clock, which is the main thread's.
+    state->offset = KeyStamps::MonotonicOffset();
     try {
         state->thread = std::thread([s = state.get()] { s->Listen(); });
     } catch (const std::system_error&) {  // no thread to be had: the main thread stamps

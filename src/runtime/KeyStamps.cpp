@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "framework/Clock.h"
 
@@ -45,7 +47,18 @@ qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
         // listener's, unless it was kept from running).
         const qint64 listener = press.stamps[int(Source::Listener)];
         const qint64 main = press.stamps[int(Source::MainThread)];
-        const qint64 stamp = listener == 0 ? main : main == 0 ? listener : std::min(listener, main);
+        qint64 stamp = listener == 0 ? main : main == 0 ? listener : std::min(listener, main);
+        if (stampLength_ > 0) {
+            // The reading's millisecond on the monotonic clock, and how many
+            // milliseconds it came after the server's stamp (in 32 bits, which
+            // wrap); a reading before the stamp would be far "after" it.
+            const qint64 monotonic = stamp - programMinusMonotonic_;
+            const qint64 millisecond = monotonic >= 0 ? monotonic / 1000 : (monotonic - 999) / 1000;
+            const quint32 after = quint32(millisecond) - press.serverTime;
+            constexpr quint32 kSameClock = 50;
+            if (after <= kSameClock)
+                stamp = std::min(stamp, (millisecond - after) * 1000 + stampLength_ + programMinusMonotonic_);
+        }
         first_ = (first_ + i + 1) % kKept;
         count_ -= i + 1;
         anyTaken_ = true;
@@ -53,6 +66,45 @@ qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
         return stamp;
     }
     return 0;
+}
+
+void KeyStamps::UseServerClock(qint64 programMinusMonotonic, qint64 stampLength) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    programMinusMonotonic_ = programMinusMonotonic;
+    stampLength_ = std::max<qint64>(stampLength, 0);
+}
+
+qint64 KeyStamps::MonotonicMicroseconds() {
+    // steady_clock is the monotonic clock here.
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+qint64 KeyStamps::MonotonicOffset() {
+    qint64 best = -1, offset = 0;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 before = MonotonicMicroseconds();
+        const qint64 program = framework::Clock::Get().Microseconds();
+        const qint64 after = MonotonicMicroseconds();
+        if (best < 0 || after - before < best) {
+            best = after - before;
+            offset = program - (before + after) / 2;
+        }
+    }
+    return offset;
+}
+
+qint64 KeyStamps::StampLength() {
+    // The server reads the coarse clock where its ticks are a millisecond or
+    // shorter: its time then lags by up to a tick.
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec resolution{};
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0 && resolution.tv_sec == 0 &&
+        resolution.tv_nsec <= 1000000)
+        return 1000 + resolution.tv_nsec / 1000;
+#endif
+    return 1000;
 }
 
 int KeyStamps::Count() const {

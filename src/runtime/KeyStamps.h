@@ -20,6 +20,15 @@
 // running). Platforms without X events (the offscreen one of the tests)
 // note nothing, and the key is then taken at the time it is handled.
 //
+// The server's time bounds a reading that came late. An X server on this
+// machine stamps its events with the monotonic clock's milliseconds, the clock
+// the program's clock counts too: a press was made before its stamp's
+// millisecond ended (one tick of the coarse clock later, where the server reads
+// that one), so a reading after that was held up on its way to the program (a
+// reader not given a processor, say) and the press is taken at that bound.
+// A server's time that is not this machine's clock (it would have to fall in
+// the 50 ms before the reading by chance) leaves the readings as they are.
+//
 // Note may be called from any thread; the rest is the main thread's.
 class KeyStamps : public QAbstractNativeEventFilter {
 public:
@@ -37,6 +46,20 @@ public:
     // it: key events come in the order of their presses, so an earlier press
     // that found no key event (a modifier, a key for another window) never will.
     qint64 Take(quint32 scanCode, quint64 timestamp);
+
+    // Bounds the readings by the server's time from now on: the program's
+    // clock reads programMinusMonotonic microseconds more than the monotonic
+    // clock, and a press is made at most stampLength microseconds after the
+    // millisecond the server stamps on it begins.
+    void UseServerClock(qint64 programMinusMonotonic, qint64 stampLength);
+
+    // The program's clock minus the monotonic clock, in microseconds, measured
+    // (the clock's reading that two monotonic readings around it bracket
+    // closest); where the X server stamps with the coarse monotonic clock, the
+    // length of its tick is added to the millisecond in StampLength.
+    static qint64 MonotonicOffset();
+    static qint64 MonotonicMicroseconds();
+    static qint64 StampLength();
 
     // The presses noted and not yet taken.
     int Count() const;
@@ -58,6 +81,9 @@ private:
     std::array<Press, kKept> presses_{};
     int first_ = 0;
     int count_ = 0;
+    // Set by UseServerClock; no bound while stampLength_ is 0.
+    qint64 programMinusMonotonic_ = 0;
+    qint64 stampLength_ = 0;
     // The server's time of the press taken last.
     bool anyTaken_ = false;
     quint32 lastTaken_ = 0;

@@ -137,6 +137,10 @@ private:
         const quintptr id = window_.internalWinId();
         if (listener_ && listener_->Window() == id) return;
         listener_.reset();
+        // The X server's times bound the readings where they count the
+        // program's clock (not on a test's virtual one).
+        if (dynamic_cast<framework::RealClock*>(&framework::Clock::Get()) != nullptr)
+            stamps_.UseServerClock(KeyStamps::MonotonicOffset(), KeyStamps::StampLength());
         listener_ = KeyListener::Start(id, stamps_);
     }
 

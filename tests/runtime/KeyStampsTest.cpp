@@ -12,6 +12,7 @@
 
 #include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
+#include "framework/Clock.h"
 #include "framework/TestSeams.h"
 #include "runtime/KeyStamps.h"
 #include "runtime/RuntimeHooks.h"
@@ -126,6 +127,56 @@ TEST(KeyStampsTest, BothReadersNotesOfAPressJoinAndTheEarlierReadingIsTaken) {
         for (int i = 0; i < 40; ++i) stamps.Note(39, c.late, 1000 + i, L);
         EXPECT_EQ(stamps.Count(), c.kept ? 32 : 0);
     }
+}
+
+TEST(KeyStampsTest, AReadingLaterThanItsStampsMillisecondIsTakenAtThatBound) {
+    // The program's clock reads a second less than the monotonic clock: the
+    // server's millisecond 5000 begins at the program's 4,000,000 us.
+    constexpr qint64 kOffset = -1000000;
+    constexpr qint64 kAfterWrap = (qint64(1) << 32) * 1000 + kOffset;  // the server's 0 after its time wrapped once
+    using Source = KeyStamps::Source;
+    constexpr Source M = Source::MainThread, L = Source::Listener;
+    struct Case {
+        const char* name;
+        qint64 stampLength;  // 0: the server's time is not used
+        quint32 serverTime;
+        qint64 listener, main;  // 0: not noted by that reader
+        qint64 taken;
+    };
+    const std::vector<Case> cases = {
+        {"within the stamp's millisecond: as read", 1000, 5000, 4000300, 0, 4000300},
+        {"at the millisecond's end: as read", 1000, 5000, 4001000, 0, 4001000},
+        {"held up 3.2 ms: the millisecond's end", 1000, 5000, 4003200, 0, 4001000},
+        {"the earlier reader first, then the bound", 1000, 5000, 4003500, 4003200, 4001000},
+        {"the main thread's reading is bounded too", 1000, 5000, 0, 4002000, 4001000},
+        {"50 ms after the stamp: still this machine's clock", 1000, 5000, 4050900, 0, 4001000},
+        {"51 ms after: taken for another clock, as read", 1000, 5000, 4051000, 0, 4051000},
+        {"before the stamp: another clock, as read", 1000, 5000, 3999000, 0, 3999000},
+        {"a coarse clock's tick is added", 2000, 5000, 4001500, 0, 4001500},
+        {"a coarse clock's tick is added, then bound", 2000, 5000, 4002700, 0, 4002000},
+        {"the server's last millisecond before its time wraps", 1000, 0xffffffffu, kAfterWrap - 200, 0, kAfterWrap - 200},
+        {"read 1.5 ms after the server's time wrapped", 1000, 0xffffffffu, kAfterWrap + 1500, 0, kAfterWrap},
+        {"no server clock in use: as read", 0, 5000, 4003200, 0, 4003200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStamps stamps;
+        if (c.stampLength > 0) stamps.UseServerClock(kOffset, c.stampLength);
+        if (c.listener != 0) stamps.Note(38, c.serverTime, c.listener, L);
+        if (c.main != 0) stamps.Note(38, c.serverTime, c.main, M);
+        EXPECT_EQ(stamps.Take(38, c.serverTime), c.taken);
+    }
+}
+
+TEST(KeyStampsTest, TheProgramsClockIsMatchedToTheMonotonicClock) {
+    // The real clock counts the monotonic clock from the program's start.
+    framework::Clock::Install(nullptr);
+    const qint64 offset = KeyStamps::MonotonicOffset();
+    const qint64 program = framework::Clock::Get().Microseconds();
+    EXPECT_NEAR(double(KeyStamps::MonotonicMicroseconds() + offset), double(program), 2000.0);
+    framework::InstallTestSeams();
+    EXPECT_GE(KeyStamps::StampLength(), 1000);
+    EXPECT_LE(KeyStamps::StampLength(), 2000);
 }
 
 TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
