@@ -60,7 +60,10 @@
 #    thread, the hand-over from the reader thread to the main thread, and what
 #    follows until the key is recorded (the program notes a key where it reaches
 #    the main thread, so the last is about 0). Where the program's listener
-#    thread runs (its own connection to the X server, woken once per press),
+#    thread runs (its own connection to the X server, woken once per press
+#    by the input extension's raw key press, which the server sends before the
+#    press to the window, or by the window's press where the server has no
+#    such extension),
 #    the time it took each press from its connection is given too, and the
 #    program records that moment: "main thread to record" is then below 0.
 #    A press whose earlier reading came after the end of the millisecond the

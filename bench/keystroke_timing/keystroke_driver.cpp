@@ -48,6 +48,7 @@
 #include <QWindow>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <pthread.h>
@@ -161,10 +162,10 @@ struct ReaderTimes {
     std::atomic<int> count{0};
 
     // Only one thread reads each connection.
-    void Note(const unsigned char* bytes, qint64 now) {
+    void Note(int keycode, qint64 now) {
         const int n = count.load(std::memory_order_relaxed);
         if (n == kKept) return;
-        times[n] = {bytes[1], now, Microseconds(mainThreadClock)};
+        times[n] = {keycode, now, Microseconds(mainThreadClock)};
         count.store(n + 1, std::memory_order_release);
     }
 };
@@ -174,10 +175,23 @@ std::atomic<const void*> qtConnection{nullptr};
 
 void NoteRead(const void* connection, const void* event) {
     const auto* bytes = static_cast<const unsigned char*>(event);
-    if (bytes == nullptr || (bytes[0] & 0x7f) != 2) return;
-    const qint64 now = MonotonicMicroseconds();
+    if (bytes == nullptr) return;
     const void* qt = qtConnection.load(std::memory_order_relaxed);
-    (qt == nullptr || qt == connection ? readerTimes : listenerTimes).Note(bytes, now);
+    const bool isQt = qt == nullptr || qt == connection;
+    // A key press (2), or on the listener's connection the input extension's
+    // raw key press (a generic event, 35, of type 13, the key code at byte 16).
+    int keycode = -1;
+    if ((bytes[0] & 0x7f) == 2) {
+        keycode = bytes[1];
+    } else if (!isQt && (bytes[0] & 0x7f) == 35) {
+        quint16 type = 0;
+        quint32 detail = 0;
+        std::memcpy(&type, bytes + 8, sizeof type);
+        std::memcpy(&detail, bytes + 16, sizeof detail);
+        if (type == 13) keycode = int(detail);
+    }
+    if (keycode < 0) return;
+    (isQt ? readerTimes : listenerTimes).Note(keycode, MonotonicMicroseconds());
 }
 
 template <typename Function>

@@ -12,12 +12,56 @@
 #include <system_error>
 #include <thread>
 #include <xcb/xcb.h>
+#ifdef QUANDRIX_HAVE_XCB_XINPUT
+#include <xcb/xinput.h>
+#endif
 
 #include "framework/Clock.h"
+
+namespace {
+
+// Selects the raw key presses of the keyboard, which the X server sends before
+// it sends the press to the window (so this thread is woken before Qt's
+// reader), on the root window of window's screen; the input extension's major
+// opcode, or 0 where the server has no input extension 2.1 or the selection fails.
+uint8_t SelectRawKeyPresses(xcb_connection_t* connection, xcb_window_t window) {
+#ifdef QUANDRIX_HAVE_XCB_XINPUT
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+    if (extension == nullptr || !extension->present) return 0;
+    xcb_input_xi_query_version_reply_t* version =
+        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
+    const bool recent = version != nullptr && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
+    std::free(version);
+    if (!recent) return 0;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (geometry == nullptr) return 0;
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
+    xcb_generic_error_t* error =
+        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &select.head));
+    if (error != nullptr) {
+        std::free(error);
+        return 0;
+    }
+    return extension->major_opcode;
+#else
+    (void)connection;
+    (void)window;
+    return 0;
+#endif
+}
+
+} // namespace
 
 struct KeyListener::State {
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = 0;
+    // The input extension's major opcode when raw key presses are selected (0: the window's own).
+    uint8_t rawOpcode = 0;
     KeyStamps* stamps = nullptr;
     qint64 offset = 0;
     std::thread thread;
@@ -26,6 +70,13 @@ struct KeyListener::State {
         // Ends when the connection is shut down (or lost): the wait then has no event.
         while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
             const qint64 now = KeyStamps::MonotonicMicroseconds() + offset;
+#ifdef QUANDRIX_HAVE_XCB_XINPUT
+            if (rawOpcode != 0 && (event->response_type & 0x7f) == XCB_GE_GENERIC) {
+                const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
+                if (raw->extension == rawOpcode && raw->event_type == XCB_INPUT_RAW_KEY_PRESS)
+                    stamps->Note(raw->detail, raw->time, now, KeyStamps::Source::Listener);
+            } else
+#endif
             if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
                 const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
                 if (press->event == window)
@@ -47,11 +98,12 @@ std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stam
         xcb_disconnect(connection);
         return nullptr;
     }
-    // Key presses of the window come to this connection too; an error (no such
-    // window on this display) leaves the keys to the main thread.
-    const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
     const auto xwindow = static_cast<xcb_window_t>(window);
-    xcb_generic_error_t* error =
+    const uint8_t rawOpcode = SelectRawKeyPresses(connection, xwindow);
+    // Otherwise key presses of the window come to this connection too; an
+    // error (no such window on this display) leaves the keys to the main thread.
+    const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
+    xcb_generic_error_t* error = rawOpcode != 0 ? nullptr :
         xcb_request_check(connection, xcb_change_window_attributes_checked(connection, xwindow, XCB_CW_EVENT_MASK, &mask));
     if (error != nullptr || xcb_connection_has_error(connection)) {
         std::free(error);
@@ -62,6 +114,7 @@ std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stam
     auto state = std::make_unique<State>();
     state->connection = connection;
     state->window = xwindow;
+    state->rawOpcode = rawOpcode;
     state->stamps = &stamps;
     // The thread converts its monotonic readings to the program's
     // clock and never calls the clock, which is the main thread's.

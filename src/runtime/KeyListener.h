@@ -12,10 +12,14 @@ class KeyStamps;
 // Qt reads the X connection on a thread of its own and hands the events on to
 // the main thread, which takes a second wake-up, and the main thread may be
 // busy: this listener opens a second connection to the same display, selects
-// the key presses of the window there too (the X server reports an event to
+// the keyboard's raw key presses there (the input extension's, which the X
+// server sends before it sends the press to the window; where the server has
+// no such extension, the window's key presses: the server reports an event to
 // every client that selected it) and waits on that connection alone, so a
-// press is stamped after a single wake-up. It only stamps: Qt still receives
-// and delivers every key.
+// press is stamped after a single wake-up, before Qt's reader has it. Raw
+// presses come for every window: only their key code and time are noted, and
+// a note no key event of the run window asks for is dropped. It only stamps:
+// Qt still receives and delivers every key.
 class KeyListener {
 public:
     // Starts listening to the key presses of the X window window (a winId()),
