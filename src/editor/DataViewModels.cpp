@@ -73,13 +73,6 @@ void RecordModel::ShowSession(int tableRow) {
     endResetModel();
 }
 
-void RecordModel::Clear() {
-    beginResetModel();
-    columns_.clear();
-    session_ = -1;
-    endResetModel();
-}
-
 int RecordModel::ColumnOf(int row) const {
     return row >= 0 && row < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(row)] : -1;
 }

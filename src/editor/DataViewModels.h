@@ -48,8 +48,6 @@ public:
     // Rebuilds the rows for the session of that table row, in table order.
     // Throws OutOfBoundsException for a row that is no session.
     void ShowSession(int tableRow);
-    // Empties the list.
-    void Clear();
     int Session() const { return session_; }
 
     // The table column of each row, top to bottom.

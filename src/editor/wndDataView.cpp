@@ -112,10 +112,10 @@ wndDataView::~wndDataView() {
 
 void wndDataView::LoadData(bool completedOnly) {
     sessionList_->SetListIndex(-1);
-    recordModel_->Clear();
+    // The record list reads the export marks: it is emptied before them.
+    recordModel_->SetTable(nullptr);
     export_.clear();
     sessionModel_->SetTable(nullptr);
-    recordModel_->SetTable(nullptr);
     {
         // The lists are attached again whatever happens while reading.
         struct Attach {
