@@ -87,7 +87,7 @@ struct KeyListener::State {
     }
 };
 
-std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stamps) {
+std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stamps, qint64 programMinusMonotonic) {
     if (window == 0 || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     if (dynamic_cast<framework::RealClock*>(&framework::Clock::Get()) == nullptr) return nullptr;
 
@@ -118,7 +118,7 @@ std::unique_ptr<KeyListener> KeyListener::Start(quintptr window, KeyStamps& stam
     state->stamps = &stamps;
     // The thread converts its monotonic readings to the program's
     // clock and never calls the clock, which is the main thread's.
-    state->offset = KeyStamps::MonotonicOffset();
+    state->offset = programMinusMonotonic;
     try {
         state->thread = std::thread([s = state.get()] { s->Listen(); });
     } catch (const std::system_error&) {  // no thread to be had: the main thread stamps
@@ -147,7 +147,7 @@ KeyListener::~KeyListener() {
 
 struct KeyListener::State {};
 
-std::unique_ptr<KeyListener> KeyListener::Start(quintptr, KeyStamps&) { return nullptr; }
+std::unique_ptr<KeyListener> KeyListener::Start(quintptr, KeyStamps&, qint64) { return nullptr; }
 
 KeyListener::~KeyListener() = default;
 

@@ -23,11 +23,13 @@ class KeyStamps;
 class KeyListener {
 public:
     // Starts listening to the key presses of the X window window (a winId()),
-    // noting them in stamps, which must outlive the listener. nullptr when
+    // noting them in stamps, which must outlive the listener, as readings of
+    // the program's clock, which reads programMinusMonotonic microseconds more
+    // than the monotonic clock (KeyStamps::MonotonicOffset). nullptr when
     // there is no listening: the platform is not X (offscreen, Wayland), the
     // program was built without the X library, the program's clock is not
     // the real one, or the display or window cannot be reached.
-    static std::unique_ptr<KeyListener> Start(quintptr window, KeyStamps& stamps);
+    static std::unique_ptr<KeyListener> Start(quintptr window, KeyStamps& stamps, qint64 programMinusMonotonic);
 
     // Stops the thread and closes its connection.
     ~KeyListener();

@@ -137,11 +137,12 @@ private:
         const quintptr id = window_.internalWinId();
         if (listener_ && listener_->Window() == id) return;
         listener_.reset();
-        // The X server's times bound the readings where they count the
-        // program's clock (not on a test's virtual one).
-        if (dynamic_cast<framework::RealClock*>(&framework::Clock::Get()) != nullptr)
-            stamps_.UseServerClock(KeyStamps::MonotonicOffset(), KeyStamps::StampLength());
-        listener_ = KeyListener::Start(id, stamps_);
+        // Readings are bounded by the X server's times, and taken on another
+        // thread, only on the program's real clock (not on a test's virtual one).
+        if (dynamic_cast<framework::RealClock*>(&framework::Clock::Get()) == nullptr) return;
+        const qint64 offset = KeyStamps::MonotonicOffset();
+        stamps_.UseServerClock(offset, KeyStamps::StampLength());
+        listener_ = KeyListener::Start(id, stamps_, offset);
     }
 
     wndQuestionnaire& window_;
