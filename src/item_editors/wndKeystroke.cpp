@@ -30,7 +30,7 @@ framework::WindowDesign wndKeystroke::Design() {
         Button(QStringLiteral("btnOK"), {311, 316, 69, 20}, QStringLiteral("Save")).Default(),
         Button(QStringLiteral("btnDiscard"), {230, 316, 69, 20}, QStringLiteral("Cancel")).Cancel(),
         Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
-        Check(QStringLiteral("chkRecordResponse"), {20, 312, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::Keystroke, {20, 312, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
         ItemEditorDesign::EnablingTimer(),
         List(QStringLiteral("lstOptions"), {20, 47, 360, 189}, 2)

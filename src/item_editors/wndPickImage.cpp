@@ -51,7 +51,7 @@ framework::WindowDesign wndPickImage::Design() {
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
         Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
         // Carries "TRUE" into the settings: the chosen option is recorded.
-        Check(QStringLiteral("chkRecordResponse"), {20, 460, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::PickImage, {20, 460, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
         Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}),
         // Widths 50%, 20% and the rest of 360.

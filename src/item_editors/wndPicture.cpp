@@ -22,7 +22,7 @@ framework::WindowDesign wndPicture::Design() {
         Button(QStringLiteral("btnDiscard"), {230, 301, 69, 20}, QStringLiteral("Cancel")).Cancel(),
         Button(QStringLiteral("btnSelect"), {20, 301, 140, 20}, QStringLiteral("Select Picture File...")),
         // Carries "FALSE" into the settings: a picture records nothing.
-        Check(QStringLiteral("chkRecordResponse"), {479, 297, 80, 20}, QStringLiteral("RECORD")).Hidden(),
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::Picture, {479, 297, 80, 20}),
         CanvasRecord(QStringLiteral("thePicture"), {20, 14, 360, 234}),
         ItemEditorDesign::EnablingTimer(QStringLiteral("tmrEnabler")),
         Check(QStringLiteral("chkLoadFileByName"), {20, 260, 198, 20}, QStringLiteral("Load image file by name:")),

@@ -32,7 +32,7 @@ framework::WindowDesign wndRange::Design() {
         StaticText(QStringLiteral("StaticText6"), {20, 247, 84, 20}, QStringLiteral("Maximum")).Align(right),
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
         StaticText(QStringLiteral("StaticText7"), {20, 150, 84, 20}, QStringLiteral("Responses")),
-        Check(QStringLiteral("chkRecordResponse"), {20, 278, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::RangeResponse, {20, 278, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
         ItemEditorDesign::EnablingTimer(),
         Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}),

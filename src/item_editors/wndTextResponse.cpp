@@ -15,7 +15,7 @@ framework::WindowDesign wndTextResponse::Design() {
         Button(QStringLiteral("btnOK"), {385, 298, 69, 20}, QStringLiteral("Save")).Default(),
         Button(QStringLiteral("btnDiscard"), {304, 298, 69, 20}, QStringLiteral("Cancel")).Cancel(),
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
-        Check(QStringLiteral("chkRecordResponse"), {20, 296, 83, 22}, QStringLiteral("RECORD")).Checked().Hidden(),
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::TextResponse, {20, 296, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
         ItemEditorDesign::EnablingTimer(),
         Area(QStringLiteral("edtQuestion"), {117, 51, 337, 74}).Help(QStringLiteral("Enter your question here.")),

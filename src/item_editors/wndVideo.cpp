@@ -59,7 +59,7 @@ framework::WindowDesign wndVideo::Design() {
         Check(QStringLiteral("chkLoop"), {20, 324, 172, 20}, QStringLiteral("Loop"))
             .Help(QStringLiteral("Content will loop (start over again)")),
         // Carries "FALSE" into the settings: a clip records nothing.
-        Check(QStringLiteral("chkRecordResponse"), {467, 324, 80, 20}, QStringLiteral("IGNORE")).Hidden(),
+        ItemEditorDesign::RecordResponseBox(ItemKindIndex::Video, {467, 324, 80, 20}),
         ItemEditorDesign::EnablingTimer(QStringLiteral("tmrEnabler")),
         Field(QStringLiteral("edtHeight"), {300, 356, 80, 22}, QStringLiteral("240")).Make(number),
         Field(QStringLiteral("edtWidth"), {300, 322, 80, 22}, QStringLiteral("320")).Make(number),
