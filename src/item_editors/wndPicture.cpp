@@ -4,15 +4,9 @@
 
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
-#include "framework/CheckBox.h"
 #include "framework/PushButton.h"
-#include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
 #include "shell/PictureChooser.h"
-
-namespace {
-const QColor kEmptyPreview(192, 192, 192);
-} // namespace
 
 framework::WindowDesign wndPicture::Design() {
     using namespace framework;
@@ -35,16 +29,10 @@ wndPicture::wndPicture()
     : MediaItemEditor(ItemKindIndex::Picture, Design(), MediaUtils::kImages, QStringLiteral("thePicture")) {
     using namespace framework;
     thePicture = Get<Canvas>(QStringLiteral("thePicture"));
-    chkLoadFileByName = Get<CheckBox>(QStringLiteral("chkLoadFileByName"));
-    edtFileName = Get<TextField>(QStringLiteral("edtFileName"));
     thePicture->setFocusPolicy(Qt::NoFocus);
 
     Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
     thePicture->Paint = [this](QPainter& g) { thePicture_Paint(g); };
-    OnEnablingTick([this] { tmrEnabler_Action(); });
-    // Raised also when the dialog runner restores the box, so the field's
-    // enabling always belongs to the box's value.
-    chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
 }
 
 void wndPicture::btnSelect_Action() {
@@ -53,13 +41,6 @@ void wndPicture::btnSelect_Action() {
     const QString after = thePicture->HelpTag();
     if (after != before && !after.isEmpty()) NoteCopy(after);
 }
-
-void wndPicture::tmrEnabler_Action() {
-    const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
-    SaveButton()->SetEnabled(!thePicture->HelpTag().isEmpty() || byName);
-}
-
-void wndPicture::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileByName->Value()); }
 
 void wndPicture::thePicture_Paint(QPainter& g) {
     if (thePicture->Backdrop().isNull()) g.fillRect(0, 0, thePicture->width(), thePicture->height(), kEmptyPreview);

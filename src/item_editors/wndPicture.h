@@ -5,8 +5,6 @@
 class QPainter;
 namespace framework {
 class Canvas;
-class CheckBox;
-class TextField;
 } // namespace framework
 
 // The item editor of a picture item. The author chooses a picture file, which is
@@ -27,13 +25,8 @@ public:
     static framework::WindowDesign Design();
 
     void btnSelect_Action();
-    void tmrEnabler_Action();
-    void chkLoadFileByName_Action();
     void thePicture_Paint(QPainter& g);
 
 private:
-
     framework::Canvas* thePicture;
-    framework::CheckBox* chkLoadFileByName;
-    framework::TextField* edtFileName;
 };

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QColor kEmptyPreview(192, 192, 192);
-
 // The preview: a player with its controller bar that shows a grey box while it
 // has no movie.
 class PreviewPlayer : public framework::MoviePlayer {
@@ -31,7 +29,7 @@ protected:
             return;
         }
         QPainter g(this);
-        g.fillRect(rect(), kEmptyPreview);
+        g.fillRect(rect(), MediaItemEditor::kEmptyPreview);
     }
 };
 
@@ -90,19 +88,15 @@ wndVideo::wndVideo() : MediaItemEditor(ItemKindIndex::Video, Design(), MediaUtil
     chkShowControls = Get<CheckBox>(QStringLiteral("chkShowControls"));
     chkLoop = Get<CheckBox>(QStringLiteral("chkLoop"));
     chkAudioOnly = Get<CheckBox>(QStringLiteral("chkAudioOnly"));
-    chkLoadFileByName = Get<CheckBox>(QStringLiteral("chkLoadFileByName"));
     edtWidth = Get<TextField>(QStringLiteral("edtWidth"));
     edtHeight = Get<TextField>(QStringLiteral("edtHeight"));
-    edtFileName = Get<TextField>(QStringLiteral("edtFileName"));
 
     Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
     // The boxes' reactions run also when the dialog runner restores their values,
-    // so the file-name field and the preview's looping follow what was stored.
+    // so the preview's looping follows what was stored.
     chkPlayAuto->Action = [this] { chkPlayAuto_Action(); };
     chkShowControls->Action = [this] { chkShowControls_Action(); };
     chkLoop->Action = [this] { chkLoop_Action(); };
-    chkLoadFileByName->Action = [this] { chkLoadFileByName_Action(); };
-    OnEnablingTick([this] { tmrEnabler_Action(); });
 }
 
 void wndVideo::btnSelect_Action() {
@@ -189,10 +183,3 @@ void wndVideo::chkShowControls_Action() {
 }
 
 void wndVideo::chkLoop_Action() { theMovie->SetLooping(chkLoop->Value()); }
-
-void wndVideo::chkLoadFileByName_Action() { edtFileName->SetEnabled(chkLoadFileByName->Value()); }
-
-void wndVideo::tmrEnabler_Action() {
-    const bool byName = chkLoadFileByName->Value() && !edtFileName->Text().isEmpty();
-    SaveButton()->SetEnabled(!theMovie->HelpTag().isEmpty() || byName);
-}

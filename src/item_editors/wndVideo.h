@@ -35,8 +35,6 @@ public:
     void chkPlayAuto_Action();
     void chkShowControls_Action();
     void chkLoop_Action();
-    void chkLoadFileByName_Action();
-    void tmrEnabler_Action();
 
 private:
     // Sets chkAudioOnly and the size fields from the movie's natural size.
@@ -51,10 +49,8 @@ private:
     framework::CheckBox* chkShowControls;
     framework::CheckBox* chkLoop;
     framework::CheckBox* chkAudioOnly;
-    framework::CheckBox* chkLoadFileByName;
     framework::TextField* edtWidth;
     framework::TextField* edtHeight;
-    framework::TextField* edtFileName;
     // The movie shown in the preview (nil: none).
     framework::Movie shown_;
 };
