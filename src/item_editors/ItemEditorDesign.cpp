@@ -2,13 +2,6 @@
 
 namespace ItemEditorDesign {
 
-namespace {
-constexpr int kButtonWidth = 69;
-constexpr int kButtonHeight = 20;
-constexpr int kEdgeToSave = 20 + kButtonWidth;    // Save's left from the right edge
-constexpr int kSaveToCancel = 81;                  // Cancel's left from Save's
-} // namespace
-
 framework::WindowDesign Window(ItemKindIndex kind, int width, int height) {
     framework::WindowDesign d;
     d.title = ItemKinds::Of(kind).editorTitle;
@@ -17,21 +10,6 @@ framework::WindowDesign Window(ItemKindIndex kind, int width, int height) {
     d.resizable = false;
     d.closeBox = false;
     return d;
-}
-
-QList<framework::ControlRecord> SaveAndCancel(int width, int top, bool saveEnabled) {
-    using namespace framework;
-    const int saveLeft = width - kEdgeToSave;
-    ControlRecord save = Button(QStringLiteral("btnOK"), {saveLeft, top, kButtonWidth, kButtonHeight}, QStringLiteral("Save"))
-                             .Default()
-                             .Locks(false, false, true, true);
-    if (!saveEnabled) save.Disabled();
-    return {
-        save,
-        Button(QStringLiteral("btnDiscard"), {saveLeft - kSaveToCancel, top, kButtonWidth, kButtonHeight}, QStringLiteral("Cancel"))
-            .Cancel()
-            .Locks(false, false, true, true),
-    };
 }
 
 QString RecordResponseCaption(ItemKindIndex kind) {

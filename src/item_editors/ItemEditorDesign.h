@@ -10,9 +10,8 @@
 // What the nine item editors share in their designs.
 //
 // Every editor is a movable modal dialog without close box, titled after its
-// kind. Save (btnOK, the default button) and Cancel (btnDiscard, the cancel
-// button) are 69 by 20 pixels at the bottom right, Cancel 81 pixels left of
-// Save. The editors of a question carry the column title edtColumnName (label
+// kind, with Save and Cancel at the bottom right (DialogWindow::SaveAndCancel).
+// The editors of a question carry the column title edtColumnName (label
 // "Column Title") and, but for the keystroke editor, the question edtQuestion
 // (label "Question"). The invisible box chkRecordResponse only carries whether
 // an item of the kind records an answer into its settings and back. All but the
@@ -23,11 +22,6 @@ namespace ItemEditorDesign {
 // A window design of the kind's editor: its title, the given size, no close
 // box, not resizable. The caller appends the controls in design order.
 framework::WindowDesign Window(ItemKindIndex kind, int width, int height);
-
-// Save and Cancel of a window of that width, with their tops at top. Save is
-// enabled in the design unless saveEnabled is false; both keep their distance
-// from the right and bottom edges.
-QList<framework::ControlRecord> SaveAndCancel(int width, int top, bool saveEnabled = true);
 
 // The invisible record-response box of the kind at place: captioned "RECORD"
 // or "IGNORE", checked exactly for the kinds whose items record an answer.

@@ -26,9 +26,8 @@ public:
 framework::WindowDesign wndKeystroke::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Keystroke, 400, 352);
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 316, 69, 20}, QStringLiteral("Save")).Default(),
-        Button(QStringLiteral("btnDiscard"), {230, 316, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+    d.controls = DialogWindow::SaveAndCancel(d.width, 316);
+    d.controls += {
         Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::Keystroke, {20, 312, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),

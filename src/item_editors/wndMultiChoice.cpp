@@ -15,7 +15,7 @@ constexpr int kRequiredOptions = 2;
 framework::WindowDesign wndMultiChoice::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::MultipleChoice, kWidth, kHeight);
-    d.controls = ItemEditorDesign::SaveAndCancel(kWidth, 355);
+    d.controls = DialogWindow::SaveAndCancel(kWidth, 355);
     d.controls += ItemEditorDesign::OptionButtons(313);
     d.controls += ItemEditorDesign::ColumnTitle();
     d.controls += ItemEditorDesign::Question();

@@ -20,7 +20,7 @@ constexpr int kUnused = 3;
 framework::WindowDesign wndPickAllThatApply::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickAllThatApply, kWidth, kHeight);
-    d.controls = ItemEditorDesign::SaveAndCancel(kWidth, 391);
+    d.controls = DialogWindow::SaveAndCancel(kWidth, 391);
     d.controls += ItemEditorDesign::OptionButtons(313);
     // The column title comes before the list, so that filling the window shows
     // the stored Base cells as they are.

@@ -43,9 +43,8 @@ private:
 framework::WindowDesign wndPickImage::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickImage, 400, 502);
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 461, 69, 20}, QStringLiteral("Save")).Default(),
-        Button(QStringLiteral("btnDiscard"), {230, 461, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+    d.controls = DialogWindow::SaveAndCancel(d.width, 461);
+    d.controls += {
         Button(QStringLiteral("btnAdd"), {114, 419, 80, 20}, QStringLiteral("Add...")),
         Button(QStringLiteral("btnDelete"), {206, 419, 80, 20}, QStringLiteral("Delete")),
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),

@@ -11,9 +11,8 @@
 framework::WindowDesign wndPicture::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Picture, 400, 337);
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 301, 69, 20}, QStringLiteral("Save")).Default().Disabled(),
-        Button(QStringLiteral("btnDiscard"), {230, 301, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+    d.controls = DialogWindow::SaveAndCancel(d.width, 301, false);
+    d.controls += {
         Button(QStringLiteral("btnSelect"), {20, 301, 140, 20}, QStringLiteral("Select Picture File...")),
         // Carries "FALSE" into the settings: a picture records nothing.
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::Picture, {479, 297, 80, 20}),

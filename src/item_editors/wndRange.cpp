@@ -21,10 +21,9 @@ framework::WindowDesign wndRange::Design() {
     const auto number = [](QWidget* parent) { return new IntegerField(parent); };
     const auto right = Qt::AlignRight | Qt::AlignTop;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::RangeResponse, 400, 316);
-    d.controls = {
-        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
-        Button(QStringLiteral("btnOK"), {311, 280, 69, 20}, QStringLiteral("Save")).Default(),
-        Button(QStringLiteral("btnDiscard"), {230, 280, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+    d.controls = {Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22})};
+    d.controls += DialogWindow::SaveAndCancel(d.width, 280);
+    d.controls += {
         StaticText(QStringLiteral("StaticText2"), {117, 150, 171, 20}, QStringLiteral("Labels")).Align(Qt::AlignHCenter | Qt::AlignTop),
         StaticText(QStringLiteral("StaticText3"), {301, 150, 79, 20}, QStringLiteral("Values")).Align(Qt::AlignHCenter | Qt::AlignTop),
         StaticText(QStringLiteral("StaticText4"), {20, 179, 84, 20}, QStringLiteral("Minimum")).Align(right),

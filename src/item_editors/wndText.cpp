@@ -13,7 +13,7 @@ framework::WindowDesign wndText::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Text, 400, 300);
     d.resizable = true;
-    const QList<ControlRecord> rightBottom = ItemEditorDesign::SaveAndCancel(d.width, 264);
+    const QList<ControlRecord> rightBottom = DialogWindow::SaveAndCancel(d.width, 264);
     d.controls = rightBottom;
     const auto leftBottom = [](ControlRecord r) { return r.Locks(true, false, false, true); };
     d.controls += {

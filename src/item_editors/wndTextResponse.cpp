@@ -12,8 +12,9 @@ framework::WindowDesign wndTextResponse::Design() {
     d.controls = {
         Field(QStringLiteral("edtColumnName"), {117, 13, 337, 22})
             .Help(QStringLiteral("Enter the name of the data column the response will be recorded in.")),
-        Button(QStringLiteral("btnOK"), {385, 298, 69, 20}, QStringLiteral("Save")).Default(),
-        Button(QStringLiteral("btnDiscard"), {304, 298, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+    };
+    d.controls += DialogWindow::SaveAndCancel(d.width, 298);
+    d.controls += {
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::TextResponse, {20, 296, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),

@@ -43,9 +43,8 @@ framework::WindowDesign wndVideo::Design() {
     using namespace framework;
     auto number = [](QWidget* parent) -> Control* { return new IntegerField(parent); };
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Video, 400, 471);
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 435, 69, 20}, QStringLiteral("Save")).Default().Disabled(),
-        Button(QStringLiteral("btnDiscard"), {230, 435, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+    d.controls = DialogWindow::SaveAndCancel(d.width, 435, false);
+    d.controls += {
         Button(QStringLiteral("btnSelect"), {20, 435, 140, 20}, QStringLiteral("Select Media File...")),
         MovieRecord(QStringLiteral("theMovie"), {20, 14, 360, 234})
             .Make([](QWidget* parent) -> Control* { return new PreviewPlayer(parent); }),

@@ -20,11 +20,8 @@ framework::WindowDesign wndConditions::Design() {
     d.resizable = true;
     d.closeBox = false;
     d.minimizeBox = true;
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 272, 69, 20}, QStringLiteral("Save")).Default().Locks(false, false, true, true),
-        Button(QStringLiteral("btnDiscard"), {230, 272, 69, 20}, QStringLiteral("Cancel"))
-            .Cancel()
-            .Locks(false, false, true, true),
+    d.controls = SaveAndCancel(d.width, 272);
+    d.controls += {
         List(QStringLiteral("lstConditions"), {20, 78, 360, 166}, 3)
             .Make([](QWidget* parent) { return new ConditionList(parent); })
             .Locks(true, true, true, true),

@@ -84,11 +84,8 @@ framework::WindowDesign wndTiming::Design() {
     d.resizable = true;
     d.closeBox = false;
     d.minimizeBox = true;
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 272, 69, 20}, QStringLiteral("Save")).Default().Locks(false, false, true, true),
-        Button(QStringLiteral("btnDiscard"), {230, 272, 69, 20}, QStringLiteral("Cancel"))
-            .Cancel()
-            .Locks(false, false, true, true),
+    d.controls = SaveAndCancel(d.width, 272);
+    d.controls += {
         StaticText(QStringLiteral("StaticText1"), {20, 15, 80, 20}, QStringLiteral("Item is...")),
         Popup(QStringLiteral("popInitialState"), {112, 14, 268, 20}, {kInitiallyVisible, QStringLiteral("Initially Hidden")}),
         List(QStringLiteral("lstTimedEvents"), {20, 47, 360, 181}, 2)

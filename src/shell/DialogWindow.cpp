@@ -18,14 +18,24 @@ void DialogWindow::btnOK_Action() {
 
 void DialogWindow::btnDiscard_Action() { Hide(); }
 
-void DialogWindow::AddSaveAndCancel(framework::WindowDesign& design) {
-    const int top = design.height - 20 - 22;
-    design.controls.append(framework::Button(QStringLiteral("btnOK"), {design.width - 20 - 80, top, 80, 22},
-                                             QStringLiteral("Save"))
-                               .Default()
-                               .Locks(false, false, true, true));
-    design.controls.append(framework::Button(QStringLiteral("btnDiscard"), {design.width - 20 - 80 - 12 - 80, top, 80, 22},
-                                             QStringLiteral("Cancel"))
-                               .Cancel()
-                               .Locks(false, false, true, true));
+namespace {
+constexpr int kButtonWidth = 69;
+constexpr int kButtonHeight = 20;
+constexpr int kEdgeToSave = 20 + kButtonWidth; // Save's left from the right edge
+constexpr int kSaveToCancel = 81;               // Cancel's left from Save's
+} // namespace
+
+QList<framework::ControlRecord> DialogWindow::SaveAndCancel(int width, int top, bool saveEnabled) {
+    using namespace framework;
+    const int saveLeft = width - kEdgeToSave;
+    ControlRecord save = Button(QStringLiteral("btnOK"), {saveLeft, top, kButtonWidth, kButtonHeight}, QStringLiteral("Save"))
+                             .Default()
+                             .Locks(false, false, true, true);
+    if (!saveEnabled) save.Disabled();
+    return {
+        save,
+        Button(QStringLiteral("btnDiscard"), {saveLeft - kSaveToCancel, top, kButtonWidth, kButtonHeight}, QStringLiteral("Cancel"))
+            .Cancel()
+            .Locks(false, false, true, true),
+    };
 }

@@ -14,6 +14,10 @@ public:
     virtual void btnOK_Action();
     virtual void btnDiscard_Action();
 
-    // Save and Cancel at the bottom right of a design of that size.
-    static void AddSaveAndCancel(framework::WindowDesign& design);
+    // Save (btnOK, the default button) and Cancel (btnDiscard, the cancel
+    // button) of a window of that width, 69 by 20 pixels with their tops at top:
+    // Save 20 pixels from the right edge, Cancel 81 pixels left of Save. Save is
+    // enabled in the design unless saveEnabled is false; both keep their distance
+    // from the right and bottom edges.
+    static QList<framework::ControlRecord> SaveAndCancel(int width, int top, bool saveEnabled = true);
 };
