@@ -2,6 +2,7 @@
 // three menus kept in step, the colour fields with their swatches, the preview.
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
@@ -13,22 +14,6 @@
 #include "framework/Strings.h"
 #include "framework/TextField.h"
 #include "settings_dialogs/wndPrefs.h"
-
-namespace {
-
-// Sets the flag for as long as it lives, so that the partner's handler returns at once.
-class Block {
-public:
-    explicit Block(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Block() { flag_ = false; }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 QString wndPrefs::ColorText(const QColor& color) {
     return QString::asprintf("%02X%02X%02X", color.red(), color.green(), color.blue());
@@ -54,7 +39,8 @@ void wndPrefs::popFontOption_Change(int index) {
 
 void wndPrefs::UpdateFontSpec() {
     if (BlockUpdates) return;
-    const Block block(BlockUpdates);
+    // While set, the partner's handler returns at once.
+    const QScopedValueRollback<bool> block(BlockUpdates, true);
     const QStringList names = FontNames();
     QStringList texts;
     for (int n = 0; n < 3; ++n) {
@@ -78,7 +64,8 @@ void wndPrefs::UpdateFontSpec() {
 
 void wndPrefs::edtFontOptions_TextChange() {
     if (BlockUpdates) return;
-    const Block block(BlockUpdates);
+    // While set, the partner's handler returns at once.
+    const QScopedValueRollback<bool> block(BlockUpdates, true);
     const QStringList names = FontNames();
     for (int n = 0; n < 3; ++n) {
         framework::PopupMenu* popup = popFontOption[n];

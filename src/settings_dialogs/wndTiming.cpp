@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,6 @@ wndTiming::wndTiming() : DialogWindow(QStringLiteral("wndTiming"), Design()) {
     btnRemove->setFocusPolicy(Qt::NoFocus);
     lstTimedEvents->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstTimedEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstTimedEvents->setDragEnabled(false);
     lstTimedEvents->header()->setSectionResizeMode(QHeaderView::Stretch);
     lstTimedEvents->header()->setSectionsMovable(false);
     lstTimedEvents->setItemDelegate(new DelayKeys(lstTimedEvents, this));
@@ -144,22 +144,16 @@ QString wndTiming::NormalisedDelay(const QString& typed) {
 
 void wndTiming::UpdateEvents() {
     if (updating_) return;
-    updating_ = true;
-    try {
-        lstTimedEvents->CommitEdit();
-        QString state = framework::EqualsNoCase(popInitialState->Text(), kInitiallyVisible) ? kShow : kHide;
-        const int rows = lstTimedEvents->ListCount();
-        for (int row = 0; row < rows; ++row) {
-            state = state == kShow ? kHide : kShow;
-            const QString delay = lstTimedEvents->Cell(row, kDelayColumn);
-            lstTimedEvents->SetCell(row, kEventColumn, state);
-            lstTimedEvents->SetCell(row, kDelayColumn, NormalisedDelay(delay));
-        }
-    } catch (...) {
-        updating_ = false;
-        throw;
+    const QScopedValueRollback<bool> updating(updating_, true);
+    lstTimedEvents->CommitEdit();
+    QString state = framework::EqualsNoCase(popInitialState->Text(), kInitiallyVisible) ? kShow : kHide;
+    const int rows = lstTimedEvents->ListCount();
+    for (int row = 0; row < rows; ++row) {
+        state = state == kShow ? kHide : kShow;
+        const QString delay = lstTimedEvents->Cell(row, kDelayColumn);
+        lstTimedEvents->SetCell(row, kEventColumn, state);
+        lstTimedEvents->SetCell(row, kDelayColumn, NormalisedDelay(delay));
     }
-    updating_ = false;
 }
 
 void wndTiming::popInitialState_Change() { UpdateEvents(); }
