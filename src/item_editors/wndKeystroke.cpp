@@ -65,7 +65,6 @@ wndKeystroke::wndKeystroke() : ItemEditorWindow(ItemKindIndex::Keystroke, Design
     lstOptions->setItemDelegate(new KeyCellDelegate(lstOptions));
     lstOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstOptions->setDragEnabled(false);
     lstOptions->header()->setSectionResizeMode(QHeaderView::Stretch);
     lstOptions->header()->setSectionsMovable(false);
 

@@ -77,7 +77,6 @@ wndPickImage::wndPickImage() : ItemEditorWindow(ItemKindIndex::PickImage, Design
     lstOptions->header()->setSectionResizeMode(QHeaderView::Fixed);
     lstOptions->header()->setStretchLastSection(true);
     lstOptions->header()->setSectionsMovable(false);
-    lstOptions->setDragEnabled(false);
 
     Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };

@@ -48,7 +48,6 @@ wndConditions::wndConditions() : DialogWindow(QStringLiteral("wndConditions"), D
     btnRemove->setFocusPolicy(Qt::NoFocus);
     lstConditions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstConditions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstConditions->setDragEnabled(false);
 
     btnAdd->Action = [this] { btnAdd_Action(); };
     btnRemove->Action = [this] { btnRemove_Action(); };
