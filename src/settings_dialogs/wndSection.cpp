@@ -63,11 +63,8 @@ framework::WindowDesign wndSection::Design() {
     d.height = kDesignHeight;
     d.resizable = true;
     d.closeBox = false;
-    d.controls = {
-        Button(QStringLiteral("btnOK"), {311, 400, 69, 20}, QStringLiteral("Save")).Default().Locks(false, false, true, true),
-        Button(QStringLiteral("btnDiscard"), {230, 400, 69, 20}, QStringLiteral("Cancel"))
-            .Cancel()
-            .Locks(false, false, true, true),
+    d.controls = SaveAndCancel(d.width, 400);
+    d.controls += {
         Field(QStringLiteral("edtSection"), {132, 14, 248, 22}),
         StaticText(QStringLiteral("txtSection"), {20, 15, 100, 20}, QStringLiteral("Section Name")),
         TimerRecord(QStringLiteral("Enabler"), 100, 2),
