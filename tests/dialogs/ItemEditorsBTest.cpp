@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QStyledItemDelegate>
@@ -278,11 +276,9 @@ TEST_F(ItemEditorsB, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouched) 
 }
 
 TEST_F(ItemEditorsB, TheExamplesItemsAreSavedUnchangedByteForByte) {
-    const QString example = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../examples/Reading Habits/form.qdx"));
-    QDir(Root().Path()).mkpath(QStringLiteral("Reading Habits"));
-    ASSERT_TRUE(QFile::copy(example, Root().Child(QStringLiteral("Reading Habits")).Path() + QStringLiteral("/form.qdx")));
+    const framework::FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("Reading Habits"));
     doc->Close();
-    doc = std::make_unique<qDoc>(Root().Child(QStringLiteral("Reading Habits")));
+    doc = std::make_unique<qDoc>(copy);
     QStringList edited;
     for (const auto& s : doc->Sections)
         for (const auto& item : s->Items) {

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <sys/stat.h>
 #include <QImage>
 #include <memory>
@@ -668,10 +666,9 @@ TEST_F(ItemEditorsC, EveryRowShowsItsOwnThumbnailMadeOnce) {
 // ---- The example questionnaire ----------------------------------------------------------
 
 TEST_F(ItemEditorsC, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFile) {
-    const QString example = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../examples/Reading Habits"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), example, Root().Child("RH").Path()}), 0);
+    const FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("RH"));
     doc->Close();
-    doc = std::make_unique<qDoc>(Root().Child("RH"));
+    doc = std::make_unique<qDoc>(copy);
     for (const FolderItem& clip : Videos().Children()) TestMedia().DescribeMovie(clip, MovieInfo{320, 240, 4000, true});
     const QStringList images = Names(Images());
     const QStringList videos = Names(Videos());

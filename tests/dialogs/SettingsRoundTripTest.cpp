@@ -31,7 +31,6 @@ using testsupport::WindowDriver;
 
 namespace {
 
-const QString kExample = QDir::cleanPath(QStringLiteral(QUANDRIX_TEST_DATA "/../../../examples/Reading Habits"));
 const QString kCell = QString(QChar(4));
 const QString kRow = QString(QChar(5));
 const QString kWelcome = QStringLiteral("Thank you for taking part. This short questionnaire asks about the books you "
@@ -44,16 +43,7 @@ protected:
         ProgramTest::SetUp();
         framework::SetInstalledFontsForTesting({QStringLiteral("Palatino"), QStringLiteral("Times"), QStringLiteral("DejaVu Sans")});
         framework::TestClock().SetNow(QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)));
-        copy = Root().Child(QStringLiteral("Reading Habits"));
-        // The questionnaire and its media; no data of earlier runs.
-        for (const QString& folder : {QStringLiteral("Images"), QStringLiteral("Videos")}) {
-            ASSERT_TRUE(QDir(kExample + QLatin1Char('/') + folder).exists()) << kExample.toStdString();
-            ASSERT_TRUE(QDir().mkpath(copy.Path() + QLatin1Char('/') + folder));
-            for (const QString& name : QDir(kExample + QLatin1Char('/') + folder).entryList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(kExample + QLatin1Char('/') + folder + QLatin1Char('/') + name,
-                                        copy.Path() + QLatin1Char('/') + folder + QLatin1Char('/') + name));
-        }
-        ASSERT_TRUE(QFile::copy(kExample + QStringLiteral("/form.qdx"), copy.Path() + QStringLiteral("/form.qdx")));
+        copy = documenttest::CopyExample(Root(), QStringLiteral("Reading Habits"));
         framework::TestMessages().ClearRecorded();
     }
     void TearDown() override {

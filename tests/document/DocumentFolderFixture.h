@@ -120,6 +120,31 @@ private:
     QList<std::pair<const char*, QByteArray>> saved_;
 };
 
+// The example questionnaire as it lies in the source tree; tests work on a copy.
+inline const QString kExample = QDir::cleanPath(testsupport::FixturePath(QStringLiteral("../../../examples/Reading Habits")));
+
+// Copies the files below from into to, making the folders on the way.
+inline void CopyTree(const QString& from, const QString& to) {
+    if (QFileInfo(from).isFile()) {
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+        return;
+    }
+    ASSERT_TRUE(QFileInfo(from).isDir()) << from.toStdString();
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        CopyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+}
+
+// A copy of the example questionnaire in root's folder name: the questionnaire and
+// its media only, never data of earlier runs.
+inline framework::FolderItem CopyExample(const framework::FolderItem& root, const QString& name) {
+    const framework::FolderItem copy = root.Child(name);
+    for (const QString& entry : {QStringLiteral("form.qdx"), QStringLiteral("Images"), QStringLiteral("Videos")})
+        CopyTree(kExample + QLatin1Char('/') + entry, copy.Path() + QLatin1Char('/') + entry);
+    return copy;
+}
+
 // A section whose current iteration row a test can set, as an iteration would.
 class RowSection : public qSection {
 public:

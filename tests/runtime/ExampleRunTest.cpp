@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -36,33 +34,15 @@ using framework::TestMessages;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 
-// The example folder as it lies in the source tree; tests work on a copy.
-const QString kExample = QStringLiteral(QUANDRIX_TEST_DATA "/../../../examples/Reading Habits");
-
 class ExampleTest : public documenttest::DocumentFolderTest {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
-        copy = Root().Child(QStringLiteral("Reading Habits"));
-        // The questionnaire and its media only: never data of earlier runs.
-        for (const QString& entry : {QStringLiteral("form.qdx"), QStringLiteral("Images"), QStringLiteral("Videos")})
-            CopyTree(kExample + QLatin1Char('/') + entry, copy.Path() + QLatin1Char('/') + entry);
+        copy = documenttest::CopyExample(Root(), QStringLiteral("Reading Habits"));
     }
     void TearDown() override {
         RuntimeHooks::Reset();
         DocumentFolderTest::TearDown();
-    }
-
-    static void CopyTree(const QString& from, const QString& to) {
-        if (QFileInfo(from).isFile()) {
-            QDir().mkpath(QFileInfo(to).path());
-            ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
-            return;
-        }
-        ASSERT_TRUE(QFileInfo(from).isDir()) << from.toStdString();
-        QDir().mkpath(to);
-        for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            CopyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
     }
 
     framework::FolderItem copy;
