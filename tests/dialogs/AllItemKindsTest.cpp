@@ -237,11 +237,7 @@ TEST_F(AllItemKinds, EveryKindMadeInItsEditorIsSavedReopenedAndAnsweredInARun) {
     const FolderItem data = doc->location.Child(QStringLiteral("Test Data"));
     const QStringList files = Names(data);
     ASSERT_EQ(files.size(), 1);
-    QList<QByteArray> columns, values;
-    for (const QByteArray& line : ReadBytes(data.Child(files[0])).split('\r')) {
-        if (line.startsWith("Columns:\t")) columns = line.split('\t');
-        if (line.startsWith("Values:\t")) values = line.split('\t');
-    }
+    const auto [lines, columns, choices, values] = dialogtest::ReadSession(ReadBytes(data.Child(files[0])));
     ASSERT_EQ(columns.size(), values.size());
     const QList<std::pair<QByteArray, QByteArray>> expected = {
         {"format", "screen"}, {"genre_2", "1"}, {"joy", "4"}, {"pet", "2"}, {"why", "To rest"}, {"keys", "a:0.250000;"},

@@ -1,12 +1,14 @@
 #pragma once
 
 // Gestures the dialog tests make as a person would (a click into a list cell, a
-// condition added through a condition list's "+"), and what a run window shows
-// of an item.
+// condition added through a condition list's "+"), what a run window shows
+// of an item, and what a test run wrote to its session file.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -51,6 +53,30 @@ inline bool Included(const wndQuestionnaire& run, int item) {
 // The first control of item item is visible.
 inline bool Visible(const wndQuestionnaire& run, int item) {
     return run.ControlAt(run.ItemRangeStarts[item])->Visible();
+}
+
+// A session file: its lines, separated by CR, and the fields of its three lines,
+// separated by TAB: "Columns:" and the columns, "Choices:", and "Values:".
+struct Session {
+    QList<QByteArray> lines;
+    QList<QByteArray> columns, choices, values;
+
+    // Where column stands among the fields of a line, or -1.
+    qsizetype Column(const char* column) const { return columns.indexOf(QByteArray(column)); }
+    // The value of column, or "<no column>".
+    QByteArray Value(const char* column) const {
+        const qsizetype at = Column(column);
+        return at < 0 ? QByteArray("<no column>") : values.value(at);
+    }
+};
+
+inline Session ReadSession(const QByteArray& bytes) {
+    Session s;
+    s.lines = bytes.split('\r');
+    if (s.lines.size() > 0) s.columns = s.lines[0].split('\t');
+    if (s.lines.size() > 1) s.choices = s.lines[1].split('\t');
+    if (s.lines.size() > 2) s.values = s.lines[2].split('\t');
+    return s;
 }
 
 } // namespace dialogtest

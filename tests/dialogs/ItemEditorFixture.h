@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "DialogScripting.h"
 #include "ProgramFixture.h"
 #include "framework/Control.h"
 #include "framework/TestSeams.h"

@@ -545,16 +545,8 @@ TEST_F(ItemEditorsA, ItemsMadeInTheEditorsShowInATestRunAndRecordTheirAnswers) {
     EXPECT_EQ(bindings, QStringList({"format=1", "format=screen", "genre_novel", "genre_2"}));
     EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
     // The session file's lines, separated by CR: "Columns:", "Choices:" and "Values:".
-    QList<QByteArray> columns, values;
-    for (const QByteArray& line : TestData().split('\r')) {
-        if (line.startsWith("Columns:\t")) columns = line.split('\t');
-        if (line.startsWith("Values:\t")) values = line.split('\t');
-    }
-    ASSERT_EQ(columns.size(), values.size());
-    const auto valueOf = [&](const char* column) {
-        const qsizetype at = columns.indexOf(QByteArray(column));
-        return at < 0 ? QByteArray("<no column>") : values.value(at);
-    };
-    EXPECT_EQ(valueOf("format"), "screen");
-    EXPECT_EQ(valueOf("genre_2"), "1");
+    const dialogtest::Session session = dialogtest::ReadSession(TestData());
+    ASSERT_EQ(session.columns.size(), session.values.size());
+    EXPECT_EQ(session.Value("format"), "screen");
+    EXPECT_EQ(session.Value("genre_2"), "1");
 }

@@ -590,10 +590,8 @@ TEST_F(ItemEditorsB, ItemsMadeInTheEditorsRecordTheParticipantsAnswers) {
         d.Push("btnForward");
     });
     // Three lines: the columns, the choices and the values.
-    const QList<QByteArray> lines = TestData().split('\r');
+    const auto [lines, columns, choices, values] = dialogtest::ReadSession(TestData());
     ASSERT_GE(lines.size(), 3) << TestData().toStdString();
-    const QList<QByteArray> columns = lines[0].split('\t');
-    const QList<QByteArray> values = lines[2].split('\t');
     const QList<std::pair<QByteArray, QByteArray>> expected = {
         {"why", "Too busy"},
         {"how", "0"},

@@ -746,13 +746,11 @@ TEST_F(ItemEditorsC, ItemsMadeInTheEditorsAreShownByATestRunAndTheChoiceIsRecord
     EXPECT_TRUE(shown.contains("label cat") && shown.contains("label dog")) << shown.join(", ").toStdString();
     const QStringList files = Names(doc->location.Child("Test Data"));
     ASSERT_EQ(files.size(), 1);
-    const QList<QByteArray> lines = ReadBytes(doc->location.Child("Test Data").Child(files[0])).split('\r');
-    ASSERT_GE(lines.size(), 3);
-    const QList<QByteArray> columns = lines[0].split('\t');
-    const QList<QByteArray> values = lines[2].split('\t');
-    const qsizetype at = columns.indexOf("pet");
+    const dialogtest::Session session = dialogtest::ReadSession(ReadBytes(doc->location.Child("Test Data").Child(files[0])));
+    ASSERT_GE(session.lines.size(), 3);
+    const qsizetype at = session.Column("pet");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(values.value(at), "2");
+    EXPECT_EQ(session.values.value(at), "2");
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 

@@ -202,10 +202,10 @@ TEST_F(SettingsRoundTrip, SettingsConditionsAndTimingsMadeInTheDialogsAreSavedRe
     ASSERT_EQ(files.size(), 1);
     QFile data(copy.Path() + QStringLiteral("/Test Data/") + files[0]);
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(data.readAll()).split(QLatin1Char('\r'));
-    ASSERT_GE(lines.size(), 3);
-    const int column = int(lines[0].split(QLatin1Char('\t')).indexOf(QStringLiteral("colour")));
+    const dialogtest::Session session = dialogtest::ReadSession(data.readAll());
+    ASSERT_GE(session.lines.size(), 3);
+    const int column = int(session.Column("colour"));
     ASSERT_GT(column, 0);
-    EXPECT_EQ(lines[1].split(QLatin1Char('\t')).value(column), QStringLiteral("RANDOM"));
-    EXPECT_EQ(lines[2].split(QLatin1Char('\t')).value(column), QStringLiteral("red"));
+    EXPECT_EQ(session.choices.value(column), "RANDOM");
+    EXPECT_EQ(session.values.value(column), "red");
 }
