@@ -29,6 +29,7 @@
 #include "runtime/wndQuestionnaire.h"
 #include "support/WindowDriver.h"
 
+using dialogtest::Shown;
 using framework::FolderItem;
 using framework::MovieInfo;
 using framework::TestChooser;
@@ -86,18 +87,6 @@ protected:
     }
 
 };
-
-// What a page of the run shows: labels' texts, pictures' sizes and clips' names.
-QStringList Shown(const wndQuestionnaire& w) {
-    QStringList shown;
-    for (framework::Control* c : w.TempControls) {
-        if (auto* label = dynamic_cast<framework::Label*>(c)) shown << "label " + label->Text();
-        if (auto* canvas = dynamic_cast<framework::Canvas*>(c); canvas && !canvas->Backdrop().isNull())
-            shown << QStringLiteral("picture %1x%2").arg(canvas->Backdrop().width()).arg(canvas->Backdrop().height());
-        if (auto* player = dynamic_cast<framework::MoviePlayer*>(c)) shown << "movie " + player->MovieFile().Name();
-    }
-    return shown;
-}
 
 // Checks the page's radio button or check box bound to binding, as a person would click it.
 void Answer(wndQuestionnaire& w, const QString& binding) {

@@ -9,11 +9,15 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include "framework/Canvas.h"
 #include "framework/ChooserSeam.h"
+#include "framework/Label.h"
 #include "framework/Listbox.h"
+#include "framework/MoviePlayer.h"
 #include "framework/TestSeams.h"
 #include "runtime/wndQuestionnaire.h"
 #include "settings_dialogs/ConditionList.h"
@@ -53,6 +57,18 @@ inline bool Included(const wndQuestionnaire& run, int item) {
 // The first control of item item is visible.
 inline bool Visible(const wndQuestionnaire& run, int item) {
     return run.ControlAt(run.ItemRangeStarts[item])->Visible();
+}
+
+inline // What a page of the run shows: labels' texts, pictures' sizes and clips' names.
+QStringList Shown(const wndQuestionnaire& w) {
+    QStringList shown;
+    for (framework::Control* c : w.TempControls) {
+        if (auto* label = dynamic_cast<framework::Label*>(c)) shown << "label " + label->Text();
+        if (auto* canvas = dynamic_cast<framework::Canvas*>(c); canvas && !canvas->Backdrop().isNull())
+            shown << QStringLiteral("picture %1x%2").arg(canvas->Backdrop().width()).arg(canvas->Backdrop().height());
+        if (auto* player = dynamic_cast<framework::MoviePlayer*>(c)) shown << "movie " + player->MovieFile().Name();
+    }
+    return shown;
 }
 
 // A session file: its lines, separated by CR, and the fields of its three lines,

@@ -728,14 +728,10 @@ TEST_F(ItemEditorsC, ItemsMadeInTheEditorsAreShownByATestRunAndTheChoiceIsRecord
     QStringList shown;
     ScriptWindow(QStringLiteral("wndQuestionnaire"), [&](WindowDriver& d) {
         auto& run = static_cast<wndQuestionnaire&>(d.Window());
+        shown = dialogtest::Shown(run);
         QList<int> radios;
-        for (Control* c : run.TempControls) {
-            if (auto* canvas = dynamic_cast<framework::Canvas*>(c); canvas && !canvas->Backdrop().isNull())
-                shown.append(QStringLiteral("picture %1x%2").arg(canvas->Backdrop().width()).arg(canvas->Backdrop().height()));
-            if (auto* player = dynamic_cast<framework::MoviePlayer*>(c)) shown.append("movie " + player->MovieFile().Name());
+        for (Control* c : run.TempControls)
             if (auto* radio = dynamic_cast<framework::RadioButton*>(c)) radios.append(radio->Index());
-            if (auto* label = dynamic_cast<framework::Label*>(c)) shown.append("label " + label->Text());
-        }
         ASSERT_EQ(radios.size(), 2);
         d.Check(QStringLiteral("aRadio"), true, radios[1]);
         d.Push("btnExit");
