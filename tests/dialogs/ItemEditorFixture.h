@@ -11,10 +11,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "DialogScripting.h"
 #include "ProgramFixture.h"
+#include "document/ItemKinds.h"
+#include "document/qItem.h"
 #include "framework/Control.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
@@ -80,6 +83,16 @@ protected:
     void TearDown() override {
         RuntimeHooks::Reset();
         ProgramTest::TearDown();
+    }
+
+    // A new item of kind made in its editor run by script, added at the end of the
+    // section; nullptr when not saved.
+    std::shared_ptr<qItem> Create(const QString& kind, std::function<void(testsupport::WindowDriver&)> script) {
+        testsupport::ScriptWindow(ItemKinds::EditorClass(kind), std::move(script));
+        auto item = std::make_shared<qItem>(section.get());
+        if (!item->Create(kind)) return nullptr;
+        section->InsertItem(section->Items.size(), item);
+        return item;
     }
 
     // The session file of the test runs, or "<none>".

@@ -47,14 +47,6 @@ protected:
         doc->Dirty = false;
     }
 
-    // A new item of kind made in its editor with script; nullptr when not saved.
-    std::shared_ptr<qItem> Create(const QString& kind, std::function<void(WindowDriver&)> script) {
-        ScriptWindow(ItemKinds::EditorClass(kind), std::move(script));
-        auto item = std::make_shared<qItem>(section.get());
-        if (!item->Create(kind)) return nullptr;
-        section->InsertItem(section->Items.size(), item);
-        return item;
-    }
     // An item of kind with these settings, edited with script.
     std::shared_ptr<qItem> Stored(const QString& kind, const QList<std::pair<QString, QString>>& settings) {
         auto item = std::make_shared<qItem>(section.get());

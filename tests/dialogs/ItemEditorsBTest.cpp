@@ -44,16 +44,6 @@ const QColor kBlack(0, 0, 0);
 
 class ItemEditorsB : public ItemEditorTest {
 protected:
-
-    // A new item of kind made in its editor under script; nullptr when not saved.
-    std::shared_ptr<qItem> Create(const QString& kind, const QString& editor, std::function<void(WindowDriver&)> script) {
-        ScriptWindow(editor, std::move(script));
-        auto item = std::make_shared<qItem>(section.get());
-        if (!item->Create(kind)) return nullptr;
-        section->InsertItem(section->Items.size(), item);
-        return item;
-    }
-
     // An existing item of these settings (in order), edited under script.
     std::shared_ptr<qItem> Stored(const QList<std::pair<QString, QString>>& settings) {
         auto item = std::make_shared<qItem>(section.get());
@@ -200,26 +190,25 @@ TEST_F(ItemEditorsB, TheWindowsAreBuiltAsDesignedAndBindTheirControls) {
 TEST_F(ItemEditorsB, ANewItemSavedStoresTheDesignValuesInControlOrder) {
     struct Case {
         const char* kind;
-        const char* editor;
         std::function<void(WindowDriver&)> fill;
         QStringList stored;
     };
     const QList<Case> cases = {
-        {"Keystroke Response", "wndKeystroke", [](WindowDriver& d) { d.Push("btnAdd"); },
+        {"Keystroke Response", [](WindowDriver& d) { d.Push("btnAdd"); },
          {"ItemType=Keystroke Response", "ColumnName=Untitled 1", "WindowTitle=Keystroke Response",
           "RecordResponse=TRUE", "Options=Key" + kCell + "None", "ContinueOnKeystroke=FALSE"}},
-        {"Text-Response Question", "wndTextResponse", [](WindowDriver& d) { d.Type("edtQuestion", "Why?\rSay."); },
+        {"Text-Response Question", [](WindowDriver& d) { d.Type("edtQuestion", "Why?\rSay."); },
          {"ItemType=Text-Response Question", "ColumnName=Untitled 1", "WindowTitle=Text-Response Question",
           "RecordResponse=TRUE", "questiontext=Why?\\nSay.", "DefaultAnswer=", "Multiline=FALSE",
           "AllowNullResponse=FALSE", "ResponseFieldHeight=80px"}},
-        {"Range-Response Question", "wndRange", [](WindowDriver& d) { d.Type("edtQuestion", "How \"much\"?"); },
+        {"Range-Response Question", [](WindowDriver& d) { d.Type("edtQuestion", "How \"much\"?"); },
          {"ItemType=Range-Response Question", "ColumnName=Untitled 1", "WindowTitle=Range-Response Question",
           "RecordResponse=TRUE", "questiontext=How \\qmuch\\q?", "LabelMin=Strongly Disagree", "ValueMin=1",
           "LabelMid=Neither Agree nor Disagree", "LabelMax=Strongly Agree", "ValueMax=9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        auto item = Create(c.kind, c.editor, [&](WindowDriver& d) {
+        auto item = Create(c.kind, [&](WindowDriver& d) {
             EXPECT_EQ(Get<framework::TextField>(d, "edtColumnName")->Text(), QStringLiteral("Untitled 1"));
             c.fill(d);
             Tick();
@@ -419,7 +408,7 @@ TEST_F(ItemEditorsB, TheTextResponseEditorWantsAQuestionAndAColumnAndFollowsItsM
     }
 
     // A height typed while multi-line was on is kept and saved after switching it off.
-    auto item = Create("Text-Response Question", "wndTextResponse", [](WindowDriver& d) {
+    auto item = Create("Text-Response Question", [](WindowDriver& d) {
         d.Type("edtQuestion", "q").Check("chkMultiLine", true);
         Tick();
         d.Type("edtResponseHeight", "120px").Check("chkMultiLine", false);
@@ -445,7 +434,7 @@ TEST_F(ItemEditorsB, TheTextResponseEditorWantsAQuestionAndAColumnAndFollowsItsM
 // ---- the key list ---------------------------------------------------------------------------------
 
 TEST_F(ItemEditorsB, KeysAreAddedEditedAndRemovedAndSaveNeedsOneKeyAndAColumn) {
-    auto item = Create("Keystroke Response", "wndKeystroke", [](WindowDriver& d) {
+    auto item = Create("Keystroke Response", [](WindowDriver& d) {
         auto* list = Get<framework::Listbox>(d, "lstOptions");
         Tick();
         EXPECT_FALSE(Enabled(d, "btnOK"));
@@ -532,7 +521,7 @@ TEST_F(ItemEditorsB, KeysThatTypeNoVisibleCharacterAreDrawnByTheirLabels) {
 TEST_F(ItemEditorsB, ItemsMadeInTheEditorsRecordTheParticipantsAnswers) {
     doc->Settings->SetValue(QStringLiteral("ForwardEnabledOnCompletion"), QStringLiteral("FALSE"));
     doc->Settings->SetValue(QStringLiteral("ShowRangeValues"), QStringLiteral("TRUE"));
-    ASSERT_NE(Create("Keystroke Response", "wndKeystroke",
+    ASSERT_NE(Create("Keystroke Response",
                      [](WindowDriver& d) {
                          d.Type("edtColumnName", QStringLiteral("keys"));
                          for (const QString& key : {QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("\\t"),
@@ -544,7 +533,7 @@ TEST_F(ItemEditorsB, ItemsMadeInTheEditorsRecordTheParticipantsAnswers) {
                          d.Push("btnOK");
                      }),
               nullptr);
-    ASSERT_NE(Create("Text-Response Question", "wndTextResponse",
+    ASSERT_NE(Create("Text-Response Question",
                      [](WindowDriver& d) {
                          d.Type("edtColumnName", QStringLiteral("why")).Type("edtQuestion", QStringLiteral("Why?"));
                          d.Type("edtDefaultAnswer", QStringLiteral("No reason")).Check("chkMultiLine", true);
@@ -553,7 +542,7 @@ TEST_F(ItemEditorsB, ItemsMadeInTheEditorsRecordTheParticipantsAnswers) {
                          d.Push("btnOK");
                      }),
               nullptr);
-    ASSERT_NE(Create("Range-Response Question", "wndRange",
+    ASSERT_NE(Create("Range-Response Question",
                      [](WindowDriver& d) {
                          d.Type("edtColumnName", QStringLiteral("how")).Type("edtQuestion", QStringLiteral("How much?"));
                          d.Type("edtValueMin", QStringLiteral("-3")).Type("edtValueMax", QStringLiteral("3"));
