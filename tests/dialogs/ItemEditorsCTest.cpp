@@ -78,13 +78,13 @@ protected:
 
     // Creates an item of the kind in its editor run by script.
     bool Create(const QString& kind, std::function<void(WindowDriver&)> script) {
-        ScriptWindow(EditorClass(kind), std::move(script));
+        ScriptWindow(ItemKinds::EditorClass(kind), std::move(script));
         item = std::make_shared<qItem>(section.get());
         return item->Create(kind);
     }
     // Edits item in its editor run by script.
     bool Edit(std::function<void(WindowDriver&)> script) {
-        ScriptWindow(EditorClass(item->ItemType), std::move(script));
+        ScriptWindow(ItemKinds::EditorClass(item->ItemType), std::move(script));
         return item->Edit();
     }
     // An item of the kind with these settings, in the section.
@@ -100,11 +100,6 @@ protected:
         item = std::make_shared<qItem>(section.get());
         item->FromDictionary(settings);
         section->InsertItem(section->Items.size(), item);
-    }
-    static QString EditorClass(const QString& kind) {
-        if (kind == kPicture) return QStringLiteral("wndPicture");
-        if (kind == kVideo) return QStringLiteral("wndVideo");
-        return QStringLiteral("wndPickImage");
     }
 
     const DictionaryPtr& Settings() const { return item->GetSettings(); }
