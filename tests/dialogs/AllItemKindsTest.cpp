@@ -42,23 +42,17 @@ namespace {
 
 // The program with a new, untitled questionnaire as the editor's New Form makes
 // it; the pictures and clips the author chooses lie in a folder "chosen".
-class AllItemKinds : public dialogtest::ProgramTest {
+class AllItemKinds : public WithChosenMedia<dialogtest::ProgramTest> {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        QDir(Root().Path()).mkpath(QStringLiteral("chosen"));
+        WithChosenMedia::SetUp();
         doc = std::make_unique<qDoc>();
         doc->InsertSection(1, std::make_shared<qSection>(doc.get()));
         framework::TestMessages().ClearRecorded();
     }
     void TearDown() override {
         RuntimeHooks::Reset();
-        ProgramTest::TearDown();
-    }
-
-    FolderItem Chosen(const QString& name) const { return Root().Child(QStringLiteral("chosen")).Child(name); }
-    FolderItem PictureFile(const QString& name, int width, int height) const {
-        return WritePicture(Chosen(name), width, height, Qt::darkCyan);
+        WithChosenMedia::TearDown();
     }
 
     // A new item of kind made in its editor under script, appended to the section.
@@ -108,7 +102,7 @@ TEST_F(AllItemKinds, EveryKindMadeInItsEditorIsSavedReopenedAndAnsweredInARun) {
         d.Choose("popMode", QStringLiteral("Bold"));
         d.Push("btnOK");
     });
-    TestChooser().QueueOpenFile(PictureFile(QStringLiteral("Shelf Photo.png"), 200, 90));
+    TestChooser().QueueOpenFile(PictureFile(QStringLiteral("Shelf Photo.png"), 200, 90, Qt::darkCyan));
     Create(0, QStringLiteral("Picture"), [](WindowDriver& d) {
         d.Push("btnSelect");
         Tick();
@@ -142,8 +136,8 @@ TEST_F(AllItemKinds, EveryKindMadeInItsEditorIsSavedReopenedAndAnsweredInARun) {
         Tick();
         d.Push("btnOK");
     });
-    TestChooser().QueueOpenFile(PictureFile(QStringLiteral("cat.png"), 60, 40));
-    TestChooser().QueueOpenFile(PictureFile(QStringLiteral("dog.png"), 60, 40));
+    TestChooser().QueueOpenFile(PictureFile(QStringLiteral("cat.png"), 60, 40, Qt::darkCyan));
+    TestChooser().QueueOpenFile(PictureFile(QStringLiteral("dog.png"), 60, 40, Qt::darkCyan));
     Create(1, QStringLiteral("Pick Image Question"), [](WindowDriver& d) {
         d.Type("edtColumnName", QStringLiteral("pet")).Type("edtQuestion", QStringLiteral("Which pet reads along?"));
         d.Push("btnAdd");

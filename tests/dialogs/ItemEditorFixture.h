@@ -2,7 +2,8 @@
 
 // What the item editor tests share: table text, the enabling timers' tick on the
 // virtual clock, a scripted editor's controls, an editor filled in as an author
-// would, and the program with a document of one section in a folder "Survey".
+// would, pictures and clips for the author to choose, and the program with a
+// document of one section in a folder "Survey".
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "DialogScripting.h"
 #include "ProgramFixture.h"
 #include "document/ItemKinds.h"
 #include "document/qItem.h"
 #include "framework/Control.h"
+#include "framework/MediaSeam.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "runtime/RuntimeHooks.h"
@@ -68,6 +71,36 @@ inline void FillReadingFormatQuestion(testsupport::WindowDriver& d) {
     Tick();
     d.Push("btnOK");
 }
+
+// A fixture whose author chooses pictures and clips from a folder "chosen" below
+// the test's root folder.
+template <class Base>
+class WithChosenMedia : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        QDir(this->Root().Path()).mkpath(QStringLiteral("chosen"));
+    }
+
+    framework::FolderItem Chosen(const QString& name) const {
+        return this->Root().Child(QStringLiteral("chosen")).Child(name);
+    }
+    // A picture file to choose, of that size.
+    framework::FolderItem PictureFile(const QString& name, int width = 60, int height = 40,
+                                      Qt::GlobalColor colour = Qt::blue) const {
+        return WritePicture(Chosen(name), width, height, colour);
+    }
+    // A clip to choose, described to the scripted media engine (nothing: it cannot be opened).
+    framework::FolderItem ClipFile(const QString& name, std::optional<framework::MovieInfo> info, bool later = false) const {
+        const framework::FolderItem file = Chosen(name);
+        Base::WriteBytes(file, "clip");
+        if (later)
+            framework::TestMedia().DescribeMovieLater(file, info);
+        else
+            framework::TestMedia().DescribeMovie(file, info);
+        return file;
+    }
+};
 
 // The program with a document of one section in a folder "Survey" of its own,
 // unchanged, and no message recorded yet; the runs' session file.

@@ -50,31 +50,10 @@ const QString kPickImage = QStringLiteral("Pick Image Question");
 
 // The program with a document of one section in a folder "Survey"; the pictures
 // and clips the author chooses lie in a folder "chosen" beside it.
-class ItemEditorsC : public ItemEditorTest {
+class ItemEditorsC : public WithChosenMedia<ItemEditorTest> {
 protected:
-    void SetUp() override {
-        ItemEditorTest::SetUp();
-        QDir(Root().Path()).mkpath(QStringLiteral("chosen"));
-    }
-
     FolderItem Images() const { return doc->location.Child(MediaUtils::kImages); }
     FolderItem Videos() const { return doc->location.Child(MediaUtils::kVideos); }
-    FolderItem Chosen(const QString& name) const { return Root().Child(QStringLiteral("chosen")).Child(name); }
-
-    // A picture file to choose, of that size.
-    FolderItem PictureFile(const QString& name, int width = 60, int height = 40, Qt::GlobalColor colour = Qt::blue) const {
-        return WritePicture(Chosen(name), width, height, colour);
-    }
-    // A clip to choose, described to the scripted media engine (nothing: it cannot be opened).
-    FolderItem ClipFile(const QString& name, std::optional<MovieInfo> info, bool later = false) const {
-        const FolderItem file = Chosen(name);
-        WriteBytes(file, "clip");
-        if (later)
-            TestMedia().DescribeMovieLater(file, info);
-        else
-            TestMedia().DescribeMovie(file, info);
-        return file;
-    }
 
     // Creates an item of the kind in its editor run by script.
     bool Create(const QString& kind, std::function<void(WindowDriver&)> script) {
