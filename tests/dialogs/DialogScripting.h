@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QMouseEvent>
-#include <QTreeWidget>
 
 #include "framework/Canvas.h"
 #include "framework/ChooserSeam.h"
@@ -26,7 +26,7 @@
 namespace dialogtest {
 
 // A click of the left button into the middle of a list cell.
-inline void ClickCell(QTreeWidget* list, int row, int column) {
+inline void ClickCell(QAbstractItemView* list, int row, int column) {
     const QRect cell = list->visualRect(list->model()->index(row, column));
     ASSERT_TRUE(cell.isValid()) << "row " << row << " column " << column << " is not on screen";
     const QPoint at = cell.center();

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeySequence>
-#include <QMouseEvent>
 #include <functional>
 
+#include "dialogs/DialogScripting.h"
 #include "dialogs/ProgramFixture.h"
 #include "editor/DataViewList.h"
 #include "editor/DataViewModels.h"
@@ -20,6 +20,7 @@
 
 namespace {
 
+using dialogtest::ClickCell;
 using framework::FolderItem;
 using framework::TestChooser;
 using framework::TestMessages;
@@ -76,18 +77,6 @@ protected:
         return rows;
     }
     static QStringList Rows(const DataViewList& list) { return Rows(*list.model()); }
-
-    // A press and release of the left button in a cell of a list, as a person's click.
-    static void Click(DataViewList& list, int row, int column) {
-        const QRect cell = list.visualRect(list.model()->index(row, column));
-        ASSERT_TRUE(cell.isValid());
-        const QPointF at = cell.center();
-        const QPointF global = list.viewport()->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &press);
-        QApplication::sendEvent(list.viewport(), &release);
-    }
 
     static int RowOf(const wndDataView& viewer, const QString& name) {
         const QAbstractItemModel& model = *viewer.RecordView()->model();
@@ -235,14 +224,14 @@ TEST_F(DataViewWindowTest, AClickInTheExportColumnTogglesTheMarkWithoutSelecting
     viewer.Show();
     DataViewList& list = *viewer.RecordView();
     list.SetListIndex(0);
-    Click(list, 1, RecordModel::kExportColumn);
+    ClickCell(&list, 1, RecordModel::kExportColumn);
     EXPECT_EQ(viewer.Export(), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(list.ListIndex(), 0);
     EXPECT_EQ(list.model()->index(1, RecordModel::kExportColumn).data().toString(), "");
-    Click(list, 1, RecordModel::kExportColumn);
+    ClickCell(&list, 1, RecordModel::kExportColumn);
     EXPECT_EQ(viewer.Export(), (std::vector<bool>{true, true, true}));
     // Elsewhere a click selects the row.
-    Click(list, 2, 0);
+    ClickCell(&list, 2, 0);
     EXPECT_EQ(list.ListIndex(), 2);
     EXPECT_EQ(viewer.Export(), (std::vector<bool>{true, true, true}));
 }
