@@ -43,9 +43,10 @@ const QString kRow = QString(QChar(5));
 // The cell editor open in a list.
 QLineEdit* CellEditor(Listbox* list) { return qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex())); }
 
-QStringList Rows(Listbox* list) {
+// A list's rows, the cells of a row joined by "|".
+QStringList Rows(const Listbox* list) {
     QStringList rows;
-    for (int row = 0; row < list->ListCount(); ++row) rows.append(list->Row(row).join(QLatin1Char('|')));
+    for (const QStringList& row : dialogtest::Rows(list)) rows.append(row.join(QLatin1Char('|')));
     return rows;
 }
 

@@ -37,6 +37,13 @@ inline void ClickCell(QAbstractItemView* list, int row, int column) {
     QApplication::sendEvent(list->viewport(), &release);
 }
 
+// A list's rows, each as the texts of its cells.
+inline QList<QStringList> Rows(const framework::Listbox* list) {
+    QList<QStringList> rows;
+    for (int r = 0; r < list->ListCount(); ++r) rows << list->Row(r);
+    return rows;
+}
+
 // Adds a condition with the dialog's "+", types its title and value and picks
 // its operator (op, as "<=") from the cell's menu.
 inline void AddCondition(testsupport::WindowDriver& d, const QString& list, const QString& title, const QString& op,

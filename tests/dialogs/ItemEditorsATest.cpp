@@ -74,12 +74,7 @@ protected:
         QuestionnaireUtils::TestQuestionnaire(*doc, 0);
     }
 
-    static QList<QStringList> Rows(WindowDriver& d) {
-        auto* list = Get<framework::Listbox>(d, "lstOptions");
-        QList<QStringList> rows;
-        for (int r = 0; r < list->ListCount(); ++r) rows << list->Row(r);
-        return rows;
-    }
+    static QList<QStringList> Rows(WindowDriver& d) { return dialogtest::Rows(Get<framework::Listbox>(d, "lstOptions")); }
 };
 
 } // namespace

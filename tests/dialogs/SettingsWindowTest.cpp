@@ -38,6 +38,7 @@ using framework::DictionaryPtr;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 using dialogtest::ClickCell;
+using dialogtest::Rows;
 
 namespace {
 
@@ -50,13 +51,6 @@ QString Table(const QList<QStringList>& rows) {
     framework::ListBoxTable table(2);
     for (const QStringList& row : rows) table.AddCells(row);
     return DictionaryUtils::ListBoxToString(&table);
-}
-
-QList<QStringList> Rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int r = 0; r < list->topLevelItemCount(); ++r)
-        rows.append({list->topLevelItem(r)->text(0), list->topLevelItem(r)->text(1)});
-    return rows;
 }
 
 // A press on a widget and its release elsewhere.
