@@ -205,7 +205,8 @@ TEST_F(TimerTest, RealClockFiresTimersFromTheEventLoop) {
     timer.Action = [&] { ++fired; };
     timer.SetMode(TimerMode::Single);
     EXPECT_EQ(fired, 0);
-    for (int i = 0; i < 1000 && fired == 0; ++i) QCoreApplication::processEvents();
+    // A period of 0 runs as 1 ms: wait for it by the clock, however fast the loop turns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired != 0; }, 5000));
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(timer.Mode(), TimerMode::Off);
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
