@@ -34,7 +34,12 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPI
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
   -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=ON -DQUANDRIX_FUZZ=ON
 cmake --build build/sanitize -j "$JOBS"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: clang 14's leak checker takes a thread-local block of
+# glibc 2.36 for an older layout now and then (when its address happens to fall at
+# one offset in its page), reads a wrong range from it and crashes after the tests
+# have passed ("Tracer caught signal 11"). Without the interception it finds those
+# blocks as ordinary heap blocks and still reports every leak.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS") || status=1
