@@ -1,21 +1,41 @@
 #include "framework/Listbox.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QValidator>
 
 #include "framework/ControlEvents.h"
 #include "framework/RuntimeException.h"
 
 namespace framework {
 
+namespace {
+
+// Lists are stored as table text, whose cells are separated by chr(4) and rows by
+// chr(5): either one typed or pasted into a cell would split the stored table, so
+// it becomes a blank as it arrives in the cell's editor.
+class PlainCellText final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        input.replace(QChar(4), QLatin1Char(' ')).replace(QChar(5), QLatin1Char(' '));
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 Listbox::Listbox(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed);
+    // A click opens an editable cell at once (mousePressEvent); F2 opens the current one.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     setHeaderHidden(true);
     setColumnCount(1);
     header()->setStretchLastSection(true);
@@ -34,15 +54,22 @@ void Listbox::SetColumnCount(int count) {
     setColumnCount(qBound(1, count, kMaxListColumns));
 }
 
-int Listbox::ListCount() const {
-    CommitEdit();
-    return topLevelItemCount();
-}
+int Listbox::ListCount() const { return topLevelItemCount(); }
 
 QString Listbox::Cell(int row, int column) const {
-    CommitEdit();
     CheckColumn(column);
-    return Item(row)->text(column);
+    return CellText(Item(row), column);
+}
+
+QString Listbox::CellText(QTreeWidgetItem* item, int column) const {
+    if (state() == QAbstractItemView::EditingState) {
+        // The text typed so far into the cell's open editor, which stays open.
+        if (QWidget* editor = indexWidget(indexFromItem(item, column))) {
+            const QMetaProperty typed = editor->metaObject()->userProperty();
+            if (typed.isValid()) return typed.read(editor).toString();
+        }
+    }
+    return item->text(column);
 }
 
 void Listbox::SetCell(int row, int column, const QString& text) {
@@ -105,15 +132,13 @@ void Listbox::AddCells(const QStringList& cells) {
 }
 
 QStringList Listbox::Row(int row) const {
-    CommitEdit();
     QStringList cells;
     QTreeWidgetItem* item = Item(row);
-    for (int col = 0; col < columnCount(); ++col) cells.append(item->text(col));
+    for (int col = 0; col < columnCount(); ++col) cells.append(CellText(item, col));
     return cells;
 }
 
 int Listbox::ListIndex() const {
-    CommitEdit();
     for (int row = 0; row < topLevelItemCount(); ++row)
         if (topLevelItem(row)->isSelected()) return row;
     return -1;
@@ -132,7 +157,6 @@ void Listbox::SetListIndex(int row) {
 }
 
 bool Listbox::Selected(int row) const {
-    CommitEdit();
     return Item(row)->isSelected();
 }
 
@@ -143,7 +167,6 @@ void Listbox::SetSelected(int row, bool on) {
 }
 
 int Listbox::SelCount() const {
-    CommitEdit();
     int count = 0;
     for (int row = 0; row < topLevelItemCount(); ++row)
         if (topLevelItem(row)->isSelected()) ++count;
@@ -185,17 +208,35 @@ void Listbox::CommitEdit() const {
 
 bool Listbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (index.isValid() && !editable_.contains(index.column())) return false;
-    return QTreeWidget::edit(index, trigger, event);
+    if (!QTreeWidget::edit(index, trigger, event)) return false;
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index)); editor != nullptr && editor->validator() == nullptr)
+        editor->setValidator(new PlainCellText(editor));
+    return true;
 }
 
 void Listbox::mousePressEvent(QMouseEvent* event) {
     CommitEdit();
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QPersistentModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && CellClick && CellClick(index.row(), index.column())) {
         event->accept();
         return;
     }
     QTreeWidget::mousePressEvent(event);
+    // One click into an editable cell selects its row and opens the cell for
+    // typing, whether the row was selected before or not.
+    const bool plainClick =
+        event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    if (plainClick && index.isValid() && !index.parent().isValid() && editable_.contains(index.column())
+        && state() != QAbstractItemView::EditingState)
+        EditCell(index.row(), index.column());
+}
+
+void Listbox::hideEvent(QHideEvent* event) {
+    // A list whose page is left keeps no cell open. (A window that closes, or
+    // goes away, leaves its cells alone: what was typed has been saved or
+    // cancelled by then, and the window's handlers may be gone.)
+    if (window()->isVisible()) CommitEdit();
+    QTreeWidget::hideEvent(event);
 }
 
 void Listbox::mouseDoubleClickEvent(QMouseEvent* event) {

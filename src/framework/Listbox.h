@@ -11,9 +11,12 @@
 namespace framework {
 
 // A list of rows of text cells in one or more columns, with optional headings;
-// cells of the editable columns are edited in place. A cell being edited is
-// committed before any code reads the list, so that code always sees what the
-// author typed. Rows and columns count from 0; indexes outside the list throw
+// cells of the editable columns are edited in place: one click into such a cell
+// opens it, and a chr(4) or chr(5) typed or pasted into it becomes a blank.
+// Reading the list never closes a cell being edited: its text reads as typed so
+// far, so that code (an enabling timer, Save) sees what the author typed while
+// the author goes on typing. Changing the list, or CommitEdit, commits the cell
+// first. Rows and columns count from 0; indexes outside the list throw
 // OutOfBoundsException. Change is raised whenever the selection changes, by a
 // click or by code.
 class Listbox : public QTreeWidget, public Control, public ListBoxContent {
@@ -59,7 +62,8 @@ public:
     void EditCell(int row, int column);
     // A cell editor is open.
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
-    // Commits the cell being edited, if any. Every reading operation calls it.
+    // Commits the cell being edited, if any, and closes its editor. Every
+    // operation that changes the list calls it.
     void CommitEdit() const;
 
     // Raised when the selection changes.
@@ -75,9 +79,12 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QTreeWidgetItem* Item(int row) const;
+    // The text of a cell, as typed so far while its editor is open.
+    QString CellText(QTreeWidgetItem* item, int column) const;
     void CheckColumn(int column) const;
     QTreeWidgetItem* NewItem(const QString& firstCell);
 

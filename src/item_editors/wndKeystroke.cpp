@@ -95,10 +95,10 @@ void wndKeystroke::btnRemove_Action() {
     lstOptions->SetListIndex(-1);
 }
 
-bool wndKeystroke::lstOptions_CellClick(int row, int column) {
-    // A click selects the row and opens the clicked cell for editing at once.
-    lstOptions->EditCell(row, column);
-    return true;
+bool wndKeystroke::lstOptions_CellClick(int, int) {
+    // Both columns are editable: the list goes on to select the row and open the
+    // clicked cell for typing.
+    return false;
 }
 
 void wndKeystroke::ButtonPrimer_Action() {

@@ -10,9 +10,6 @@
 
 namespace {
 
-const QChar kCellSeparator(4);
-const QChar kRowSeparator(5);
-
 // The share of the list's width each column takes, in per cent.
 constexpr int kColumnShares[] = {40, 20, 40};
 constexpr int kTitleColumn = 0;
@@ -21,11 +18,7 @@ constexpr int kValueColumn = 2;
 
 } // namespace
 
-ConditionList::ConditionList(QWidget* parent) : framework::Listbox(parent) {
-    Event_Open();
-    connect(this, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int column) { KeepCellPlain(indexOfTopLevelItem(item), column); });
-}
+ConditionList::ConditionList(QWidget* parent) : framework::Listbox(parent) { Event_Open(); }
 
 const QStringList& ConditionList::OperatorCaptions() {
     // The fifth caption has no closing parenthesis.
@@ -80,7 +73,7 @@ bool ConditionList::Event_CellClick(int row, int column, int, int) {
         SetListIndex(row);
         ShowConditionMenu();
     }
-    // Title and value cells are editable; the list opens their editor itself.
+    // Title and value cells are editable; the list opens their editor at the click.
     return false;
 }
 
@@ -100,8 +93,6 @@ void ConditionList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     framework::Listbox::mousePressEvent(event);
-    // A click lets the author type into a title or value cell at once.
-    if ((column == kTitleColumn || column == kValueColumn) && row < topLevelItemCount()) EditCell(row, column);
 }
 
 void ConditionList::AddCondition() {
@@ -126,15 +117,4 @@ void ConditionList::ShowConditionMenu() {
     const int row = ListIndex();
     if (row < 0) return;
     SetCell(row, kOperatorColumn, framework::NthField(chosen, QStringLiteral(" "), 1));
-}
-
-void ConditionList::KeepCellPlain(int row, int column) {
-    if (row < 0 || row >= topLevelItemCount() || column < 0 || column >= columnCount()) return;
-    QTreeWidgetItem* item = topLevelItem(row);
-    const QString text = item->text(column);
-    if (!text.contains(kCellSeparator) && !text.contains(kRowSeparator)) return;
-    QString plain = text;
-    plain.replace(kCellSeparator, QLatin1Char(' ')).replace(kRowSeparator, QLatin1Char(' '));
-    // Raises itemChanged once more, with a plain text this time.
-    item->setText(column, plain);
 }

@@ -50,9 +50,6 @@ protected:
 private:
     void SetUpColumns();
     void ApplyColumnWidths();
-    // Cells are table text: a typed or pasted cell separator or row separator
-    // would split the condition, so it becomes a blank.
-    void KeepCellPlain(int row, int column);
 
     std::unique_ptr<framework::MenuItem> conditionMenu_;
 };

@@ -13,13 +13,6 @@ namespace {
 const QString kSemicolon = QStringLiteral(";");
 const QString kComma = QStringLiteral(",");
 
-// The row selected in a list, read without committing a cell being edited.
-int SelectedRow(const QTreeWidget* list) {
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        if (list->topLevelItem(row)->isSelected()) return row;
-    return -1;
-}
-
 void AddValueRow(EditableListbox* list, const QString& value, const QString& weight) {
     list->AddCells({value, weight});
     list->topLevelItem(list->topLevelItemCount() - 1)->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -111,17 +104,17 @@ void wndPrefs::SaveVariables() {
 }
 
 void wndPrefs::valueEnabler_Action() {
-    // Read without committing, so that a cell being typed into stays open.
+    // Reading the lists leaves a cell being typed into open; the caption shows
+    // the name as typed so far.
     const int current = RandomVariables->MyIndex;
-    const bool hasVariable =
-        SelectedRow(RandomVariables) >= 0 && current >= 0 && current < RandomVariables->topLevelItemCount();
+    const bool hasVariable = RandomVariables->ListIndex() >= 0 && current >= 0 && current < RandomVariables->ListCount();
     if (hasVariable) {
-        txtValues->SetText(RandomVariables->topLevelItem(current)->text(0));
+        txtValues->SetText(RandomVariables->Cell(current, 0));
     } else {
         txtValues->SetText(QStringLiteral("Select a variable"));
     }
     txtValues->SetEnabled(hasVariable);
     btnAddValue->SetEnabled(hasVariable);
     btnDeleteVariable->SetEnabled(hasVariable);
-    btnDeleteValue->SetEnabled(lstValues->MyIndex >= 0 && lstValues->MyIndex < lstValues->topLevelItemCount());
+    btnDeleteValue->SetEnabled(lstValues->MyIndex >= 0 && lstValues->MyIndex < lstValues->ListCount());
 }

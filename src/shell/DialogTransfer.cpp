@@ -81,6 +81,14 @@ bool Load(framework::Control* control, const QString& text) {
     return true;
 }
 
+// A list's table text. A cell still being typed into is committed first, so that
+// what the list does with a finished cell (putting delays in order, say) is done
+// before it is stored.
+QString StoredList(framework::Listbox* list) {
+    list->CommitEdit();
+    return ListBoxToString(list);
+}
+
 // The stored text of one control; false when its kind stores none.
 bool Store(framework::Control* control, QString& text) {
     if (auto* tab = dynamic_cast<framework::TabPanel*>(control))
@@ -90,7 +98,7 @@ bool Store(framework::Control* control, QString& text) {
     else if (auto* field = dynamic_cast<framework::TextField*>(control))
         text = MediaUtils::EncodeString(field->Text());
     else if (auto* list = dynamic_cast<framework::Listbox*>(control))
-        text = ListBoxToString(list);
+        text = StoredList(list);
     else if (auto* radio = dynamic_cast<framework::RadioButton*>(control))
         text = BoolText(radio->Value());
     else if (auto* box = dynamic_cast<framework::CheckBox*>(control))

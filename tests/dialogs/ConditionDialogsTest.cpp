@@ -243,16 +243,9 @@ TEST_F(ConditionDialogs, TitlesAndValuesAreTypedInPlaceAndRowsAddedAndRemoved) {
     list->RemoveCondition();
     EXPECT_EQ(list->ListCount(), 3);
 
-    for (int column : {0, 2}) {
-        ClickCell(list, 0, column);
-        ASSERT_NE(CellEditor(list), nullptr) << column;
-        CellEditor(list)->setText(column == 0 ? QStringLiteral("age") : QStringLiteral("a, b"));
-    }
+    d.EditCell("lstConditions", 0, 0, QStringLiteral("age")).EditCell("lstConditions", 0, 2, QStringLiteral("a, b"));
     EXPECT_EQ(list->Row(0), QStringList({"age", "=", "a, b"}));
     EXPECT_TRUE(remove->Enabled());
-    // Table text cannot carry its own separators inside a cell.
-    d.EditCell("lstConditions", 1, 2, QStringLiteral("x") + kRow + "y" + kCell + "z");
-    EXPECT_EQ(list->Cell(1, 2), QStringLiteral("x y z"));
 
     d.Select("lstConditions", 1);
     d.Push("btnRemove");
@@ -438,6 +431,7 @@ TEST_F(ConditionDialogs, EventsAlternateFromTheInitialStateDownTheList) {
     d.Choose("popInitialState", QStringLiteral("Initially Visible"));
     d.Push("btnAdd");
     d.EditCell("lstTimedEvents", 2, 1, QStringLiteral("3"));
+    events->CommitEdit(); // the author leaves the cell
     EXPECT_EQ(Rows(events), QStringList({"Hide|0.0", "Show|0.0", "Hide|3.0"}));
     d.Select("lstTimedEvents", -1);
     EXPECT_FALSE(remove->Enabled());

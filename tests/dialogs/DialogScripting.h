@@ -1,7 +1,7 @@
 #pragma once
 
-// Gestures the dialog tests make as a person would (a click into a list cell, a
-// condition added through a condition list's "+"), what a run window shows
+// Gestures the dialog tests make as a person would (a click into a list cell,
+// from support/WindowDriver.h, a condition added through a condition list's "+"), what a run window shows
 // of an item, and what a test run wrote to its session file.
 
 #include <gtest/gtest.h>
@@ -25,17 +25,7 @@
 
 namespace dialogtest {
 
-// A click of the left button into the middle of a list cell.
-inline void ClickCell(QAbstractItemView* list, int row, int column) {
-    const QRect cell = list->visualRect(list->model()->index(row, column));
-    ASSERT_TRUE(cell.isValid()) << "row " << row << " column " << column << " is not on screen";
-    const QPoint at = cell.center();
-    const QPoint global = list->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &release);
-}
+using testsupport::ClickCell;
 
 // A list's rows, each as the texts of its cells.
 inline QList<QStringList> Rows(const framework::Listbox* list) {

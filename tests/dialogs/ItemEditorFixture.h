@@ -3,7 +3,8 @@
 // What the item editor tests share: table text, the enabling timers' tick on the
 // virtual clock, a scripted editor's controls, an editor filled in as an author
 // would, pictures and clips for the author to choose, and the program with a
-// document of one section in a folder "Survey".
+// document of one section in a folder "Survey", whose stored items are edited
+// under script.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,22 @@ protected:
         if (!item->Create(kind)) return nullptr;
         section->InsertItem(section->Items.size(), item);
         return item;
+    }
+
+    // An item of kind with these settings, at the end of the section.
+    std::shared_ptr<qItem> Stored(const QString& kind, const QList<std::pair<QString, QString>>& settings) {
+        auto item = std::make_shared<qItem>(section.get());
+        const framework::DictionaryPtr d = framework::NewDictionary();
+        d->SetValue(QStringLiteral("ItemType"), kind);
+        for (const auto& [key, value] : settings) d->SetValue(key, value);
+        item->FromDictionary(d);
+        section->InsertItem(section->Items.size(), item);
+        return item;
+    }
+    // Opens the item's editor and runs script in it; the result of the edit.
+    static bool Edit(qItem& item, std::function<void(testsupport::WindowDriver&)> script) {
+        testsupport::ScriptWindow(ItemKinds::EditorClass(item.ItemType), std::move(script));
+        return item.Edit();
     }
 
     // The session file of the test runs, or "<none>".

@@ -47,21 +47,6 @@ protected:
         doc->Dirty = false;
     }
 
-    // An item of kind with these settings, edited with script.
-    std::shared_ptr<qItem> Stored(const QString& kind, const QList<std::pair<QString, QString>>& settings) {
-        auto item = std::make_shared<qItem>(section.get());
-        const DictionaryPtr d = framework::NewDictionary();
-        d->SetValue(QStringLiteral("ItemType"), kind);
-        for (const auto& [key, value] : settings) d->SetValue(key, value);
-        item->FromDictionary(d);
-        section->InsertItem(section->Items.size(), item);
-        return item;
-    }
-    static bool Edit(qItem& item, std::function<void(WindowDriver&)> script) {
-        ScriptWindow(ItemKinds::EditorClass(item.ItemType), std::move(script));
-        return item.Edit();
-    }
-
     // A test run of the section; script answers on the run window, then the run ends.
     void Run(std::function<void(wndQuestionnaire&)> script) {
         ScriptWindow(QStringLiteral("wndQuestionnaire"), [&](WindowDriver& d) {

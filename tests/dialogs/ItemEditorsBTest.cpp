@@ -449,8 +449,8 @@ TEST_F(ItemEditorsB, KeysAreAddedEditedAndRemovedAndSaveNeedsOneKeyAndAColumn) {
         EXPECT_EQ(list->ListCount(), 2);
 
         // A click selects the row and opens the cell at once.
-        list->CellClick(1, 1);
-        EXPECT_TRUE(list->Editing()); // before anything reads the list, which commits the cell
+        d.ClickCell("lstOptions", 1, 1);
+        EXPECT_TRUE(list->Editing());
         EXPECT_EQ(list->ListIndex(), 1);
         d.EditCell("lstOptions", 0, 0, QStringLiteral("\\n"));
         d.EditCell("lstOptions", 1, 0, QStringLiteral("b"));

@@ -496,6 +496,7 @@ TEST_F(SettingsWindow, ValuesAreEditedInPlaceAndStoredIntoTheCurrentVariable) {
             d.Tab("TabPanel1", 2);
             ClickCell(Variables(d), 0, 0);
             d.EditCell("lstValues", 0, t.column, t.text);
+            Values(d)->CommitEdit(); // the author leaves the cell
             EXPECT_EQ(Values(d)->Cell(0, t.column), t.cell);
             EXPECT_EQ(Variables(d)->Cell(0, 1), t.stored);
             d.Push("btnOK");

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 
 #include "framework/Application.h"
@@ -234,7 +235,7 @@ TEST_F(WindowTest, TextFieldSelectionCountsFromZeroAndStaysInsideTheText) {
     EXPECT_EQ(name->SelLength(), 6);
 }
 
-TEST_F(WindowTest, ListsHoldCellsAndCommitAnOpenCellEditorBeforeCodeReadsThem) {
+TEST_F(WindowTest, ListsHoldCellsInRowsAndColumns) {
     auto* list = w->Get<Listbox>(QStringLiteral("lstRows"));
     EXPECT_EQ(list->ColumnCount(), 2);
     EXPECT_EQ(list->ListCount(), 2);
@@ -246,19 +247,6 @@ TEST_F(WindowTest, ListsHoldCellsAndCommitAnOpenCellEditorBeforeCodeReadsThem) {
     EXPECT_EQ(list->Cell(0, 2), QString());
     list->SetColumnCount(2);
 
-    w->Get<TabPanel>(QStringLiteral("tabPages"))->SetValue(1);
-    int actions = 0;
-    list->CellAction = [&](int row, int column) {
-        ++actions;
-        EXPECT_EQ(row, 0);
-        EXPECT_EQ(column, 1);
-    };
-    WindowDriver(*w).EditCell(QStringLiteral("lstRows"), 0, 1, QStringLiteral("typed"));
-    EXPECT_TRUE(list->Editing());
-    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("typed"));
-    EXPECT_EQ(actions, 1);
-    EXPECT_FALSE(list->Editing());
-
     // Column 0 is not editable.
     list->EditCell(1, 0);
     EXPECT_FALSE(list->Editing());
@@ -266,6 +254,61 @@ TEST_F(WindowTest, ListsHoldCellsAndCommitAnOpenCellEditorBeforeCodeReadsThem) {
     list->DeleteAllRows();
     EXPECT_EQ(list->ListCount(), 0);
     EXPECT_EQ(list->ListIndex(), -1);
+}
+
+// A list as the author types into it: one click into an editable cell of a row
+// not selected selects the row and opens the cell; code that reads the list
+// meanwhile (an enabling timer, say) leaves the cell open and reads it as typed
+// so far; changing the list, or taking it from view, commits the cell; a cell or
+// row separator pasted into a cell arrives as a blank.
+TEST_F(WindowTest, OneClickOpensAnEditableCellAndReadingTheListLeavesItOpen) {
+    w->Show();
+    WindowDriver d(*w);
+    d.Tab(QStringLiteral("tabPages"), 1);
+    auto* list = w->Get<Listbox>(QStringLiteral("lstRows"));
+    QList<QPair<int, int>> actions;
+    list->CellAction = [&](int row, int column) { actions.append({row, column}); };
+
+    d.ClickCell(QStringLiteral("lstRows"), 1, 0);
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_FALSE(list->Editing()); // column 0 is not editable
+    d.ClickCell(QStringLiteral("lstRows"), 0, 1);
+    ASSERT_TRUE(list->Editing());
+    EXPECT_EQ(list->ListIndex(), 0);
+
+    const QList<QPair<const char*, std::function<void()>>> reads = {
+        {"ListCount", [&] { EXPECT_EQ(list->ListCount(), 2); }},
+        {"ListIndex", [&] { EXPECT_EQ(list->ListIndex(), 0); }},
+        {"Selected", [&] { EXPECT_TRUE(list->Selected(0)); }},
+        {"SelCount", [&] { EXPECT_EQ(list->SelCount(), 1); }},
+        {"ColumnCount", [&] { EXPECT_EQ(list->ColumnCount(), 2); }},
+        {"Heading", [&] { EXPECT_EQ(list->Heading(1), QStringLiteral("B")); }},
+        {"Cell", [&] { list->Cell(0, 1); }},
+        {"Row", [&] { list->Row(0); }},
+    };
+    d.TypeKeys(QStringLiteral("typed"), [&] {
+        for (const auto& [name, read] : reads) {
+            read();
+            EXPECT_TRUE(list->Editing()) << name;
+        }
+    });
+    EXPECT_TRUE(list->Editing());
+    EXPECT_EQ(list->Cell(0, 1), QStringLiteral("typed"));
+    EXPECT_EQ(list->Row(0), QStringList({"x", "typed"}));
+    EXPECT_TRUE(actions.isEmpty());
+
+    list->AddRow(QStringLiteral("z"));
+    EXPECT_FALSE(list->Editing());
+    EXPECT_EQ(actions, (QList<QPair<int, int>>{{0, 1}}));
+    EXPECT_EQ(list->Row(0), QStringList({"x", "typed"}));
+
+    d.ClickCell(QStringLiteral("lstRows"), 1, 1);
+    ASSERT_TRUE(list->Editing());
+    d.Paste(QStringLiteral("Paper") + QChar(5) + "Screen" + QChar(4) + "Both");
+    EXPECT_EQ(list->Cell(1, 1), QStringLiteral("Paper Screen Both"));
+    d.Tab(QStringLiteral("tabPages"), 0);
+    EXPECT_FALSE(list->Editing());
+    EXPECT_EQ(list->Row(1), QStringList({"y", "Paper Screen Both"}));
 }
 
 TEST_F(WindowTest, ReturnPushesTheDefaultButtonEscapeAndTheCloseBoxTheCancelButton) {

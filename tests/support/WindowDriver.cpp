@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "framework/CheckBox.h"
 #include "framework/Listbox.h"
@@ -133,6 +136,19 @@ WindowDriver& WindowDriver::Select(const QString& name, int row, int index) {
     return *this;
 }
 
+WindowDriver& WindowDriver::ClickCell(const QString& name, int row, int column, int index) {
+    Control* c = Reach(name, index);
+    auto* list = dynamic_cast<framework::Listbox*>(c);
+    if (list == nullptr) {
+        if (c != nullptr) ADD_FAILURE() << Describe(*window_, name, index) << " is no list";
+    } else if (row < 0 || row >= list->ListCount() || column < 0 || column >= list->ColumnCount()) {
+        ADD_FAILURE() << Describe(*window_, name, index) << " has no cell " << row << ", " << column;
+    } else {
+        testsupport::ClickCell(list, row, column);
+    }
+    return *this;
+}
+
 WindowDriver& WindowDriver::EditCell(const QString& name, int row, int column, const QString& text, int index) {
     Control* c = Reach(name, index);
     auto* list = dynamic_cast<framework::Listbox*>(c);
@@ -144,13 +160,34 @@ WindowDriver& WindowDriver::EditCell(const QString& name, int row, int column, c
         ADD_FAILURE() << Describe(*window_, name, index) << " column " << column << " is not editable";
         return *this;
     }
-    list->EditCell(row, column);
-    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex()));
-    if (editor == nullptr) {
-        ADD_FAILURE() << Describe(*window_, name, index) << " opened no cell editor";
+    ClickCell(name, row, column, index);
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, column)));
+    if (editor == nullptr || window_->focusWidget() != editor) {
+        ADD_FAILURE() << Describe(*window_, name, index) << " opened no cell editor at " << row << ", " << column;
         return *this;
     }
-    editor->setText(text);
+    // What the cell held goes, as the author selects it all and deletes it.
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    return TypeKeys(text);
+}
+
+WindowDriver& WindowDriver::TypeKeys(const QString& text, const std::function<void()>& between) {
+    for (const QChar key : text) {
+        QWidget* target = window_->focusWidget() != nullptr ? window_->focusWidget() : window_;
+        if (key.unicode() >= 0x20 && key.unicode() < 0x7f)
+            QTest::keyClick(target, char(key.unicode()));
+        else // a character without a key of its own, as an input method sends it
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        if (between) between();
+    }
+    return *this;
+}
+
+WindowDriver& WindowDriver::Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QWidget* target = window_->focusWidget() != nullptr ? window_->focusWidget() : window_;
+    QTest::keySequence(target, QKeySequence::Paste);
     return *this;
 }
 
@@ -178,6 +215,17 @@ void WindowDriver::CloseBox() {
     // As the window manager's close does: the window closes unless its close
     // event is ignored.
     window_->close();
+}
+
+void ClickCell(QAbstractItemView* list, int row, int column) {
+    const QModelIndex cell = list->model()->index(row, column);
+    list->scrollTo(cell);
+    const QRect place = list->visualRect(cell);
+    if (!place.isValid() || !list->viewport()->rect().contains(place.center())) {
+        ADD_FAILURE() << "row " << row << " column " << column << " is not on screen";
+        return;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }
 
 void ScriptWindow(const QString& className, std::function<void(WindowDriver&)> script) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
 class QWidget;
 namespace framework {
 class Window;
@@ -33,9 +34,19 @@ public:
     WindowDriver& Tab(const QString& name, int page, int index = -1);
     // Selects a list row (-1: none).
     WindowDriver& Select(const QString& name, int row, int index = -1);
-    // Opens a list cell's editor and types text into it, without committing: the
-    // list commits it when code reads it.
+    // Clicks a list cell with the mouse, scrolled into view first.
+    WindowDriver& ClickCell(const QString& name, int row, int column, int index = -1);
+    // Clicks a list cell, which opens its editor, and types text into the editor
+    // key by key in place of what the cell held. The cell stays open: changing the
+    // list, saving the window or leaving the cell commits it; code reading the
+    // cell meanwhile sees what was typed.
     WindowDriver& EditCell(const QString& name, int row, int column, const QString& text, int index = -1);
+    // Types text key by key into the widget that has the focus; between runs
+    // after each key (the clock moving on, say).
+    WindowDriver& TypeKeys(const QString& text, const std::function<void()>& between = {});
+    // Puts text on the clipboard and pastes it with Ctrl+V into the widget that
+    // has the focus.
+    WindowDriver& Paste(const QString& text);
     // Pushes a button.
     void Push(const QString& name, int index = -1);
     // Return and Escape as typed into the window.
@@ -49,6 +60,10 @@ private:
 
     framework::Window* window_;
 };
+
+// A click of the left button into the middle of a list cell, scrolled into view
+// first, delivered as the mouse delivers it (the focus follows the click).
+void ClickCell(QAbstractItemView* list, int row, int column);
 
 // Queues a script for the next modal showing of a window of className on the
 // test modal seam.
