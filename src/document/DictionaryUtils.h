@@ -67,13 +67,15 @@ bool MatchDictValue(const framework::DictionaryPtr& d, const QString& key, const
 // and columns count from 1 in the text.
 
 // The table text of lb: its headings when it saves them, then every row with one
-// cell per column. A nil lb throws NilObjectException.
+// cell per column, each row followed by the cells it keeps past the list's
+// columns. A nil lb throws NilObjectException.
 QString ListBoxToString(const framework::ListBoxContent* lb);
 
 // Replaces the rows of lb (and its headings when it saves them) with those of s.
 // A list with a variable column count first takes its column count from the
-// first row of s. Missing cells stay empty, surplus cells are ignored. A nil lb
-// throws NilObjectException.
+// first row of s (at most kMaxListColumns). Missing cells stay empty; cells past
+// the list's columns are kept with their row (ListBoxContent::Surplus), so that
+// ListBoxToString writes the table back whole. A nil lb throws NilObjectException.
 void StringToListBox(const QString& s, framework::ListBoxContent* lb);
 
 // The cell of s at 1-based row and column (a heading row is row 1); "" for a row

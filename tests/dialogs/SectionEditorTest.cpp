@@ -484,6 +484,67 @@ TEST_F(SectionEditor, LoadingDataReplacesTheRowsOnlyWhenTheLoaderSucceeds) {
     }
 }
 
+// Iteration data of any width survives opening and saving the editor, byte for
+// byte: up to the most columns a list has, every column is shown; past them the
+// cells are kept and written back.
+TEST_F(SectionEditor, StoredIterationDataOfAnyWidthIsSavedAsItWasStored) {
+    const auto row = [](const QString& first, int cells) {
+        QStringList out;
+        for (int c = 0; c < cells; ++c) out.append(first + QString::number(c));
+        return out.join(QChar(4));
+    };
+    const int widest = framework::kMaxListColumns;
+    const struct {
+        const char* what;
+        QString table;
+        int shown;  // columns in the list
+    } cases[] = {
+        {"300 columns", row("h", 300) + QChar(5) + row("a", 300) + QChar(5) + row("b", 300), 300},
+        {"more columns than a list has", row("h", widest + 7) + QChar(5) + row("a", widest + 7), widest},
+        {"a row wider than its headings", row("h", 3) + QChar(5) + row("a", 5) + QChar(5) + row("b", 3), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings()->SetValue(QStringLiteral("Iterate"), QStringLiteral("TRUE"));
+        Settings()->SetValue(QStringLiteral("IterationData"), c.table);
+        EXPECT_TRUE(Edit([&](WindowDriver& d) {
+            auto* data = Get<framework::Listbox>(d, "lstIterationData");
+            EXPECT_EQ(data->ColumnCount(), c.shown);
+            EXPECT_EQ(data->Heading(c.shown - 1), QStringLiteral("h%1").arg(c.shown - 1));
+            EXPECT_EQ(data->Cell(0, c.shown - 1), QStringLiteral("a%1").arg(c.shown - 1));
+            d.Tab("tabPropertySet", 2);
+            Tick();
+            d.Push("btnOK");
+        }));
+        EXPECT_EQ(Settings()->Value("IterationData"), c.table);
+    }
+}
+
+TEST_F(SectionEditor, LoadDataTakesAFileOfMoreColumnsThanBeforeAndSavesWhatItShows) {
+    QStringList headings, cells;
+    for (int c = 0; c < 300; ++c) {
+        headings.append(QStringLiteral("w%1").arg(c));
+        // chr(7) ends a stored setting: it is shown and saved as a space.
+        cells.append(c == 299 ? QStringLiteral("bell\aend") : QStringLiteral("v%1").arg(c));
+    }
+    const framework::FolderItem file = Root().Child(QStringLiteral("wide.txt"));
+    WriteBytes(file, (headings.join(QLatin1Char('\t')) + "\r\n" + cells.join(QLatin1Char('\t')) + "\r\n").toUtf8());
+    framework::TestChooser().QueueOpenFile(file);
+    EXPECT_TRUE(Edit([](WindowDriver& d) {
+        d.Tab("tabPropertySet", 2).Push("btnLoadData");
+        auto* data = Get<framework::Listbox>(d, "lstIterationData");
+        EXPECT_EQ(data->ColumnCount(), 300);
+        EXPECT_EQ(data->Heading(299), QStringLiteral("w299"));
+        EXPECT_EQ(data->Cell(0, 299), QStringLiteral("bell end"));
+        EXPECT_EQ(Get<framework::TextField>(d, "edtNumberOfIterations")->Text(), QStringLiteral("1"));
+        Tick();
+        d.Push("btnOK");
+    }));
+    EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
+    cells.last() = QStringLiteral("bell end");
+    EXPECT_EQ(Settings()->Value("IterationData"), headings.join(QChar(4)) + QChar(5) + cells.join(QChar(4)));
+}
+
 TEST_F(SectionEditor, LoadDataReadsTheChosenFileIntoTheList) {
     const framework::FolderItem file = Root().Child(QStringLiteral("words.txt"));
     WriteBytes(file, "Word\tCount\r\ncat\t3\r\ndog\t4\r\n");
