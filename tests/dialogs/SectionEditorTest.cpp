@@ -341,6 +341,46 @@ TEST_F(SectionEditor, AStoredFixedCountOpensEditableAndIsKept) {
     EXPECT_EQ(Settings()->Value("TimerColumnName"), QStringLiteral("t"));
 }
 
+// A section stored without its limit: a count that is not the number of data
+// rows was a fixed number of times, and stays one.
+TEST_F(SectionEditor, ACountStoredWithoutItsLimitIsKeptWhenItIsNotTheRowCount) {
+    const struct {
+        const char* what;
+        const char* limit;  // nullptr: not stored
+        const char* count;
+        int shownRow;       // of the limit pop-up
+        const char* saved;
+    } cases[] = {
+        {"no limit, a count other than the rows", nullptr, "20", 1, "20"},
+        {"no limit, the count of the rows", nullptr, "2", 0, "2"},
+        {"once per row stored", "Iterate once per row", "20", 0, "2"},
+        {"a fixed count stored", "Iterate fixed number of times", "20", 1, "20"},
+    };
+    const QString rows = QStringLiteral("Word") + QChar(5) + "cat" + QChar(5) + "dog";
+    const QString limits[] = {QStringLiteral("Iterate once per row"), QStringLiteral("Iterate fixed number of times")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Settings()->HasKey(QStringLiteral("LimitIterations"))) Settings()->Remove(QStringLiteral("LimitIterations"));
+        if (c.limit != nullptr) Settings()->SetValue(QStringLiteral("LimitIterations"), QString::fromLatin1(c.limit));
+        Settings()->SetValue(QStringLiteral("Iterate"), QStringLiteral("TRUE"));
+        Settings()->SetValue(QStringLiteral("IterationOrder"), QStringLiteral("Random with Replacement"));
+        Settings()->SetValue(QStringLiteral("NumberOfIterations"), QString::fromLatin1(c.count));
+        Settings()->SetValue(QStringLiteral("IterationData"), rows);
+        EXPECT_TRUE(Edit([&](WindowDriver& d) {
+            EXPECT_EQ(Get<framework::PopupMenu>(d, "popLimitIterations")->ListIndex(), c.shownRow);
+            auto* count = Get<framework::TextField>(d, "edtNumberOfIterations");
+            EXPECT_EQ(count->Enabled(), c.shownRow == 1);
+            d.Tab("tabPropertySet", 2);
+            Tick();
+            Tick();
+            EXPECT_EQ(count->Text(), QString::fromLatin1(c.saved));
+            d.Push("btnOK");
+        }));
+        EXPECT_EQ(Settings()->Value("NumberOfIterations"), QString::fromLatin1(c.saved));
+        EXPECT_EQ(Settings()->Value("LimitIterations"), limits[c.shownRow]);
+    }
+}
+
 TEST_F(SectionEditor, TheColumnNamesAreSuggestedFromTheSectionName) {
     EXPECT_TRUE(Edit([](WindowDriver& d) {
         d.Type("edtSection", QStringLiteral("Block A 2"));
