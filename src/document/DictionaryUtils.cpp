@@ -12,6 +12,7 @@
 #include "framework/ListBoxContent.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
+#include "framework/WindowUtils.h"
 #include "framework/Yield.h"
 
 namespace DictionaryUtils {
@@ -126,7 +127,11 @@ void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
 
 QString DictionaryToString(const framework::DictionaryPtr& d) {
     QString out;
-    AppendDictionaryText(out, d);
+    try {
+        AppendDictionaryText(out, d);
+    } catch (const framework::RuntimeException&) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
+    }
     return out;
 }
 
