@@ -12,6 +12,7 @@
 #include "framework/ListBoxContent.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
+#include "framework/WindowUtils.h"
 #include "framework/Yield.h"
 
 namespace DictionaryUtils {
@@ -126,7 +127,11 @@ void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
 
 QString DictionaryToString(const framework::DictionaryPtr& d) {
     QString out;
-    AppendDictionaryText(out, d);
+    try {
+        AppendDictionaryText(out, d);
+    } catch (const framework::RuntimeException&) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
+    }
     return out;
 }
 
@@ -438,6 +443,7 @@ QString ListBoxToString(const framework::ListBoxContent* lb) {
             out += lb->Heading(col);
             framework::YieldToBackgroundTasks();
         }
+        out += lb->Surplus(-1);
         // The heading row is separated from the data rows; with no data rows it
         // ends the text, so that reading it back gives no empty data row.
         if (rows > 0) out += kRowSeparator;
@@ -449,10 +455,26 @@ QString ListBoxToString(const framework::ListBoxContent* lb) {
             out += lb->Cell(row, col);
             framework::YieldToBackgroundTasks();
         }
+        out += lb->Surplus(row);
         framework::YieldToBackgroundTasks();
     }
     return out;
 }
+
+namespace {
+
+// What row holds past its first columns cells, from the separator before the
+// next cell on; empty when it holds no more.
+QString SurplusOf(const QString& row, int columns) {
+    qsizetype at = -1;
+    for (int col = 0; col < columns; ++col) {
+        at = row.indexOf(kCellSeparator, at + 1);
+        if (at < 0) return QString();
+    }
+    return row.mid(at);
+}
+
+} // namespace
 
 void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
     if (!lb) throw framework::NilObjectException(QStringLiteral("Nil list box"));
@@ -471,11 +493,14 @@ void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QList<QStringView> cells = QStringView(rows[i]).split(kCellSeparator);
         const auto cell = [&cells](int j) { return j < cells.size() ? cells[j].toString() : QString(); };
+        // Cells past the list's columns stay with their row, to be written back.
+        const QString surplus = cells.size() > columns ? SurplusOf(rows[i], columns) : QString();
         if (i == 0 && lb->SaveHeadings()) {
             for (int col = 0; col < columns; ++col) {
                 lb->SetHeading(col, cell(col));
                 framework::YieldToBackgroundTasks();
             }
+            lb->SetSurplus(-1, surplus);
             continue;
         }
         lb->AddRow(cell(0));
@@ -484,6 +509,7 @@ void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
             lb->SetCell(newRow, col, cell(col));
             framework::YieldToBackgroundTasks();
         }
+        if (!surplus.isEmpty()) lb->SetSurplus(newRow, surplus);
         framework::YieldToBackgroundTasks();
     }
 }

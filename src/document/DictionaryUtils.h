@@ -18,7 +18,8 @@ namespace DictionaryUtils {
 
 // The text of d, in the dictionary's enumeration order. The format has no
 // escape, so BEL, LF and CR inside a key or value are written as a space. A nil
-// d throws NilObjectException; nothing is reported here, the caller does that.
+// d has no text: "Exception" / "DictionaryUtils DictionaryToString." is shown and
+// the empty text returned. Saving never writes through it (see AppendDictionaryText).
 QString DictionaryToString(const framework::DictionaryPtr& d);
 
 // A new dictionary read from s, one entry a line: the key before the first BEL,
@@ -46,8 +47,9 @@ framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::Sha
 framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
                                             qsizetype* end, const framework::Dictionary* like = nullptr);
 
-// Appends the text DictionaryToString gives for d to out, and throws as it does;
-// for writers that build one large text.
+// Appends the text DictionaryToString gives for d to out; for writers that build
+// one large text. A nil d throws NilObjectException and reports nothing, so that
+// the writer's operation fails (a save that cannot write a record fails) and says why.
 void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d);
 // The length of the text DictionaryToString gives for d (0 for nil), without
 // building it; for writers that reserve room first.
@@ -67,13 +69,15 @@ bool MatchDictValue(const framework::DictionaryPtr& d, const QString& key, const
 // and columns count from 1 in the text.
 
 // The table text of lb: its headings when it saves them, then every row with one
-// cell per column. A nil lb throws NilObjectException.
+// cell per column, each row followed by the cells it keeps past the list's
+// columns. A nil lb throws NilObjectException.
 QString ListBoxToString(const framework::ListBoxContent* lb);
 
 // Replaces the rows of lb (and its headings when it saves them) with those of s.
 // A list with a variable column count first takes its column count from the
-// first row of s. Missing cells stay empty, surplus cells are ignored. A nil lb
-// throws NilObjectException.
+// first row of s (at most kMaxListColumns). Missing cells stay empty; cells past
+// the list's columns are kept with their row (ListBoxContent::Surplus), so that
+// ListBoxToString writes the table back whole. A nil lb throws NilObjectException.
 void StringToListBox(const QString& s, framework::ListBoxContent* lb);
 
 // The cell of s at 1-based row and column (a heading row is row 1); "" for a row

@@ -258,6 +258,7 @@ qint32 qDoc::PreviousAvailableSection(qint32 i, const DictionaryPtr& results) {
 
 qSectionPtr qSection::DeepClone(qDoc* doc) const {
     try {
+        if (!Settings) throw framework::NilObjectException(QStringLiteral("The section has no settings to copy."));
         // Made for doc but not put into it; the caller decides where it goes.
         // Without a document the copy is made apart from every document, so
         // copying changes nothing (no focus moves) and keeps no reference into

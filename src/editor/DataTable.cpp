@@ -289,71 +289,75 @@ bool DataTable::AddSession(const QString& fileName, const QByteArray& bytes, QSt
     QString why;
     Parsed parsed;
     QByteArray lastNames;
-    if (!Parse(bytes, &parsed, &lastNames, reason != nullptr ? reason : &why, &texts_, &ends_)) return false;
+    if (Parse(bytes, &parsed, &lastNames, reason != nullptr ? reason : &why, &texts_, &ends_) != Outcome::Taken)
+        return false;
     AddParsed(fileName, parsed, created.isValid() ? created.toMSecsSinceEpoch() : -1);
     return true;
 }
 
-bool DataTable::Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastNames, QString* reason,
-                      Arena<char16_t>* texts, Arena<std::uint32_t>* ends) {
+DataTable::Outcome DataTable::Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastNames, QString* reason,
+                                    Arena<char16_t>* texts, Arena<std::uint32_t>* ends) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    // A file without a character holds no session; it is passed over without a word.
     if (bytes.isEmpty()) {
         *reason = QStringLiteral("It is empty.");
-        return false;
+        return Outcome::Empty;
     }
     if (std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size())) != nullptr) {
         *reason = QStringLiteral("It is not a text file.");
-        return false;
+        return Outcome::Refused;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     // TAB, CR and LF are the same bytes in UTF-8 and in MacRoman, and no byte of
     // a UTF-8 sequence is one of them: lines and fields are found in the bytes,
     // and only the lines used are decoded, in the encoding of the whole file.
     const bool utf8 = framework::IsValidUtf8(bytes);
     qsizetype pos = 0;
     QByteArrayView names;
-    if (!NextLine(bytes, pos, &names)) {
-        *reason = QStringLiteral("It is empty.");
-        return false;
-    }
+    NextLine(bytes, pos, &names);
     const qsizetype firstTab = names.indexOf('\t');
     const QByteArrayView label = names.first(firstTab < 0 ? names.size() : firstTab);
     const bool threeLines = label.size() == 8 && qstrnicmp(label.data(), "Columns:", 8) == 0;
-    if (!threeLines && names.isEmpty()) {
-        *reason = QStringLiteral("Its first line holds no column names.");
-        return false;
-    }
+    // The values: line 2, or line 3 after the choices. A file cut before its
+    // values still gives a session, every cell of it empty.
     QByteArrayView values;
-    bool haveValues = NextLine(bytes, pos, &values);
-    if (threeLines && haveValues) haveValues = NextLine(bytes, pos, &values);
-    if (!haveValues) {
-        *reason = QStringLiteral("It has no line of values; it may have been cut short.");
-        return false;
-    }
-    const qsizetype nameCount = names.count('\t') + 1;
-    const qsizetype valueCount = values.count('\t') + 1;
-    if (nameCount != valueCount) {
-        *reason = QStringLiteral("Its line of values holds %1 fields for %2 column names; it may be damaged or cut short.")
-                      .arg(valueCount - (threeLines ? 1 : 0))
-                      .arg(nameCount - (threeLines ? 1 : 0));
-        return false;
-    }
-    if (values.size() > INT32_MAX) {
-        *reason = QStringLiteral("It is too large.");
-        return false;
-    }
+    if (!NextLine(bytes, pos, &values) || (threeLines && !NextLine(bytes, pos, &values))) values = QByteArrayView();
+    // An empty names line names no column; the label of the three-line layout names none.
+    const qsizetype nameCount = names.isEmpty() ? 0 : names.count('\t') + 1 - (threeLines ? 1 : 0);
 
+    // Name j pairs with value field j; in the three-line layout the values'
+    // own label stands beside the names' label and is not read.
     QByteArrayView fields = values;
     if (threeLines) {
         const qsizetype tab = values.indexOf('\t');
         fields = tab < 0 ? QByteArrayView() : values.sliced(tab + 1);
     }
-    const qsizetype fieldCount = nameCount - (threeLines ? 1 : 0);
+    // A field past the last name belongs to no column: it is not read. A file
+    // with fewer fields than names leaves the cells of the last names empty.
+    qsizetype fieldCount = 0;
+    if (nameCount > 0 && !fields.isEmpty()) {
+        fieldCount = 1;
+        for (qsizetype tab = fields.indexOf('\t'); tab >= 0; tab = fields.indexOf('\t', tab + 1)) {
+            if (fieldCount == nameCount) {
+                fields = fields.first(tab);
+                break;
+            }
+            ++fieldCount;
+        }
+    }
+    if (fields.size() > INT32_MAX) {
+        *reason = QStringLiteral("It is too large.");
+        return Outcome::Refused;
+    }
 
     // Files mostly repeat the names line of the file before: it is kept once.
     if (names != QByteArrayView(*lastNames)) *lastNames = names.toByteArray();
     parsed->names = *lastNames;
     parsed->utf8 = utf8;
     parsed->threeLines = threeLines;
+    parsed->text = nullptr;
+    parsed->ends = nullptr;
+    parsed->fields = 0;
+    if (fieldCount == 0) return Outcome::Taken;
     // The values are decoded straight into the arena: UTF-8 gives at most one
     // unit a byte.
     char16_t* text;
@@ -379,7 +383,7 @@ bool DataTable::Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastName
     parsed->text = text;
     parsed->ends = fieldEnds;
     parsed->fields = static_cast<std::uint32_t>(fieldCount);
-    return true;
+    return Outcome::Taken;
 }
 
 void DataTable::AddParsed(const QString& fileName, const Parsed& parsed, qint64 createdMs) {
@@ -407,7 +411,7 @@ int DataTable::LayoutOf(const QByteArray& names, bool utf8, bool threeLines) {
     const QString text = utf8 ? QString::fromUtf8(names) : framework::DecodeMacRoman(lastNames_);
     const QStringView all(text);
     Layout layout;
-    qsizetype start = 0;
+    qsizetype start = all.isEmpty() ? 1 : 0;  // an empty names line names no column
     for (int j = 0; start <= all.size(); ++j) {
         qsizetype end = all.indexOf(QLatin1Char('\t'), start);
         if (end < 0) end = all.size();
@@ -439,10 +443,33 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
     texts_.Clear();
     ends_.Clear();
 
+    folderRefusal_.clear();
+
     const QByteArray path = QFile::encodeName(folder.Path());
+    // The data folder itself is read only when it is a folder, not a link to
+    // one: a link could lead anywhere on the disk, and a run never writes
+    // through one either.
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) {
+        if (errno != ENOENT) folderRefusal_ = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
+        return true;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        folderRefusal_ = QStringLiteral("It is a link to another place, not a folder of the questionnaire.");
+        return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        folderRefusal_ = QStringLiteral("It is not a folder.");
+        return true;
+    }
     Descriptor dir;
-    dir.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd < 0) return true;
+    dir.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir.fd < 0) {
+        folderRefusal_ = errno == ELOOP || errno == ENOTDIR
+                             ? QStringLiteral("It is a link to another place, not a folder of the questionnaire.")
+                             : QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
+        return true;
+    }
     char resolved[PATH_MAX];
     if (::realpath(path.constData(), resolved) == nullptr) return true;
     QByteArray canonical(resolved);
@@ -455,7 +482,7 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
     for (int i = 0; i < total; ++i)
         if (IsSessionFileName(entries[static_cast<size_t>(i)].name, completedOnly)) wanted.push_back(i);
     struct Result {
-        bool taken = false;
+        Outcome outcome = Outcome::Refused;
         qint64 createdMs = -1;
         QString reason;
         Parsed parsed;
@@ -471,10 +498,10 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
     };
     const auto readOne = [&](size_t k, Reader* reader) {
         Result& result = results[k];
-        result.taken = ReadSessionBytes(dir.fd, canonical, entries[static_cast<size_t>(wanted[k])], &reader->bytes,
-                                        &result.createdMs, &result.reason)
-                       && Parse(reader->bytes, &result.parsed, &reader->lastNames, &result.reason, &reader->texts,
-                                &reader->ends);
+        if (ReadSessionBytes(dir.fd, canonical, entries[static_cast<size_t>(wanted[k])], &reader->bytes,
+                             &result.createdMs, &result.reason))
+            result.outcome = Parse(reader->bytes, &result.parsed, &reader->lastNames, &result.reason, &reader->texts,
+                                   &reader->ends);
     };
 
     // The files are read and taken apart by a few threads, a batch at a time in
@@ -539,8 +566,10 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
                 batchDone.wait(lock, [&] { return done[k / kBatch] != 0; });
             }
             Result& result = results[k];
-            if (result.taken) AddParsed(entries[static_cast<size_t>(i)].name, result.parsed, result.createdMs);
-            else skipped_.push_back({entries[static_cast<size_t>(i)].name, std::move(result.reason)});
+            if (result.outcome == Outcome::Taken)
+                AddParsed(entries[static_cast<size_t>(i)].name, result.parsed, result.createdMs);
+            else if (result.outcome == Outcome::Refused)
+                skipped_.push_back({entries[static_cast<size_t>(i)].name, std::move(result.reason)});
             ++k;
         }
         if (progress && !progress(i + 1, total)) return false;

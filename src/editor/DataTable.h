@@ -27,14 +27,19 @@
 // into lines at CR, LF or CR LF. When the first TAB-field of line 1 is "Columns:"
 // the names are fields 2 and up of line 1 and the values those of line 3 (line 2,
 // the choices, is not read); otherwise the names are line 1 and the values line 2.
-// Names are matched without regard to case; the first spelling met heads the
-// column, and within a file a name given twice keeps the later value.
+// Name j takes value field j: a values line with fewer fields leaves the last
+// names' cells empty, fields past the last name are not read, and a file without
+// a values line still gives a session whose cells are all empty. Names are
+// matched without regard to case; the first spelling met heads the column, and
+// within a file a name given twice keeps the later value.
 //
-// Nothing in the folder is ever written. Only regular files are read: a link is
-// followed only to a regular file inside the folder, and named pipes, devices,
-// folders and files larger than kMaxSessionBytes are never opened for reading.
-// A file that passes the name test but cannot be taken (empty, damaged, cut short,
-// not text, not a regular file) is skipped and listed with its reason.
+// Nothing in the folder is ever written. The folder itself is read only when it
+// is a folder, not a link to one. Only regular files are read: a link is followed
+// only to a regular file inside the folder, and named pipes, devices, folders and
+// files larger than kMaxSessionBytes are never opened for reading. An empty file
+// is passed over without a word; a file that passes the name test but cannot be
+// read (not text, not a regular file, too large) is skipped and listed with its
+// reason.
 //
 // Cells are views into the text of the sessions, kept in a few large blocks, so
 // that a table of many thousands of sessions stays small and a list or item view
@@ -59,12 +64,19 @@ public:
     // without regard to case), into a table that replaces this one. With
     // completedOnly only names ending in "_completed.txt" (any case) are read.
     // Returns false when progress stopped it: the table then holds the sessions
-    // read before. A folder that cannot be listed gives an empty table.
+    // read before. A folder that is not there, or is refused (FolderRefusal),
+    // gives an empty table.
     bool Load(const framework::FolderItem& folder, bool completedOnly = false, const Progress& progress = {});
 
+    // Why the last Load read nothing of its folder although it is there (a link,
+    // not a folder, not readable), as a sentence for the author; empty when the
+    // folder was read or is not there.
+    const QString& FolderRefusal() const { return folderRefusal_; }
+
     // One more session from a file's name and bytes, as Load takes each file.
-    // False, with the reason, when the file is not taken (it is then not listed
-    // among the skipped files; Load does that).
+    // False, with the reason, when the file is not taken: an empty one ("It is
+    // empty.") or one that is not text. It is then not listed among the skipped
+    // files; Load does that for the files that are not empty.
     bool AddSession(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr,
                     const QDateTime& created = {});
 
@@ -142,10 +154,12 @@ private:
         const std::uint32_t* ends = nullptr;
         std::uint32_t fields = 0;
     };
+    // What became of one file's bytes.
+    enum class Outcome { Taken, Empty, Refused };
     // Takes bytes apart into parsed, its text and field ends held in the arenas,
     // or gives the reason it is not taken. lastNames: the names line of the file
     // parsed before, shared when equal.
-    static bool Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastNames, QString* reason,
+    static Outcome Parse(QByteArrayView bytes, Parsed* parsed, QByteArray* lastNames, QString* reason,
                       Arena<char16_t>* texts, Arena<std::uint32_t>* ends);
     void AddParsed(const QString& fileName, const Parsed& parsed, qint64 createdMs);
 
@@ -161,6 +175,7 @@ private:
     QByteArray lastNames_;                // and its names line,
     bool lastUtf8_ = true;                // read as UTF-8 or as MacRoman
     std::vector<SkippedFile> skipped_;
+    QString folderRefusal_;
     Arena<char16_t> texts_;
     Arena<std::uint32_t> ends_;
 };

@@ -49,11 +49,8 @@ void RunCommands::ClearData() {
     // A link could lead to any folder on the disk: only a folder of the
     // document's own is emptied.
     if (folder.IsNil() || !folder.IsDirectory() || folder.IsLink()) return;
+    // Nothing is asked: the test data go to the trash, whence they can be taken back.
     const QList<framework::FolderItem> entries = folder.Children();
-    if (entries.isEmpty()) return;
-    if (!WindowUtils::ConfirmMsg(QStringLiteral("Clear Test Data"),
-                                 QStringLiteral("Are you sure you want to move all test data to the trash?")))
-        return;
     QStringList kept;
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         const framework::FolderItem& entry = entries[i];

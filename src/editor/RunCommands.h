@@ -33,11 +33,10 @@ public:
     void ViewActualData();
     void ViewCompletedWebData();
 
-    // Empties "Test Data" once the author agrees: every entry in it (files,
-    // folders with what they hold, links as links) goes to the trash; the
-    // folder itself stays. Nothing is asked when there is nothing to remove, and
-    // nothing happens when "Test Data" is missing, is not a folder, or is a link
-    // (it could lead anywhere). Entries that could not be moved are named
+    // Empties "Test Data" without asking: every entry in it (files, folders
+    // with what they hold, links as links) goes to the trash; the folder itself
+    // stays. Nothing happens when "Test Data" is missing, is not a folder, or is
+    // a link (it could lead anywhere). Entries that could not be moved are named
     // afterwards. "Data" is never touched.
     void ClearData();
 

@@ -132,12 +132,20 @@ void wndDataView::LoadData(bool completedOnly) {
         table_.Load(DataFolder, completedOnly, progress);
     }
     sessionList_->SetListIndex(0);
-    if (TellSkippedFiles()) {
+    if (TellRefusedFolder() || TellSkippedFiles()) {
         // The note's closing gives the focus back to the window that asked for
         // the viewer; the viewer stays in front.
         raise();
         activateWindow();
     }
+}
+
+bool wndDataView::TellRefusedFolder() {
+    if (table_.FolderRefusal().isEmpty()) return false;
+    WindowUtils::ErrorMsg(QStringLiteral("Data Folder Not Read"),
+                          QStringLiteral("The data folder “%1” is not read. %2")
+                              .arg(DataFolder.Path(), table_.FolderRefusal()));
+    return true;
 }
 
 bool wndDataView::TellSkippedFiles() {

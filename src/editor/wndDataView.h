@@ -41,7 +41,9 @@ public:
 
     // Reads the session files of DataFolder (with completedOnly only those
     // whose names end in "_completed.txt"), marks every column for export,
-    // names the files that could not be read, and shows the first session.
+    // names the files that could not be read, and shows the first session. A
+    // DataFolder that is a link, or no folder, is not read, and the author is
+    // told so.
     void LoadData(bool completedOnly);
 
     // How loading reports its progress. Empty (the default): a progress dialog
@@ -75,6 +77,8 @@ protected:
 private:
     void AddMenuHandlers();
     void Event_EnableMenuItems();
+    // Says why the folder was not read, if it was refused; true when it told.
+    bool TellRefusedFolder();
     // Names the files that were not taken, if any; true when it told.
     bool TellSkippedFiles();
 

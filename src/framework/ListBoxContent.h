@@ -4,8 +4,10 @@
 
 namespace framework {
 
-// The most columns a list has; table text with more cells to a row is cut there.
-inline constexpr int kMaxListColumns = 256;
+// The most columns a list has. Table text with more cells to a row fills that
+// many columns; the cells past them are kept with their row (Surplus), so that a
+// table read into a list and written from it again loses no cell.
+inline constexpr int kMaxListColumns = 1024;
 
 // The contents of a list box as the document layer sees them: columns, rows of
 // cells and column headings, without any widget. Rows and columns count from 0.
@@ -29,6 +31,14 @@ public:
     // Adds a new last row whose first cell holds firstCell and whose other cells are empty.
     virtual void AddRow(const QString& firstCell) = 0;
     virtual void DeleteAllRows() = 0;
+
+    // What a row of table text held past the list's last column, kept as read
+    // (from the separator before the first cell not in the list) and written
+    // back after the row's cells; row -1 is the heading row. Empty for a row
+    // that held no more cells than the list has columns. It stays with its row;
+    // a change of the column count drops every row's.
+    virtual QString Surplus(int row) const = 0;
+    virtual void SetSurplus(int row, const QString& text) = 0;
 
     // Design flags. SaveHeadings: the list's table text begins with a row of its
     // column headings, when written and when read. VariableColumnCount: when filled

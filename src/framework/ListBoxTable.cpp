@@ -17,8 +17,27 @@ ListBoxTable::ListBoxTable(int columnCount) { SetColumnCount(columnCount); }
 
 void ListBoxTable::SetColumnCount(int count) {
     count = qBound(1, count, kMaxListColumns);
+    if (count != ColumnCount()) {
+        headingSurplus_.clear();
+        for (QString& cells : surplus_) cells.clear();
+    }
     Resize(headings_, count);
     for (QStringList& row : rows_) Resize(row, count);
+}
+
+QString ListBoxTable::Surplus(int row) const {
+    if (row == -1) return headingSurplus_;
+    CheckRow(row);
+    return surplus_[row];
+}
+
+void ListBoxTable::SetSurplus(int row, const QString& text) {
+    if (row == -1) {
+        headingSurplus_ = text;
+        return;
+    }
+    CheckRow(row);
+    surplus_[row] = text;
 }
 
 void ListBoxTable::CheckColumn(int column) const {
@@ -58,12 +77,14 @@ void ListBoxTable::AddRow(const QString& firstCell) {
     Resize(row, ColumnCount());
     row[0] = firstCell;
     rows_.append(row);
+    surplus_.append(QString());
 }
 
 void ListBoxTable::AddCells(const QStringList& cells) {
     QStringList row = cells;
     Resize(row, ColumnCount());
     rows_.append(row);
+    surplus_.append(QString());
 }
 
 } // namespace framework

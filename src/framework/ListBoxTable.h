@@ -28,7 +28,12 @@ public:
     void SetHeading(int column, const QString& text) override;
 
     void AddRow(const QString& firstCell) override;
-    void DeleteAllRows() override { rows_.clear(); }
+    void DeleteAllRows() override {
+        rows_.clear();
+        surplus_.clear();
+    }
+    QString Surplus(int row) const override;
+    void SetSurplus(int row, const QString& text) override;
 
     bool SaveHeadings() const override { return saveHeadings_; }
     void SetSaveHeadings(bool on) { saveHeadings_ = on; }
@@ -45,6 +50,8 @@ private:
 
     QStringList headings_;
     QList<QStringList> rows_;
+    QStringList surplus_;      // by row
+    QString headingSurplus_;
     bool saveHeadings_ = false;
     bool variableColumnCount_ = false;
 };

@@ -49,9 +49,29 @@ Listbox::Listbox(QWidget* parent) : QTreeWidget(parent) {
 
 int Listbox::ColumnCount() const { return columnCount(); }
 
+namespace {
+// Where a row keeps the cells past the last column, on its first cell.
+constexpr int kSurplusRole = Qt::UserRole + 1000;
+} // namespace
+
 void Listbox::SetColumnCount(int count) {
     CommitEdit();
-    setColumnCount(qBound(1, count, kMaxListColumns));
+    count = qBound(1, count, kMaxListColumns);
+    if (count != columnCount()) {
+        SetSurplus(-1, QString());
+        for (int row = 0; row < topLevelItemCount(); ++row) SetSurplus(row, QString());
+    }
+    setColumnCount(count);
+}
+
+QString Listbox::Surplus(int row) const { return (row == -1 ? headerItem() : Item(row))->data(0, kSurplusRole).toString(); }
+
+void Listbox::SetSurplus(int row, const QString& text) {
+    QTreeWidgetItem* item = row == -1 ? headerItem() : Item(row);
+    if (text.isEmpty() && !item->data(0, kSurplusRole).isValid()) return;
+    settingCell_ = true;
+    item->setData(0, kSurplusRole, text.isEmpty() ? QVariant() : QVariant(text));
+    settingCell_ = false;
 }
 
 int Listbox::ListCount() const { return topLevelItemCount(); }

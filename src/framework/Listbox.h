@@ -27,7 +27,7 @@ public:
 
     // ---- ListBoxContent
     int ColumnCount() const override;
-    // Kept within 1 .. kMaxListColumns.
+    // Kept within 1 .. kMaxListColumns; a change drops the rows' surplus cells.
     void SetColumnCount(int count) override;
     int ListCount() const override;
     QString Cell(int row, int column) const override;
@@ -36,6 +36,8 @@ public:
     void SetHeading(int column, const QString& text) override;
     void AddRow(const QString& firstCell) override;
     void DeleteAllRows() override;
+    QString Surplus(int row) const override;
+    void SetSurplus(int row, const QString& text) override;
 
     // A new row at row (0 .. ListCount) whose first cell holds firstCell.
     void InsertRow(int row, const QString& firstCell);

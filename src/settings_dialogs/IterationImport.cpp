@@ -32,9 +32,11 @@ Table Parse(const QString& text, bool headingsOnFirstRow) {
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // Cells and rows of table text are separated by chr(4) and chr(5).
+    // Cells and rows of table text are separated by chr(4) and chr(5), and a
+    // setting ends at chr(7): none of them can be held in a cell.
     normalized.replace(QChar(4), QLatin1Char(' '));
     normalized.replace(QChar(5), QLatin1Char(' '));
+    normalized.replace(QChar(7), QLatin1Char(' '));
 
     QList<QStringList> rows;
     qsizetype columns = 1;
@@ -84,6 +86,7 @@ QString ToTableText(const Table& table) {
 void Fill(framework::ListBoxContent& list, const Table& table) {
     list.DeleteAllRows();
     list.SetColumnCount(table.ColumnCount());
+    list.SetSurplus(-1, QString());
     for (int c = 0; c < table.ColumnCount(); ++c) list.SetHeading(c, table.headings[c]);
     for (const QStringList& row : table.rows) {
         list.AddRow(row.value(0));

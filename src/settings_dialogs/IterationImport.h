@@ -17,7 +17,8 @@ class ListBoxContent;
 // skipped, every other line gives one row. Cells are separated by TAB and taken as
 // they are (no quoting, no trimming); the widest line gives the column count and
 // shorter rows are padded with empty cells. chr(4) and chr(5), which separate the
-// cells and rows of table text, become spaces. The headings come from the first
+// cells and rows of table text, and chr(7), which ends a stored setting, become
+// spaces, so that the list shows what is saved. The headings come from the first
 // row or are numbered "Column 0", "Column 1", ...
 //
 // The whole file is read and checked before anything is changed: a file that
@@ -42,8 +43,8 @@ struct Table {
 
 // The table of a file's text. headingsOnFirstRow: the first row holds the column
 // headings and is not data (with no row at all, the one column's heading is empty).
-// RuntimeException when the table is wider than a list can show, or has more rows
-// or cells than the limits above.
+// RuntimeException when the table is wider than a list can show (kMaxListColumns),
+// or has more rows or cells than the limits above.
 Table Parse(const QString& text, bool headingsOnFirstRow);
 
 // Reads file whole (a BOM is dropped, text that is not UTF-8 is read as MacRoman)

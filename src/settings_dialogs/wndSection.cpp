@@ -274,6 +274,15 @@ void wndSection::chkIterate_Action() {
     // The timer applies the iteration rules while the box is on.
 }
 
+void wndSection::Event_SettingsLoaded(const framework::Dictionary& settings) {
+    // Without a stored limit, a stored count other than the number of data rows
+    // was a fixed number of times: once per row would replace it at the first tick.
+    if (settings.HasKey(QStringLiteral("LimitIterations")) || !settings.HasKey(QStringLiteral("NumberOfIterations")))
+        return;
+    if (edtNumberOfIterations->Text() == framework::Str(lstIterationData->ListCount())) return;
+    popLimitIterations->SetListIndex(1);
+}
+
 void wndSection::popLimitIterations_Change() { edtNumberOfIterations->SetEnabled(popLimitIterations->ListIndex() > 0); }
 
 void wndSection::Conditions_Change() { btnRemove->SetEnabled(Conditions->ListIndex() >= 0); }

@@ -29,7 +29,9 @@ class TimerControl;
 // continue-column and "No Continue Button" controls follow their boxes; and while
 // the section repeats the number of iterations follows the data rows (once per
 // row), is never negative, and for the orders that take each row at most once may
-// not exceed the rows (Save stays off and the count shows in red).
+// not exceed the rows (Save stays off and the count shows in red). A section
+// stored without the limit ("LimitIterations") whose count is not its number of
+// data rows opens on "Iterate fixed number of times", so that its count is kept.
 class wndSection : public DialogWindow {
 public:
     wndSection();
@@ -54,6 +56,7 @@ public:
     void popLimitIterations_Change();
     void btnRemove_Action();
     void btnAdd_Action();
+    void Event_SettingsLoaded(const framework::Dictionary& settings) override;
 
     // The suffix of the suggested iteration-order column name.
     static inline const QString kOrderColumnSuffix = QStringLiteral("_iteration_order");

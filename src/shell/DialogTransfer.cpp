@@ -16,6 +16,7 @@
 #include "framework/Window.h"
 #include "framework/WindowUtils.h"
 #include "framework/Yield.h"
+#include "shell/DialogWindow.h"
 #include "shell/QuandrixApp.h"
 
 namespace DictionaryUtils {
@@ -172,6 +173,7 @@ void DictionaryToWindow(framework::Window* w, const QString& section, const fram
         WindowUtils::ErrorMsg(QStringLiteral("Exception"),
                               QStringLiteral("DictionaryUtils DictionaryToWindow: missing property: ") + key);
     }
+    if (auto* dialog = dynamic_cast<DialogWindow*>(w)) dialog->Event_SettingsLoaded(*d);
 }
 
 void WindowToDictionary(framework::Window* w, const QString& section) {

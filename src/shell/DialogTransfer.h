@@ -27,6 +27,7 @@ bool RunDialog(framework::Window* w, const QString& section, const framework::Di
 
 // Sets the window's title and every bound control whose key d holds; calls no
 // handler itself (the controls raise their change events as they do for code).
+// A DialogWindow is then told that its settings are loaded.
 void DictionaryToWindow(framework::Window* w, const QString& section, const framework::DictionaryPtr& d);
 
 // Writes the window's title and every bound control into DialogSettings, then

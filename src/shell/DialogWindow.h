@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Dictionary.h"
 #include "framework/Window.h"
 
 // A settings dialog run by DictionaryUtils::RunDialog. Its "Save" button btnOK
@@ -13,6 +14,11 @@ public:
 
     virtual void btnOK_Action();
     virtual void btnDiscard_Action();
+
+    // Called once the runner has filled the controls from settings, before the
+    // dialog is shown: a dialog may read there what the settings hold (or lack)
+    // beyond its controls' values. Does nothing unless a dialog needs it.
+    virtual void Event_SettingsLoaded(const framework::Dictionary& settings) { (void)settings; }
 
     // Save (btnOK, the default button) and Cancel (btnDiscard, the cancel
     // button) of a window of that width, 69 by 20 pixels with their tops at top:

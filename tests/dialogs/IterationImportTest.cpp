@@ -52,6 +52,7 @@ TEST(IterationImportParse, RowsColumnsAndHeadings) {
         {"empty text, headings from a first row that is not there", Q("\r\n\n"), true, {""}, {}},
         {"headings only", Q("a\tb\n"), true, {"a", "b"}, {}},
         {"separators of table text become spaces", Q("h\x04x\tk\nv\x05w\t\x04\n"), true, {"h x", "k"}, {{"v w", " "}}},
+        {"so does the end of a stored setting", Q("h\ak\na\a\a\n"), true, {"h k"}, {{"a  "}}},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -341,6 +341,46 @@ TEST_F(SectionEditor, AStoredFixedCountOpensEditableAndIsKept) {
     EXPECT_EQ(Settings()->Value("TimerColumnName"), QStringLiteral("t"));
 }
 
+// A section stored without its limit: a count that is not the number of data
+// rows was a fixed number of times, and stays one.
+TEST_F(SectionEditor, ACountStoredWithoutItsLimitIsKeptWhenItIsNotTheRowCount) {
+    const struct {
+        const char* what;
+        const char* limit;  // nullptr: not stored
+        const char* count;
+        int shownRow;       // of the limit pop-up
+        const char* saved;
+    } cases[] = {
+        {"no limit, a count other than the rows", nullptr, "20", 1, "20"},
+        {"no limit, the count of the rows", nullptr, "2", 0, "2"},
+        {"once per row stored", "Iterate once per row", "20", 0, "2"},
+        {"a fixed count stored", "Iterate fixed number of times", "20", 1, "20"},
+    };
+    const QString rows = QStringLiteral("Word") + QChar(5) + "cat" + QChar(5) + "dog";
+    const QString limits[] = {QStringLiteral("Iterate once per row"), QStringLiteral("Iterate fixed number of times")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Settings()->HasKey(QStringLiteral("LimitIterations"))) Settings()->Remove(QStringLiteral("LimitIterations"));
+        if (c.limit != nullptr) Settings()->SetValue(QStringLiteral("LimitIterations"), QString::fromLatin1(c.limit));
+        Settings()->SetValue(QStringLiteral("Iterate"), QStringLiteral("TRUE"));
+        Settings()->SetValue(QStringLiteral("IterationOrder"), QStringLiteral("Random with Replacement"));
+        Settings()->SetValue(QStringLiteral("NumberOfIterations"), QString::fromLatin1(c.count));
+        Settings()->SetValue(QStringLiteral("IterationData"), rows);
+        EXPECT_TRUE(Edit([&](WindowDriver& d) {
+            EXPECT_EQ(Get<framework::PopupMenu>(d, "popLimitIterations")->ListIndex(), c.shownRow);
+            auto* count = Get<framework::TextField>(d, "edtNumberOfIterations");
+            EXPECT_EQ(count->Enabled(), c.shownRow == 1);
+            d.Tab("tabPropertySet", 2);
+            Tick();
+            Tick();
+            EXPECT_EQ(count->Text(), QString::fromLatin1(c.saved));
+            d.Push("btnOK");
+        }));
+        EXPECT_EQ(Settings()->Value("NumberOfIterations"), QString::fromLatin1(c.saved));
+        EXPECT_EQ(Settings()->Value("LimitIterations"), limits[c.shownRow]);
+    }
+}
+
 TEST_F(SectionEditor, TheColumnNamesAreSuggestedFromTheSectionName) {
     EXPECT_TRUE(Edit([](WindowDriver& d) {
         d.Type("edtSection", QStringLiteral("Block A 2"));
@@ -482,6 +522,67 @@ TEST_F(SectionEditor, LoadingDataReplacesTheRowsOnlyWhenTheLoaderSucceeds) {
         });
         EXPECT_EQ(headingsAsked, c.loaderInstalled);
     }
+}
+
+// Iteration data of any width survives opening and saving the editor, byte for
+// byte: up to the most columns a list has, every column is shown; past them the
+// cells are kept and written back.
+TEST_F(SectionEditor, StoredIterationDataOfAnyWidthIsSavedAsItWasStored) {
+    const auto row = [](const QString& first, int cells) {
+        QStringList out;
+        for (int c = 0; c < cells; ++c) out.append(first + QString::number(c));
+        return out.join(QChar(4));
+    };
+    const int widest = framework::kMaxListColumns;
+    const struct {
+        const char* what;
+        QString table;
+        int shown;  // columns in the list
+    } cases[] = {
+        {"300 columns", row("h", 300) + QChar(5) + row("a", 300) + QChar(5) + row("b", 300), 300},
+        {"more columns than a list has", row("h", widest + 7) + QChar(5) + row("a", widest + 7), widest},
+        {"a row wider than its headings", row("h", 3) + QChar(5) + row("a", 5) + QChar(5) + row("b", 3), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings()->SetValue(QStringLiteral("Iterate"), QStringLiteral("TRUE"));
+        Settings()->SetValue(QStringLiteral("IterationData"), c.table);
+        EXPECT_TRUE(Edit([&](WindowDriver& d) {
+            auto* data = Get<framework::Listbox>(d, "lstIterationData");
+            EXPECT_EQ(data->ColumnCount(), c.shown);
+            EXPECT_EQ(data->Heading(c.shown - 1), QStringLiteral("h%1").arg(c.shown - 1));
+            EXPECT_EQ(data->Cell(0, c.shown - 1), QStringLiteral("a%1").arg(c.shown - 1));
+            d.Tab("tabPropertySet", 2);
+            Tick();
+            d.Push("btnOK");
+        }));
+        EXPECT_EQ(Settings()->Value("IterationData"), c.table);
+    }
+}
+
+TEST_F(SectionEditor, LoadDataTakesAFileOfMoreColumnsThanBeforeAndSavesWhatItShows) {
+    QStringList headings, cells;
+    for (int c = 0; c < 300; ++c) {
+        headings.append(QStringLiteral("w%1").arg(c));
+        // chr(7) ends a stored setting: it is shown and saved as a space.
+        cells.append(c == 299 ? QStringLiteral("bell\aend") : QStringLiteral("v%1").arg(c));
+    }
+    const framework::FolderItem file = Root().Child(QStringLiteral("wide.txt"));
+    WriteBytes(file, (headings.join(QLatin1Char('\t')) + "\r\n" + cells.join(QLatin1Char('\t')) + "\r\n").toUtf8());
+    framework::TestChooser().QueueOpenFile(file);
+    EXPECT_TRUE(Edit([](WindowDriver& d) {
+        d.Tab("tabPropertySet", 2).Push("btnLoadData");
+        auto* data = Get<framework::Listbox>(d, "lstIterationData");
+        EXPECT_EQ(data->ColumnCount(), 300);
+        EXPECT_EQ(data->Heading(299), QStringLiteral("w299"));
+        EXPECT_EQ(data->Cell(0, 299), QStringLiteral("bell end"));
+        EXPECT_EQ(Get<framework::TextField>(d, "edtNumberOfIterations")->Text(), QStringLiteral("1"));
+        Tick();
+        d.Push("btnOK");
+    }));
+    EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
+    cells.last() = QStringLiteral("bell end");
+    EXPECT_EQ(Settings()->Value("IterationData"), headings.join(QChar(4)) + QChar(5) + cells.join(QChar(4)));
 }
 
 TEST_F(SectionEditor, LoadDataReadsTheChosenFileIntoTheList) {

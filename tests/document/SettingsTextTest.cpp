@@ -222,10 +222,16 @@ TEST(SettingsText, RoundTripGivesTheEntriesPlusTheEmptyKey) {
 
 class SettingsTextReport : public testsupport::SeamTest {};
 
-// A nil dictionary has no text: it throws to the caller (whose operation then
-// fails and says why) instead of passing for the empty text.
-TEST_F(SettingsTextReport, NilDictionaryThrowsAndReportsNothing) {
-    EXPECT_THROW(DictionaryUtils::DictionaryToString(nullptr), framework::NilObjectException);
+// A nil dictionary has no text: DictionaryToString says so and gives the empty
+// text; the writers of a whole file get an exception, so that their save fails.
+TEST_F(SettingsTextReport, NilDictionaryIsReportedAndGivesTheEmptyText) {
+    EXPECT_EQ(DictionaryUtils::DictionaryToString(nullptr), QString());
+    ASSERT_EQ(framework::TestMessages().Requests().size(), 1);
+    EXPECT_EQ(framework::TestMessages().Requests()[0].kind, framework::MessageKind::Error);
+    EXPECT_EQ(framework::TestMessages().Requests()[0].heading, "Exception");
+    EXPECT_EQ(framework::TestMessages().Requests()[0].message, "DictionaryUtils DictionaryToString.");
+
+    framework::TestMessages().ClearRecorded();
     QString out = QStringLiteral("kept");
     EXPECT_THROW(DictionaryUtils::AppendDictionaryText(out, nullptr), framework::NilObjectException);
     EXPECT_EQ(out, "kept");

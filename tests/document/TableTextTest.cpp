@@ -105,13 +105,39 @@ TEST(TableText, ReadsIntoTheListsColumns) {
     }
 }
 
-TEST(TableText, VariableColumnCountIsBounded) {
-    ListBoxTable lb;
-    lb.SetVariableColumnCount(true);
-    const QString text = QString(framework::kMaxListColumns + 50, QChar(4)) + QChar(5) + QStringLiteral("a");
-    DictionaryUtils::StringToListBox(text, &lb);
-    EXPECT_EQ(lb.ColumnCount(), framework::kMaxListColumns);
-    EXPECT_EQ(lb.ListCount(), 2);
+// A table read into a list and written from it again is the same text, however
+// wide its rows: the cells past the list's columns stay with their row.
+TEST(TableText, CellsPastTheListsColumnsAreKeptWithTheirRow) {
+    const QString wide = QStringLiteral("h") + QString(framework::kMaxListColumns + 50, QChar(4)) + "z";
+    const struct {
+        const char* what;
+        ListShape list;
+        QString text;
+        int columns;
+    } cases[] = {
+        {"wider than a list, headings saved", {1, true, true}, wide + QChar(5) + "a" + wide + QChar(5) + wide,
+         framework::kMaxListColumns},
+        {"a data row wider than the headings", {1, true, true}, Q("H1\004H2\005a\004b\004c\004\005d\004e"), 2},
+        {"a row wider than a list of fixed columns", {3, false, false}, Q("a\004=\0041\004extra\004\005b\004<\0042"), 3},
+        {"an empty cell past the last column", {2, false, false}, Q("a\004b\004\005c\004d\004\004"), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListBoxTable lb = Make(c.list);
+        DictionaryUtils::StringToListBox(c.text, &lb);
+        EXPECT_EQ(lb.ColumnCount(), c.columns);
+        EXPECT_EQ(DictionaryUtils::ListBoxToString(&lb), c.text);
+    }
+
+    // A row keeps its own: reading another text, or a new column count, drops what was kept.
+    ListBoxTable lb = Make({2, true, true});
+    DictionaryUtils::StringToListBox(Q("H1\004H2\004H3"), &lb);
+    EXPECT_EQ(lb.ColumnCount(), 3);
+    DictionaryUtils::StringToListBox(Q("a\004b\005c\004d\004e"), &lb);
+    EXPECT_EQ(lb.Surplus(0), Q("\004e"));
+    EXPECT_EQ(DictionaryUtils::ListBoxToString(&lb), Q("a\004b\005c\004d\004e"));
+    lb.SetColumnCount(3);
+    EXPECT_EQ(DictionaryUtils::ListBoxToString(&lb), Q("a\004b\004\005c\004d\004"));
 }
 
 TEST(TableText, RoundTripThroughAList) {

@@ -104,12 +104,20 @@ TEST_F(DataTableTest, ReadsBothLayoutsAnyLineEndsAndEncodingsAndSkipsDamagedFile
         {"byte-order mark", "\xEF\xBB\xBFx\ty\r\xC3\xA9\t2\r", "é|2", nullptr},
         {"MacRoman", "x\ty\r\x8E\t\xA5\r", "é|•", nullptr},
         {"no answers yet", "Columns:\rChoices:\rValues:\r", "", nullptr},
+        // Name j takes value field j, whatever the number of fields.
+        {"cut before its values", "Columns:\tx\ty\rChoices:\t\t\r", "|", nullptr},
+        {"cut inside its values", "Columns:\tx\ty\rChoices:\t\t\rValues:\t1", "1|", nullptr},
+        {"values without their label", "Columns:\tx\ty\rChoices:\t\t\r1\t2\r", "2|", nullptr},
+        {"names only", "x\ty\r", "|", nullptr},
+        {"names only, no line end", "x\ty", "|", nullptr},
+        {"fewer values than names, CR LF", "x\ty\tz\r\n1\r\n", "1||", nullptr},
+        {"more values than names", "x\ty\r1\t2\t3\r", "1|2", nullptr},
+        {"more values than names, three lines", "Columns:\tx\rChoices:\t\rValues:\t1\t2\t\r", "1", nullptr},
+        {"a TAB ending the names", "x\ty\t\r\n1\t2\r\n", "1|2|", nullptr},
+        {"a TAB ending the values", "x\ty\r\n1\t2\t\r\n", "1|2", nullptr},
+        {"line ends only", "\r\n\r\n", "", nullptr},
         {"empty", "", nullptr, "empty"},
-        {"line ends only", "\r\n\r\n", nullptr, "no column names"},
-        {"cut before its values", "Columns:\tx\ty\rChoices:\t\t\r", nullptr, "cut short"},
-        {"cut inside its values", "Columns:\tx\ty\rChoices:\t\t\rValues:\t1", nullptr, "1 fields for 2"},
-        {"names only", "x\ty\r", nullptr, "cut short"},
-        {"more values than names", "x\ty\r1\t2\t3\r", nullptr, "3 fields for 2"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", nullptr, "empty"},
         {"binary", QByteArray("x\ty\r1\0\t2\r", 10), nullptr, "not a text file"},
     };
     for (const LayoutCase& c : cases) {
@@ -168,6 +176,7 @@ TEST_F(DataTableTest, SkipsAndNamesWhatIsNoSessionFileWithoutTouchingAnything) {
     Put("a.txt", "x\r1\r");
     Put("empty.txt", "");
     Put("half.txt", "Columns:\tx\rChoices:\t\r");
+    Put("nul.txt", QByteArray("x\r\0\r", 4));
     WriteBytes(Root().Child("outside.txt"), "x\rsecret\r");
     ASSERT_TRUE(QFile::link(Root().Child("outside.txt").Path(), data + "/b_out.txt"));
     ASSERT_TRUE(QFile::link(data + "/a.txt", data + "/c_in.txt"));
@@ -188,13 +197,14 @@ TEST_F(DataTableTest, SkipsAndNamesWhatIsNoSessionFileWithoutTouchingAnything) {
 
     DataTable table;
     ASSERT_TRUE(table.Load(Data()));
-    EXPECT_EQ(Rows(table), (QStringList{"Session File|x", "a.txt|1", "c_in.txt|1"}));
+    // A file cut short is a session; an empty one is passed over unnamed.
+    EXPECT_EQ(Rows(table), (QStringList{"Session File|x", "a.txt|1", "c_in.txt|1", "half.txt|"}));
+    EXPECT_TRUE(table.FolderRefusal().isEmpty());
     const std::pair<const char*, const char*> expected[] = {
         {"b_out.txt", "outside the data folder"}, {"d_dangling.txt", "leads nowhere"},
-        {"e_pipe.txt", "named pipe"},            {"empty.txt", "empty"},
-        {"f_to_pipe.txt", "named pipe"},         {"folder.txt", "folder"},
-        {"half.txt", "cut short"},               {"huge.txt", "no session file larger than 64 MB"},
-        {"zero.txt", "outside the data folder"},
+        {"e_pipe.txt", "named pipe"},            {"f_to_pipe.txt", "named pipe"},
+        {"folder.txt", "folder"},                {"huge.txt", "no session file larger than 64 MB"},
+        {"nul.txt", "not a text file"},          {"zero.txt", "outside the data folder"},
     };
     ASSERT_EQ(table.Skipped().size(), std::size(expected)) << SkippedNames(table).join(", ").toStdString();
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -205,6 +215,32 @@ TEST_F(DataTableTest, SkipsAndNamesWhatIsNoSessionFileWithoutTouchingAnything) {
     for (const QFileInfo& info : QDir(data).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         after << info.fileName() + QString::number(info.size()) + info.lastModified().toString(Qt::ISODateWithMs);
     EXPECT_EQ(after, before);
+}
+
+// A data folder that is a link could lead anywhere: it is not read, as a run
+// does not write through it; nor is a file that stands in a folder's place.
+TEST_F(DataTableTest, ReadsNoDataFolderThatIsALinkOrNoFolder) {
+    WriteBytes(Root().Child("elsewhere").Child("s.txt"), "x\r1\r");
+    ASSERT_TRUE(QFile::link(Root().Child("elsewhere").Path(), Root().Child("Test Data").Path()));
+    WriteBytes(Root().Child("Data"), "x\r1\r");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Test Data", "is a link"},
+        {"Data", "not a folder"},
+        {"elsewhere", nullptr},
+        {"missing", nullptr},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        DataTable table;
+        ASSERT_TRUE(table.Load(Root().Child(Q(name))));
+        if (reason == nullptr) {
+            EXPECT_TRUE(table.FolderRefusal().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(table.FolderRefusal().contains(Q(reason))) << table.FolderRefusal().toStdString();
+        EXPECT_EQ(Rows(table), QStringList{"Session File"});
+        EXPECT_TRUE(table.Skipped().empty());
+    }
 }
 
 TEST_F(DataTableTest, ReportsProgressAndStopsWhenCancelled) {
@@ -239,17 +275,19 @@ TEST_F(DataTableTest, ManyFilesGiveTheTableOfTakingThemOneByOne) {
         "Columns:\tn\xE9\ta\rChoices:\t\t\rValues:\t%1\t\xA5\r",  // MacRoman
         "Columns:\ta\tb\rChoices:\t\t\rValues:\t%1\r",        // cut short
         "",
+        QByteArray("a\r%1\0\r", 6),  // not text
     };
     std::vector<std::pair<QString, QByteArray>> files;
     for (int i = 0; i < 400; ++i) {
-        const QByteArray bytes = QByteArray(kinds[(i * 7) % std::size(kinds)]).replace("%1", QByteArray::number(i));
+        const QByteArray bytes = QByteArray(kinds[(i * 3) % std::size(kinds)]).replace("%1", QByteArray::number(i));
         files.emplace_back(QStringLiteral("s%1.txt").arg(i, 3, 10, QLatin1Char('0')), bytes);
         WriteBytes(Data().Child(files.back().first), bytes);
     }
     DataTable expected;
     QStringList expectedSkipped;
     for (const auto& [name, bytes] : files)
-        if (!expected.AddSession(name, bytes)) expectedSkipped << name;
+        if (!expected.AddSession(name, bytes) && !bytes.isEmpty()) expectedSkipped << name;
+    ASSERT_FALSE(expectedSkipped.isEmpty());
 
     DataTable table;
     ASSERT_TRUE(table.Load(Data()));

@@ -107,8 +107,8 @@ protected:
 };
 
 TEST_F(DataViewWindowTest, LoadingFillsBothListsAndShowsTheFirstSession) {
-    Put("c.txt", "");          // skipped: empty
-    Put("notes", "x\ty\r1\t2"); // not a session file's name
+    Put("c.txt", QByteArray("x\r\0\r", 4)); // skipped: not text
+    Put("notes", "x\ty\r1\t2");              // not a session file's name
     wndDataView& viewer = Viewer();
     viewer.Show();
     EXPECT_EQ(viewer.windowTitle(), "Data View");
@@ -259,9 +259,88 @@ TEST_F(DataViewWindowTest, ExportCommandsAreEnabledOnlyWhileAViewerIsInFront) {
     EXPECT_FALSE(QuandrixApp::MenuBar().Dispatcher().ActivateShortcut(&other, QKeySequence(Q("Ctrl+E"))));
 }
 
+// Every session file that can be read is a session, shown and exported, whatever
+// its number of values, its line ends or a TAB at the end of a line; an empty
+// file is passed over without a word, and only a file that cannot be read is named.
+TEST_F(DataViewWindowTest, EverySessionFileIsShownAndExportedAndOnlyUnreadableOnesAreNamed) {
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        bool completedOnly;        // the toolbar's "View Completed Web Data"
+        QStringList record;        // the session's rows in RecordView; none: no session
+        QByteArray exported;       // the DOS/Windows export
+        const char* named;         // the note names the file, with this reason
+    };
+    const QList<Case> cases = {
+        {"fewer values than names", "s.txt", "Columns:\tage\tsex\tgroup\rChoices:\t\t\t\rValues:\t31\tf\r", false,
+         {"Session File|s.txt|x|0", "age|31|x|1", "sex|f|x|2", "group||x|3"},
+         "Session File\tage\tsex\tgroup\r\ns.txt\t31\tf\t\r\n", nullptr},
+        {"more values than names", "s.txt", "age\tsex\r31\tf\tstray\tmore\r", false,
+         {"Session File|s.txt|x|0", "age|31|x|1", "sex|f|x|2"}, "Session File\tage\tsex\r\ns.txt\t31\tf\r\n", nullptr},
+        {"no values line", "s.txt", "Columns:\tage\tsex\rChoices:\t\t\r", false,
+         {"Session File|s.txt|x|0", "age||x|1", "sex||x|2"}, "Session File\tage\tsex\r\ns.txt\t\t\r\n", nullptr},
+        {"CR LF line ends", "s.txt", "Columns:\tage\tsex\r\nChoices:\t\t\r\nValues:\t31\tf\r\n", false,
+         {"Session File|s.txt|x|0", "age|31|x|1", "sex|f|x|2"}, "Session File\tage\tsex\r\ns.txt\t31\tf\r\n", nullptr},
+        {"a web session with a TAB ending its values", "w_completed.txt", "age\tsex\r\n31\tf\t\r\n", true,
+         {"Session File|w_completed.txt|x|0", "age|31|x|1", "sex|f|x|2"},
+         "Session File\tage\tsex\r\nw_completed.txt\t31\tf\r\n", nullptr},
+        {"a web session with a TAB ending its names", "w_completed.txt", "age\tsex\t\n31\tf\n", true,
+         {"Session File|w_completed.txt|x|0", "age|31|x|1", "sex|f|x|2", "||x|3"},
+         "Session File\tage\tsex\t\r\nw_completed.txt\t31\tf\t\r\n", nullptr},
+        {"an empty file", "s.txt", "", false, {}, "", nullptr},
+        {"a file that is not text", "s.txt", QByteArray("age\r3\0\r", 7), false, {}, "", "s.txt: It is not a text file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteViewers();
+        TestMessages().ClearRecorded();
+        QDir(Data().Path()).removeRecursively();
+        Put(c.name, c.bytes);
+        QuestionnaireUtils::ViewData(Root(), "Data", c.completedOnly);
+        ASSERT_EQ(Viewers().size(), 1);
+        wndDataView& viewer = *Viewers().first();
+        if (c.named == nullptr) {
+            EXPECT_TRUE(TestMessages().Requests().isEmpty()) << Headings().join(", ").toStdString();
+        } else {
+            ASSERT_EQ(TestMessages().Requests().size(), 1);
+            EXPECT_EQ(TestMessages().Requests()[0].heading, "Some Files Not Read");
+            EXPECT_TRUE(TestMessages().Requests()[0].message.endsWith(Q(c.named)))
+                << TestMessages().Requests()[0].message.toStdString();
+        }
+        EXPECT_EQ(viewer.SessionList()->model()->rowCount(), c.record.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Rows(*viewer.RecordView()), c.record);
+        TestMessages().ClearRecorded();
+        if (!c.exported.isEmpty()) {
+            EXPECT_EQ(Export(viewer), c.exported);
+            continue;
+        }
+        EXPECT_TRUE(Dispatch(&viewer, "ExportText"));
+        EXPECT_EQ(Headings(), QStringList{"Nothing To Export"});
+    }
+}
+
+// A "Test Data" that is a link leads out of the questionnaire's folder, where a
+// run would not write: the viewer reads nothing through it and says why.
+TEST_F(DataViewWindowTest, ALinkedDataFolderIsNotRead) {
+    WriteBytes(Root().Child("elsewhere").Child("a.txt"), kFirst);
+    ASSERT_TRUE(QFile::link(Root().Child("elsewhere").Path(), Root().Child("Test Data").Path()));
+    QuestionnaireUtils::ViewData(Root(), "Test Data", false);
+    ASSERT_EQ(Viewers().size(), 1);
+    wndDataView& viewer = *Viewers().first();
+    EXPECT_EQ(viewer.SessionList()->model()->rowCount(), 0);
+    EXPECT_EQ(viewer.RecordView()->model()->rowCount(), 0);
+    ASSERT_EQ(TestMessages().Requests().size(), 1);
+    EXPECT_EQ(TestMessages().Requests()[0].kind, framework::MessageKind::Error);
+    EXPECT_EQ(TestMessages().Requests()[0].heading, "Data Folder Not Read");
+    EXPECT_TRUE(TestMessages().Requests()[0].message.contains("Test Data"));
+    EXPECT_TRUE(TestMessages().Requests()[0].message.contains("is a link")) << TestMessages().Requests()[0].message.toStdString();
+    EXPECT_EQ(Names(Root().Child("elsewhere")), QStringList{"a.txt"});
+}
+
 TEST_F(DataViewWindowTest, SkippedFilesAreNamedInOneMessageWithinBounds) {
     for (int i = 0; i < wndDataView::kSkippedFilesNamed + 5; ++i)
-        WriteBytes(Data().Child(QStringLiteral("e%1.txt").arg(i, 2, 10, QLatin1Char('0'))), "");
+        WriteBytes(Data().Child(QStringLiteral("e%1.txt").arg(i, 2, 10, QLatin1Char('0'))), QByteArray("\0", 1));
     Put("ok.txt", kSecond);
     wndDataView& viewer = Open();
     EXPECT_EQ(viewer.SessionList()->model()->rowCount(), 1);

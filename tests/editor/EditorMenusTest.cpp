@@ -317,16 +317,17 @@ TEST_F(EditorMenusTest, RunAndDataEntriesReachTheRunCommands) {
         EXPECT_TRUE(window.MyDoc->location.Child(c.dataFolder).Exists());
     }
 
-    // The data viewer opens on the window's folders; Clear Test Data asks first.
+    // The data viewer opens on the window's folders; Clear Test Data asks nothing.
     QStringList viewed;
     RuntimeHooks::SetDataViewer([&](const FolderItem& folder, bool) { viewed.append(folder.Name()); });
     Choose(window, {"ViewTestData"});
     Choose(window, {"ViewActualData"});
     EXPECT_EQ(viewed, (QStringList{"Test Data", "Data"}));
     TakeMessages();
-    TestMessages().QueueAnswer("No");
+    ASSERT_FALSE(Names(window.MyDoc->location.Child("Test Data")).isEmpty());
     Choose(window, {"ViewDataClearTestData"});
-    EXPECT_EQ(TakeMessages(), QStringList{"Clear Test Data | Are you sure you want to move all test data to the trash?"});
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_TRUE(Names(window.MyDoc->location.Child("Test Data")).isEmpty());
 }
 
 // ---- toolbar and gestures ----------------------------------------------------------------------

@@ -307,11 +307,10 @@ TEST_F(ToolbarRunTest, RunAndTheMenusReachTheRunCommands) {
     bar->Button("tbData")->click();
     EXPECT_EQ(opened, QStringList{"Test Data"});
 
-    // Clear Test Data asks first.
-    TestMessages().QueueAnswer("Yes");
+    // Clear Test Data asks nothing.
     TestChooser().QueuePopupChoice("Clear Test Data");
     bar->Button("tbData")->click();
-    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_TRUE(TakeMessages().isEmpty());
     EXPECT_TRUE(Names(doc->location.Child("Test Data")).isEmpty());
     EXPECT_EQ(TestModal().Shown().size(), 1);
 

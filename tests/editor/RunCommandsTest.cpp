@@ -200,16 +200,10 @@ protected:
     QStringList Trashed() const { return Names(Trash()); }
 };
 
-TEST_F(ClearDataTest, TheTestDataGoToTheTrashOnlyOnceTheAuthorAgrees) {
+TEST_F(ClearDataTest, TheTestDataGoToTheTrashWithoutAQuestion) {
     const qint32 undoMax = doc->GetUndoMax();
-    TestMessages().QueueAnswer("No");
     commands->ClearData();
-    EXPECT_EQ(TakeMessages(), QStringList{"Clear Test Data | Are you sure you want to move all test data to the trash?"});
-    EXPECT_EQ(Names(Folder("Test Data")), QStringList({"old", "one.txt", "two.txt"}));
-
-    TestMessages().QueueAnswer("Yes");
-    commands->ClearData();
-    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_TRUE(TakeMessages().isEmpty());
     EXPECT_TRUE(Folder("Test Data").IsDirectory());
     EXPECT_TRUE(Names(Folder("Test Data")).isEmpty());
     EXPECT_EQ(Trashed(), QStringList({"old", "one.txt", "two.txt"}));
@@ -217,17 +211,17 @@ TEST_F(ClearDataTest, TheTestDataGoToTheTrashOnlyOnceTheAuthorAgrees) {
     EXPECT_EQ(Names(Folder("Data")), QStringList{"real.txt"});
     ExpectDocumentUntouched("P Q*:a,b R", undoMax);
 
-    // Nothing left: nothing is asked.
+    // Chosen again, it finds the folder empty and does nothing.
     commands->ClearData();
     EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_TRUE(Names(Folder("Test Data")).isEmpty());
 }
 
 TEST_F(ClearDataTest, WhatCouldNotGoToTheTrashIsNamedAndStays) {
     // No trash can be made where a file stands in its place.
     WriteBytes(Trash().Parent(), "not a folder");
-    TestMessages().QueueAnswer("Yes");
     commands->ClearData();
-    EXPECT_EQ(TakeMessages().value(1), "Clear Test Data | These could not be moved to the trash:\rold\rone.txt\rtwo.txt");
+    EXPECT_EQ(TakeMessages(), QStringList{"Clear Test Data | These could not be moved to the trash:\rold\rone.txt\rtwo.txt"});
     EXPECT_EQ(Names(Folder("Test Data")), QStringList({"old", "one.txt", "two.txt"}));
 }
 
@@ -237,14 +231,13 @@ TEST_F(ClearDataTest, LinksAreNeverFollowedOutOfTheFolder) {
     ASSERT_TRUE(QFile::link(outside.Path(), Folder("Test Data").Child("to outside").Path()));
     ASSERT_TRUE(QFile::link(outside.Child("keep.txt").Path(), Folder("Test Data").Child("to keep").Path()));
     ASSERT_TRUE(QFile::link(Root().Child("nowhere").Path(), Folder("Test Data").Child("dangling").Path()));
-    TestMessages().QueueAnswer("Yes");
     commands->ClearData();
-    EXPECT_EQ(TakeMessages().size(), 1);
+    EXPECT_TRUE(TakeMessages().isEmpty());
     EXPECT_TRUE(Names(Folder("Test Data")).isEmpty());
     EXPECT_EQ(Trashed(), QStringList({"old", "one.txt", "two.txt"}));
     EXPECT_EQ(Names(outside), QStringList{"keep.txt"});
 
-    // A "Test Data" that is itself a link is not emptied, nor is anything asked.
+    // A "Test Data" that is itself a link is not emptied.
     QDir(Folder("Test Data").Path()).removeRecursively();
     ASSERT_TRUE(QFile::link(outside.Path(), Folder("Test Data").Path()));
     commands->ClearData();

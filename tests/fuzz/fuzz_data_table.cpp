@@ -1,6 +1,7 @@
 // The data viewer's table: any bytes, under any name, are taken as a session or
-// refused with a reason; every cell of the table can be read, and the export of
-// every column holds one line per row, each cell as held.
+// refused with a reason, and every file that holds text is taken; every cell of
+// the table can be read, and the export of every column holds one line per row,
+// each cell as held.
 #include "FuzzSupport.h"
 
 #include <vector>
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray bytes = input.mid(start, end - start);
         const bool added = table.AddSession(QStringLiteral("s%1.txt").arg(file), bytes, &reason);
         fuzzsupport::Check(added || !reason.isEmpty(), "a refused file has a reason");
+        // Every file that holds text is a session, whatever its lines and fields.
+        const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        fuzzsupport::Check(added == (!text.isEmpty() && !text.contains('\0')), "every text file is a session");
         taken += added ? 1 : 0;
         start = end + 2;
     }

@@ -1,5 +1,7 @@
-// Table text: any text fills a list, cells and row counts never fail, and a list
-// written out and read into a list of the same design writes the same text again.
+// Table text: any text fills a list, cells and row counts never fail, a list
+// filled from a text writes every cell of it back in its place (however wide its
+// rows), and a list written out and read into a list of the same design writes
+// the same text again.
 #include "FuzzSupport.h"
 
 #include "document/DictionaryUtils.h"
@@ -30,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     framework::ListBoxTable list = MakeList(design);
     DictionaryUtils::StringToListBox(input, &list);
     const QString written = DictionaryUtils::ListBoxToString(&list);
+    // No cell is lost: each row of the input is the start of its row as written
+    // (a short row is written padded with empty cells).
+    const QStringList inputRows = input.split(QChar(5));
+    const QStringList writtenRows = input.isEmpty() ? QStringList() : written.split(QChar(5));
+    fuzzsupport::Check(input.isEmpty() || writtenRows.size() == inputRows.size(), "every row is written");
+    for (qsizetype r = 0; r < writtenRows.size(); ++r) {
+        const QStringList in = inputRows[r].split(QChar(4));
+        const QStringList out = writtenRows[r].split(QChar(4));
+        fuzzsupport::Check(out.size() >= in.size() && out.mid(0, in.size()) == in, "every cell is written in its place");
+    }
 
     framework::ListBoxTable copy = MakeList(design);
     copy.SetColumnCount(list.ColumnCount());
