@@ -122,6 +122,7 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
     const QFontMetricsF metrics(probe->font());
     const auto width = [&](const char* text) { return int(metrics.horizontalAdvance(QString::fromUtf8(text))); };
     const QString cr(QChar(13));
+    const QString lf(QChar(10));
     struct Case {
         QString text;
         int width;
@@ -140,12 +141,23 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
         // Exactly as wide as the label: counted word by word.
         {"alpha beta", width("alpha beta"), 2},
         {"fits" + cr + "alpha beta gamma", width("alpha beta") + 1, 3},
+        // Only CR breaks a line: an LF ("&#10;" in an imported text) is drawn,
+        // and measured, as a space.
+        {"One" + lf + "Two", 1000, 1},
+        {"One" + lf + "Two" + cr + "Three", 1000, 2},
+        {"One" + cr + lf + "Two", 1000, 2},
+        {"alpha" + lf + "beta gamma", width("alpha beta") + 1, 2},
     };
     for (const Case& c : cases) {
         framework::Label* label = window->CreateTextBlock(c.text, "System", 14, false, 100, c.width);
         ASSERT_NE(label, nullptr);
         EXPECT_NEAR(Lines(label), c.lines, 0.5) << c.text.toStdString() << " in " << c.width;
         EXPECT_EQ(label->Multiline(), c.lines >= 2) << c.text.toStdString();
+        // The text reads back as it was set, and the label draws no more lines
+        // than its height holds.
+        EXPECT_EQ(label->Text(), c.text);
+        if (!label->Multiline() && c.lines > 0)
+            EXPECT_LE(label->sizeHint().height() - 2 * label->margin(), label->Height()) << c.text.toStdString();
     }
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
