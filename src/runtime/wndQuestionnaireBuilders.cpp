@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -401,7 +402,9 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         }
         label->SetMultiline(lines >= 2);
         QRect bounds = label->Bounds();
-        bounds.setHeight(Extent(metrics.lineSpacing() * lines + 2));
+        // The line height the label draws its lines at: whole pixels, each
+        // line's spacing rounded up.
+        bounds.setHeight(Extent(std::ceil(metrics.lineSpacing()) * lines + 2));
         label->SetBounds(bounds);
     } catch (const std::exception&) {
         WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.SetTextHeight."));
