@@ -181,9 +181,9 @@ qDoc::qDoc() {
     UndoSave();
 }
 
-qDoc::qDoc(const FolderItem& folder) {
+qDoc::qDoc(const FolderItem& folder, Opening opening) {
     Settings = framework::NewDictionary();
-    LoadFromFolder(folder);
+    LoadFromFolder(folder, opening);
 }
 
 qDoc::~qDoc() { TakeAllSections(); }
@@ -662,7 +662,7 @@ void qDoc::MarkLoadIncomplete(const QString& fileName) {
     incompleteFile = fileName;
 }
 
-void qDoc::LoadFromFolder(const FolderItem& folder) {
+void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening) {
     bool formFound = false;
     try {
         location = folder;
@@ -678,13 +678,22 @@ void qDoc::LoadFromFolder(const FolderItem& folder) {
             return;
         }
         formFound = true;
-        UndoMax = UndoLatest();
+        if (opening == Opening::ForEditing) {
+            UndoMax = UndoLatest();
+        } else {
+            // A run takes no snapshots and leaves the history as it found it.
+            undoLocation = FolderItem();
+            UndoMax = 0;
+        }
         const bool complete = ReadQuestionnaireFile(form);
         // What was left out of a damaged file is not in the document: the document
         // differs from the file, and the file is not replaced without asking.
         FileWasDamaged = false;
         Dirty = false;
         if (!complete) MarkLoadIncomplete(kFormFile);
+        // The history's folder is made for a questionnaire that loaded; a file
+        // that did not leaves the folder as it was (the first change makes it).
+        if (complete && !undoLocation.IsNil() && !undoLocation.Exists()) undoLocation.CreateAsFolder();
     } catch (const std::exception& e) {
         // Whatever stopped the opening, the file was not read completely.
         if (formFound) MarkLoadIncomplete(kFormFile);
@@ -846,9 +855,13 @@ FolderItem qDoc::SnapshotFile(qint32 n) const {
 }
 
 void qDoc::UndoInitialize() {
+    LocateUndoFolder();
+    if (!undoLocation.IsNil() && !undoLocation.Exists()) undoLocation.CreateAsFolder();
+}
+
+void qDoc::LocateUndoFolder() {
     undoLocation = location.Child(kUndoFolder);
-    if (RefuseLinkedUndoFolder(undoLocation)) return;
-    if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
+    RefuseLinkedUndoFolder(undoLocation);
 }
 
 void qDoc::UndoSave() {
@@ -893,7 +906,10 @@ void qDoc::LoadSnapshot(qint32 n) {
 }
 
 qint32 qDoc::UndoLatest() {
-    UndoInitialize();
+    // The folder is made only when there is something to put into it: opening
+    // makes it once the questionnaire has loaded, a change when it takes its
+    // snapshot.
+    LocateUndoFolder();
     // A refused folder gathers nothing and counts nothing.
     if (undoLocation.IsNil()) return 0;
     // Snapshots an earlier change dropped may still be being removed.
@@ -911,6 +927,7 @@ qint32 qDoc::UndoLatest() {
         const FolderItem entry = location.Child(name);
         if (entry.IsLink() || !entry.IsFile()) continue;
         const FolderItem inside = undoLocation.Child(name);
+        if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
         if (!inside.Exists()) entry.MoveFileTo(inside);
         else if (!inside.IsLink() && inside.IsFile()) entry.Delete();  // the one already inside counts
     }

@@ -25,8 +25,13 @@ public:
     // A new, untitled questionnaire: default settings, one section, its own
     // temporary folder and the first undo snapshot.
     qDoc();
+    // What a document folder is opened for. Editing resumes its undo history
+    // ("Undo Files", made once the questionnaire file has loaded completely). A
+    // run only reads the questionnaire: it leaves the history alone and writes
+    // nothing outside its data folder.
+    enum class Opening { ForEditing, ForRun };
     // Opens a document folder.
-    explicit qDoc(const framework::FolderItem& folder);
+    explicit qDoc(const framework::FolderItem& folder, Opening opening = Opening::ForEditing);
     ~qDoc();
     qDoc(const qDoc&) = delete;
     qDoc& operator=(const qDoc&) = delete;
@@ -62,7 +67,7 @@ public:
     // the text was damaged or the reading stopped part-way (the author has been
     // told), and a document that took over only part of it is marked as such.
     bool LoadFromBytes(QByteArray bytes, const QString& fileName);
-    void LoadFromFolder(const framework::FolderItem& folder);
+    void LoadFromFolder(const framework::FolderItem& folder, Opening opening = Opening::ForEditing);
     // Writes "form.qdx" (a document never saved asks for a folder first). True
     // when the file was written; on any failure Dirty stays as it was and the
     // author has been told why.
@@ -156,6 +161,9 @@ private:
     void MarkLoadIncomplete(const QString& fileName);
     // Asks whether "form.qdx" may be replaced all the same.
     bool ConfirmReplacingIncompleteLoad() const;
+    // undoLocation := "Undo Files" of the document folder, without making it;
+    // nil (and the author told) when a link stands there.
+    void LocateUndoFolder();
     // Steps to the snapshot of number n and loads it.
     void LoadSnapshot(qint32 n);
     framework::FolderItem SnapshotFile(qint32 n) const;

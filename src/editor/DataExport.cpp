@@ -88,6 +88,10 @@ QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, L
 
 void WriteExport(const framework::FolderItem& file, const DataTable& table, const std::vector<int>& columns,
                  LineEnd lineEnd) {
+    // What earlier exports to this file, cut off by a crash, left beside it (and
+    // the room it takes) goes first; nothing but stale temporary files of this
+    // very name.
+    framework::RemoveStaleTemporaryFiles(file.Parent(), file.Name());
     // A large export is built in memory mapped with its pages made at once, far
     // quicker than page by page as it is written; the file is written from there.
     struct Mapping {

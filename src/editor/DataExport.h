@@ -29,8 +29,9 @@ std::vector<int> MarkedColumns(const std::vector<int>& shownOrder, const std::ve
 QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, LineEnd lineEnd);
 
 // Writes ExportText to file, replacing it atomically: the file holds its old
-// content or the whole export, never a part. RuntimeException when it cannot be
-// written.
+// content or the whole export, never a part. Stale temporary files that earlier
+// exports to the same file left beside it when a crash cut them off are removed
+// first. RuntimeException when it cannot be written.
 void WriteExport(const framework::FolderItem& file, const DataTable& table, const std::vector<int>& columns,
                  LineEnd lineEnd);
 

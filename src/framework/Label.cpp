@@ -7,15 +7,36 @@ Label::Label(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void Label::SetLineBreaks(LineBreaks breaks) {
+    breaks_ = breaks;
+    Show();
+}
+
 QString Label::Text() const {
-    QString t = text();
-    return t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    // Set through QLabel itself (not through SetText): its lines joined by CR.
+    if (text() != drawn_) {
+        QString t = text();
+        return t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    }
+    return text_;
 }
 
 void Label::SetText(const QString& t) {
-    // Line ends are CR in the program's texts.
-    QString shown = t;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text_ = t;
+    Show();
+}
+
+void Label::Show() {
+    QString shown = text_;
+    if (breaks_ == LineBreaks::CarriageReturnOnly) {
+        // Only CR breaks a line; whatever else would is drawn as a space.
+        for (QChar& c : shown)
+            if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    } else {
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    drawn_ = shown;
     setText(shown);
 }
 

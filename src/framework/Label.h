@@ -13,14 +13,31 @@ public:
 
     QWidget* Widget() override { return this; }
 
-    // CR line ends, as the program's texts have them.
+    // Where the text's lines break. Texts the program composes (messages)
+    // break at CR, LF and CR LF alike. Texts an author typed break only at CR,
+    // the program's line end: an LF in them (from "&#10;" in an imported text,
+    // say) is drawn as a space, so the label's lines are the text's CR-separated
+    // paragraphs.
+    enum class LineBreaks { AnyLineEnd, CarriageReturnOnly };
+    void SetLineBreaks(LineBreaks breaks);
+
+    // The text as it was set, line ends and all.
     QString Text() const;
     void SetText(const QString& t);
+    // The text as it is drawn: '\n' where a line breaks.
+    QString DrawnText() const { return text(); }
     bool Multiline() const { return wordWrap(); }
     void SetMultiline(bool on) { setWordWrap(on); }
 
 protected:
     void ApplyDesign(const ControlRecord& record) override;
+
+private:
+    void Show();
+
+    QString text_;   // as set
+    QString drawn_;  // as handed to QLabel
+    LineBreaks breaks_ = LineBreaks::AnyLineEnd;
 };
 
 } // namespace framework

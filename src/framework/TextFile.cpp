@@ -243,6 +243,13 @@ bool WriteThroughTemporary(const FolderItem& file, const QByteArray& bytes, bool
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) ThrowFileError(QStringLiteral("Could not save"), path, errno);
+    // Held while the temporary file is written, so that no one takes it for one
+    // a crash left behind (where the file system has no such locks, its age alone
+    // tells).
+    struct flock writing {};
+    writing.l_type = F_WRLCK;
+    writing.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &writing);
 
     auto fail = [&](int error) {
         if (fd >= 0) ::close(fd);
@@ -319,6 +326,28 @@ QString TemporaryFileTarget(const QString& entryName) {
     return inner.first(dot).toString();
 }
 
+namespace {
+
+// Whether a writer still holds the temporary file name in dir (the regular
+// file found as found): its lock is there, or the file cannot be looked at.
+bool IsBeingWritten(int dir, const QByteArray& name, const struct stat& found) {
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct stat st;
+    bool held = ::fstat(fd, &st) != 0 || st.st_dev != found.st_dev || st.st_ino != found.st_ino;
+    if (!held) {
+        struct flock probe {};
+        probe.l_type = F_RDLCK;
+        probe.l_whence = SEEK_SET;
+        // A file system without such locks says nothing: its age alone tells.
+        held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+    ::close(fd);
+    return held;
+}
+
+} // namespace
+
 int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget) {
     if (folder.IsNil()) return 0;
     // The folder itself, never one a link leads to.
@@ -333,6 +362,7 @@ int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool
         struct stat st;
         if (::fstatat(dir, native.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (st.st_mtim.tv_sec >= staleBefore) continue;
+        if (IsBeingWritten(dir, native, st)) continue;
         if (::unlinkat(dir, native.constData(), 0) == 0) ++removed;
     }
     ::close(dir);

@@ -97,8 +97,10 @@ QString TemporaryFileTarget(const QString& entryName);
 // Removes from folder the temporary files that writes cut off by a crash left
 // behind: entries named as WriteBytesAtomically names them for a file isTarget
 // accepts, that are regular files (never a link, nor what it leads to, nor a
-// folder) and have not been modified for kStaleTemporarySeconds. Returns how
-// many were removed. Never fails: what cannot be removed stays.
+// folder), have not been modified for kStaleTemporarySeconds and are not locked
+// by a writer still at work (WriteBytesAtomically holds a lock on its temporary
+// file while it writes). Returns how many were removed. Never fails: what
+// cannot be removed stays.
 int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget);
 // The same for the temporary files of the file called name.
 int RemoveStaleTemporaryFiles(const FolderItem& folder, const QString& name);

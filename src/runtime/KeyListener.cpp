@@ -73,8 +73,11 @@ struct KeyListener::State {
 #ifdef QUANDRIX_HAVE_XCB_XINPUT
             if (rawOpcode != 0 && (event->response_type & 0x7f) == XCB_GE_GENERIC) {
                 const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
+                // Raw presses come from the keyboard only, never from the
+                // server's repeats of a key held down.
                 if (raw->extension == rawOpcode && raw->event_type == XCB_INPUT_RAW_KEY_PRESS)
-                    stamps->Note(raw->detail, raw->time, now, KeyStamps::Source::Listener);
+                    stamps->Note(raw->detail, raw->time, now, KeyStamps::Source::Listener,
+                                 KeyStamps::Origin::Keyboard);
             } else
 #endif
             if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {

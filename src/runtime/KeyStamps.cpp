@@ -8,7 +8,7 @@
 
 #include "framework/Clock.h"
 
-void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from) {
+void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from, Origin origin) {
     const int reader = int(from);
     const std::lock_guard<std::mutex> lock(mutex_);
     // A press older than one already taken finds no key event any more (a
@@ -22,6 +22,8 @@ void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source f
         Press& press = presses_[(first_ + i) % kKept];
         if (press.keycode == keycode && press.serverTime == serverTime && press.stamps[reader] == 0) {
             press.stamps[reader] = stamp;
+            press.keyboard = press.keyboard || origin == Origin::Keyboard;
+            press.repeat = press.repeat || origin == Origin::Repeat;
             return;
         }
     }
@@ -30,14 +32,14 @@ void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source f
         --count_;
     }
     Press& press = presses_[(first_ + count_) % kKept];
-    press = {keycode, serverTime, {0, 0}};
+    press = {keycode, serverTime, {0, 0}, origin == Origin::Keyboard, origin == Origin::Repeat};
     press.stamps[reader] = stamp;
     ++count_;
 }
 
-qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
+KeyStamps::Arrival KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
     // X key codes run from 8 to 255: a key event without a native press has 0.
-    if (scanCode == 0) return 0;
+    if (scanCode == 0) return {};
     const std::lock_guard<std::mutex> lock(mutex_);
     for (int i = 0; i < count_; ++i) {
         const Press& press = presses_[(first_ + i) % kKept];
@@ -63,9 +65,10 @@ qint64 KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
         count_ -= i + 1;
         anyTaken_ = true;
         lastTaken_ = press.serverTime;
-        return stamp;
+        // What the keyboard sent is a press, whatever it followed.
+        return {stamp, press.keyboard ? Origin::Keyboard : press.repeat ? Origin::Repeat : Origin::Unknown};
     }
-    return 0;
+    return {};
 }
 
 void KeyStamps::UseServerClock(qint64 programMinusMonotonic, qint64 stampLength) {
@@ -114,14 +117,29 @@ int KeyStamps::Count() const {
 
 bool KeyStamps::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     // An xcb event: the response type in byte 0 (its top bit marks an event sent
-    // by another client), for a key press (2) the key code in byte 1 and the
-    // server's time in bytes 4 to 7.
+    // by another client), for a key press (2) or release (3) the key code in
+    // byte 1 and the server's time in bytes 4 to 7.
     if (message == nullptr || eventType != "xcb_generic_event_t") return false;
     const auto* bytes = static_cast<const unsigned char*>(message);
-    if ((bytes[0] & 0x7f) != 2) return false;
+    const int type = bytes[0] & 0x7f;
+    if (type != 2 && type != 3) return false;
     const qint64 now = framework::Clock::Get().Microseconds();
+    const quint8 keycode = bytes[1];
     quint32 serverTime = 0;
     std::memcpy(&serverTime, bytes + 4, sizeof serverTime);
-    Note(bytes[1], serverTime, now, Source::MainThread);
+    if (type == 3) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        releasedAt_[keycode] = serverTime;
+        released_[keycode] = true;
+        return false;
+    }
+    // A repeat's press comes right after its release, at the same time.
+    bool repeat;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        repeat = released_[keycode] && releasedAt_[keycode] == serverTime;
+        released_[keycode] = false;
+    }
+    Note(keycode, serverTime, now, Source::MainThread, repeat ? Origin::Repeat : Origin::Unknown);
     return false;
 }

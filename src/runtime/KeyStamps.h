@@ -29,23 +29,48 @@
 // A server's time that is not this machine's clock (it would have to fall in
 // the 50 ms before the reading by chance) leaves the readings as they are.
 //
+// The notes also tell a key held down from a key pressed. While a key is held,
+// the X server repeats it: it sends the window a release and a press of the
+// key, both with the same server time, for every repeat. The filter sees the
+// window's events in the order the server sent them, so it knows a repeat by
+// the release just before it, whatever has or has not yet arrived behind it
+// (Qt decides by what is queued behind the release, and takes a repeat for a
+// new press when the press has not arrived yet). The listener's raw presses
+// come from the keyboard alone, never from repeats: a press it saw as such is
+// a press.
+//
 // Note may be called from any thread; the rest is the main thread's.
 class KeyStamps : public QAbstractNativeEventFilter {
 public:
     // Who read the clock for a press.
     enum class Source { MainThread, Listener };
+    // What the reader knows of where the press came from.
+    enum class Origin {
+        Unknown,
+        Keyboard,  // a raw press: the keyboard's own
+        Repeat,    // the server's repeat of a key held down
+    };
 
     // Notes that the press of keycode that the server stamped serverTime
     // reached the program at the clock reading stamp, as read by from. A press
     // already noted by the other reader gets this reading beside its own.
-    void Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from = Source::MainThread);
+    void Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from = Source::MainThread,
+              Origin origin = Origin::Unknown);
 
-    // The clock reading noted for the press that a key event with this native
-    // scan code and timestamp stands for (the earlier when both noted it), or
-    // 0 when none was noted. That note is forgotten, and every earlier one with
-    // it: key events come in the order of their presses, so an earlier press
-    // that found no key event (a modifier, a key for another window) never will.
-    qint64 Take(quint32 scanCode, quint64 timestamp);
+    // What was noted of a press.
+    struct Arrival {
+        // The clock reading (the earlier when both readers noted it); 0 when
+        // the press was not noted.
+        qint64 stamp = 0;
+        // Keyboard when a raw press of it was seen; otherwise Repeat when the
+        // server repeated a key held down (not a press of its own).
+        Origin origin = Origin::Unknown;
+    };
+    // The press that a key event with this native scan code and timestamp
+    // stands for. Its note is forgotten, and every earlier one with it: key
+    // events come in the order of their presses, so an earlier press that
+    // found no key event (a modifier, a key for another window) never will.
+    Arrival Take(quint32 scanCode, quint64 timestamp);
 
     // Bounds the readings by the server's time from now on: the program's
     // clock reads programMinusMonotonic microseconds more than the monotonic
@@ -64,7 +89,8 @@ public:
     // The presses noted and not yet taken.
     int Count() const;
 
-    // Notes X key presses (xcb events); lets every event go on to Qt.
+    // Notes X key presses (xcb events), and the releases that tell repeats;
+    // lets every event go on to Qt.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
@@ -72,6 +98,8 @@ private:
         quint32 keycode;
         quint32 serverTime;
         qint64 stamps[2];  // by Source; 0 where that reader has not noted it
+        bool keyboard;     // a reader saw it come from the keyboard
+        bool repeat;       // a reader saw it as a repeat
     };
     // The latest presses, oldest first from first_, in a ring: a few are
     // enough, since a key event follows its press within the same turn of the
@@ -87,4 +115,7 @@ private:
     // The server's time of the press taken last.
     bool anyTaken_ = false;
     quint32 lastTaken_ = 0;
+    // The server's time of each key's last release that the main thread saw.
+    std::array<quint32, 256> releasedAt_{};
+    std::array<bool, 256> released_{};
 };

@@ -49,7 +49,7 @@ bool IterationsServed(qDoc& doc, qint32 section) {
 void RunQuestionnaire(const framework::FolderItem& folder) {
     std::unique_ptr<qDoc> doc;
     if (!Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."),
-                   [&] { doc = std::make_unique<qDoc>(folder); }))
+                   [&] { doc = std::make_unique<qDoc>(folder, qDoc::Opening::ForRun); }))
         return;
     DoQuestionnaire(doc.get(), -1, false);
     Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."), [&] {
@@ -107,6 +107,11 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         if (!IterationsServed(*doc, section)) return;
         // The password asked is the one of the section entered first.
         if (!doc->Sections[first]->AccessAllowed()) return;
+        // A run whose answers cannot be kept ends before its first page: the
+        // data file is made now, and a folder it cannot be made in has been
+        // named in the one message the participant sees.
+        window->SetupDataFile();
+        if (window->DataFile().IsNil()) return;
         window->CurrentSection = first;
         window->BuildSection(0);
         window->ShowModal();

@@ -24,10 +24,11 @@ void TestQuestionnaire(qDoc& doc, qint32 section);
 void ViewData(const framework::FolderItem& folder, const QString& name, bool completedOnly);
 
 // The run itself. The first section actually entered asks for its password
-// before anything is written; a refused password starts nothing. A run that
-// ends otherwise than through its last page (an error, the program quitting)
-// writes its data file once more. An error reaching here is shown, and the
-// program then takes its quit path.
+// before anything is written; a refused password starts nothing. Nor does a
+// data file that cannot be made: the run ends with that message before the
+// participant's first page. A run that ends otherwise than through its last
+// page (an error, the program quitting) writes its data file once more. An
+// error reaching here is shown, and the program then takes its quit path.
 void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode);
 
 } // namespace QuestionnaireUtils

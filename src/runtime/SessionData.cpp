@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLatin1StringView>
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
@@ -65,8 +66,16 @@ QString SessionData::FileName(const QDateTime& time, double r) {
            QStringLiteral(".txt");
 }
 
+bool SessionData::IsDataFileName(const QString& name) {
+    // year_month_day_hour_minute_second_digits.txt
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A[0-9]{1,9}_[0-9]{1,2}_[0-9]{1,2}_[0-9]{1,2}_[0-9]{1,2}_[0-9]{1,2}_[0-9]{4}\\.txt\\z"));
+    return pattern.match(name).hasMatch();
+}
+
 FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
     const FolderItem folder = DataFolder(doc, testMode);
+    framework::RemoveStaleTemporaryFiles(folder, IsDataFileName);
     for (int draw = 0; draw < kMaxNameDraws; ++draw) {
         const FolderItem candidate =
             folder.Child(FileName(framework::Clock::Get().Now(), framework::Random::Get().Number()));

@@ -34,6 +34,8 @@ public:
     // the document folder: a link, a file or anything else of that name is
     // refused, so that nothing is written outside the questionnaire's folder.
     // The file is created empty at once, so that no other run takes its name.
+    // The temporary files that earlier runs' writes, cut off by a crash, left
+    // in the folder go first (those of data files only, and only stale ones).
     // A failure shows ErrorMsg("Exception", "wndQuestionnaire.SetupDataFile")
     // and leaves the file unchosen.
     void SetupDataFile(const qDoc& doc, bool testMode);
@@ -59,6 +61,10 @@ public:
 
     // "Test Data" for a test run, else "Data".
     static QString DataFolderName(bool testMode);
+
+    // Whether name is one FileName makes: the six numbers of the time stamp,
+    // the four digits and ".txt".
+    static bool IsDataFileName(const QString& name);
 
 private:
     // The chosen file; throws when the folder cannot be used or no name is free.

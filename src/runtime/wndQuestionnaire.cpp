@@ -1,9 +1,11 @@
 #include "runtime/wndQuestionnaire.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include "document/qDoc.h"
 #include "document/qSection.h"
@@ -248,7 +250,25 @@ void wndQuestionnaire::paintEvent(QPaintEvent* event) {
     Event_Paint(painter, size());
 }
 
+bool wndQuestionnaire::ScrollPage(QWheelEvent* event) {
+    if (!FormScroller->Visible() || !FormScroller->Enabled()) return false;
+    // A control that scrolls by itself (a text area, an HTML viewer) has had the
+    // wheel first and passed on only what it could not use.
+    event->ignore();
+    QCoreApplication::sendEvent(FormScroller, event);
+    return event->isAccepted();
+}
+
+void wndQuestionnaire::wheelEvent(QWheelEvent* event) {
+    // A full-screen run's page lies on the window itself.
+    if (Content() == this && ScrollPage(event)) return;
+    framework::Window::wheelEvent(event);
+}
+
 bool wndQuestionnaire::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Content() && Content() != this && event->type() == QEvent::Wheel &&
+        ScrollPage(static_cast<QWheelEvent*>(event)))
+        return true;
     const bool handled = framework::Window::eventFilter(watched, event);
     if (watched == Content() && Content() != this && event->type() == QEvent::Paint) {
         QPainter painter(Content());

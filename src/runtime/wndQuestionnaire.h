@@ -224,9 +224,14 @@ protected:
     // its controls has the focus, before that control does.
     void WatchKeys();
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The wheel turned over the page, where no control used it: it scrolls the
+    // page as it does over the scroll bar. True when the page moved.
+    bool ScrollPage(QWheelEvent* event);
+
     bool testMode_;
     bool opened_ = false;
     bool finished_ = false;

@@ -114,11 +114,15 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         // A press that reached the program before the page stood (while the
         // page before it was still being left) keeps the time it is handled.
-        const qint64 arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
-        if (arrived > 0 && window_.TimeSectionStarted >= 0 && double(arrived) >= window_.TimeSectionStarted)
-            now = arrived;
-        // A key held down counts once.
-        if (key->isAutoRepeat()) return false;
+        const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
+        if (arrived.stamp > 0 && window_.TimeSectionStarted >= 0 && double(arrived.stamp) >= window_.TimeSectionStarted)
+            now = arrived.stamp;
+        // A key held down counts once: its repeats are not recorded. The notes
+        // tell them where the press was noted; Qt's own finding is taken only
+        // where they cannot tell.
+        using Origin = KeyStamps::Origin;
+        const bool repeat = arrived.origin == Origin::Repeat || (arrived.origin == Origin::Unknown && key->isAutoRepeat());
+        if (repeat) return false;
         const QString text = framework::KeyText(*key);
         QPointer<QWidget> receiver(widget);
         framework::RaiseEvent([&] { AnswerKey(window_, text, now); });

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -85,6 +86,8 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
         label = Made(dynamic_cast<framework::Label*>(NewRunMember(QStringLiteral("aLabel"))), "aLabel");
         label->setFont(framework::DesignFont(label->font(), fontName, size, bold));
         SetColors(label, Made(MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
+        // An author's text breaks its lines at CR only, as its height counts them.
+        label->SetLineBreaks(framework::Label::LineBreaks::CarriageReturnOnly);
         label->SetText(text);
         label->SetBounds(Box(left, CurrentY, width, label->Height()));
         SetTextHeight(label);
@@ -353,6 +356,16 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
 
 // ---- word wrap ------------------------------------------------------------------
 
+namespace {
+
+// The label's text as drawn, its line breaks as CR.
+QString DrawnParagraphs(const framework::Label& label) {
+    QString text = label.DrawnText();
+    return text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
+} // namespace
+
 void wndQuestionnaire::SetTextHeight(framework::Label* label) {
     try {
         Made(label, "label");
@@ -361,8 +374,9 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         const QFontMetricsF metrics(font);
         const double labelWidth = label->Width();
         qint32 lines = 0;
-        // Paragraphs end at CR; the empty text has none.
-        for (const QString& paragraph : framework::Fields(label->Text(), QStringLiteral("\r"))) {
+        // Paragraphs end at CR; the empty text has none. They are measured as
+        // they are drawn, where an LF is a space.
+        for (const QString& paragraph : framework::Fields(DrawnParagraphs(*label), QStringLiteral("\r"))) {
             ++lines;
             if (metrics.horizontalAdvance(paragraph) < labelWidth) continue;
             // Word by word: a line takes words while they fit; a word that does
@@ -388,7 +402,9 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         }
         label->SetMultiline(lines >= 2);
         QRect bounds = label->Bounds();
-        bounds.setHeight(Extent(metrics.lineSpacing() * lines + 2));
+        // The line height the label draws its lines at: whole pixels, each
+        // line's spacing rounded up.
+        bounds.setHeight(Extent(std::ceil(metrics.lineSpacing()) * lines + 2));
         label->SetBounds(bounds);
     } catch (const std::exception&) {
         WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.SetTextHeight."));

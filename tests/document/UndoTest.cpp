@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "DocumentFolderFixture.h"
 
 namespace {
@@ -150,6 +152,35 @@ TEST_F(Undo, OpeningGathersLooseSnapshotsAndMakesTheFolder) {
     EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files", "undo_5.qdx.bak"}));
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_5.qdx"}));
     EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(1))), File(1, 1));
+}
+
+TEST_F(Undo, AQuestionnaireThatDoesNotLoadMakesNoFolderUntilItsFirstChange) {
+    const struct {
+        const char* name;
+        QByteArray form;  // empty with folder: form.qdx is a folder
+        bool folder;
+        bool loads;
+    } cases[] = {
+        {"a sound file", File(0, 0), false, true},
+        {"a damaged record", "FORM=encoding\autf8\n\rITEM=ItemType\aText\n\r\xff\rSECTION=SectionName\aS\n\r", false,
+         false},
+        {"an empty file", QByteArray(), false, false},
+        {"form.qdx a folder", QByteArray(), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem study = Root().Child(Q(c.name));
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(study.Child(QStringLiteral("form.qdx")).Path()));
+        else
+            WriteBytes(study.Child(QStringLiteral("form.qdx")), c.form);
+        qDoc doc(study);
+        EXPECT_EQ(TakeMessages().isEmpty(), c.loads);
+        EXPECT_EQ(study.Child(QStringLiteral("Undo Files")).Exists(), c.loads);
+        // The first change takes its snapshot, in the folder it makes.
+        Change(doc, 1);
+        EXPECT_EQ(Names(study.Child(QStringLiteral("Undo Files"))).size(), 1);
+    }
 }
 
 TEST_F(Undo, AMissingNeighbourMakesTheStepUnavailable) {

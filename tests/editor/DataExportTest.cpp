@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "document/DocumentFolderFixture.h"
 #include "editor/DataExport.h"
 #include "editor/DataTable.h"
@@ -90,6 +94,33 @@ TEST_F(DataExportTest, ReplacesTheFileWholeAndNeverWritesThroughALink) {
                  framework::RuntimeException);
     // No temporary file is left beside the exports.
     EXPECT_EQ(QDir(Root().Path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+}
+
+TEST_F(DataExportTest, AnExportRemovesWhatExportsToTheSameFileLeftWhenCutOff) {
+    const FolderItem folder = Root().Child("Exports");
+    ASSERT_TRUE(folder.CreateAsFolder());
+    const qint64 now = ::time(nullptr);
+    const struct {
+        const char* name;
+        qint64 age;  // seconds since it was last written
+        bool removed;
+    } cases[] = {
+        {".results.txt.k3x9a.tmp", 3600, true},  // an export killed an hour ago
+        {".results.txt.0.tmp", 3600, true},
+        {".results.txt.b2.tmp", 30, false},        // perhaps still being written
+        {".results.csv.k3x9a.tmp", 3600, false},   // another file's
+        {".results.txt.k3x9a.tmp.keep", 3600, false},
+        {"results.txt.k3x9a.tmp", 3600, false},
+    };
+    for (const auto& c : cases) {
+        const FolderItem file = folder.Child(QString::fromLatin1(c.name));
+        WriteBytes(file, "part of an export");
+        const struct timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file.Path()).constData(), times, 0), 0);
+    }
+    DataExport::WriteExport(folder.Child("results.txt"), table, All(table), LineEnd::Macintosh);
+    EXPECT_EQ(ReadBytes(folder.Child("results.txt")), Fixture("export_mac.txt"));
+    for (const auto& c : cases) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
 }
 
 // Python's csv module, reading with TAB as delimiter and no quoting, finds every

@@ -372,6 +372,31 @@ TEST_F(TextFileTest, RemovesOnlyStaleTemporaryFilesOfItsOwnNaming) {
     EXPECT_TRUE(folder.Child(".form.qdx.fresh.tmp").Exists());
 }
 
+TEST_F(TextFileTest, AStaleTemporaryFileThatAWriterStillHoldsStays) {
+    const FolderItem folder = Root().Child("Study");
+    ASSERT_TRUE(folder.CreateAsFolder());
+    const FolderItem file = folder.Child(".form.qdx.k3x9a.tmp");
+    Put(file, "being written");
+    const QByteArray path = QFile::encodeName(file.Path());
+    const struct timespec old[2] = {{::time(nullptr) - kStaleTemporarySeconds - 60, 0},
+                                    {::time(nullptr) - kStaleTemporarySeconds - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), old, 0), 0);
+    // A writer that has not touched it for long (cut off from its disk, say)
+    // still holds it as WriteBytesAtomically holds its temporary file.
+    const int writer = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder, QStringLiteral("form.qdx")), 0);
+    EXPECT_TRUE(file.Exists());
+    // Once the writer is gone, it is a leftover like any other.
+    ::close(writer);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder, QStringLiteral("form.qdx")), 1);
+    EXPECT_FALSE(file.Exists());
+}
+
 // A failed save throws a message naming the file, keeps the old file and leaves no
 // temporary file behind.
 class FailedWriteTest : public TextFileTest {

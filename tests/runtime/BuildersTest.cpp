@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <cmath>
 #include <memory>
 
 #include "RunFixture.h"
@@ -62,10 +63,13 @@ protected:
     }
     static framework::MovieInfo Size(int width, int height) { return {width, height, 10000, true}; }
 
-    // Lines a label's height stands for: (height - 2) / line height.
-    static double Lines(const framework::Label* label) {
-        return (label->Height() - 2) / QFontMetricsF(label->font()).lineSpacing();
+    // The height of a line as a label draws it: its font's line spacing
+    // rounded up to whole pixels.
+    static int LineHeight(const framework::Label* label) {
+        return int(std::ceil(QFontMetricsF(label->font()).lineSpacing()));
     }
+    // Lines a label's height stands for: (height - 2) / line height.
+    static double Lines(const framework::Label* label) { return (label->Height() - 2) / double(LineHeight(label)); }
     // The recorded controls as their arrays' names.
     QStringList Recorded() const {
         QStringList names;
@@ -81,7 +85,7 @@ protected:
 TEST_F(BuildersTest, ATextBlockIsAnInvisibleLabelAtCurrentYInTheGivenFontAndTheDocumentsTextColour) {
     framework::Label* label = window->CreateTextBlock("Hello there", "System", 14, true, 113, 300);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Bounds(), QRect(113, 40, 300, int(QFontMetricsF(label->font()).lineSpacing() + 2)));
+    EXPECT_EQ(label->Bounds(), QRect(113, 40, 300, LineHeight(label) + 2));
     EXPECT_EQ(label->font().pixelSize(), 14);
     EXPECT_TRUE(label->font().bold());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -122,6 +126,7 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
     const QFontMetricsF metrics(probe->font());
     const auto width = [&](const char* text) { return int(metrics.horizontalAdvance(QString::fromUtf8(text))); };
     const QString cr(QChar(13));
+    const QString lf(QChar(10));
     struct Case {
         QString text;
         int width;
@@ -140,12 +145,26 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
         // Exactly as wide as the label: counted word by word.
         {"alpha beta", width("alpha beta"), 2},
         {"fits" + cr + "alpha beta gamma", width("alpha beta") + 1, 3},
+        // Only CR breaks a line: an LF ("&#10;" in an imported text) is drawn,
+        // and measured, as a space.
+        {"One" + lf + "Two", 1000, 1},
+        {"One" + lf + "Two" + cr + "Three", 1000, 2},
+        {"One" + cr + lf + "Two", 1000, 2},
+        {"alpha" + lf + "beta gamma", width("alpha beta") + 1, 2},
+        // Many lines: the height keeps up with the lines as drawn.
+        {QStringList(60, "A line of its own.").join(cr), 1000, 60},
     };
     for (const Case& c : cases) {
         framework::Label* label = window->CreateTextBlock(c.text, "System", 14, false, 100, c.width);
         ASSERT_NE(label, nullptr);
         EXPECT_NEAR(Lines(label), c.lines, 0.5) << c.text.toStdString() << " in " << c.width;
         EXPECT_EQ(label->Multiline(), c.lines >= 2) << c.text.toStdString();
+        // The text reads back as it was set, and what the label draws fits its height.
+        EXPECT_EQ(label->Text(), c.text);
+        if (c.lines > 0) {
+            const int drawn = label->Multiline() ? label->heightForWidth(label->Width()) : label->sizeHint().height();
+            EXPECT_LE(drawn, label->Height()) << c.text.toStdString();
+        }
     }
     EXPECT_TRUE(TakeMessages().isEmpty());
 }

@@ -66,7 +66,7 @@ TEST(KeyStampsTest, KeyEventsFindTheirPressesInOrder) {
         SCOPED_TRACE(c.name);
         KeyStamps stamps;
         for (const Noted& n : c.noted) stamps.Note(n.keycode, n.serverTime, n.stamp);
-        for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp), t.stamp) << t.scanCode;
+        for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp).stamp, t.stamp) << t.scanCode;
         EXPECT_EQ(stamps.Count(), c.left);
     }
 }
@@ -108,7 +108,7 @@ TEST(KeyStampsTest, BothReadersNotesOfAPressJoinAndTheEarlierReadingIsTaken) {
         SCOPED_TRACE(c.name);
         KeyStamps stamps;
         for (const Note& n : c.noted) stamps.Note(n.keycode, n.serverTime, n.stamp, n.from);
-        for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp), t.stamp) << t.scanCode;
+        for (const Taken& t : c.taken) EXPECT_EQ(stamps.Take(t.scanCode, t.timestamp).stamp, t.stamp) << t.scanCode;
         EXPECT_EQ(stamps.Count(), c.left);
     }
     // Notes of a reader that fell behind, for presses older than one taken,
@@ -123,7 +123,7 @@ TEST(KeyStampsTest, BothReadersNotesOfAPressJoinAndTheEarlierReadingIsTaken) {
         SCOPED_TRACE(c.late);
         KeyStamps stamps;
         stamps.Note(38, c.taken, 1300, M);
-        EXPECT_EQ(stamps.Take(38, c.taken), 1300);
+        EXPECT_EQ(stamps.Take(38, c.taken).stamp, 1300);
         for (int i = 0; i < 40; ++i) stamps.Note(39, c.late, 1000 + i, L);
         EXPECT_EQ(stamps.Count(), c.kept ? 32 : 0);
     }
@@ -164,7 +164,7 @@ TEST(KeyStampsTest, AReadingLaterThanItsStampsMillisecondIsTakenAtThatBound) {
         if (c.stampLength > 0) stamps.UseServerClock(kOffset, c.stampLength);
         if (c.listener != 0) stamps.Note(38, c.serverTime, c.listener, L);
         if (c.main != 0) stamps.Note(38, c.serverTime, c.main, M);
-        EXPECT_EQ(stamps.Take(38, c.serverTime), c.taken);
+        EXPECT_EQ(stamps.Take(38, c.serverTime).stamp, c.taken);
     }
 }
 
@@ -194,7 +194,7 @@ TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
     int wrong = 0;
     for (quint32 i = 1; i <= kPresses; ++i) {
         stamps.Note(8 + i % 200, i, qint64(i) * 10 + 5, KeyStamps::Source::MainThread);
-        const qint64 stamp = stamps.Take(8 + i % 200, i);
+        const qint64 stamp = stamps.Take(8 + i % 200, i).stamp;
         // Its own press's reading: the listener's, or the main thread's when that came first.
         wrong += stamp != qint64(i) * 10 && stamp != qint64(i) * 10 + 5;
         taken.store(i);
@@ -203,13 +203,54 @@ TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(KeyStampsTest, APressRightAfterItsKeysReleaseAtTheSameTimeIsARepeatUnlessTheKeyboardSentIt) {
+    using Origin = KeyStamps::Origin;
+    struct Event {
+        unsigned char type;  // 2 press, 3 release, 0 the listener's raw press
+        unsigned char keycode;
+        quint32 serverTime;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        quint32 taken;  // the press of key 38 at this time is taken
+        Origin origin;
+    };
+    const std::vector<Case> cases = {
+        {"a first press", {{2, 38, 100}}, 100, Origin::Unknown},
+        {"the keyboard's press", {{0, 38, 100}, {2, 38, 100}}, 100, Origin::Keyboard},
+        {"the server's repeat", {{2, 38, 100}, {3, 38, 760}, {2, 38, 760}}, 760, Origin::Repeat},
+        {"the listener noted it after the main thread", {{2, 38, 100}, {2, 38, 140}, {0, 38, 140}}, 140,
+         Origin::Keyboard},
+        {"pressed again later", {{2, 38, 100}, {3, 38, 160}, {2, 38, 300}}, 300, Origin::Unknown},
+        {"another key released at that time", {{2, 38, 100}, {3, 39, 300}, {2, 38, 300}}, 300, Origin::Unknown},
+        {"released and pressed within a millisecond by a script: the raw press tells",
+         {{2, 38, 100}, {3, 38, 300}, {0, 38, 300}, {2, 38, 300}}, 300, Origin::Keyboard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyStamps stamps;
+        for (const Event& e : c.events) {
+            if (e.type == 0) {
+                stamps.Note(e.keycode, e.serverTime, 1, KeyStamps::Source::Listener, Origin::Keyboard);
+                continue;
+            }
+            auto event = XcbEvent(e.type, e.keycode, e.serverTime);
+            stamps.nativeEventFilter("xcb_generic_event_t", event.data(), nullptr);
+        }
+        const KeyStamps::Arrival arrival = stamps.Take(38, c.taken);
+        EXPECT_NE(arrival.stamp, 0);
+        EXPECT_EQ(arrival.origin, c.origin);
+    }
+}
+
 TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
     KeyStamps stamps;
     for (quint32 i = 0; i < 100; ++i) stamps.Note(10 + i % 50, i, 1000 + i);
     EXPECT_EQ(stamps.Count(), 32);
-    EXPECT_EQ(stamps.Take(10 + 67 % 50, 67), 0);  // given way
-    EXPECT_EQ(stamps.Take(10 + 70 % 50, 70), 1070);
-    EXPECT_EQ(stamps.Take(10 + 99 % 50, 99), 1099);
+    EXPECT_EQ(stamps.Take(10 + 67 % 50, 67).stamp, 0);  // given way
+    EXPECT_EQ(stamps.Take(10 + 70 % 50, 70).stamp, 1070);
+    EXPECT_EQ(stamps.Take(10 + 99 % 50, 99).stamp, 1099);
     EXPECT_EQ(stamps.Count(), 0);
 }
 
@@ -233,7 +274,7 @@ TEST(KeyStampsTest, NotesXKeyPressesOnlyAndLetsEveryEventGoOn) {
         auto event = XcbEvent(c.response, 38, 0x01020304);
         const qint64 before = TestClock().Microseconds();
         EXPECT_FALSE(stamps.nativeEventFilter(c.type, event.data(), nullptr));
-        EXPECT_EQ(stamps.Take(38, 0x01020304), c.noted ? before : 0);
+        EXPECT_EQ(stamps.Take(38, 0x01020304).stamp, c.noted ? before : 0);
     }
 }
 
@@ -256,9 +297,22 @@ protected:
         qintptr result = 0;
         QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
     }
-    // The key event Qt makes of such a press, handled now.
-    void Handle(quint32 keycode, quint32 serverTime) {
-        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, keycode, 'a', 0, QStringLiteral("a"));
+    // The X key release of keycode at serverTime reaching the program now.
+    void Depart(unsigned char keycode, quint32 serverTime) {
+        auto event = XcbEvent(3, keycode, serverTime);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
+    }
+    // The key event Qt makes of such a press, handled now; autoRepeat: what Qt
+    // found of it.
+    void Handle(quint32 keycode, quint32 serverTime, bool autoRepeat = false) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, keycode, 'a', 0, QStringLiteral("a"), autoRepeat);
+        event.setTimestamp(serverTime);
+        QApplication::sendEvent(window.get(), &event);
+    }
+    // The key's release as a key event (the run records none).
+    void HandleRelease(quint32 keycode, quint32 serverTime, bool autoRepeat = false) {
+        QKeyEvent event(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, keycode, 'a', 0, QStringLiteral("a"), autoRepeat);
         event.setTimestamp(serverTime);
         QApplication::sendEvent(window.get(), &event);
     }
@@ -289,6 +343,69 @@ TEST_F(KeyStampsRunTest, APressThatCameBeforeThePageStoodIsTakenWhenHandled) {
     TestClock().Advance(1000);
     Handle(38, 5000);
     EXPECT_EQ(Entry(), "=a:0.001000;");
+}
+
+TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
+    // What reaches the program, one step at a time: the server's events as the
+    // filter sees them (of key 38 unless said), and the key events Qt makes of
+    // them, with what Qt found (a repeat or not).
+    enum Kind { ServerPress, ServerRelease, QtPress, QtRepeat, QtRelease };
+    struct Step {
+        Kind kind;
+        quint32 serverTime;
+        unsigned char keycode = 38;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* entry;
+    };
+    // Held from 5000: the server repeats it at 5660, 5700 and 5740 (a release
+    // and a press of the same time each), and the key comes up at 5765.
+    const std::vector<Case> cases = {
+        {"Qt found every repeat",
+         {{ServerPress, 5000}, {QtPress, 5000},
+          {ServerRelease, 5660}, {ServerPress, 5660}, {QtRelease, 5660}, {QtRepeat, 5660},
+          {ServerRelease, 5700}, {ServerPress, 5700}, {QtRelease, 5700}, {QtRepeat, 5700},
+          {ServerRelease, 5765}, {QtRelease, 5765}},
+         "=a:1.000000;"},
+        // Qt looks for a repeat's press behind its release when it handles the
+        // release; a press that had not arrived by then it takes for a new one.
+        {"the repeats' presses came after Qt had handled their releases",
+         {{ServerPress, 5000}, {QtPress, 5000},
+          {ServerRelease, 5660}, {QtRelease, 5660}, {ServerPress, 5660}, {QtPress, 5660},
+          {ServerRelease, 5700}, {QtRelease, 5700}, {ServerPress, 5700}, {QtPress, 5700},
+          {ServerRelease, 5740}, {ServerPress, 5740}, {QtRelease, 5740}, {QtPress, 5740},
+          {ServerRelease, 5765}, {QtRelease, 5765}},
+         "=a:1.000000;"},
+        {"pressed again after it came up: two presses",
+         {{ServerPress, 5000}, {QtPress, 5000}, {ServerRelease, 5100}, {QtRelease, 5100}, {ServerPress, 5300},
+          {QtPress, 5300}},
+         "=a:1.000000;a:1.000000;"},
+        {"another key's release at the same time is no repeat of this one",
+         {{ServerPress, 5000}, {QtPress, 5000}, {ServerRelease, 5300, 39}, {ServerPress, 5300}, {QtPress, 5300}},
+         "=a:1.000000;a:1.000000;"},
+        {"a repeat Qt found of a press the filter did not see", {{QtRepeat, 5660}}, ""},
+    };
+    quint32 later = 0;  // each case later than the one before, as the server's time runs on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window->Results->HasKey("k")) window->Results->Remove("k");
+        window->TimeSectionStarted = double(TestClock().Microseconds());
+        TestClock().Advance(1000000);
+        later += 10000;
+        for (const Step& step : c.steps) {
+            const quint32 time = later + step.serverTime;
+            switch (step.kind) {
+            case ServerPress: Arrive(step.keycode, time); break;
+            case ServerRelease: Depart(step.keycode, time); break;
+            case QtPress: Handle(step.keycode, time); break;
+            case QtRepeat: Handle(step.keycode, time, true); break;
+            case QtRelease: HandleRelease(step.keycode, time); break;
+            }
+        }
+        EXPECT_EQ(Entry(), c.entry);
+    }
 }
 
 } // namespace

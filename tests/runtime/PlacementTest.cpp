@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -133,6 +135,45 @@ TEST_F(PlacementTest, ScrollingMovesTheWholeColumnAndTheHeaderBandFollowsTheHead
     EXPECT_EQ(choice->Top(), 40); // moved once, not also with its canvas
     EXPECT_TRUE(window->HeaderBG->Visible());
     EXPECT_EQ(window->HeaderBG->Height(), 8);
+}
+
+TEST_F(PlacementTest, TheWheelOverThePageScrollsItAsOverTheScrollBar) {
+    // A test run's window, whose page lies on a content area below the menu bar,
+    // and a participant's full-screen one, whose page is the window itself.
+    for (const bool testMode : {true, false}) {
+        SCOPED_TRACE(testMode ? "test run" : "full screen");
+        window = std::make_unique<wndQuestionnaire>(testMode);
+        window->AttachDoc(doc.get());
+        window->MySection = doc->Sections[0];
+        const int height = wndQuestionnaire::RunSize(testMode).height();
+        auto* top = Add<framework::Label>("aLabel", {100, 0, 300, 20});
+        auto* middle = Add<framework::Label>("aLabel", {100, 300, 300, 20});
+        Add("aLabel", {100, 320, 300, 3 * height});
+        for (framework::Control* c : window->TempControls) c->SetVisible(true);
+        window->VerticallyCentreControls(height);
+        ASSERT_TRUE(window->FormScroller->Visible());
+
+        // The wheel turned as a person turns it, over a text of the page, which
+        // does not scroll: the event goes up to the page.
+        const auto turn = [&](framework::Label* over, int angle) {
+            const QPointF at(over->Width() / 2.0, over->Height() / 2.0);
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::instance()->notify(over, &wheel);
+        };
+        turn(middle, -120);
+        const int scrolled = window->FormScroller->Value();
+        EXPECT_GT(scrolled, 0);
+        EXPECT_EQ(window->LastScrollValue, scrolled);
+        EXPECT_EQ(top->Top(), 20 - scrolled);
+        EXPECT_EQ(middle->Top(), 320 - scrolled);
+        // Turned back, over the text that moved beneath the pointer.
+        turn(top, 120);
+        EXPECT_EQ(window->FormScroller->Value(), 0);
+        EXPECT_EQ(middle->Top(), 320);
+        window->RemoveControls();
+    }
 }
 
 // ---- showing items ----------------------------------------------------------------

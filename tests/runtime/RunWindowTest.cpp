@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <functional>
+#include <iostream>
 #include <memory>
 
 #include "RunFixture.h"
@@ -311,6 +313,71 @@ TEST_F(RunTest, ARunThatCannotStartShowsWhyAndWritesNothing) {
     }
     QuestionnaireUtils::DoQuestionnaire(nullptr, -1, false);
     EXPECT_EQ(TestMessages().Requests().last().message, "QuestionnaireUtils DoQuestionnaire: nil document.");
+}
+
+TEST_F(RunTest, ARunOfAQuestionnaireFolderWritesOnlyIntoItsDataFolder) {
+    const FolderItem folder = Root().Child("Study");
+    WriteBytes(folder.Child("form.qdx"), MakeDoc(2).AsUtf8());
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        RunOf(d).Results->SetValue("q1", "Text=yes");
+        RunOf(d).Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(folder);
+    EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+    EXPECT_EQ(Names(folder), (QStringList{"Data", "form.qdx"}));
+    EXPECT_EQ(Names(folder.Child("Data")).size(), 1);
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+}
+
+TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessage) {
+    const FolderItem outside = Root().Child("outside");
+    ASSERT_TRUE(outside.CreateAsFolder());
+    struct Case {
+        const char* name;
+        std::function<bool(const FolderItem& data)> block;  // false: this user may write anyway
+    };
+    const Case cases[] = {
+        {"a read-only data folder",
+         [](const FolderItem& data) {
+             if (!data.CreateAsFolder()) return false;
+             QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::ExeOwner);
+             return !QFileInfo(data.Path()).isWritable();
+         }},
+        {"a file in the data folder's place",
+         [](const FolderItem& data) {
+             WriteBytes(data, "not a folder");
+             return true;
+         }},
+        {"a link to a folder outside in its place",
+         [&](const FolderItem& data) { return QFile::link(outside.Path(), data.Path()); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool test : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (test ? ", test run" : ", participant's run"));
+            MakeDoc(1);
+            const FolderItem data = doc->location.Child(test ? "Test Data" : "Data");
+            if (!c.block(data)) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": this user may write anyway\n";
+                QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                continue;
+            }
+            TestMessages().ClearRecorded();
+            TestModal().Clear();
+            if (test)
+                QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+            else
+                QuestionnaireUtils::RunQuestionnaire(*doc);
+            // No page was shown, the participant met one message, and the
+            // program goes on.
+            EXPECT_TRUE(TestModal().Shown().isEmpty());
+            ASSERT_EQ(TestMessages().Requests().size(), 1);
+            EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
+            EXPECT_EQ(TestMessages().Requests()[0].message, "wndQuestionnaire.SetupDataFile");
+            EXPECT_TRUE(framework::TestSystem().Calls().isEmpty());
+            EXPECT_EQ(Names(outside), QStringList());
+            QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
 }
 
 TEST_F(RunTest, ViewDataOpensTheViewerOnTheDataFolderOrSaysThereIsNone) {

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -148,6 +151,37 @@ TEST_F(SessionDataTest, ATakenNameIsDrawnAgainAndAFolderFullOfThemIsGivenUp) {
     EXPECT_EQ(framework::Random::Get().ScriptedLeft(), 0);
     EXPECT_EQ(TakeMessages(), kBothMessages);
     EXPECT_EQ(ReadBytes(folder.Child("2012_2_3_9_5_7_0421.txt")), "earlier run");
+}
+
+TEST_F(SessionDataTest, ARunRemovesTheStaleTemporaryFilesOfDataFilesThatCrashesLeft) {
+    const FolderItem folder = DataFolder();
+    ASSERT_TRUE(folder.CreateAsFolder());
+    const qint64 now = ::time(nullptr);
+    const struct {
+        const char* name;
+        qint64 age;  // seconds since it was last written
+        bool removed;
+    } cases[] = {
+        {".2012_2_3_9_4_50_1234.txt.k3x9a.tmp", 3600, true},  // a run's write cut off an hour ago
+        {".2012_2_3_9_4_50_1235.txt.a1.tmp", 3600, true},
+        {".2012_2_3_9_5_6_1234.txt.b2.tmp", 30, false},  // perhaps still being written by another run
+        {".notes.txt.k3x9a.tmp", 3600, false},           // not a data file's: someone else's
+        {".2012_2_3_9_4_50_1234.txt.bak", 3600, false},
+        {".2012_2_3_9_4_50_123.txt.k3x9a.tmp", 3600, false},
+        {"2012_2_3_9_4_50_1234.txt", 3600, false},  // a session file itself
+    };
+    for (const auto& c : cases) {
+        const FolderItem file = folder.Child(QString::fromLatin1(c.name));
+        WriteBytes(file, "Columns:\rChoices:\rValues:\r");
+        const struct timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file.Path()).constData(), times, 0), 0);
+    }
+    SessionData session;
+    framework::Random::Get().Script({0.0421});
+    session.SetupDataFile(*doc_, false);
+    ASSERT_FALSE(session.DataFile().IsNil());
+    for (const auto& c : cases) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
+    EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
 TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe) {

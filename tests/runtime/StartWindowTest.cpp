@@ -152,6 +152,8 @@ TEST_F(StartWindowTest, EachStartRunsOneParticipantFromTheFirstSectionAndComesBa
     }
     answers.sort();
     EXPECT_EQ(answers, (QStringList{"first", "second"}));
+    // The runs wrote only into "Data".
+    EXPECT_EQ(Names(folder), (QStringList{"Data", "form.qdx"}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(TestSystem().Calls().isEmpty());
     EXPECT_TRUE(TakeMessages().isEmpty());
