@@ -11,9 +11,11 @@ PACKAGES=(
   libxcb1-dev libxcb-xinput-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev lld-14
+  # A test holds a key down on an X server of its own.
+  xvfb xdotool
 )
 if [ "${1:-}" = "--gui" ]; then
-  PACKAGES+=(xvfb xauth x11-apps imagemagick xdotool)
+  PACKAGES+=(xauth x11-apps imagemagick)
 fi
 
 missing=()
