@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 #include <memory>
 
 #include "RunFixture.h"
@@ -16,14 +18,17 @@
 #include "framework/Rectangle.h"
 #include "framework/ScrollBar.h"
 #include "framework/TestSeams.h"
+#include "framework/TextField.h"
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
+using framework::TestClock;
 using framework::TestMessages;
 using framework::TestModal;
+using framework::TestSystem;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 
@@ -58,6 +63,22 @@ protected:
 };
 
 wndQuestionnaire& RunOf(WindowDriver& d) { return static_cast<wndQuestionnaire&>(d.Window()); }
+
+// The page's text field (of a text-response item).
+framework::TextField* FieldOf(wndQuestionnaire& w) {
+    for (framework::Control* control : w.TempControls)
+        if (auto* field = dynamic_cast<framework::TextField*>(control)) return field;
+    return nullptr;
+}
+
+// The darkest grey any pixel of the widget shows (0 black, 255 white).
+int DarkestGrey(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
 
 } // namespace
 
@@ -102,6 +123,37 @@ TEST_F(RunTest, AParticipantsRunCoversTheScreenWithoutMenusOrTestButtons) {
     WindowDriver(window).CloseBox();
     EXPECT_TRUE(window.isVisible());
     window.Close();
+}
+
+// A participant sees at a glance that questions are left: the forward button
+// held back until the page is complete looks disabled, its caption greyed.
+TEST_F(RunTest, AForwardButtonHeldBackLooksDisabled) {
+    MakeDoc(2);
+    doc->Settings->SetValue("ForwardEnabledOnCompletion", "TRUE");
+    runtest::AddItem(*doc, 0, "Text-Response Question", "t");
+    QImage held, free;
+    int heldGrey = -1, freeGrey = -1;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        TestClock().AdvanceMilliseconds(100); // the button's timer: the question is open
+        ASSERT_FALSE(w.btnForward->Enabled());
+        held = w.btnForward->grab().toImage();
+        heldGrey = DarkestGrey(*w.btnForward);
+        framework::TextField* field = FieldOf(w);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "yes");
+        TestClock().AdvanceMilliseconds(100);
+        ASSERT_TRUE(w.btnForward->Enabled());
+        free = w.btnForward->grab().toImage();
+        freeGrey = DarkestGrey(*w.btnForward);
+        w.Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    ASSERT_FALSE(held.isNull());
+    EXPECT_NE(held, free);
+    // The enabled caption is black; the disabled one is a clearly lighter grey.
+    EXPECT_LT(freeGrey, 40);
+    EXPECT_GT(heldGrey, freeGrey + 60);
 }
 
 TEST_F(RunTest, ANewMemberStartsAsItsInvisibleTemplate) {
