@@ -326,12 +326,25 @@ bool QuandrixApp::FileQuit() {
 }
 
 bool QuandrixApp::HelpOnline() {
-    framework::SystemSeam::Get().ShowURL(QUrl::fromLocalFile(HelpPage().Path()).toString());
+    const FolderItem page = HelpPage();
+    if (!page.Exists() || page.IsDirectory())
+        WindowUtils::ErrorMsg(QStringLiteral("Online Help"),
+                              QStringLiteral("The help page could not be shown: the file %1 is missing.").arg(page.Path()));
+    else if (!framework::SystemSeam::Get().ShowURL(QUrl::fromLocalFile(page.Path()).toString()))
+        WindowUtils::ErrorMsg(QStringLiteral("Online Help"),
+                              QStringLiteral("The help page could not be shown: no web browser could be started to "
+                                             "open it. The page is the file %1.")
+                                  .arg(page.Path()));
     return false;
 }
 
 bool QuandrixApp::HelpWebsite() {
-    framework::SystemSeam::Get().ShowURL(QLatin1String(QuestionnaireDefaults::kProductWebsite));
+    const QString address = QLatin1String(QuestionnaireDefaults::kProductWebsite);
+    if (!framework::SystemSeam::Get().ShowURL(address))
+        WindowUtils::ErrorMsg(QStringLiteral("Quandrix Website"),
+                              QStringLiteral("The web site could not be shown: no web browser could be started. "
+                                             "Its address is %1.")
+                                  .arg(address));
     return false;
 }
 

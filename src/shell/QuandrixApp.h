@@ -112,11 +112,13 @@ public:
     bool FileRun();
     bool FileViewData();
     bool WindowLauncher();
-    // The help page shipped in the Resources folder, in the browser.
+    // The help page shipped in the Resources folder, in the browser; when it
+    // cannot be shown (no browser could be started, no page) the author is told.
     bool HelpOnline();
     // Quit: QuitRequested; answers true.
     bool FileQuit();
-    // The product's web site, in the browser.
+    // The product's web site, in the browser; the author is told when no
+    // browser could be started.
     bool HelpWebsite();
     // A document entry of the Window menu, by its index: brings to the front every
     // editor window whose title is the entry's text (without regard to case) and
