@@ -74,10 +74,12 @@ wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     commands_ = std::make_unique<EditorCommands>(doc_, *lstStructure_);
     runs_ = std::make_unique<RunCommands>(doc_, *lstStructure_);
 
-    // The list's gestures: the edit icon or a double click edits, backspace
-    // deletes without asking.
+    // The list's gestures: the edit icon, a double click or Return edits;
+    // backspace deletes after the question Delete asks (Shift skips it).
     lstStructure_->EditSelected = [this] { commands_->EditSelected(); };
-    lstStructure_->DeleteSelection = [this] { commands_->DeleteSelection(); };
+    lstStructure_->DeleteSelection = [this](bool shiftDown) {
+        if (lstStructure_->SelCount() > 0) commands_->ConfirmAndDeleteSelection(shiftDown);
+    };
 
     MainToolbarCommands toolbar;
     toolbar.EditSettings = [this] { commands_->EditSettings(); };

@@ -3,8 +3,12 @@
 // tool item and gesture does to this window's questionnaire, and two windows
 // keeping their commands apart.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QKeyEvent>
+#include <QTest>
 #include <QToolButton>
 #include <set>
 
@@ -18,10 +22,15 @@
 #include "editor/StructureList.h"
 #include "editor/wndOverview.h"
 #include "framework/MenuBar.h"
+#include "framework/MenuBarView.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
+#include "framework/PushButton.h"
 #include "framework/TestSeams.h"
+#include "framework/TextField.h"
+#include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
+#include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/ShellFixture.h"
 #include "support/WindowDriver.h"
@@ -369,14 +378,31 @@ TEST_F(EditorMenusTest, TheToolbarAndTheListsGesturesReachTheirCommands) {
     bar.Button("tbData")->click();
     EXPECT_EQ(TakeMessages(), QStringList{"No Data Found | There is no data to view!"});
 
-    // The list: the edit icon edits the row, backspace deletes without asking.
+    // The list: the edit icon, or Return on the selected row, edits the row;
+    // backspace asks the question Delete asks, Shift held skips it.
     StructureList& list = *window.lstStructure();
+    const QString itemEditor = ItemKinds::EditorClass(window.MyDoc->Sections[0]->Items[0]->ItemType);
     EXPECT_TRUE(list.CellClick(1, 0, list.columnWidth(0) - 5));
-    EXPECT_EQ(TakeDialogs(), QStringList{ItemKinds::EditorClass(window.MyDoc->Sections[0]->Items[0]->ItemType)});
+    EXPECT_EQ(TakeDialogs(), QStringList{itemEditor});
     Select(window, {"0,0"});
-    QKeyEvent backspace(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(&list, &backspace);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(TakeDialogs(), QStringList{itemEditor});
+    const QString question =
+        "Delete | Are you sure you want to delete the selection?\r\r(Hold down shift to avoid this dialog in future.)";
+    TestMessages().QueueAnswer("No");
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(TakeMessages(), QStringList{question});
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*:a");
+    TestMessages().QueueAnswer("Yes");
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(TakeMessages(), QStringList{question});
     EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*");
+    Select(window, {"0"});
+    QTest::keyClick(&list, Qt::Key_Backspace, Qt::ShiftModifier);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "");
+    // With nothing selected there is nothing to ask about.
+    QTest::keyClick(&list, Qt::Key_Backspace);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
