@@ -216,6 +216,7 @@ void wndQuestionnaire::btnColumns_Open() { btnColumns->SetVisible(testMode_); }
 void wndQuestionnaire::btnColumns_Action() {
     wndDebug* monitor = wndDebug::Instance();
     monitor->Show();
+    monitor->PlaceBeside(*this);
     monitor->init(this);
 }
 

@@ -440,6 +440,33 @@ TEST_F(EditorMenusTest, TwoWindowsKeepTheirCommandsApart) {
     EXPECT_TRUE(Choose(second, {"EditUndo"}));
 }
 
+// ---- while a run is shown ---------------------------------------------------------------------
+
+// "Live Data" shows the monitor as a small window of its own beside the test
+// run, without the menu bar the run window already carries.
+TEST_F(EditorMenusTest, LiveDataShowsAMonitorWithoutMenusBesideTheTestRun) {
+    wndOverview& window = Open("Doc", "A*:a B");
+    testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+        wndQuestionnaire& run = RunOf(d);
+        d.Push("btnColumns");
+        ASSERT_TRUE(wndDebug::IsOpen());
+        wndDebug& monitor = *wndDebug::Instance();
+        EXPECT_TRUE(monitor.isVisible());
+        EXPECT_EQ(framework::MenuBarView::Of(&monitor), nullptr);
+        EXPECT_TRUE(monitor.findChildren<QMenuBar*>().isEmpty());
+        EXPECT_EQ(monitor.Content()->size(), QSize(204, 245));
+        EXPECT_NE(framework::MenuBarView::Of(&run), nullptr);
+        const wndDebug::Placement placed =
+            wndDebug::Beside(run.screen()->availableGeometry(), run.frameGeometry(), monitor.frameGeometry().size());
+        EXPECT_EQ(monitor.pos(), placed.monitor);
+        EXPECT_EQ(run.pos(), placed.run);
+        d.Push("btnExit");
+        EXPECT_FALSE(monitor.isVisible());
+    });
+    Choose(window, {"QuestionnaireTestAll"});
+    if (wndDebug::IsOpen()) delete wndDebug::Instance();
+}
+
 } // namespace
 
 namespace {
