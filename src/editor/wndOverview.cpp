@@ -13,6 +13,7 @@
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
 #include "framework/TimerControl.h"
+#include "runtime/RunDriver.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/QuandrixApp.h"
 #include "shell/wndSaveChanges.h"
@@ -228,10 +229,12 @@ void wndOverview::Event_EnableMenuItems() {
     EnableMenuItem(QStringLiteral("QuestionnairePreferences"));
     EnableMenuItem(kFileSaveAs);
     if (commands_->CanSave()) EnableMenuItem(kFileSave);
-    if (runs_->CanTestSection()) EnableMenuItem(QStringLiteral("QuestionnaireTestSection"));
+    // While a run window is shown nothing starts another run or test.
+    const bool running = QuestionnaireUtils::RunInProgress();
+    if (!running && runs_->CanTestSection()) EnableMenuItem(QStringLiteral("QuestionnaireTestSection"));
     if (commands_->CanExpand()) EnableMenuItem(QStringLiteral("QuestionnaireExpand"));
     if (commands_->CanCollapse()) EnableMenuItem(QStringLiteral("QuestionnaireCollapse"));
-    if (MyDoc && !MyDoc->Sections.isEmpty()) {
+    if (!running && MyDoc && !MyDoc->Sections.isEmpty()) {
         EnableMenuItem(QStringLiteral("QuestionnaireTestAll"));
         EnableMenuItem(QStringLiteral("QuestionnaireRunQuestionnaire"));
     }

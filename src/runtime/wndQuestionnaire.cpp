@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 
 #include "document/qDoc.h"
 #include "document/qSection.h"
@@ -12,6 +13,7 @@
 #include "framework/GroupBox.h"
 #include "framework/HTMLViewer.h"
 #include "framework/Label.h"
+#include "framework/MenuBar.h"
 #include "framework/MoviePlayer.h"
 #include "framework/ProgressBar.h"
 #include "framework/PushButton.h"
@@ -23,6 +25,7 @@
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/TimerControl.h"
+#include "runtime/RunDriver.h"
 #include "runtime/SessionData.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndDebug.h"
@@ -125,6 +128,14 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     EventTimer->Action = [this] { EventTimer_Action(); };
     ButtonPrimer->Action = [this] { ButtonPrimer_Action(); };
     WatchKeys();
+    if (!testMode_) {
+        // A participant's run shows no menu bar, so no menu shortcut reaches it:
+        // only the program's way out, which ends the run first.
+        auto* quit = new QShortcut(framework::MenuBar::QuitKeys(), this);
+        quit->setContext(Qt::WindowShortcut);
+        quit->setAutoRepeat(false);
+        connect(quit, &QShortcut::activated, this, [] { QuestionnaireUtils::LeaveRunToQuit(); });
+    }
 
     // The window takes its run size now, so the anchored controls stand where
     // they will be shown; a full-screen window takes its screen's geometry again
@@ -218,6 +229,12 @@ void wndQuestionnaire::btnColumns_Action() {
     monitor->Show();
     monitor->PlaceBeside(*this);
     monitor->init(this);
+}
+
+void wndQuestionnaire::Leave() {
+    StopTimers();
+    wndDebug::HideMonitor();
+    Hide();
 }
 
 // ---- window events --------------------------------------------------------------

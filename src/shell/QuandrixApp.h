@@ -91,7 +91,8 @@ public:
     void Event_OpenDocument(const framework::FolderItem& item);
     // Enabling pass of the application's menu items: About, New, Open, Run, View
     // Data, Online Help, the web site, Launcher, Forms and every document entry;
-    // the template document entry stays disabled.
+    // the template document entry stays disabled. While a run window is shown,
+    // New, Open and Run stay disabled: nothing starts another run or an editor.
     void Event_EnableMenuItems();
     // Shows the exception's class, message and stack in the error dialog, heading
     // "Unhandled Exception". False: the exception counts as not handled.
@@ -194,8 +195,10 @@ public:
     bool Quit();
     // Every way out of the program ends here (File > Quit and its shortcut, the
     // last window closing, the loop's quit, a logout): Quit, unless a quit is
-    // already agreed. When the program goes on and no window is left on screen,
-    // the launcher comes back, so that the author can reach the program.
+    // already agreed. A run on screen is ended first (its data file written once
+    // more) and the program goes on until the run has returned, when the run
+    // takes this way out again. When the program goes on and no window is left
+    // on screen, the launcher comes back, so that the author can reach the program.
     bool QuitRequested();
     // Quit has closed every editor and ended the program.
     bool Quitting() const { return quitting_; }

@@ -365,6 +365,63 @@ TEST_F(RunTest, ARunThatCannotStartShowsWhyAndWritesNothing) {
     EXPECT_EQ(TestMessages().Requests().last().message, "QuestionnaireUtils DoQuestionnaire: nil document.");
 }
 
+// A participant's run shows no menus, but the program's way out reaches it:
+// Ctrl+Q ends the run, its data file written once more with the answer on
+// screen, and once the run has returned the program takes its quit path.
+TEST_F(RunTest, CtrlQEndsAParticipantsRunWithItsAnswersAndThenQuits) {
+    MakeDoc(2);
+    runtest::AddItem(*doc, 0, "Text-Response Question", "t");
+    bool shownAfterKey = true;
+    QStringList quitCallsDuringRun;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        EXPECT_TRUE(QuestionnaireUtils::RunInProgress());
+        framework::TextField* field = FieldOf(w);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "typed");
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        shownAfterKey = w.isVisible();
+        quitCallsDuringRun = TestSystem().Calls();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_FALSE(shownAfterKey);
+    EXPECT_TRUE(quitCallsDuringRun.isEmpty());
+    EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    const QStringList files = DataFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(ReadBytes(doc->location.Child("Data").Child(files[0])).contains("typed"));
+    // The quit waits until the run has returned to whoever started it.
+    EXPECT_TRUE(TestSystem().Calls().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+    EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+}
+
+// One run at a time: while a run window exists, another run starts nothing
+// (the two would share the control bindings and the live-data monitor).
+TEST_F(RunTest, NoSecondRunStartsWhileARunWindowExists) {
+    MakeDoc(1);
+    int nested = 0;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        ++nested;
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+        QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+        QuestionnaireUtils::RunQuestionnaire(doc->location);
+        RunOf(d).Done();
+    });
+    QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+    EXPECT_EQ(DataFiles("Test Data").size(), 1);
+    EXPECT_FALSE(doc->location.Child("Data").Exists());
+    EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    // Over, the run lets the next one start.
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) { RunOf(d).Done(); });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_EQ(DataFiles().size(), 1);
+}
+
 TEST_F(RunTest, ViewDataOpensTheViewerOnTheDataFolderOrSaysThereIsNone) {
     MakeDoc(1);
     QStringList opened;
