@@ -2,8 +2,9 @@
 
 #include <QHash>
 #include <QPoint>
-#include <QRect>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include "framework/Dictionary.h"
 #include "framework/Window.h"
