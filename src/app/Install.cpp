@@ -33,10 +33,7 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     // Every request to view data opens a viewer of its own, which deletes itself
     // when it is closed; one whose loading fails stays open.
     RuntimeHooks::SetDataViewer([](const framework::FolderItem& folder, bool completedOnly) {
-        auto* viewer = new wndDataView();
-        viewer->Show();
-        viewer->DataFolder = folder;
-        viewer->LoadData(completedOnly);
+        (new wndDataView())->Open(folder, completedOnly);
     });
     app.ViewData = [](const framework::FolderItem& folder, const QString& name, bool completedOnly) {
         QuestionnaireUtils::ViewData(folder, name, completedOnly);

@@ -372,10 +372,22 @@ void StructureList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (EditSelected) framework::RaiseEvent(EditSelected);
 }
 
+void StructureList::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && ListIndex() >= 0) {
+        event->accept();
+        if (!event->isAutoRepeat() && EditSelected) framework::RaiseEvent(EditSelected);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
 void StructureList::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Backspace && !event->isAutoRepeat()) {
         event->accept();
-        if (DeleteSelection) framework::RaiseEvent(DeleteSelection);
+        const bool shiftDown = event->modifiers().testFlag(Qt::ShiftModifier);
+        if (DeleteSelection) framework::RaiseEvent([&] { DeleteSelection(shiftDown); });
         return;
     }
     QTreeView::keyReleaseEvent(event);

@@ -112,10 +112,12 @@ public:
     QColor RowTextColor(int row) const;
 
     // ---- events for the window ---------------------------------------------------------
-    // The author asks to edit the selected row (edit icon, double click).
+    // The author asks to edit the selected row (edit icon, double click, Return
+    // with a row selected).
     std::function<void()> EditSelected;
-    // The author pressed backspace: delete the selected rows, without asking.
-    std::function<void()> DeleteSelection;
+    // The author pressed backspace (with Shift held: shiftDown) to delete the
+    // selected rows; the window asks first.
+    std::function<void(bool shiftDown)> DeleteSelection;
     // The list was rebuilt (the window names itself after the document folder).
     std::function<void()> Rebuilt;
 
@@ -126,6 +128,7 @@ protected:
     void ApplyDesign(const framework::ControlRecord& record) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     bool OwnDrag(const QDropEvent* event) const override;

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScreen>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -106,6 +109,41 @@ wndDataView::~wndDataView() {
     // The lists go before the table they read.
     sessionList_->setModel(nullptr);
     recordView_->setModel(nullptr);
+}
+
+// ---- opening ---------------------------------------------------------------------------
+
+void wndDataView::Open(const framework::FolderItem& folder, bool completedOnly) {
+    DataFolder = folder;
+    SetTitle(TitleFor(folder, completedOnly));
+    QList<QPoint> taken;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && dynamic_cast<wndDataView*>(window) != nullptr)
+            taken.append(window->pos());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(PlaceApart(screen->availableGeometry(), frameGeometry().size(), taken));
+    Show();
+    LoadData(completedOnly);
+}
+
+QString wndDataView::TitleFor(const framework::FolderItem& folder, bool completedOnly) {
+    QString data = folder.Name();
+    if (completedOnly) data += QStringLiteral(" (completed online)");
+    return QStringLiteral("Data View: %1, %2").arg(folder.Parent().Name(), data);
+}
+
+QPoint wndDataView::PlaceApart(const QRect& screen, const QSize& size, const QList<QPoint>& taken) {
+    constexpr int kStep = 24;
+    const QPoint middle(screen.left() + std::max(0, (screen.width() - size.width()) / 2),
+                        screen.top() + std::max(0, (screen.height() - size.height()) / 2));
+    QPoint place = middle;
+    // As many tries as there are viewers, and one more, find a free place.
+    for (qsizetype tries = 0; tries <= taken.size() && taken.contains(place); ++tries) {
+        place += QPoint(kStep, kStep);
+        if (place.x() + size.width() > screen.right() + 1 || place.y() + size.height() > screen.bottom() + 1)
+            place = screen.topLeft();
+    }
+    return place;
 }
 
 // ---- loading ---------------------------------------------------------------------------

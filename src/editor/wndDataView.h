@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -38,6 +41,19 @@ public:
 
     // The folder whose session files are read; set before LoadData.
     framework::FolderItem DataFolder;
+
+    // Opens the viewer on folder: titled after the questionnaire and the data
+    // it shows, placed where no other open viewer stands, shown, and loaded.
+    void Open(const framework::FolderItem& folder, bool completedOnly);
+    // "Data View: " with the questionnaire's folder name and the data folder's
+    // ("Data View: Study, Test Data"; of the sessions completed online, "Data
+    // View: Study, Data (completed online)"), so that the viewers of the test
+    // data and of the real data are told apart.
+    static QString TitleFor(const framework::FolderItem& folder, bool completedOnly);
+    // Where a new viewer's frame of size goes on screen: the middle, moved
+    // down and right by 24 pixels while an open viewer already stands there, and
+    // back to the top left corner where the screen ends.
+    static QPoint PlaceApart(const QRect& screen, const QSize& size, const QList<QPoint>& taken);
 
     // Reads the session files of DataFolder (with completedOnly only those
     // whose names end in "_completed.txt"), marks every column for export,

@@ -13,6 +13,7 @@
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
 #include "framework/TimerControl.h"
+#include "runtime/RunDriver.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/QuandrixApp.h"
 #include "shell/wndSaveChanges.h"
@@ -74,10 +75,12 @@ wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     commands_ = std::make_unique<EditorCommands>(doc_, *lstStructure_);
     runs_ = std::make_unique<RunCommands>(doc_, *lstStructure_);
 
-    // The list's gestures: the edit icon or a double click edits, backspace
-    // deletes without asking.
+    // The list's gestures: the edit icon, a double click or Return edits;
+    // backspace deletes after the question Delete asks (Shift skips it).
     lstStructure_->EditSelected = [this] { commands_->EditSelected(); };
-    lstStructure_->DeleteSelection = [this] { commands_->DeleteSelection(); };
+    lstStructure_->DeleteSelection = [this](bool shiftDown) {
+        if (lstStructure_->SelCount() > 0) commands_->ConfirmAndDeleteSelection(shiftDown);
+    };
 
     MainToolbarCommands toolbar;
     toolbar.EditSettings = [this] { commands_->EditSettings(); };
@@ -226,10 +229,12 @@ void wndOverview::Event_EnableMenuItems() {
     EnableMenuItem(QStringLiteral("QuestionnairePreferences"));
     EnableMenuItem(kFileSaveAs);
     if (commands_->CanSave()) EnableMenuItem(kFileSave);
-    if (runs_->CanTestSection()) EnableMenuItem(QStringLiteral("QuestionnaireTestSection"));
+    // While a run window is shown nothing starts another run or test.
+    const bool running = QuestionnaireUtils::RunInProgress();
+    if (!running && runs_->CanTestSection()) EnableMenuItem(QStringLiteral("QuestionnaireTestSection"));
     if (commands_->CanExpand()) EnableMenuItem(QStringLiteral("QuestionnaireExpand"));
     if (commands_->CanCollapse()) EnableMenuItem(QStringLiteral("QuestionnaireCollapse"));
-    if (MyDoc && !MyDoc->Sections.isEmpty()) {
+    if (!running && MyDoc && !MyDoc->Sections.isEmpty()) {
         EnableMenuItem(QStringLiteral("QuestionnaireTestAll"));
         EnableMenuItem(QStringLiteral("QuestionnaireRunQuestionnaire"));
     }

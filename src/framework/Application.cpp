@@ -9,6 +9,7 @@
 #endif
 
 #include "framework/RuntimeException.h"
+#include "framework/SystemSeam.h"
 
 namespace framework {
 
@@ -102,6 +103,12 @@ bool Application::AskToQuit() {
         return true;
     });
     return mayQuit;
+}
+
+bool Application::RequestQuit() {
+    if (!AskToQuit()) return false;
+    SystemSeam::Get().Quit();
+    return true;
 }
 
 int Application::Exec() {

@@ -37,6 +37,9 @@ public:
     static void SetQuitHandler(QuitHandler handler);
     // Asks the installed handler; true when there is none.
     static bool AskToQuit();
+    // The program's way out, as File > Quit takes it: asks the handler and, when
+    // it agrees, ends the program (SystemSeam::Quit). True when the program ends.
+    static bool RequestQuit();
     // Runs the event loop until it ends with the quit handler's consent: a loop
     // that ended by a route that asked no one (QCoreApplication::exit) asks the
     // handler, and runs on when it answers false. Returns the loop's exit code.

@@ -56,9 +56,12 @@ void Control::ApplyDesign(const ControlRecord& record) {
         w->setFont(DesignFont(w->font(), record.fontName, record.fontSize, record.bold, record.italic));
         if (record.textColor.isValid() || record.backColor.isValid()) {
             QPalette palette = w->palette();
+            // The designed text colour is the enabled control's: a disabled one
+            // keeps the desktop's disabled colour, so that it looks disabled.
             if (record.textColor.isValid())
-                for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                    palette.setColor(role, record.textColor);
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                        palette.setColor(group, role, record.textColor);
             if (record.backColor.isValid()) palette.setColor(QPalette::Base, record.backColor);
             w->setPalette(palette);
         }

@@ -184,7 +184,8 @@ enum class WindowKind {
     // the boxes the design asks for, or none at all when frameless.
     Dialog,
     // A document window: a top-level window with the shared menu bar above its
-    // controls (MenuBar::Shared); the design's size is the size below the bar.
+    // controls (MenuBar::Shared), unless its design asks for none; the design's
+    // size is the size below the bar.
     Document,
     // A frameless window covering the whole screen: whenever it is shown it
     // takes the geometry of its screen; the design's size only places the
@@ -206,6 +207,9 @@ struct WindowDesign {
     bool minimizeBox = false;
     // Dialogs only: no title bar or frame (a splash or an about box).
     bool frameless = false;
+    // Document windows only: false shows no menu bar, and so answers no menu
+    // shortcut (a small tool window beside another).
+    bool menuBar = true;
     // The window's background; invalid: the desktop's own.
     QColor background;
     QList<ControlRecord> controls;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/Application.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/RuntimeException.h"
 
@@ -25,6 +26,29 @@ MenuBar* sharedModel = nullptr;
 MenuBar* MenuBar::Shared() { return sharedModel; }
 
 void MenuBar::SetShared(MenuBar* model) { sharedModel = model; }
+
+MenuItem* MenuBar::QuitItem() const {
+    for (MenuItem* item : AllItems())
+        if (item->Role() == MenuRole::Quit) return item;
+    return nullptr;
+}
+
+QKeySequence MenuBar::QuitKeys() {
+    const MenuItem* quit = sharedModel != nullptr ? sharedModel->QuitItem() : nullptr;
+    if (quit != nullptr && !quit->KeySequence().isEmpty()) return quit->KeySequence();
+    return QKeySequence(Qt::CTRL | Qt::Key_Q);
+}
+
+void MenuBar::ChooseQuit() {
+    MenuBar* bar = sharedModel;
+    const MenuItem* quit = bar != nullptr ? bar->QuitItem() : nullptr;
+    if (quit == nullptr) {
+        Application::RequestQuit();
+        return;
+    }
+    MenuDispatcher& dispatcher = bar->Dispatcher();
+    dispatcher.RunEvent([&] { dispatcher.Dispatch(nullptr, *quit); });
+}
 
 MenuBar::MenuBar() : dispatcher_(std::make_unique<MenuDispatcher>(*this)) {}
 

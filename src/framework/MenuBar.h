@@ -37,6 +37,17 @@ public:
     // until the program sets one. The program keeps it alive while it is set.
     static MenuBar* Shared();
     static void SetShared(MenuBar* model);
+    // The entry with the Quit role; nullptr when there is none.
+    MenuItem* QuitItem() const;
+    // The keys of the shared model's Quit entry; Ctrl+Q when there is no shared
+    // model or it has no Quit entry with keys. A window that shows no menu bar
+    // (a full-screen run) answers these keys alone, so that the program's way
+    // out is reachable from it too.
+    static QKeySequence QuitKeys();
+    // Takes the program's way out as File > Quit does: the shared model's Quit
+    // entry goes to the handler bound to it (the application's), else
+    // Application::RequestQuit.
+    static void ChooseQuit();
 
     // Handlers and the enabling pass of this bar.
     MenuDispatcher& Dispatcher() { return *dispatcher_; }

@@ -7,7 +7,6 @@
 #include "framework/Application.h"
 #include "framework/MenuBar.h"
 #include "framework/RuntimeException.h"
-#include "framework/SystemSeam.h"
 
 namespace framework {
 
@@ -78,7 +77,7 @@ bool MenuDispatcher::Dispatch(QWidget* front, const MenuItem& item) {
     }
     if (item.Role() == MenuRole::Quit) {
         // Even unanswered, Quit goes the program's way out, which asks first.
-        if (Application::AskToQuit()) SystemSeam::Get().Quit();
+        Application::RequestQuit();
         return true;
     }
     return false;

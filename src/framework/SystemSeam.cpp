@@ -17,7 +17,7 @@ void SystemSeam::Install(std::unique_ptr<SystemSeam> seam) { SeamSlot<SystemSeam
 
 // ---- RealSystem
 
-void RealSystem::ShowURL(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+bool RealSystem::ShowURL(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
 bool RealSystem::LaunchFile(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 

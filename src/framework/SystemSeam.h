@@ -13,7 +13,9 @@ class SystemSeam {
 public:
     virtual ~SystemSeam();
 
-    virtual void ShowURL(const QString& url) = 0;
+    // Opens the address in the user's web browser (or the program that handles
+    // it); false when no such program could be started.
+    virtual bool ShowURL(const QString& url) = 0;
     // Opens the file at path with its program; false when that could not be done.
     virtual bool LaunchFile(const QString& path) = 0;
     virtual void Beep() = 0;
@@ -27,7 +29,7 @@ public:
 
 class RealSystem : public SystemSeam {
 public:
-    void ShowURL(const QString& url) override;
+    bool ShowURL(const QString& url) override;
     bool LaunchFile(const QString& path) override;
     void Beep() override;
     void Quit() override;

@@ -114,7 +114,7 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
         content_ = new QWidget(this);
         content_->setObjectName(QStringLiteral("content"));
         layout->addWidget(content_);
-        if (MenuBar* menus = MenuBar::Shared()) MenuBarView::Install(this, *menus);
+        if (MenuBar* menus = MenuBar::Shared(); menus != nullptr && design.menuBar) MenuBarView::Install(this, *menus);
         content_->installEventFilter(this);
     }
     Paint(content_, design.background);

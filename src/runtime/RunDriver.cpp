@@ -1,11 +1,13 @@
 #include "runtime/RunDriver.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <exception>
 
 #include "document/qDoc.h"
 #include "document/qSection.h"
 #include "framework/FolderItem.h"
+#include "framework/MenuBar.h"
 #include "framework/PushButton.h"
 #include "framework/WindowUtils.h"
 #include "runtime/RuntimeHooks.h"
@@ -14,6 +16,20 @@
 namespace QuestionnaireUtils {
 
 namespace {
+
+// The window of the run in progress; nullptr between runs.
+wndQuestionnaire* running = nullptr;
+// The run in progress was left for the program's way out.
+bool leftToQuit = false;
+
+// The program's way out, taken once the run has returned to whoever started it
+// (an editor's command, the start window): the quit may close that editor and
+// its document, which must no longer be in use below.
+void QuitOnceReturned() {
+    static QPointer<QObject> context;
+    if (!context) context = new QObject(QCoreApplication::instance());
+    QMetaObject::invokeMethod(context, [] { framework::MenuBar::ChooseQuit(); }, Qt::QueuedConnection);
+}
 
 // Runs body; an exception is shown with the operation's name and reported.
 template <class Body>
@@ -47,6 +63,7 @@ bool IterationsServed(qDoc& doc, qint32 section) {
 } // namespace
 
 void RunQuestionnaire(const framework::FolderItem& folder) {
+    if (RunInProgress()) return;
     std::unique_ptr<qDoc> doc;
     if (!Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."),
                    [&] { doc = std::make_unique<qDoc>(folder, qDoc::Opening::ForRun); }))
@@ -75,7 +92,20 @@ void ViewData(const framework::FolderItem& folder, const QString& name, bool com
     });
 }
 
+bool RunInProgress() { return running != nullptr; }
+
+bool LeaveRunToQuit() {
+    if (running == nullptr) return false;
+    leftToQuit = true;
+    running->Leave();
+    return true;
+}
+
 void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
+    // Two run windows would share the control bindings and the live-data
+    // monitor: while one exists, the commands that start a run are disabled,
+    // and whatever asks all the same starts nothing.
+    if (running != nullptr) return;
     if (doc == nullptr) {
         WindowUtils::ErrorMsg(QStringLiteral("Error"), QStringLiteral("QuestionnaireUtils DoQuestionnaire: nil document."));
         return;
@@ -86,8 +116,10 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         return;
     }
     std::unique_ptr<wndQuestionnaire> window;
+    leftToQuit = false;
     const bool ended = Reporting(QStringLiteral("QuestionnaireUtils DoQuestionnaire."), [&] {
         window = std::make_unique<wndQuestionnaire>(testMode);
+        running = window.get();
         window->AttachDoc(doc);
         qint32 first = section;
         if (section < 0) {
@@ -107,6 +139,9 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         if (!IterationsServed(*doc, section)) return;
         // The password asked is the one of the section entered first.
         if (!doc->Sections[first]->AccessAllowed()) return;
+        // The program's way out was taken while the password was asked: the run
+        // does not begin.
+        if (leftToQuit) return;
         // A run whose answers cannot be kept ends before its first page: the
         // data file is made now, and a folder it cannot be made in has been
         // named in the one message the participant sees.
@@ -114,7 +149,7 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         if (window->DataFile().IsNil()) return;
         window->CurrentSection = first;
         window->BuildSection(0);
-        window->ShowModal();
+        if (!leftToQuit) window->ShowModal();
         // Left otherwise than through Done (the program quitting): the answers
         // of the page on screen are written too.
         if (!window->Finished()) window->SaveData();
@@ -124,9 +159,12 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         window->Close();
         window.reset();
     }
-    // An error ends the run; the program then quits through its quit path, which
-    // asks about every unsaved document.
-    if (!ended) QCoreApplication::quit();
+    running = nullptr;
+    // An error ends the run, and so does the way out; the program then quits
+    // through its quit path, which asks about every unsaved document.
+    const bool quit = !ended || leftToQuit;
+    leftToQuit = false;
+    if (quit) QuitOnceReturned();
 }
 
 } // namespace QuestionnaireUtils

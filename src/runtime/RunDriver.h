@@ -28,7 +28,17 @@ void ViewData(const framework::FolderItem& folder, const QString& name, bool com
 // data file that cannot be made: the run ends with that message before the
 // participant's first page. A run that ends otherwise than through its last
 // page (an error, the program quitting) writes its data file once more. An
-// error reaching here is shown, and the program then takes its quit path.
+// error reaching here is shown, and the program then takes its quit path. One
+// run at a time: while a run window exists, a further run starts nothing.
 void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode);
+
+// Whether a run's window exists, from the start of a run until it has ended.
+bool RunInProgress();
+
+// Ends the run in progress for the program's way out: its window closes, its
+// data file is written once more, and once the run has returned to whoever
+// started it the program takes its quit path as File > Quit does (which asks
+// about every unsaved editor document). False when no run is in progress.
+bool LeaveRunToQuit();
 
 } // namespace QuestionnaireUtils

@@ -1,5 +1,9 @@
 #include "runtime/wndDebug.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 #include "document/qSection.h"
 #include "framework/Listbox.h"
 #include "framework/TimerControl.h"
@@ -20,6 +24,7 @@ framework::WindowDesign Design() {
     d.resizable = true;
     d.closeBox = true;
     d.minimizeBox = false;
+    d.menuBar = false;
     d.controls = {
         List(QStringLiteral("lstVars"), {0, 0, 204, 234}, 2)
             .Headings({QStringLiteral("Column"), QStringLiteral("Value")})
@@ -79,6 +84,35 @@ void wndDebug::init(wndQuestionnaire* run) {
     rows_.clear();
     LocalResults = framework::NewDictionary();
     Update();
+}
+
+wndDebug::Placement wndDebug::Beside(const QRect& screen, const QRect& runFrame, const QSize& monitorFrame) {
+    Placement placed{QPoint(), runFrame.topLeft()};
+    const int w = monitorFrame.width();
+    int x = 0;
+    if (runFrame.right() + w <= screen.right()) {
+        x = runFrame.right() + 1;
+    } else if (runFrame.left() - w >= screen.left()) {
+        x = runFrame.left() - w;
+    } else if (runFrame.width() + w <= screen.width()) {
+        placed.run.setX(screen.left() + (screen.width() - runFrame.width() - w) / 2);
+        x = placed.run.x() + runFrame.width();
+    } else {
+        x = std::max(screen.left(), screen.right() + 1 - w);
+    }
+    const int y = std::max(screen.top(), std::min(runFrame.top(), screen.bottom() + 1 - monitorFrame.height()));
+    placed.monitor = QPoint(x, y);
+    return placed;
+}
+
+void wndDebug::PlaceBeside(QWidget& run) {
+    QWidget* runWindow = run.window();
+    const QScreen* screen = runWindow->screen() != nullptr ? runWindow->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect runFrame = runWindow->frameGeometry();
+    const Placement placed = Beside(screen->availableGeometry(), runFrame, frameGeometry().size());
+    if (placed.run != runFrame.topLeft()) runWindow->move(placed.run);
+    move(placed.monitor);
 }
 
 void wndDebug::tmrUpdate_Action() { Update(); }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include "framework/Dictionary.h"
 #include "framework/Window.h"
@@ -22,7 +25,8 @@ class TimerControl;
 // Rows are added in the order the refreshes meet new keys and are never removed
 // or moved until the monitor is initialised again; a changed value is rewritten
 // in place. There is one monitor; closing it with its close box destroys it, and
-// the next Instance() makes a new one.
+// the next Instance() makes a new one. It has no menu bar of its own: it is a
+// small window beside a test run, whose own menus serve.
 class wndDebug : public framework::Window {
 public:
     // The monitor, made (shown, with an empty list) when there is none.
@@ -43,6 +47,21 @@ public:
 
     // Watches run: the list emptied and filled at once from its dictionaries.
     void init(wndQuestionnaire* run);
+
+    // Where the monitor and a run window stand (their frames' top left corners,
+    // in screen coordinates) so that the monitor covers no part of the run
+    // window: right of it, else left of it, else, when the screen is wide enough
+    // for the two side by side, both moved together to the screen's middle. On a
+    // narrower screen the monitor keeps to the screen's right edge. The monitor's
+    // top is the run window's, kept on the screen.
+    struct Placement {
+        QPoint monitor;
+        QPoint run;
+    };
+    static Placement Beside(const QRect& screen, const QRect& runFrame, const QSize& monitorFrame);
+    // Places the monitor beside run's window on its screen, moving that window
+    // when only that makes room.
+    void PlaceBeside(QWidget& run);
     void tmrUpdate_Action();
     // One refresh: the current row's cells, then the results; nothing while the
     // monitor or the run window is hidden.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QWheelEvent>
 
 #include "document/qDoc.h"
@@ -14,6 +15,7 @@
 #include "framework/GroupBox.h"
 #include "framework/HTMLViewer.h"
 #include "framework/Label.h"
+#include "framework/MenuBar.h"
 #include "framework/MoviePlayer.h"
 #include "framework/ProgressBar.h"
 #include "framework/PushButton.h"
@@ -25,6 +27,7 @@
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/TimerControl.h"
+#include "runtime/RunDriver.h"
 #include "runtime/SessionData.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndDebug.h"
@@ -127,6 +130,14 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     EventTimer->Action = [this] { EventTimer_Action(); };
     ButtonPrimer->Action = [this] { ButtonPrimer_Action(); };
     WatchKeys();
+    if (!testMode_) {
+        // A participant's run shows no menu bar, so no menu shortcut reaches it:
+        // only the program's way out, which ends the run first.
+        auto* quit = new QShortcut(framework::MenuBar::QuitKeys(), this);
+        quit->setContext(Qt::WindowShortcut);
+        quit->setAutoRepeat(false);
+        connect(quit, &QShortcut::activated, this, [] { QuestionnaireUtils::LeaveRunToQuit(); });
+    }
 
     // The window takes its run size now, so the anchored controls stand where
     // they will be shown; a full-screen window takes its screen's geometry again
@@ -218,7 +229,14 @@ void wndQuestionnaire::btnColumns_Open() { btnColumns->SetVisible(testMode_); }
 void wndQuestionnaire::btnColumns_Action() {
     wndDebug* monitor = wndDebug::Instance();
     monitor->Show();
+    monitor->PlaceBeside(*this);
     monitor->init(this);
+}
+
+void wndQuestionnaire::Leave() {
+    StopTimers();
+    wndDebug::HideMonitor();
+    Hide();
 }
 
 // ---- window events --------------------------------------------------------------

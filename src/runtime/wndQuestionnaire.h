@@ -123,6 +123,10 @@ public:
     void Done();
     // Whether Done has run.
     bool Finished() const { return finished_; }
+    // Ends the run otherwise than through its last page (the program's way
+    // out): stops the timers, hides the live-data monitor and hides the window,
+    // which ends its modal showing. The run driver writes the data file once more.
+    void Leave();
 
     // The session data file (chosen once per run; rewritten whole).
     void SetupDataFile();

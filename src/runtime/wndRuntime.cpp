@@ -3,12 +3,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "framework/Application.h"
 #include "framework/Canvas.h"
 #include "framework/FolderItem.h"
+#include "framework/MenuBar.h"
 #include "framework/PushButton.h"
 #include "framework/Strings.h"
-#include "framework/SystemSeam.h"
 #include "framework/TimerControl.h"
 #include "runtime/RunDriver.h"
 
@@ -116,6 +115,4 @@ bool wndRuntime::Event_CancelClose() {
     return true;
 }
 
-void wndRuntime::QuitProgram() {
-    if (framework::Application::AskToQuit()) framework::SystemSeam::Get().Quit();
-}
+void wndRuntime::QuitProgram() { framework::MenuBar::ChooseQuit(); }

@@ -17,6 +17,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
+#include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/MenuMain.h"
@@ -49,6 +50,9 @@ const QStringList kApplicationEnables = {
     QStringLiteral("AppleAbout"), QStringLiteral("FileNew"),        QStringLiteral("FileOpen"),
     QStringLiteral("FileRun"),    QStringLiteral("FileViewData"),   QStringLiteral("HelpOnline"),
     QStringLiteral("HelpWebsite"), QStringLiteral("WindowLauncher"), QStringLiteral("WindowForms")};
+
+// The commands that start a run or open an editor: none while a run window is shown.
+const QStringList kStartCommands = {QStringLiteral("FileNew"), QStringLiteral("FileOpen"), QStringLiteral("FileRun")};
 
 // A file (not a folder) "form.qdx" lies in folder.
 bool HoldsQuestionnaire(const FolderItem& folder) {
@@ -206,8 +210,11 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
 
 void QuandrixApp::Event_EnableMenuItems() {
     framework::MenuBar& bar = MenuBar();
-    for (const QString& name : kApplicationEnables)
+    const bool running = QuestionnaireUtils::RunInProgress();
+    for (const QString& name : kApplicationEnables) {
+        if (running && kStartCommands.contains(name)) continue;
         if (framework::MenuItem* item = bar.FindItem(name)) item->SetEnabled(true);
+    }
     if (framework::MenuItem* tmpl = bar.FindItem(kDocumentMenuItem, 0)) tmpl->SetEnabled(false);
     for (framework::MenuItem* entry : DocumentsMenu) entry->SetEnabled(true);
 }
@@ -326,12 +333,25 @@ bool QuandrixApp::FileQuit() {
 }
 
 bool QuandrixApp::HelpOnline() {
-    framework::SystemSeam::Get().ShowURL(QUrl::fromLocalFile(HelpPage().Path()).toString());
+    const FolderItem page = HelpPage();
+    if (!page.Exists() || page.IsDirectory())
+        WindowUtils::ErrorMsg(QStringLiteral("Online Help"),
+                              QStringLiteral("The help page could not be shown: the file %1 is missing.").arg(page.Path()));
+    else if (!framework::SystemSeam::Get().ShowURL(QUrl::fromLocalFile(page.Path()).toString()))
+        WindowUtils::ErrorMsg(QStringLiteral("Online Help"),
+                              QStringLiteral("The help page could not be shown: no web browser could be started to "
+                                             "open it. The page is the file %1.")
+                                  .arg(page.Path()));
     return false;
 }
 
 bool QuandrixApp::HelpWebsite() {
-    framework::SystemSeam::Get().ShowURL(QLatin1String(QuestionnaireDefaults::kProductWebsite));
+    const QString address = QLatin1String(QuestionnaireDefaults::kProductWebsite);
+    if (!framework::SystemSeam::Get().ShowURL(address))
+        WindowUtils::ErrorMsg(QStringLiteral("Quandrix Website"),
+                              QStringLiteral("The web site could not be shown: no web browser could be started. "
+                                             "Its address is %1.")
+                                  .arg(address));
     return false;
 }
 
@@ -407,6 +427,10 @@ bool QuandrixApp::Quit() {
 
 bool QuandrixApp::QuitRequested() {
     if (quitting_) return true;
+    // A run on screen ends first, its answers written; the quit path is taken
+    // again once the run has returned, so that no editor (nor the document it
+    // runs) is closed while the run still uses it.
+    if (QuestionnaireUtils::LeaveRunToQuit()) return false;
     if (Quit()) return true;
     if (!framework::Application::AnyWindowShown() && ShowLauncher) RunEvent(ShowLauncher);
     return false;
@@ -428,6 +452,9 @@ void QuandrixApp::CloseEditorWindow(QuestionnaireEditor* window) {
 }
 
 QuestionnaireEditor* QuandrixApp::OpenEditorWindow(const std::function<void(QuestionnaireEditor&)>& fill) {
+    // While a run window is shown the commands that open an editor are disabled;
+    // a request that comes all the same opens none.
+    if (QuestionnaireUtils::RunInProgress()) return nullptr;
     std::unique_ptr<QuestionnaireEditor> made;
     if (CreateEditorWindow) made = CreateEditorWindow();
     if (!made) {

@@ -91,7 +91,8 @@ public:
     void Event_OpenDocument(const framework::FolderItem& item);
     // Enabling pass of the application's menu items: About, New, Open, Run, View
     // Data, Online Help, the web site, Launcher, Forms and every document entry;
-    // the template document entry stays disabled.
+    // the template document entry stays disabled. While a run window is shown,
+    // New, Open and Run stay disabled: nothing starts another run or an editor.
     void Event_EnableMenuItems();
     // Shows the exception's class, message and stack in the error dialog, heading
     // "Unhandled Exception". False: the exception counts as not handled.
@@ -112,11 +113,13 @@ public:
     bool FileRun();
     bool FileViewData();
     bool WindowLauncher();
-    // The help page shipped in the Resources folder, in the browser.
+    // The help page shipped in the Resources folder, in the browser; when it
+    // cannot be shown (no browser could be started, no page) the author is told.
     bool HelpOnline();
     // Quit: QuitRequested; answers true.
     bool FileQuit();
-    // The product's web site, in the browser.
+    // The product's web site, in the browser; the author is told when no
+    // browser could be started.
     bool HelpWebsite();
     // A document entry of the Window menu, by its index: brings to the front every
     // editor window whose title is the entry's text (without regard to case) and
@@ -192,8 +195,10 @@ public:
     bool Quit();
     // Every way out of the program ends here (File > Quit and its shortcut, the
     // last window closing, the loop's quit, a logout): Quit, unless a quit is
-    // already agreed. When the program goes on and no window is left on screen,
-    // the launcher comes back, so that the author can reach the program.
+    // already agreed. A run on screen is ended first (its data file written once
+    // more) and the program goes on until the run has returned, when the run
+    // takes this way out again. When the program goes on and no window is left
+    // on screen, the launcher comes back, so that the author can reach the program.
     bool QuitRequested();
     // Quit has closed every editor and ended the program.
     bool Quitting() const { return quitting_; }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QScreen>
 #include <functional>
 
 #include "dialogs/DialogScripting.h"
@@ -396,6 +397,48 @@ TEST_F(DataViewWindowTest, ViewDataOpensANewViewerOnTheFolderEachTime) {
     for (wndDataView* viewer : Viewers()) viewer->close();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(framework::TestSystem().Calls(), QStringList{"Quit"});
+}
+
+// The viewers of a questionnaire's test data and of its real data (and of the
+// sessions completed online) tell by their titles which data they show, and
+// each opens where no other viewer stands.
+TEST_F(DataViewWindowTest, EachViewerNamesItsDataAndStandsApart) {
+    Put("a.txt", kFirst);
+    WriteBytes(Root().Child(QStringLiteral("Test Data")).Child(QStringLiteral("t.txt")), kSecond);
+    QuestionnaireUtils::ViewData(Root(), "Test Data", false);
+    QuestionnaireUtils::ViewData(Root(), "Data", false);
+    QuestionnaireUtils::ViewData(Root(), "Data", true);
+    QuestionnaireUtils::ViewData(Root(), "Data", false);
+    const QList<wndDataView*> viewers = Viewers();
+    ASSERT_EQ(viewers.size(), 4);
+    const QString study = Root().Name();
+    QStringList titles;
+    QList<QPoint> places;
+    for (wndDataView* viewer : viewers) {
+        titles << viewer->Title();
+        EXPECT_FALSE(places.contains(viewer->pos())) << viewer->Title().toStdString();
+        places << viewer->pos();
+        EXPECT_TRUE(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
+    }
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"Data View: " + study + ", Data", "Data View: " + study + ", Data",
+                                   "Data View: " + study + ", Data (completed online)",
+                                   "Data View: " + study + ", Test Data"}));
+}
+
+// A new viewer goes to the screen's middle, and down and right past every
+// place another viewer takes, back to the top left corner where the screen ends.
+TEST(DataViewPlacementTest, ANewViewerTakesTheFirstFreePlaceFromTheMiddle) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize size(512, 420);
+    EXPECT_EQ(wndDataView::PlaceApart(screen, size, {}), QPoint(256, 174));
+    EXPECT_EQ(wndDataView::PlaceApart(screen, size, {{256, 174}}), QPoint(280, 198));
+    EXPECT_EQ(wndDataView::PlaceApart(screen, size, {{280, 198}, {256, 174}}), QPoint(304, 222));
+    // 256 + 24 * 15 + 512 passes the right edge: the top left corner.
+    QList<QPoint> cascade;
+    for (int i = 0; i < 15; ++i) cascade << QPoint(256 + 24 * i, 174 + 24 * i);
+    EXPECT_EQ(wndDataView::PlaceApart(screen, size, cascade), QPoint(0, 0));
+    EXPECT_EQ(wndDataView::PlaceApart(QRect(100, 50, 800, 600), size, {}), QPoint(244, 140));
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // tool item and gesture does to this window's questionnaire, and two windows
 // keeping their commands apart.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QKeyEvent>
+#include <QTest>
 #include <QToolButton>
 #include <set>
 
@@ -18,10 +22,15 @@
 #include "editor/StructureList.h"
 #include "editor/wndOverview.h"
 #include "framework/MenuBar.h"
+#include "framework/MenuBarView.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
+#include "framework/PushButton.h"
 #include "framework/TestSeams.h"
+#include "framework/TextField.h"
+#include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
+#include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/ShellFixture.h"
 #include "support/WindowDriver.h"
@@ -370,14 +379,31 @@ TEST_F(EditorMenusTest, TheToolbarAndTheListsGesturesReachTheirCommands) {
     bar.Button("tbData")->click();
     EXPECT_EQ(TakeMessages(), QStringList{"No Data Found | There is no data to view!"});
 
-    // The list: the edit icon edits the row, backspace deletes without asking.
+    // The list: the edit icon, or Return on the selected row, edits the row;
+    // backspace asks the question Delete asks, Shift held skips it.
     StructureList& list = *window.lstStructure();
+    const QString itemEditor = ItemKinds::EditorClass(window.MyDoc->Sections[0]->Items[0]->ItemType);
     EXPECT_TRUE(list.CellClick(1, 0, list.columnWidth(0) - 5));
-    EXPECT_EQ(TakeDialogs(), QStringList{ItemKinds::EditorClass(window.MyDoc->Sections[0]->Items[0]->ItemType)});
+    EXPECT_EQ(TakeDialogs(), QStringList{itemEditor});
     Select(window, {"0,0"});
-    QKeyEvent backspace(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(&list, &backspace);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(TakeDialogs(), QStringList{itemEditor});
+    const QString question =
+        "Delete | Are you sure you want to delete the selection?\r\r(Hold down shift to avoid this dialog in future.)";
+    TestMessages().QueueAnswer("No");
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(TakeMessages(), QStringList{question});
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*:a");
+    TestMessages().QueueAnswer("Yes");
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(TakeMessages(), QStringList{question});
     EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A*");
+    Select(window, {"0"});
+    QTest::keyClick(&list, Qt::Key_Backspace, Qt::ShiftModifier);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(structuretest::Layout(*window.MyDoc), "");
+    // With nothing selected there is nothing to ask about.
+    QTest::keyClick(&list, Qt::Key_Backspace);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -415,7 +441,150 @@ TEST_F(EditorMenusTest, TwoWindowsKeepTheirCommandsApart) {
     EXPECT_TRUE(Choose(second, {"EditUndo"}));
 }
 
+// ---- while a run is shown ---------------------------------------------------------------------
+
+// While a test run is shown nothing starts another run, a test or a new editor:
+// the entries are disabled, in the run's own menus and in the editor's, and
+// their shortcuts pressed in the run window do nothing. Afterwards they are
+// offered again.
+TEST_F(EditorMenusTest, WhileATestRunIsShownNothingStartsAnotherRunOrAnEditor) {
+    wndOverview& window = Open("Doc", "A*:a B");
+    Select(window, {"0"});
+    framework::MenuBar& bar = QuandrixApp::MenuBar();
+    const QStringList starts = {"FileNew", "FileOpen", "FileRun", "QuestionnaireTestSection", "QuestionnaireTestAll",
+                                "QuestionnaireRunQuestionnaire"};
+    testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+        wndQuestionnaire& run = RunOf(d);
+        EXPECT_TRUE(QuestionnaireUtils::RunInProgress());
+        framework::MenuBarView* menus = framework::MenuBarView::Of(&run);
+        ASSERT_NE(menus, nullptr);
+        // As opening a menu of the run's bar does.
+        bar.Dispatcher().UpdateEnabling(&run);
+        for (const QString& name : starts) {
+            EXPECT_FALSE(bar.FindItem(name)->Enabled()) << name.toStdString();
+            EXPECT_FALSE(menus->ActionOf(bar.FindItem(name))->isEnabled()) << name.toStdString();
+        }
+        for (const char* name : {"FileViewData", "FileQuit", "WindowLauncher"})
+            EXPECT_TRUE(bar.FindItem(name)->Enabled()) << name;
+        // The editor's own enabling offers no run either.
+        const std::set<QString> on = Enabled(window);
+        for (const char* name : {"QuestionnaireTestSection", "QuestionnaireTestAll", "QuestionnaireRunQuestionnaire"})
+            EXPECT_EQ(on.count(name), 0u) << name;
+        // Their shortcuts, pressed in the run window, reach nothing.
+        QApplication::setActiveWindow(&run);
+        for (const char* keys : {"Ctrl+R", "Ctrl+Shift+R", "Ctrl+T", "Ctrl+N", "Ctrl+O"})
+            QTest::keySequence(&run, QKeySequence(QString::fromLatin1(keys)));
+        EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        EXPECT_EQ(app().EditorWindows().size(), 1);
+        EXPECT_TRUE(run.isVisible());
+        d.Push("btnExit");
+    });
+    Choose(window, {"QuestionnaireTestAll"});
+    EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});
+    EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    bar.Dispatcher().UpdateEnabling(&window);
+    for (const QString& name : starts) EXPECT_TRUE(bar.FindItem(name)->Enabled()) << name.toStdString();
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// "Live Data" shows the monitor as a small window of its own beside the test
+// run, without the menu bar the run window already carries.
+TEST_F(EditorMenusTest, LiveDataShowsAMonitorWithoutMenusBesideTheTestRun) {
+    wndOverview& window = Open("Doc", "A*:a B");
+    testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+        wndQuestionnaire& run = RunOf(d);
+        d.Push("btnColumns");
+        ASSERT_TRUE(wndDebug::IsOpen());
+        wndDebug& monitor = *wndDebug::Instance();
+        EXPECT_TRUE(monitor.isVisible());
+        EXPECT_EQ(framework::MenuBarView::Of(&monitor), nullptr);
+        EXPECT_TRUE(monitor.findChildren<QMenuBar*>().isEmpty());
+        EXPECT_EQ(monitor.Content()->size(), QSize(204, 245));
+        EXPECT_NE(framework::MenuBarView::Of(&run), nullptr);
+        const wndDebug::Placement placed =
+            wndDebug::Beside(run.screen()->availableGeometry(), run.frameGeometry(), monitor.frameGeometry().size());
+        EXPECT_EQ(monitor.pos(), placed.monitor);
+        EXPECT_EQ(run.pos(), placed.run);
+        d.Push("btnExit");
+        EXPECT_FALSE(monitor.isVisible());
+    });
+    Choose(window, {"QuestionnaireTestAll"});
+    if (wndDebug::IsOpen()) delete wndDebug::Instance();
+}
+
 } // namespace
+
+namespace {
+
+// Ctrl+Q on a run: a participant's run, which shows no menus, and a test run,
+// whose menus have it (true: a test run).
+class QuitFromARunTest : public EditorMenusTest, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// The program's way out from a run as the author takes it, Ctrl+Q: the run ends
+// with the answer on screen written to its data file, then the editors are asked
+// about their changes and the program quits. No other menu shortcut reaches a
+// participant's run.
+TEST_P(QuitFromARunTest, CtrlQEndsTheRunWithItsAnswersThenAsksTheEditorsAndQuits) {
+    const bool test = GetParam();
+    wndOverview& window = Open("Doc", "A*:a B");
+    qItem& item = *window.MyDoc->Sections[0]->Items[0];
+    item.ItemType = QStringLiteral("Text-Response Question");
+    item.GetSettings()->SetValue(QStringLiteral("ItemType"), item.ItemType);
+    window.MyDoc->Dirty = true;
+    const QString layout = structuretest::Layout(*window.MyDoc);
+    TakeMessages();
+    bool shownAfterKey = true;
+    testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+        wndQuestionnaire& run = RunOf(d);
+        framework::TextField* field = nullptr;
+        for (framework::Control* control : run.TempControls)
+            if (auto* f = dynamic_cast<framework::TextField*>(control)) field = f;
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "typed");
+        QApplication::setActiveWindow(&run);
+        if (!test) {
+            EXPECT_EQ(framework::MenuBarView::Of(&run), nullptr);
+            QList<QKeySequence> pressed;
+            for (const framework::MenuItem* entry : QuandrixApp::MenuBar().AllItems()) {
+                const QKeySequence keys = entry->KeySequence();
+                if (keys.isEmpty() || entry->Role() == framework::MenuRole::Quit || pressed.contains(keys)) continue;
+                pressed.append(keys);
+                QTest::keySequence(&run, keys);
+            }
+            EXPECT_GE(pressed.size(), 15);
+            EXPECT_TRUE(run.isVisible());
+            EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});
+            EXPECT_EQ(app().EditorWindows().size(), 1);
+            EXPECT_EQ(structuretest::Layout(*window.MyDoc), layout);
+            EXPECT_TRUE(TakeMessages().isEmpty());
+        }
+        QTest::keyClick(&run, Qt::Key_Q, Qt::ControlModifier);
+        shownAfterKey = run.isVisible();
+    });
+    Choose(window, {test ? "QuestionnaireTestAll" : "QuestionnaireRunQuestionnaire"});
+    EXPECT_FALSE(shownAfterKey);
+    const FolderItem data = window.MyDoc->location.Child(test ? "Test Data" : "Data");
+    const QStringList files = Names(data);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(ReadBytes(data.Child(files[0])).contains("typed"));
+    // Nothing is asked, and nothing closed, until the run has returned.
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_TRUE(framework::TestSystem().Calls().isEmpty());
+    EXPECT_EQ(app().EditorWindows().size(), 1);
+
+    TestMessages().QueueAnswer(QStringLiteral("Don't Save"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !framework::TestSystem().Calls().isEmpty(); }, 10000));
+    EXPECT_EQ(framework::TestSystem().Calls(), QStringList{"Quit"});
+    EXPECT_EQ(TakeMessages(), QStringList{" | Do you want to save the changes to Doc?"});
+    EXPECT_TRUE(app().EditorWindows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, QuitFromARunTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TestRun" : "ParticipantsRun");
+                         });
 
 namespace {
 

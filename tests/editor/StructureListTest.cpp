@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTest>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -169,7 +170,9 @@ TEST_F(StructureListTest, ClicksAndKeysRaiseTheWindowsCommands) {
     Show("A*:a,b B");
     QStringList raised;
     list->EditSelected = [&] { raised << "edit " + list->RowKey(list->ListIndex()); };
-    list->DeleteSelection = [&] { raised << "delete " + QString::number(list->SelCount()); };
+    list->DeleteSelection = [&](bool shift) {
+        raised << "delete " + QString::number(list->SelCount()) + (shift ? " shift" : "");
+    };
     auto press = [&](int row, int x, QEvent::Type type = QEvent::MouseButtonPress) {
         const QRect rect = list->visualRect(list->model()->index(0, 0));
         const int y = rect.center().y() + row * rect.height();
@@ -195,11 +198,20 @@ TEST_F(StructureListTest, ClicksAndKeysRaiseTheWindowsCommands) {
     press(3, textX, QEvent::MouseButtonDblClick);
     EXPECT_EQ(raised.last(), "edit 1");
 
-    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace)}) {
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(list, &up);
-    }
-    EXPECT_EQ(raised, QStringList({"edit 0,1", "edit 1", "delete 1"}));
+    // Keys: forward delete does nothing; backspace (with or without Shift, which
+    // the window reads to skip its question) deletes; Return edits the selected row.
+    raised.clear();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Backspace);
+    QTest::keyClick(list, Qt::Key_Backspace, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(raised, QStringList({"delete 1", "delete 1 shift", "edit 1", "edit 1"}));
+    // Return with no row selected edits nothing.
+    raised.clear();
+    list->SetListIndex(-1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(raised.isEmpty());
 }
 
 TEST_F(StructureListTest, RowsArePaintedInTheirColours) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRect>
 #include <memory>
 
 #include "RunFixture.h"
@@ -154,4 +155,37 @@ TEST_F(LiveDataTest, TheCloseBoxDestroysTheMonitorAndTheNextPressMakesANewOne) {
     ASSERT_TRUE(wndDebug::IsOpen());
     EXPECT_TRUE(wndDebug::Instance()->isVisible());
     EXPECT_EQ(Listed().size(), 3);
+}
+
+// Beside a test run the monitor covers none of the run window, whose page the
+// author watches: right of it, else left of it, else the two moved together;
+// on a screen too narrow for both it keeps to the screen's right edge.
+TEST(LiveDataPlacementTest, TheMonitorStandsBesideTheRunWindowNeverOnIt) {
+    struct Case {
+        const char* name;
+        QRect screen;
+        QRect run;
+        QPoint monitor;
+        QPoint runAfter;
+    };
+    const QSize monitor(204, 245);
+    const Case cases[] = {
+        {"room on the right", {0, 0, 1280, 1024}, {240, 200, 800, 626}, {1040, 200}, {240, 200}},
+        {"room on the left only", {0, 0, 1280, 1024}, {470, 100, 800, 626}, {266, 100}, {470, 100}},
+        {"centred on 1024 wide: both move", {0, 0, 1024, 768}, {112, 71, 800, 626}, {810, 71}, {10, 71}},
+        {"a second screen", {1280, 0, 1920, 1080}, {1840, 227, 800, 626}, {2640, 227}, {1840, 227}},
+        {"low on the screen: top kept on it", {0, 0, 1280, 1024}, {0, 900, 800, 626}, {800, 779}, {0, 900}},
+        {"too narrow for both", {0, 0, 800, 800}, {0, 87, 800, 626}, {596, 87}, {0, 87}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wndDebug::Placement placed = wndDebug::Beside(c.screen, c.run, monitor);
+        EXPECT_EQ(placed.monitor, c.monitor);
+        EXPECT_EQ(placed.run, c.runAfter);
+        const QRect monitorFrame(placed.monitor, monitor);
+        EXPECT_TRUE(c.screen.contains(monitorFrame)) << "on the screen";
+        if (c.run.width() + monitor.width() <= c.screen.width()) {
+            EXPECT_FALSE(monitorFrame.intersects(QRect(placed.run, c.run.size()))) << "beside the run";
+        }
+    }
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -18,14 +20,17 @@
 #include "framework/Rectangle.h"
 #include "framework/ScrollBar.h"
 #include "framework/TestSeams.h"
+#include "framework/TextField.h"
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
+using framework::TestClock;
 using framework::TestMessages;
 using framework::TestModal;
+using framework::TestSystem;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 
@@ -60,6 +65,22 @@ protected:
 };
 
 wndQuestionnaire& RunOf(WindowDriver& d) { return static_cast<wndQuestionnaire&>(d.Window()); }
+
+// The page's text field (of a text-response item).
+framework::TextField* FieldOf(wndQuestionnaire& w) {
+    for (framework::Control* control : w.TempControls)
+        if (auto* field = dynamic_cast<framework::TextField*>(control)) return field;
+    return nullptr;
+}
+
+// The darkest grey any pixel of the widget shows (0 black, 255 white).
+int DarkestGrey(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
 
 } // namespace
 
@@ -104,6 +125,37 @@ TEST_F(RunTest, AParticipantsRunCoversTheScreenWithoutMenusOrTestButtons) {
     WindowDriver(window).CloseBox();
     EXPECT_TRUE(window.isVisible());
     window.Close();
+}
+
+// A participant sees at a glance that questions are left: the forward button
+// held back until the page is complete looks disabled, its caption greyed.
+TEST_F(RunTest, AForwardButtonHeldBackLooksDisabled) {
+    MakeDoc(2);
+    doc->Settings->SetValue("ForwardEnabledOnCompletion", "TRUE");
+    runtest::AddItem(*doc, 0, "Text-Response Question", "t");
+    QImage held, free;
+    int heldGrey = -1, freeGrey = -1;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        TestClock().AdvanceMilliseconds(100); // the button's timer: the question is open
+        ASSERT_FALSE(w.btnForward->Enabled());
+        held = w.btnForward->grab().toImage();
+        heldGrey = DarkestGrey(*w.btnForward);
+        framework::TextField* field = FieldOf(w);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "yes");
+        TestClock().AdvanceMilliseconds(100);
+        ASSERT_TRUE(w.btnForward->Enabled());
+        free = w.btnForward->grab().toImage();
+        freeGrey = DarkestGrey(*w.btnForward);
+        w.Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    ASSERT_FALSE(held.isNull());
+    EXPECT_NE(held, free);
+    // The enabled caption is black; the disabled one is a clearly lighter grey.
+    EXPECT_LT(freeGrey, 40);
+    EXPECT_GT(heldGrey, freeGrey + 60);
 }
 
 TEST_F(RunTest, ANewMemberStartsAsItsInvisibleTemplate) {
@@ -378,6 +430,63 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
             QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
     }
+}
+
+// A participant's run shows no menus, but the program's way out reaches it:
+// Ctrl+Q ends the run, its data file written once more with the answer on
+// screen, and once the run has returned the program takes its quit path.
+TEST_F(RunTest, CtrlQEndsAParticipantsRunWithItsAnswersAndThenQuits) {
+    MakeDoc(2);
+    runtest::AddItem(*doc, 0, "Text-Response Question", "t");
+    bool shownAfterKey = true;
+    QStringList quitCallsDuringRun;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        EXPECT_TRUE(QuestionnaireUtils::RunInProgress());
+        framework::TextField* field = FieldOf(w);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "typed");
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        shownAfterKey = w.isVisible();
+        quitCallsDuringRun = TestSystem().Calls();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_FALSE(shownAfterKey);
+    EXPECT_TRUE(quitCallsDuringRun.isEmpty());
+    EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    const QStringList files = DataFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(ReadBytes(doc->location.Child("Data").Child(files[0])).contains("typed"));
+    // The quit waits until the run has returned to whoever started it.
+    EXPECT_TRUE(TestSystem().Calls().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+    EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+}
+
+// One run at a time: while a run window exists, another run starts nothing
+// (the two would share the control bindings and the live-data monitor).
+TEST_F(RunTest, NoSecondRunStartsWhileARunWindowExists) {
+    MakeDoc(1);
+    int nested = 0;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        ++nested;
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+        QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+        QuestionnaireUtils::RunQuestionnaire(doc->location);
+        RunOf(d).Done();
+    });
+    QuestionnaireUtils::TestQuestionnaire(*doc, -1);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+    EXPECT_EQ(DataFiles("Test Data").size(), 1);
+    EXPECT_FALSE(doc->location.Child("Data").Exists());
+    EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    // Over, the run lets the next one start.
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) { RunOf(d).Done(); });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_EQ(DataFiles().size(), 1);
 }
 
 TEST_F(RunTest, ViewDataOpensTheViewerOnTheDataFolderOrSaysThereIsNone) {

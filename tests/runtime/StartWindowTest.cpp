@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <memory>
 
 #include "document/DocumentFolderFixture.h"
@@ -157,4 +158,36 @@ TEST_F(StartWindowTest, EachStartRunsOneParticipantFromTheFirstSectionAndComesBa
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(TestSystem().Calls().isEmpty());
     EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// The participant's run started here has no menus; Ctrl+Q in it ends the run,
+// its data written, and then the program takes its way out.
+TEST_F(StartWindowTest, CtrlQInTheRunEndsItWithItsDataAndQuits) {
+    const FolderItem folder = Root().Child("Standalone");
+    ASSERT_TRUE(folder.CreateAsFolder());
+    {
+        qDoc doc;
+        doc.InsertSection(1, std::make_shared<qSection>(&doc));
+        WriteBytes(folder.Child("form.qdx"), doc.AsUtf8());
+        doc.Close();
+    }
+    FolderItem::SetApplicationFolderForTesting(folder.Path());
+
+    wndRuntime& w = Start();
+    TestClock().AdvanceMilliseconds(100);
+    bool shownAfterKey = true;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        auto& run = static_cast<wndQuestionnaire&>(d.Window());
+        run.Results->SetValue("name", QStringLiteral("Text=kept"));
+        QApplication::setActiveWindow(&run);
+        QTest::keyClick(&run, Qt::Key_Q, Qt::ControlModifier);
+        shownAfterKey = run.isVisible();
+    });
+    WindowDriver(w).Push("btnStart");
+    EXPECT_FALSE(shownAfterKey);
+    const QStringList files = Names(folder.Child("Data"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(ReadBytes(folder.Child("Data").Child(files[0])).contains("kept"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+    EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
 }

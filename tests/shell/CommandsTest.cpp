@@ -89,6 +89,32 @@ TEST_F(ShellTest, TheOtherApplicationCommandsAnswerFalse) {
     EXPECT_EQ(QuandrixApp::HelpPage().Parent().Name(), "help");
 }
 
+// Help that cannot be shown is told, not dropped: no browser could be started,
+// or the help page is not where the program keeps it.
+TEST_F(ShellTest, HelpThatCannotBeShownIsTold) {
+    const QString page = QuandrixApp::HelpPage().Path();
+    framework::TestSystem().SetShowURLSucceeds(false);
+    EXPECT_FALSE(app().HelpOnline());
+    EXPECT_FALSE(app().HelpWebsite());
+    EXPECT_EQ(framework::TestSystem().Calls(),
+              (QStringList{"ShowURL " + QUrl::fromLocalFile(page).toString(),
+                           "ShowURL " + QLatin1String(QuestionnaireDefaults::kProductWebsite)}));
+    EXPECT_EQ(TakeMessages(),
+              (QStringList{"Online Help | The help page could not be shown: no web browser could be started to open "
+                           "it. The page is the file " + page + ".",
+                           "Quandrix Website | The web site could not be shown: no web browser could be started. Its "
+                           "address is " + QLatin1String(QuestionnaireDefaults::kProductWebsite) + "."}));
+
+    // A program without its help page says so, and starts no browser.
+    framework::TestSystem().SetShowURLSucceeds(true);
+    framework::TestSystem().ClearCalls();
+    ASSERT_TRUE(ProgramFolder().Child(QStringLiteral("Resources")).CreateAsFolder());
+    EXPECT_FALSE(app().HelpOnline());
+    EXPECT_TRUE(framework::TestSystem().Calls().isEmpty());
+    EXPECT_EQ(TakeMessages(), QStringList{"Online Help | The help page could not be shown: the file " +
+                                          QuandrixApp::HelpPage().Path() + " is missing."});
+}
+
 // The build date is the date of the commit built: within the project's years,
 // never in the future, and the same moment at every call.
 TEST_F(ShellTest, BuildDateIsTheSameMomentOfThisProjectEveryTime) {

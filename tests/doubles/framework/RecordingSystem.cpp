@@ -2,7 +2,10 @@
 
 namespace framework {
 
-void RecordingSystem::ShowURL(const QString& url) { calls_.append(QStringLiteral("ShowURL ") + url); }
+bool RecordingSystem::ShowURL(const QString& url) {
+    calls_.append(QStringLiteral("ShowURL ") + url);
+    return showURLSucceeds_;
+}
 
 bool RecordingSystem::LaunchFile(const QString& path) {
     calls_.append(QStringLiteral("LaunchFile ") + path);

@@ -11,7 +11,7 @@ namespace framework {
 // "Beep" or "Quit", and does nothing else.
 class RecordingSystem : public SystemSeam {
 public:
-    void ShowURL(const QString& url) override;
+    bool ShowURL(const QString& url) override;
     bool LaunchFile(const QString& path) override;
     void Beep() override;
     void Quit() override;
@@ -20,10 +20,13 @@ public:
     void ClearCalls() { calls_.clear(); }
     // What LaunchFile answers; true unless a test says otherwise.
     void SetLaunchSucceeds(bool succeeds) { launchSucceeds_ = succeeds; }
+    // What ShowURL answers (no browser could be started: false); true unless a test says otherwise.
+    void SetShowURLSucceeds(bool succeeds) { showURLSucceeds_ = succeeds; }
 
 private:
     QStringList calls_;
     bool launchSucceeds_ = true;
+    bool showURLSucceeds_ = true;
 };
 
 } // namespace framework
