@@ -53,7 +53,7 @@ QString ShowSaveChanges(const MessageRequest& request) {
 
 } // namespace
 
-QString DesignedMessages::Ask(const MessageRequest& request) {
+QString DesignedMessages::Show(const MessageRequest& request) {
     switch (request.kind) {
     case MessageKind::Error:
     case MessageKind::Note: return ShowError(request);

@@ -14,11 +14,6 @@ const QRect kHeadingPlace(176, 14, 212, 20);
 const QRect kMessagePlace(176, 46, 212, 112);
 const QRect kButtonPlace(316, 170, 72, 20);
 
-// How much of a message the text holds: enough to read through, little enough
-// to show at once (a damaged file can list a problem for each of its records).
-constexpr qsizetype kShownLines = 2000;
-constexpr qsizetype kShownLineLength = 2000;
-
 framework::WindowDesign Design() {
     using namespace framework;
     WindowDesign design;
@@ -36,31 +31,12 @@ framework::WindowDesign Design() {
     return design;
 }
 
-// The message with LF line ends: its first kShownLines lines, each cut after
-// kShownLineLength characters, and a last line that counts the lines left out.
+// The message with LF line ends.
 QString ShownMessage(const QString& message) {
     QString text = message;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString shown;
-    qsizetype start = 0;
-    for (qsizetype line = 0; line < kShownLines; ++line) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const QStringView whole = QStringView(text).sliced(start, (end < 0 ? text.size() : end) - start);
-        if (line > 0) shown += QLatin1Char('\n');
-        if (whole.size() > kShownLineLength) {
-            shown += whole.first(kShownLineLength);
-            shown += QChar(0x2026);
-        } else {
-            shown += whole;
-        }
-        if (end < 0) return shown;
-        start = end + 1;
-    }
-    if (start >= text.size()) return shown;
-    const qsizetype left = QStringView(text).sliced(start).count(QLatin1Char('\n')) + 1;
-    return shown + (left == 1 ? QStringLiteral("\n\u2026 and 1 more line.")
-                              : QStringLiteral("\n\u2026 and %1 more lines.").arg(left));
+    return text;
 }
 
 } // namespace

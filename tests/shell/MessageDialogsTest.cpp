@@ -227,7 +227,7 @@ TEST_F(MessageDialogsTest, ErrorsAndNotesDifferOnlyInTitleAndPicture) {
 
 // A heading wider than its place and a message of 250,000 problems: the heading
 // wraps and the dialog grows to hold it; the message shows at once, in a text that
-// scrolls through the first 2,000 problems down to the count of the others.
+// scrolls through its first problems down to the count of the others.
 TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength) {
     const QString intro = QStringLiteral("These parts of \u201Cform.qdx\u201D could not be read and were left out:");
     QString damaged = intro;
@@ -235,9 +235,9 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
     for (int record = 2; record <= 250001; ++record)
         damaged += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
     QString shownDamaged = intro;
-    for (int record = 2; record <= 2000; ++record)
+    for (int record = 2; record <= 39; ++record)
         shownDamaged += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
-    shownDamaged += QStringLiteral("\n\u2026 and 248001 more lines.");
+    shownDamaged += QStringLiteral("\n\u2026 and 249962 more lines.");
     const QString longLine(5000, QLatin1Char('x'));
 
     struct Case {
@@ -249,7 +249,7 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
         {"Damaged questionnaire file.", damaged, shownDamaged},
         {"A heading far longer than one line of the dialog holds, so that it must wrap over three lines",
          "One line,\rthen another,\r\nand a last one.\n" + longLine,
-         "One line,\nthen another,\nand a last one.\n" + longLine.left(2000) + QChar(0x2026)},
+         "One line,\nthen another,\nand a last one.\n" + longLine.left(framework::kMessageCharacters - 40 - 41) + QChar(0x2026)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading.toStdString());
