@@ -720,17 +720,19 @@ bool qDoc::Save() {
 }
 
 bool qDoc::ConfirmReplacingIncompleteLoad() const {
+    // The heading names the action, as the confirming button shows it; the
+    // question itself opens the message.
     const QString where = Quoted(kFormFile) + QStringLiteral(" in ") + Quoted(location.Path());
     if (incompleteFile.isEmpty() || incompleteFile == kFormFile)
-        return WindowUtils::ConfirmMsg(QStringLiteral("Replace the damaged questionnaire file?"),
-                                       where
+        return WindowUtils::ConfirmMsg(QStringLiteral("Replace"),
+                                       QStringLiteral("Replace the damaged questionnaire file? ") + where
                                            + QStringLiteral(" could not be read completely when it was opened. "
                                                             "Saving replaces it with what was loaded, and the parts "
                                                             "that were left out are lost."));
     // An undo step that could not be read completely left only part of the
     // questionnaire in the document.
-    return WindowUtils::ConfirmMsg(QStringLiteral("Replace the questionnaire file?"),
-                                   Quoted(incompleteFile)
+    return WindowUtils::ConfirmMsg(QStringLiteral("Replace"),
+                                   QStringLiteral("Replace the questionnaire file? ") + Quoted(incompleteFile)
                                        + QStringLiteral(" could not be read completely when it was loaded. Saving replaces ")
                                        + where
                                        + QStringLiteral(" with what was loaded, and the parts that were left out are lost."));

@@ -1,9 +1,6 @@
 #include "shell/dlgError.h"
 
-#include <algorithm>
-
-#include <QScrollBar>
-
+#include "shell/MessageTexts.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -31,14 +28,6 @@ framework::WindowDesign Design() {
     return design;
 }
 
-// The message with LF line ends.
-QString ShownMessage(const QString& message) {
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError"), Design(), parent) {
@@ -49,19 +38,8 @@ dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError
 
     dialogIcon->SetPicture(Pictures::qdx_error());
 
-    // Drawn as a label (black on the window, no frame), but it scrolls and its
-    // text can be selected and copied.
-    txtMessage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    txtMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtMessage->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    txtMessage->setFrameShape(QFrame::NoFrame);
-    txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtMessage->document()->setDocumentMargin(0);
-    txtMessage->setUndoRedoEnabled(false);
-    QPalette palette = txtMessage->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    txtMessage->setPalette(palette);
+    // Drawn as a label, but it scrolls and its text can be selected and copied.
+    MessageTexts::ShowAsLabel(*txtMessage);
 
     btnOK->Action = [this] { btnOK_Action(); };
 }
@@ -69,17 +47,7 @@ dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError
 void dlgError::btnOK_Action() { Hide(); }
 
 void dlgError::SetTexts(const QString& heading, const QString& message) {
-    txtHeading->SetText(heading);
-    // The lines the heading takes at its width, by the font's measure.
-    const int needed = heading.isEmpty() ? 0 : txtHeading->heightForWidth(kHeadingPlace.width());
-    const int extra = std::max(0, needed - kHeadingPlace.height());
-    txtHeading->SetBounds(kHeadingPlace.adjusted(0, 0, 0, extra));
-    txtMessage->SetBounds(kMessagePlace.translated(0, extra));
-    btnOK->SetBounds(kButtonPlace.translated(0, extra));
-    setFixedSize(kWidth, kHeight + extra);
-
-    txtMessage->SetText(ShownMessage(message));
-    txtMessage->verticalScrollBar()->setValue(0);
+    MessageTexts::Fill(*this, *txtHeading, *txtMessage, heading, message, {btnOK}, QSize(kWidth, kHeight));
 }
 
 QString dlgError::Message() const { return txtMessage->toPlainText(); }
