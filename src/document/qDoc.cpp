@@ -158,9 +158,13 @@ qDoc::qDoc() {
     if (!defaults || !defaults(*this, Settings)) QuestionnaireDefaults::Apply(*Settings);
     Sections.append(std::make_shared<qSection>(this));
 
-    // The first free name; the folder is made at once, so that another program
-    // starting at the same moment cannot take the same one.
-    const FolderItem temporary = FolderItem::TemporaryFolder();
+    // The first free name in a temporary folder that only the user can enter
+    // (an unsaved questionnaire is nobody else's to read); the folder is made
+    // at once, so that nothing else can take the same name meanwhile.
+    const FolderItem temporary = FolderItem::PrivateTemporaryFolder();
+    if (temporary.IsNil())
+        throw framework::RuntimeException(QStringLiteral("Could not create a private folder in ")
+                                          + FolderItem::TemporaryFolder().Path());
     QDir parent(temporary.Path());
     QString name = kUntitled;
     for (int n = 1;; ++n) {

@@ -12,6 +12,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -585,6 +586,45 @@ void FolderItem::SetMacCreator(const QString& code) const {
 }
 
 FolderItem FolderItem::TemporaryFolder() { return FolderItem(QDir::tempPath()); }
+
+namespace {
+
+// The private temporary folder of this run of the program; rmdir at the end
+// removes it only when nothing is left in it.
+struct PrivateFolder {
+    QString parent;
+    QString path;
+    ~PrivateFolder() {
+        if (!path.isEmpty()) ::rmdir(QFile::encodeName(path).constData());
+    }
+};
+
+PrivateFolder privateFolder;
+
+// A folder of ours that nobody else may enter: no link, owned by this user,
+// with no permission for group or others.
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+           && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+FolderItem FolderItem::PrivateTemporaryFolder() {
+    QMutexLocker lock(&stateMutex);
+    const QString parent = QDir::tempPath();
+    if (!privateFolder.path.isEmpty() && privateFolder.parent == parent && IsPrivateFolder(privateFolder.path))
+        return FolderItem(privateFolder.path);
+    // mkdtemp makes the folder with mode 0700 under a name no other program
+    // can have taken or foreseen.
+    QByteArray name = QFile::encodeName(QDir(parent).filePath(QStringLiteral("Quandrix-XXXXXX")));
+    if (::mkdtemp(name.data()) == nullptr) return FolderItem();
+    if (!privateFolder.path.isEmpty()) ::rmdir(QFile::encodeName(privateFolder.path).constData());
+    privateFolder.parent = parent;
+    privateFolder.path = QFile::decodeName(name);
+    return FolderItem(privateFolder.path);
+}
 
 FolderItem FolderItem::ApplicationFolder() {
     {
