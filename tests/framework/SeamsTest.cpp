@@ -332,7 +332,7 @@ TEST_F(MessagesTest, MisansweredQuestionsFailAndAreAnsweredAsIfClosed) {
 
 namespace {
 
-// A damaged file's message: a problem for each of count records, about 21.8
+// A damaged file's message: a problem for each of count records, over 21
 // million characters for the 500,000 records of a 50 MB file of random bytes.
 QString DamagedFileMessage(int count) {
     QString message = QStringLiteral("These parts of \u201Cform.qdx\u201D could not be read and were left out:");
@@ -407,7 +407,7 @@ TEST_F(MessagesTest, TheSeamBoundsHeadingAndMessageBeforeAnyDialogSeesThem) {
     EXPECT_EQ(TestMessages().Requests()[0].message, BoundedText(message, kMessageLines, kMessageCharacters));
 }
 
-// The plain dialog, given a damaged file's message of 21.8 million characters,
+// The plain dialog, given a damaged file's message of over 21 million characters,
 // comes up with its first lines and the count of the others, and fits the screen.
 TEST_F(MessagesTest, ThePlainDialogShowsAMessageOfMillionsOfCharactersBounded) {
     MessageSeam::Install(std::make_unique<RealMessages>());
