@@ -593,9 +593,9 @@ namespace {
 // removes it only when nothing is left in it.
 struct PrivateFolder {
     QString parent;
-    QString path;
+    QByteArray path;
     ~PrivateFolder() {
-        if (!path.isEmpty()) ::rmdir(QFile::encodeName(path).constData());
+        if (!path.isEmpty()) ::rmdir(path.constData());
     }
 };
 
@@ -603,9 +603,9 @@ PrivateFolder privateFolder;
 
 // A folder of ours that nobody else may enter: no link, owned by this user,
 // with no permission for group or others.
-bool IsPrivateFolder(const QString& path) {
+bool IsPrivateFolder(const QByteArray& path) {
     struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
            && (info.st_mode & 077) == 0;
 }
 
@@ -615,15 +615,15 @@ FolderItem FolderItem::PrivateTemporaryFolder() {
     QMutexLocker lock(&stateMutex);
     const QString parent = QDir::tempPath();
     if (!privateFolder.path.isEmpty() && privateFolder.parent == parent && IsPrivateFolder(privateFolder.path))
-        return FolderItem(privateFolder.path);
+        return FolderItem(QFile::decodeName(privateFolder.path));
     // mkdtemp makes the folder with mode 0700 under a name no other program
     // can have taken or foreseen.
     QByteArray name = QFile::encodeName(QDir(parent).filePath(QStringLiteral("Quandrix-XXXXXX")));
     if (::mkdtemp(name.data()) == nullptr) return FolderItem();
-    if (!privateFolder.path.isEmpty()) ::rmdir(QFile::encodeName(privateFolder.path).constData());
+    if (!privateFolder.path.isEmpty()) ::rmdir(privateFolder.path.constData());
     privateFolder.parent = parent;
-    privateFolder.path = QFile::decodeName(name);
-    return FolderItem(privateFolder.path);
+    privateFolder.path = name;
+    return FolderItem(QFile::decodeName(name));
 }
 
 FolderItem FolderItem::ApplicationFolder() {
