@@ -158,9 +158,13 @@ qDoc::qDoc() {
     if (!defaults || !defaults(*this, Settings)) QuestionnaireDefaults::Apply(*Settings);
     Sections.append(std::make_shared<qSection>(this));
 
-    // The first free name; the folder is made at once, so that another program
-    // starting at the same moment cannot take the same one.
-    const FolderItem temporary = FolderItem::TemporaryFolder();
+    // The first free name in a temporary folder that only the user can enter
+    // (an unsaved questionnaire is nobody else's to read); the folder is made
+    // at once, so that nothing else can take the same name meanwhile.
+    const FolderItem temporary = FolderItem::PrivateTemporaryFolder();
+    if (temporary.IsNil())
+        throw framework::RuntimeException(QStringLiteral("Could not create a private folder in ")
+                                          + FolderItem::TemporaryFolder().Path());
     QDir parent(temporary.Path());
     QString name = kUntitled;
     for (int n = 1;; ++n) {
@@ -729,17 +733,19 @@ bool qDoc::Save() {
 }
 
 bool qDoc::ConfirmReplacingIncompleteLoad() const {
+    // The heading names the action, as the confirming button shows it; the
+    // question itself opens the message.
     const QString where = Quoted(kFormFile) + QStringLiteral(" in ") + Quoted(location.Path());
     if (incompleteFile.isEmpty() || incompleteFile == kFormFile)
-        return WindowUtils::ConfirmMsg(QStringLiteral("Replace the damaged questionnaire file?"),
-                                       where
+        return WindowUtils::ConfirmMsg(QStringLiteral("Replace"),
+                                       QStringLiteral("Replace the damaged questionnaire file? ") + where
                                            + QStringLiteral(" could not be read completely when it was opened. "
                                                             "Saving replaces it with what was loaded, and the parts "
                                                             "that were left out are lost."));
     // An undo step that could not be read completely left only part of the
     // questionnaire in the document.
-    return WindowUtils::ConfirmMsg(QStringLiteral("Replace the questionnaire file?"),
-                                   Quoted(incompleteFile)
+    return WindowUtils::ConfirmMsg(QStringLiteral("Replace"),
+                                   QStringLiteral("Replace the questionnaire file? ") + Quoted(incompleteFile)
                                        + QStringLiteral(" could not be read completely when it was loaded. Saving replaces ")
                                        + where
                                        + QStringLiteral(" with what was loaded, and the parts that were left out are lost."));

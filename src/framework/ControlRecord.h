@@ -213,6 +213,12 @@ struct WindowDesign {
     // The window's background; invalid: the desktop's own.
     QColor background;
     QList<ControlRecord> controls;
+    // The order Tab visits controls in, by name ("name/index" for a member of a
+    // control array), where it differs from the design order: the first named
+    // control keeps its place among the others, each next one follows the one
+    // before it, and controls not named keep their place. Controls on the pages
+    // of a tab panel may be named together: Tab passes over those out of view.
+    QStringList tabOrder;
 };
 
 // Records of the standard kinds.

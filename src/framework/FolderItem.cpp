@@ -12,6 +12,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -585,6 +586,45 @@ void FolderItem::SetMacCreator(const QString& code) const {
 }
 
 FolderItem FolderItem::TemporaryFolder() { return FolderItem(QDir::tempPath()); }
+
+namespace {
+
+// The private temporary folder of this run of the program; rmdir at the end
+// removes it only when nothing is left in it.
+struct PrivateFolder {
+    QString parent;
+    QByteArray path;
+    ~PrivateFolder() {
+        if (!path.isEmpty()) ::rmdir(path.constData());
+    }
+};
+
+PrivateFolder privateFolder;
+
+// A folder of ours that nobody else may enter: no link, owned by this user,
+// with no permission for group or others.
+bool IsPrivateFolder(const QByteArray& path) {
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+           && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+FolderItem FolderItem::PrivateTemporaryFolder() {
+    QMutexLocker lock(&stateMutex);
+    const QString parent = QDir::tempPath();
+    if (!privateFolder.path.isEmpty() && privateFolder.parent == parent && IsPrivateFolder(privateFolder.path))
+        return FolderItem(QFile::decodeName(privateFolder.path));
+    // mkdtemp makes the folder with mode 0700 under a name no other program
+    // can have taken or foreseen.
+    QByteArray name = QFile::encodeName(QDir(parent).filePath(QStringLiteral("Quandrix-XXXXXX")));
+    if (::mkdtemp(name.data()) == nullptr) return FolderItem();
+    if (!privateFolder.path.isEmpty()) ::rmdir(privateFolder.path.constData());
+    privateFolder.parent = parent;
+    privateFolder.path = name;
+    return FolderItem(QFile::decodeName(name));
+}
 
 FolderItem FolderItem::ApplicationFolder() {
     {

@@ -99,6 +99,13 @@ public:
     void SetMacCreator(const QString& code) const;
 
     static FolderItem TemporaryFolder();
+    // A folder of this program's own in the temporary folder, which only the
+    // user can enter (mode 0700) and whose name nobody can know beforehand
+    // ("Quandrix-" and six random characters), for what others must not read.
+    // Made at the first call, and again when the temporary folder has changed
+    // or the folder is gone; removed when the program ends, if it is empty then.
+    // Nil when it cannot be made.
+    static FolderItem PrivateTemporaryFolder();
     // The folder of the program's executable.
     static FolderItem ApplicationFolder();
     // "Resources" and "Templates" beside the executable, or else those of the source tree.

@@ -7,9 +7,12 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace framework {
 
@@ -27,7 +30,90 @@ QStyle::StandardPixmap IconOf(MessageKind kind) {
     return QStyle::SP_MessageBoxInformation;
 }
 
+// Where the line that starts at from ends, and where the next one starts (the
+// text's size for the last line).
+std::pair<qsizetype, qsizetype> LineAt(QStringView text, qsizetype from) {
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) return {i, i + 1};
+        if (c == QLatin1Char('\r')) return {i, i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? i + 2 : i + 1};
+    }
+    return {text.size(), text.size()};
+}
+
+// The lines of text from from on; an empty line after the last line end is
+// not counted.
+qsizetype LinesFrom(QStringView text, qsizetype from) {
+    const QStringView rest = text.sliced(from);
+    if (rest.isEmpty()) return 0;
+    const qsizetype ends = rest.count(QLatin1Char('\r')) - rest.count(QLatin1String("\r\n")) + rest.count(QLatin1Char('\n'));
+    return rest.back() == QLatin1Char('\n') || rest.back() == QLatin1Char('\r') ? ends : ends + 1;
+}
+
+// The message of the plain dialog: this wide, and this many lines high at most
+// (the rest scrolls).
+constexpr int kPlainMessageWidth = 380;
+constexpr int kPlainMessageLinesShown = 20;
+
+// The lines text takes at width in font, broken between words where it can and
+// anywhere else where it must.
+int WrappedLines(const QString& text, const QFont& font, int width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
 } // namespace
+
+QString BoundedText(const QString& text, int maxLines, int maxCharacters) {
+    maxLines = std::max(maxLines, 2);
+    // Room for the last line that counts what was left out.
+    constexpr int kNoteRoom = 40;
+    maxCharacters = std::max(maxCharacters, 2 * kNoteRoom);
+    if (text.size() <= maxCharacters && LinesFrom(text, 0) <= maxLines) return text;
+
+    const QStringView all(text);
+    const qsizetype room = maxCharacters - kNoteRoom;
+    QString shown;
+    qsizetype at = 0;
+    bool cut = false;
+    // Whole lines with their line ends while both limits leave room for the
+    // last line; a line too long for the room is cut short.
+    for (int lines = 0; lines < maxLines - 1 && at < text.size(); ++lines) {
+        const auto [end, next] = LineAt(all, at);
+        if (shown.size() + (end - at) > room) {
+            shown += all.sliced(at, std::max<qsizetype>(0, room - shown.size()));
+            shown += QChar(0x2026);
+            cut = true;
+            at = next;
+            break;
+        }
+        shown += all.sliced(at, next - at);
+        at = next;
+    }
+    const qsizetype left = LinesFrom(all, at);
+    if (left == 0) return shown;
+    if (cut) shown += QLatin1Char('\n');
+    return shown + (left == 1 ? QStringLiteral("\u2026 and 1 more line.") : QStringLiteral("\u2026 and %1 more lines.").arg(left));
+}
+
+MessageRequest BoundedRequest(const MessageRequest& request) {
+    MessageRequest bounded = request;
+    bounded.heading = BoundedText(request.heading, kHeadingLines, kHeadingCharacters);
+    bounded.message = BoundedText(request.message, kMessageLines, kMessageCharacters);
+    return bounded;
+}
 
 QString MessageRequest::ClosedAnswer() const {
     if (cancelButton >= 0 && cancelButton < buttons.size()) return buttons[cancelButton];
@@ -39,13 +125,15 @@ QString MessageRequest::ClosedAnswer() const {
 
 MessageSeam::~MessageSeam() = default;
 
+QString MessageSeam::Ask(const MessageRequest& request) { return Show(BoundedRequest(request)); }
+
 MessageSeam& MessageSeam::Get() { return SeamSlot<MessageSeam, RealMessages>::Get(); }
 
 void MessageSeam::Install(std::unique_ptr<MessageSeam> seam) { SeamSlot<MessageSeam, RealMessages>::Install(std::move(seam)); }
 
 // ---- RealMessages
 
-QString RealMessages::Ask(const MessageRequest& request) {
+QString RealMessages::Show(const MessageRequest& request) {
     const KeepFrontWindow front;
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(request.title);
@@ -69,10 +157,25 @@ QString RealMessages::Ask(const MessageRequest& request) {
         texts->addWidget(heading);
     }
     if (!request.message.isEmpty()) {
-        auto* message = new QLabel(request.message);
-        message->setTextFormat(Qt::PlainText);
-        message->setWordWrap(true);
-        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Drawn as a label, but a line without spaces wraps too, and the text
+        // scrolls and can be selected and copied.
+        QString text = request.message;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        auto* message = new QPlainTextEdit;
+        message->setReadOnly(true);
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        message->setFrameShape(QFrame::NoFrame);
+        message->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        message->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        message->document()->setDocumentMargin(0);
+        QPalette palette = message->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        message->setPalette(palette);
+        message->setPlainText(text);
+        const int lines = std::min(WrappedLines(text, message->font(), kPlainMessageWidth), kPlainMessageLinesShown);
+        message->setVerticalScrollBarPolicy(lines < kPlainMessageLinesShown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        message->setFixedSize(kPlainMessageWidth, lines * QFontMetrics(message->font()).lineSpacing() + 4);
         texts->addWidget(message);
     }
     texts->addStretch();

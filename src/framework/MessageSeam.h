@@ -24,24 +24,49 @@ struct MessageRequest {
     QString ClosedAnswer() const;
 };
 
+// How much of a heading and of a message is shown: a message that lists a
+// problem for each record of a damaged file may run to millions of characters,
+// which no dialog can lay out in reasonable time and nobody reads.
+constexpr int kHeadingLines = 3;
+constexpr int kHeadingCharacters = 200;
+constexpr int kMessageLines = 40;
+constexpr int kMessageCharacters = 4000;
+
+// text as it is when it has at most maxLines lines (CR, LF and CR LF end a
+// line) and at most maxCharacters characters. Otherwise its first lines, as
+// many as both limits allow with room for a last line "… and N more lines."
+// when whole lines are left out; a line cut short ends with "…". The result is
+// within both limits, so bounding it again changes nothing.
+QString BoundedText(const QString& text, int maxLines, int maxCharacters);
+// The request with its heading and message bounded.
+MessageRequest BoundedRequest(const MessageRequest& request);
+
 // Every message and question to the user goes through the installed seam.
 class MessageSeam {
 public:
     virtual ~MessageSeam();
 
-    // Shows the request and waits for an answer: the caption of the button pushed.
-    virtual QString Ask(const MessageRequest& request) = 0;
+    // Shows the request, its heading and message bounded by BoundedRequest, and
+    // waits for an answer: the caption of the button pushed. Every message
+    // reaches its dialog (or a test's record) through here.
+    QString Ask(const MessageRequest& request);
 
     // The installed seam; a RealMessages until another is installed.
     static MessageSeam& Get();
     // Replaces the installed seam; nullptr installs a RealMessages.
     static void Install(std::unique_ptr<MessageSeam> seam);
+
+protected:
+    // Shows a request whose texts are bounded already.
+    virtual QString Show(const MessageRequest& request) = 0;
 };
 
 // A plain modal dialog: title, bold heading, message and the buttons in order.
+// The message wraps anywhere, within a width of its own, and scrolls when it is
+// taller than the dialog shows at once.
 class RealMessages : public MessageSeam {
-public:
-    QString Ask(const MessageRequest& request) override;
+protected:
+    QString Show(const MessageRequest& request) override;
 };
 
 } // namespace framework

@@ -23,6 +23,10 @@ public:
     // Pushes the button as a click would: Action runs when the button is enabled.
     void Push();
 
+    // The narrowest width at which caption shows whole on this button: its text
+    // in the button's font, the style's margin and the button's frame.
+    int WidthFor(const QString& caption) const;
+
     // Raised when the button is pushed.
     std::function<void()> Action;
 

@@ -85,6 +85,16 @@ void Paint(QWidget* widget, const QColor& background) {
     widget->setPalette(palette);
 }
 
+// Where Tab stops on a control: its widget, or for a control built of several
+// widgets (the bar of a tab panel) the first of them that takes the focus.
+QWidget* TabStop(Control& control) {
+    QWidget* w = control.Widget();
+    if (w == nullptr || (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) return w;
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if ((child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) return child;
+    return nullptr;
+}
+
 // The screen the window is on, or else the primary one.
 QRect ScreenGeometryOf(const QWidget& window) {
     if (QScreen* screen = window.screen()) return screen->geometry();
@@ -134,6 +144,7 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
         setFixedSize(designSize_);
     }
     for (const ControlRecord& record : design.controls) AddControl(record);
+    ApplyTabOrder(design.tabOrder);
 }
 
 Window::~Window() {
@@ -166,6 +177,22 @@ Control* Window::AddControl(const ControlRecord& record) {
     control->ApplyDesign(record);
     controls_.append(control);
     return control;
+}
+
+void Window::ApplyTabOrder(const QStringList& order) {
+    QWidget* before = nullptr;
+    for (const QString& entry : order) {
+        const qsizetype slash = entry.indexOf(QLatin1Char('/'));
+        const QString name = slash < 0 ? entry : entry.left(slash);
+        const int index = slash < 0 ? -1 : entry.mid(slash + 1).toInt();
+        Control* control = Find(name, index);
+        if (control == nullptr)
+            throw NilObjectException(QStringLiteral("%1: the tab order names %2, which is no control").arg(className_, entry));
+        QWidget* stop = TabStop(*control);
+        if (stop == nullptr) continue;
+        if (before != nullptr) QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
 }
 
 Control* Window::ControlAt(int i) const {

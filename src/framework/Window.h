@@ -115,6 +115,7 @@ protected:
 
 private:
     Control* AddControl(const ControlRecord& record);
+    void ApplyTabOrder(const QStringList& order);
     QString MissingControl(const QString& name, int index) const;
 
     QString className_;

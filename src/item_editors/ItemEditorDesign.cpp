@@ -50,6 +50,12 @@ QList<framework::ControlRecord> Question(const QRect& area, const QString& text)
     };
 }
 
+QStringList OptionListTabOrder() {
+    return {QStringLiteral("btnOK"),     QStringLiteral("btnDiscard"), QStringLiteral("edtColumnName"),
+            QStringLiteral("edtQuestion"), QStringLiteral("lstOptions"), QStringLiteral("btnAdd"),
+            QStringLiteral("btnDelete")};
+}
+
 framework::ControlRecord EnablingTimer(const QString& name) { return framework::TimerRecord(name, 100, 2); }
 
 } // namespace ItemEditorDesign

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "document/ItemKinds.h"
 #include "framework/ControlRecord.h"
@@ -37,6 +38,10 @@ QList<framework::ControlRecord> Question(const QRect& area = {116, 51, 264, 84},
 // The buttons of an option list: btnAdd ("Add") and btnDelete ("Delete"), 80 by
 // 20 pixels side by side below the list, with their tops at top.
 QList<framework::ControlRecord> OptionButtons(int top);
+
+// The tab order of an editor of an option list: Save and Cancel, then the
+// column title, the question and the option list, and the list's buttons below it.
+QStringList OptionListTabOrder();
 
 // The enabling timer: repeating every 100 ms from the window's creation.
 // "ButtonPrimer" in most editors, "tmrEnabler" in the picture and video editors.

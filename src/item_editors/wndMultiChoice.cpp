@@ -28,6 +28,7 @@ framework::WindowDesign wndMultiChoice::Design() {
             .Widths({270})
             .Editable({0, 1}),
     };
+    d.tabOrder = ItemEditorDesign::OptionListTabOrder();
     return d;
 }
 

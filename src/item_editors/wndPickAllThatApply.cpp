@@ -40,6 +40,7 @@ framework::WindowDesign wndPickAllThatApply::Design() {
                                   "column title and an extension."))
             .Multiline(),
     };
+    d.tabOrder = ItemEditorDesign::OptionListTabOrder();
     return d;
 }
 

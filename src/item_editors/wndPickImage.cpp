@@ -60,6 +60,7 @@ framework::WindowDesign wndPickImage::Design() {
             .Editable({1, 2}),
         ItemEditorDesign::EnablingTimer(),
     };
+    d.tabOrder = ItemEditorDesign::OptionListTabOrder();
     return d;
 }
 

@@ -34,6 +34,11 @@ framework::WindowDesign wndTextResponse::Design() {
                                  "other units may or may not be supported.")),
         StaticText(QStringLiteral("StaticText9"), {312, 232, 50, 20}, QStringLiteral("Height")),
     };
+    // Column title, question, default answer, then row by row: the multi-line
+    // box and the height beside it, the null-response box.
+    d.tabOrder = {QStringLiteral("edtColumnName"), QStringLiteral("edtQuestion"), QStringLiteral("edtDefaultAnswer"),
+                  QStringLiteral("chkMultiLine"),  QStringLiteral("edtResponseHeight"),
+                  QStringLiteral("chkAllowNullResponse")};
     return d;
 }
 
@@ -44,12 +49,6 @@ wndTextResponse::wndTextResponse()
     edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
     chkMultiLine = Get<CheckBox>(QStringLiteral("chkMultiLine"));
     edtResponseHeight = Get<TextField>(QStringLiteral("edtResponseHeight"));
-
-    // Column title, question, default answer, the two boxes, then the height.
-    const QList<QWidget*> order = {edtColumnName, edtQuestion, Get<TextArea>(QStringLiteral("edtDefaultAnswer")),
-                                   chkMultiLine, Get<CheckBox>(QStringLiteral("chkAllowNullResponse")),
-                                   edtResponseHeight};
-    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     OnEnablingTick([this] { ButtonPrimer_Action(); });
 }

@@ -77,6 +77,12 @@ framework::WindowDesign wndVideo::Design() {
         Field(QStringLiteral("edtFileName"), {230, 388, 150, 22}).Disabled(),
         Check(QStringLiteral("chkLoadFileByName"), {20, 389, 198, 20}, QStringLiteral("Load media file by name:")),
     };
+    // Below the preview, row by row from left to right.
+    d.tabOrder = {QStringLiteral("btnOK"),          QStringLiteral("btnDiscard"),   QStringLiteral("btnSelect"),
+                  QStringLiteral("chkPlayAuto"),    QStringLiteral("chkRequired"),  QStringLiteral("chkShowControls"),
+                  QStringLiteral("chkContinue"),    QStringLiteral("chkLoop"),      QStringLiteral("edtWidth"),
+                  QStringLiteral("chkAudioOnly"),   QStringLiteral("edtHeight"),    QStringLiteral("chkLoadFileByName"),
+                  QStringLiteral("edtFileName")};
     return d;
 }
 

@@ -29,10 +29,13 @@ framework::WindowDesign wndConditions::Design() {
         Button(QStringLiteral("btnRemove"), {41, 243, 22, 22}, QStringLiteral("-")).Disabled().Locks(true, false, false, true),
         Popup(QStringLiteral("popIncludeSkip"), {20, 14, 100, 20}, {QStringLiteral("Include"), QStringLiteral("Skip")}),
         StaticText(QStringLiteral("StaticText2"), {132, 14, 200, 20}, QStringLiteral("this item unless...")),
-        StaticText(QStringLiteral("StaticText1"), {132, 46, 200, 20}, QStringLiteral("of the conditions below are met...")),
+        StaticText(QStringLiteral("StaticText1"), {132, 46, 210, 20}, QStringLiteral("of the conditions below are met...")),
         Popup(QStringLiteral("popOneAll"), {20, 46, 100, 20}, {QStringLiteral("One"), QStringLiteral("All")})
             .Help(QStringLiteral("Do you want to make an exception if any or all of the conditions are met?")),
     };
+    // The two pop-ups above the list they govern.
+    d.tabOrder = {QStringLiteral("btnOK"), QStringLiteral("btnDiscard"), QStringLiteral("popIncludeSkip"),
+                  QStringLiteral("popOneAll"), QStringLiteral("lstConditions")};
     return d;
 }
 

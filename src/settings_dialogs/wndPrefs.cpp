@@ -214,7 +214,7 @@ framework::WindowDesign wndPrefs::Design() {
             .OnPage(tabs, 2),
         Button(QStringLiteral("btnAddValue"), {225, 249, 69, 20}, QStringLiteral("Add")).OnPage(tabs, 2),
         Button(QStringLiteral("btnDeleteValue"), {306, 249, 69, 20}, QStringLiteral("Delete")).Disabled().OnPage(tabs, 2),
-        StaticText(QStringLiteral("RandomizationNotes"), {38, 306, 380, 96},
+        StaticText(QStringLiteral("RandomizationNotes"), {38, 306, 380, 100},
                    QStringLiteral("To set up random variables, add them to the list of variables (on the left), then set "
                                   "up possible values for each variable using the list of values (for the currently "
                                   "selected variable) on the right.\r\rValues may not include commas or semicolons. "
@@ -234,6 +234,24 @@ framework::WindowDesign wndPrefs::Design() {
         Button(QStringLiteral("btnDiscard"), {284, 424, 69, 20}, QStringLiteral("Cancel")).Cancel(),
         TimerRecord(QStringLiteral("valueEnabler"), 200, 2),
     };
+    // On each page row by row, from left to right; the variables and the values
+    // side by side, each list with its buttons.
+    d.tabOrder = {
+        tabs,
+        // "User Interface"
+        QStringLiteral("chkShowSectionName"), QStringLiteral("chkShowProgress"), QStringLiteral("chkShowRangeValues"),
+        QStringLiteral("chkBackEnabled"), QStringLiteral("chkForwardOnComplete"),
+        // "Appearance"
+        QStringLiteral("edtFontOptions"), QStringLiteral("popFontOption/0"), QStringLiteral("popFontOption/1"),
+        QStringLiteral("popFontOption/2"), QStringLiteral("popFontSize"), QStringLiteral("popFontCaptionSize"),
+        QStringLiteral("edtColor/0"), QStringLiteral("edtColor/1"), QStringLiteral("edtColor/2"), QStringLiteral("edtColor/3"),
+        // "Randomization"
+        QStringLiteral("RandomVariables"), QStringLiteral("btnAddVariable"), QStringLiteral("btnDeleteVariable"),
+        QStringLiteral("lstValues"), QStringLiteral("btnAddValue"), QStringLiteral("btnDeleteValue"),
+        // "Online"
+        QStringLiteral("lstWebSettings"),
+        // the window
+        QStringLiteral("btnOK"), QStringLiteral("btnDiscard")};
     return d;
 }
 

@@ -111,7 +111,7 @@ framework::WindowDesign wndSection::Design() {
             .Help(QStringLiteral("Do you want to include or skip this section by default?"))
             .OnPage(cond, 0),
         StaticText(QStringLiteral("StaticText1"), {147, 86, 200, 20}, QStringLiteral("this section unless...")).OnPage(cond, 0),
-        StaticText(QStringLiteral("StaticText2"), {147, 118, 200, 20}, QStringLiteral("of the conditions below are met..."))
+        StaticText(QStringLiteral("StaticText2"), {147, 118, 210, 20}, QStringLiteral("of the conditions below are met..."))
             .OnPage(cond, 0),
         Popup(QStringLiteral("popOneAll"), {35, 118, 100, 20}, {QStringLiteral("One"), QStringLiteral("All")})
             .Help(QStringLiteral("Do you want to make an exception if any or all of the conditions are met?"))
@@ -202,6 +202,24 @@ framework::WindowDesign wndSection::Design() {
         Button(QStringLiteral("btnRemove"), {56, 352, 22, 22}, QStringLiteral("-")).Disabled().OnPage(cond, 0),
         Button(QStringLiteral("btnAdd"), {35, 352, 22, 22}, QStringLiteral("+")).OnPage(cond, 0),
     };
+    // On each page row by row, from left to right.
+    d.tabOrder = {
+        // the window
+        QStringLiteral("btnOK"), QStringLiteral("btnDiscard"), QStringLiteral("edtSection"), QStringLiteral("tabPropertySet"),
+        // "Conditions"
+        QStringLiteral("popIncludeSkip"), QStringLiteral("popOneAll"), QStringLiteral("Conditions"), QStringLiteral("btnAdd"),
+        QStringLiteral("btnRemove"),
+        // "Timing"
+        QStringLiteral("chkRecordTime"), QStringLiteral("edtTimerColumnName"), QStringLiteral("chkLimitTimeInSection"),
+        QStringLiteral("edtTimeLimit"), QStringLiteral("chkAutoContinueOnColumn"), QStringLiteral("edtAutoContinueColumnName"),
+        QStringLiteral("chkSuppressContinueButton"), QStringLiteral("edtPauseBeforeSubmit"),
+        // "Iteration"
+        QStringLiteral("chkIterate"), QStringLiteral("popIterationOrder"), QStringLiteral("popLimitIterations"),
+        QStringLiteral("edtNumberOfIterations"), QStringLiteral("edtIterationOrderColumn"), QStringLiteral("lstIterationData"),
+        QStringLiteral("btnLoadData"), QStringLiteral("chkHeadingsOnLineOne"),
+        // "Advanced"
+        QStringLiteral("chkRequirePassword"), QStringLiteral("edtPassword"), QStringLiteral("edtPasswordVerify"),
+        QStringLiteral("edtLaunchProgram"), QStringLiteral("btnPicture")};
     return d;
 }
 

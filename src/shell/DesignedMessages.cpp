@@ -28,9 +28,8 @@ QString ShowError(const MessageRequest& request) {
 // The confirming button names the action: it takes the heading as its caption.
 QString ShowConfirmation(const MessageRequest& request) {
     dlgConfirmation window(QApplication::activeWindow());
-    window.txtHeading->SetText(request.heading);
-    window.txtMessage->SetText(request.message);
-    window.btnOK->SetCaption(request.heading);
+    window.SetTexts(request.heading, request.message);
+    window.SetConfirmingCaption(request.heading);
     window.ShowModal();
     return window.Confirmed ? request.buttons.value(request.defaultButton) : request.ClosedAnswer();
 }
@@ -38,8 +37,7 @@ QString ShowConfirmation(const MessageRequest& request) {
 // Closed by its close box, the window answers with the empty text.
 QString ShowRepeatConfirmation(const MessageRequest& request) {
     dlgRepeatConfirmation window(QApplication::activeWindow());
-    window.txtHeading->SetText(request.heading);
-    window.txtMessage->SetText(request.message);
+    window.SetTexts(request.heading, request.message);
     window.ShowModal();
     return window.ButtonPushed;
 }
@@ -53,7 +51,7 @@ QString ShowSaveChanges(const MessageRequest& request) {
 
 } // namespace
 
-QString DesignedMessages::Ask(const MessageRequest& request) {
+QString DesignedMessages::Show(const MessageRequest& request) {
     switch (request.kind) {
     case MessageKind::Error:
     case MessageKind::Note: return ShowError(request);

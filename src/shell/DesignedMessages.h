@@ -7,8 +7,8 @@
 // confirmations in dlgConfirmation, series questions in dlgRepeatConfirmation,
 // the save-changes question in wndSaveChanges. Other requests get the plain dialog.
 class DesignedMessages : public framework::MessageSeam {
-public:
-    QString Ask(const framework::MessageRequest& request) override;
+protected:
+    QString Show(const framework::MessageRequest& request) override;
 };
 
 // Makes the designed dialogs the program's message seam.

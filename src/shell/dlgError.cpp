@@ -1,9 +1,6 @@
 #include "shell/dlgError.h"
 
-#include <algorithm>
-
-#include <QScrollBar>
-
+#include "shell/MessageTexts.h"
 #include "shell/Pictures.h"
 
 namespace {
@@ -13,11 +10,6 @@ constexpr int kHeight = 204;
 const QRect kHeadingPlace(176, 14, 212, 20);
 const QRect kMessagePlace(176, 46, 212, 112);
 const QRect kButtonPlace(316, 170, 72, 20);
-
-// How much of a message the text holds: enough to read through, little enough
-// to show at once (a damaged file can list a problem for each of its records).
-constexpr qsizetype kShownLines = 2000;
-constexpr qsizetype kShownLineLength = 2000;
 
 framework::WindowDesign Design() {
     using namespace framework;
@@ -36,33 +28,6 @@ framework::WindowDesign Design() {
     return design;
 }
 
-// The message with LF line ends: its first kShownLines lines, each cut after
-// kShownLineLength characters, and a last line that counts the lines left out.
-QString ShownMessage(const QString& message) {
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString shown;
-    qsizetype start = 0;
-    for (qsizetype line = 0; line < kShownLines; ++line) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const QStringView whole = QStringView(text).sliced(start, (end < 0 ? text.size() : end) - start);
-        if (line > 0) shown += QLatin1Char('\n');
-        if (whole.size() > kShownLineLength) {
-            shown += whole.first(kShownLineLength);
-            shown += QChar(0x2026);
-        } else {
-            shown += whole;
-        }
-        if (end < 0) return shown;
-        start = end + 1;
-    }
-    if (start >= text.size()) return shown;
-    const qsizetype left = QStringView(text).sliced(start).count(QLatin1Char('\n')) + 1;
-    return shown + (left == 1 ? QStringLiteral("\n\u2026 and 1 more line.")
-                              : QStringLiteral("\n\u2026 and %1 more lines.").arg(left));
-}
-
 } // namespace
 
 dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError"), Design(), parent) {
@@ -73,19 +38,8 @@ dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError
 
     dialogIcon->SetPicture(Pictures::qdx_error());
 
-    // Drawn as a label (black on the window, no frame), but it scrolls and its
-    // text can be selected and copied.
-    txtMessage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    txtMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtMessage->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    txtMessage->setFrameShape(QFrame::NoFrame);
-    txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtMessage->document()->setDocumentMargin(0);
-    txtMessage->setUndoRedoEnabled(false);
-    QPalette palette = txtMessage->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    txtMessage->setPalette(palette);
+    // Drawn as a label, but it scrolls and its text can be selected and copied.
+    MessageTexts::ShowAsLabel(*txtMessage);
 
     btnOK->Action = [this] { btnOK_Action(); };
 }
@@ -93,17 +47,7 @@ dlgError::dlgError(QWidget* parent) : framework::Window(QStringLiteral("dlgError
 void dlgError::btnOK_Action() { Hide(); }
 
 void dlgError::SetTexts(const QString& heading, const QString& message) {
-    txtHeading->SetText(heading);
-    // The lines the heading takes at its width, by the font's measure.
-    const int needed = heading.isEmpty() ? 0 : txtHeading->heightForWidth(kHeadingPlace.width());
-    const int extra = std::max(0, needed - kHeadingPlace.height());
-    txtHeading->SetBounds(kHeadingPlace.adjusted(0, 0, 0, extra));
-    txtMessage->SetBounds(kMessagePlace.translated(0, extra));
-    btnOK->SetBounds(kButtonPlace.translated(0, extra));
-    setFixedSize(kWidth, kHeight + extra);
-
-    txtMessage->SetText(ShownMessage(message));
-    txtMessage->verticalScrollBar()->setValue(0);
+    MessageTexts::Fill(*this, *txtHeading, *txtMessage, heading, message, {btnOK}, QSize(kWidth, kHeight));
 }
 
 QString dlgError::Message() const { return txtMessage->toPlainText(); }

@@ -14,9 +14,9 @@
 // Every text can be read whatever its length: the heading wraps, and when it
 // needs more lines than its place has, the dialog grows by as much and moves the
 // message and the button down; the message is a read-only text that scrolls and
-// can be selected and copied. A message of many thousand lines (a damaged file
-// lists a problem for each record it left out) shows its first 2,000 and then
-// how many more there are.
+// can be selected and copied. (The message seam has bounded both texts before
+// they get here: a damaged file's list of problems shows its first lines and
+// how many more there are.)
 class dlgError : public framework::Window {
 public:
     explicit dlgError(QWidget* parent = nullptr);
@@ -24,8 +24,7 @@ public:
     void btnOK_Action();
 
     // Fills the heading and the message and sizes the dialog for the heading.
-    // Line ends of the message may be CR, LF or CR LF; a line longer than 2,000
-    // characters is cut with an ellipsis.
+    // Line ends of the message may be CR, LF or CR LF.
     void SetTexts(const QString& heading, const QString& message);
     // The message as shown, lines separated by LF.
     QString Message() const;

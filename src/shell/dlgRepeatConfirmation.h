@@ -3,12 +3,14 @@
 #include "framework/ImageWell.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/TextArea.h"
 #include "framework/Window.h"
 
 // The question asked over a series of like things: "Yes" (default), "No"
 // (the cancel button: Escape), "Yes to All" and "No to All". ButtonPushed holds
 // the caption of the button pushed; the close box answers nothing and leaves it
-// empty.
+// empty. Heading and message can be read whatever their length, as in the
+// error dialog.
 class dlgRepeatConfirmation : public framework::Window {
 public:
     explicit dlgRepeatConfirmation(QWidget* parent = nullptr);
@@ -18,13 +20,16 @@ public:
     void btnYesToAll_Action();
     void btnNoToAll_Action();
 
+    // Fills the heading and the message and sizes the dialog for the heading.
+    void SetTexts(const QString& heading, const QString& message);
+
     QString ButtonPushed;
 
     // Controls, in creation and tab order.
     framework::PushButton* btnYes;
     framework::PushButton* btnNo;
     framework::ImageWell* theIcon;
-    framework::Label* txtMessage;
+    framework::TextArea* txtMessage;
     framework::Label* txtHeading;
     framework::PushButton* btnYesToAll;
     framework::PushButton* btnNoToAll;

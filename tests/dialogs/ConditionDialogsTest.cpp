@@ -98,12 +98,11 @@ void ExpectOpened(WindowDriver& d, const QString& title, const QString& list, co
 
 } // namespace
 
-// ---- design -------------------------------------------------------------------------------
+// ---- design (where the controls lie: the window layout test) ------------------------------
 
-TEST_F(ConditionDialogs, BothDialogsHaveTheirDesignedControlsAndSizes) {
+TEST_F(ConditionDialogs, BothDialogsHaveTheirDesignedControls) {
     struct Expected {
         const char* name;
-        QRect bounds;
         const char* caption;  // buttons; nullptr: not a button
         bool enabled;
     };
@@ -112,29 +111,28 @@ TEST_F(ConditionDialogs, BothDialogsHaveTheirDesignedControlsAndSizes) {
         QList<Expected> controls;
     } windows[] = {
         {"wndConditions",
-         {{"btnOK", {311, 272, 69, 20}, "Save", true},
-          {"btnDiscard", {230, 272, 69, 20}, "Cancel", true},
-          {"lstConditions", {20, 78, 360, 166}, nullptr, true},
-          {"btnAdd", {20, 243, 22, 22}, "+", true},
-          {"btnRemove", {41, 243, 22, 22}, "-", false},
-          {"popIncludeSkip", {20, 14, 100, 20}, nullptr, true},
-          {"StaticText2", {132, 14, 200, 20}, nullptr, true},
-          {"StaticText1", {132, 46, 200, 20}, nullptr, true},
-          {"popOneAll", {20, 46, 100, 20}, nullptr, true}}},
+         {{"btnOK", "Save", true},
+          {"btnDiscard", "Cancel", true},
+          {"lstConditions", nullptr, true},
+          {"btnAdd", "+", true},
+          {"btnRemove", "-", false},
+          {"popIncludeSkip", nullptr, true},
+          {"StaticText2", nullptr, true},
+          {"StaticText1", nullptr, true},
+          {"popOneAll", nullptr, true}}},
         {"wndTiming",
-         {{"btnOK", {311, 272, 69, 20}, "Save", true},
-          {"btnDiscard", {230, 272, 69, 20}, "Cancel", true},
-          {"StaticText1", {20, 15, 80, 20}, nullptr, true},
-          {"popInitialState", {112, 14, 268, 20}, nullptr, true},
-          {"lstTimedEvents", {20, 47, 360, 181}, nullptr, true},
-          {"btnAdd", {20, 227, 22, 22}, "+", true},
-          {"btnRemove", {41, 227, 22, 22}, "-", false},
-          {"StaticText2", {75, 229, 299, 29}, nullptr, true}}},
+         {{"btnOK", "Save", true},
+          {"btnDiscard", "Cancel", true},
+          {"StaticText1", nullptr, true},
+          {"popInitialState", nullptr, true},
+          {"lstTimedEvents", nullptr, true},
+          {"btnAdd", "+", true},
+          {"btnRemove", "-", false},
+          {"StaticText2", nullptr, true}}},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.className);
         std::unique_ptr<framework::Window> window = framework::NewWindow(QString::fromLatin1(w.className));
-        EXPECT_EQ(window->size(), QSize(400, 308));
         EXPECT_EQ(window->minimumSize(), QSize(400, 178));
         EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
         ASSERT_EQ(window->ControlCount(), int(w.controls.size()));
@@ -142,7 +140,6 @@ TEST_F(ConditionDialogs, BothDialogsHaveTheirDesignedControlsAndSizes) {
             const Expected& e = w.controls[i];
             framework::Control* c = window->ControlAt(i);
             EXPECT_EQ(c->Name(), QString::fromLatin1(e.name)); // creation order
-            EXPECT_EQ(c->Bounds(), e.bounds) << e.name;
             EXPECT_EQ(c->Enabled(), e.enabled) << e.name;
             if (e.caption != nullptr) {
                 auto* button = dynamic_cast<framework::PushButton*>(c);

@@ -5,19 +5,12 @@
 #include <functional>
 #include <memory>
 
+#include "ProgramWindows.h"
 #include "app/Install.h"
 #include "framework/PushButton.h"
 #include "framework/Window.h"
 #include "framework/WindowFactory.h"
 #include "shell/QuandrixApp.h"
-#include "shell/dlgConfirmation.h"
-#include "shell/dlgError.h"
-#include "shell/dlgRepeatConfirmation.h"
-#include "shell/wndAbout.h"
-#include "shell/wndLauncher.h"
-#include "shell/wndPassword.h"
-#include "shell/wndQuickTime.h"
-#include "shell/wndSaveChanges.h"
 #include "support/TestSupport.h"
 #include "support/WindowDriver.h"
 
@@ -37,25 +30,11 @@ struct KeysCase {
     Outcome onCloseBox;
 };
 
-// The program's windows other than those registered by class name, each made
-// as the program makes it.
-Window* MakeShellWindow(const QString& className) {
-    if (className == "dlgError") return new dlgError();
-    if (className == "dlgConfirmation") return new dlgConfirmation();
-    if (className == "dlgRepeatConfirmation") return new dlgRepeatConfirmation();
-    if (className == "wndSaveChanges") return new wndSaveChanges();
-    if (className == "wndPassword") return new wndPassword();
-    if (className == "wndAbout") return new wndAbout();
-    if (className == "wndQuickTime") return new wndQuickTime();
-    if (className == "wndLauncher") return wndLauncher::Instance();
-    return framework::NewWindow(className).release();
-}
-
 // Shows a new window of className, does what act does, and tells what became of it.
 // The buttons record their pushing instead of running their handlers, so the
 // window's own answer to a key or to the close box shows on its own.
 Outcome Try(const QString& className, const std::function<void(WindowDriver&)>& act) {
-    QPointer<Window> window = MakeShellWindow(className);
+    QPointer<Window> window = dialogtest::MakeProgramWindow(className);
     if (!window) {
         ADD_FAILURE() << "no window " << className.toStdString();
         return QString();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "DocumentFolderFixture.h"
 #include "document/DictionaryUtils.h"
 #include "document/QuestionnaireDefaults.h"
@@ -39,14 +43,15 @@ TEST_F(NewDocument, TakesTheFirstFreeUntitledName) {
     };
     for (const auto& c : cases) {
         ClearTemp();
-        for (const QString& name : c.existing) QDir(Temp().Path()).mkdir(name);
+        const FolderItem here = FolderItem::PrivateTemporaryFolder();
+        for (const QString& name : c.existing) QDir(here.Path()).mkdir(name);
         qDoc doc;
-        EXPECT_EQ(doc.location, Temp().Child(Q(c.expected))) << c.expected;
+        EXPECT_EQ(doc.location, here.Child(Q(c.expected))) << c.expected;
         EXPECT_TRUE(doc.location.IsDirectory());
     }
     // A plain file of the name is in the way just as a folder is.
     ClearTemp();
-    WriteBytes(Temp().Child(QStringLiteral("Untitled Questionnaire")), "x");
+    WriteBytes(FolderItem::PrivateTemporaryFolder().Child(QStringLiteral("Untitled Questionnaire")), "x");
     qDoc doc;
     EXPECT_EQ(doc.location.Name(), QStringLiteral("Untitled Questionnaire 2"));
 }
@@ -219,6 +224,51 @@ TEST_F(NewDocument, EditRunsTheInstalledSettingsDialog) {
     EXPECT_TRUE(doc.Edit());
     EXPECT_TRUE(doc.Dirty);
     EXPECT_EQ(*doc.Settings, before);
+    doc.Close();
+}
+
+// Whether an account other than the user's can enter a folder: its own
+// permissions, a link or another owner.
+bool OthersMayEnter(const FolderItem& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder.Path()).constData(), &info) != 0) return true;
+    return !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0;
+}
+
+// An unsaved questionnaire lies in a folder of the temporary folder that only
+// the user can enter, so no other account can read what is written into it;
+// once saved, the questionnaire's folder has the permissions of any other.
+TEST_F(NewDocument, LiesWhereNoOtherAccountCanReadIt) {
+    qDoc doc;
+    const FolderItem privateFolder = doc.location.Parent();
+    EXPECT_EQ(privateFolder.Parent(), Temp());
+    EXPECT_FALSE(OthersMayEnter(privateFolder));
+    WriteBytes(doc.location.Child(QStringLiteral("Images")).Child(QStringLiteral("cat.jpg")), "picture");
+    QStringList files;
+    for (QDirIterator it(doc.location.Path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files.append(it.next());
+    EXPECT_EQ(files.size(), 2);  // the first snapshot and the picture
+    for (const QString& file : files) EXPECT_TRUE(file.startsWith(privateFolder.Path() + QLatin1Char('/'))) << file.toStdString();
+
+    // A second questionnaire goes beside the first.
+    qDoc second;
+    EXPECT_EQ(second.location.Parent(), privateFolder);
+    second.Close();
+
+    // A folder that others may enter after all, or that is gone, is not used again.
+    ASSERT_EQ(::chmod(QFile::encodeName(privateFolder.Path()).constData(), 0755), 0);
+    qDoc third;
+    EXPECT_NE(third.location.Parent(), privateFolder);
+    EXPECT_FALSE(OthersMayEnter(third.location.Parent()));
+    third.Close();
+
+    // Saved, the questionnaire leaves the private folder, with the permissions a
+    // folder made here has.
+    framework::TestChooser().QueueFolder(Root().Child(QStringLiteral("Saved")));
+    ASSERT_TRUE(doc.Save());
+    ASSERT_TRUE(QDir(Root().Path()).mkdir(QStringLiteral("Plain")));
+    EXPECT_EQ(QFileInfo(Root().Child(QStringLiteral("Saved")).Path()).permissions(),
+              QFileInfo(Root().Child(QStringLiteral("Plain")).Path()).permissions());
     doc.Close();
 }
 

@@ -265,7 +265,7 @@ TEST_F(QuestionnaireFile, SavingADamagedDocumentAsksBeforeReplacingTheFile) {
     EXPECT_TRUE(doc->Dirty);
     const QStringList asked = TakeMessages();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Replace the damaged questionnaire file? | “form.qdx” in “")))
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Replace | Replace the damaged questionnaire file? “form.qdx” in “")))
         << asked[0].toStdString();
 
     framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
@@ -362,7 +362,7 @@ TEST_F(FailingLoad, AFileReadPartWayIsNeverSavedOverUnasked) {
         EXPECT_TRUE(doc->Dirty) << c.name;
         const QStringList asked = TakeMessages();
         ASSERT_EQ(asked.size(), 1) << c.name;
-        EXPECT_TRUE(asked[0].startsWith(Q("Replace the damaged questionnaire file? | “form.qdx” in “"))) << c.name;
+        EXPECT_TRUE(asked[0].startsWith(Q("Replace | Replace the damaged questionnaire file? “form.qdx” in “"))) << c.name;
     }
 }
 
@@ -388,7 +388,7 @@ TEST_F(FailingLoad, AnUndoStepReadPartWayIsNeverSavedOverUnasked) {
     framework::TestMessages().QueueAnswer(QStringLiteral("No"));
     EXPECT_FALSE(doc->Save());
     EXPECT_EQ(ReadBytes(form), saved);
-    EXPECT_EQ(TakeMessages(), QStringList({Q("Replace the questionnaire file? | “") + snapshot
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Replace | Replace the questionnaire file? “") + snapshot
                                            + Q("” could not be read completely when it was loaded. Saving replaces "
                                                "“form.qdx” in “")
                                            + doc->location.Path()

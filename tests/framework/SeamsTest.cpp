@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -326,6 +328,111 @@ TEST_F(MessagesTest, MisansweredQuestionsFailAndAreAnsweredAsIfClosed) {
         ASSERT_EQ(capture.Failures().size(), 1) << c.buttons.join(',').toStdString();
         EXPECT_TRUE(capture.Failures()[0].contains(QStringLiteral("Heading")));
     }
+}
+
+namespace {
+
+// A damaged file's message: a problem for each of count records, over 21
+// million characters for the 500,000 records of a 50 MB file of random bytes.
+QString DamagedFileMessage(int count) {
+    QString message = QStringLiteral("These parts of \u201Cform.qdx\u201D could not be read and were left out:");
+    message.reserve(qsizetype(count) * 44);
+    for (int record = 1; record <= count; ++record)
+        message += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
+    return message;
+}
+
+qsizetype LineCount(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.count(QLatin1Char('\n')) + 1;
+}
+
+} // namespace
+
+TEST(BoundedText, KeepsWhatFitsAndCutsTheRestByLinesAndCharacters) {
+    QStringList fortyOne;
+    for (int i = 1; i <= 41; ++i) fortyOne.append(QStringLiteral("line %1").arg(i));
+    const QString long5000(5000, QLatin1Char('x'));
+    struct Case {
+        const char* name;
+        QString text;
+        QString bounded;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"short", QStringLiteral("One line,\rthen another,\r\nand a last one.\n"),
+         QStringLiteral("One line,\rthen another,\r\nand a last one.\n")},
+        {"forty lines", fortyOne.mid(0, 40).join(QLatin1Char('\r')), fortyOne.mid(0, 40).join(QLatin1Char('\r'))},
+        {"forty-one lines", fortyOne.join(QLatin1Char('\n')),
+         fortyOne.mid(0, 39).join(QLatin1Char('\n')) + QStringLiteral("\n\u2026 and 2 more lines.")},
+        {"forty-one lines ending CR LF", fortyOne.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+         fortyOne.mid(0, 39).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\u2026 and 2 more lines.")},
+        {"one long line", long5000, long5000.left(3960) + QChar(0x2026)},
+        {"a long line among others", QStringLiteral("first\n") + long5000 + QStringLiteral("\nlast"),
+         QStringLiteral("first\n") + long5000.left(3954) + QChar(0x2026) + QStringLiteral("\n\u2026 and 1 more line.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bounded = BoundedText(c.text, kMessageLines, kMessageCharacters);
+        EXPECT_EQ(bounded, c.bounded);
+        EXPECT_EQ(BoundedText(bounded, kMessageLines, kMessageCharacters), bounded);
+    }
+}
+
+TEST(BoundedText, AMessageOfMillionsOfCharactersKeepsItsFirstLinesAndCountsTheRest) {
+    const QString message = DamagedFileMessage(500000);
+    ASSERT_GT(message.size(), 21000000);
+    const QString bounded = BoundedText(message, kMessageLines, kMessageCharacters);
+    EXPECT_LE(bounded.size(), kMessageCharacters);
+    EXPECT_EQ(LineCount(bounded), kMessageLines);
+    EXPECT_TRUE(message.startsWith(bounded.section(QLatin1Char('\n'), 0, kMessageLines - 2)));
+    EXPECT_EQ(bounded.section(QLatin1Char('\n'), -1), QStringLiteral("\u2026 and 499962 more lines."));
+    // Headings are bounded more tightly.
+    const QString heading = BoundedText(message, kHeadingLines, kHeadingCharacters);
+    EXPECT_LE(heading.size(), kHeadingCharacters);
+    EXPECT_LE(LineCount(heading), kHeadingLines);
+}
+
+// Every message reaches its dialog through the seam, which bounds its texts:
+// what a test records is what a dialog would show.
+TEST_F(MessagesTest, TheSeamBoundsHeadingAndMessageBeforeAnyDialogSeesThem) {
+    const QString message = DamagedFileMessage(500000);
+    MessageRequest request = Question({"OK"});
+    request.heading = message;
+    request.message = message;
+    MessageSeam::Get().Ask(request);
+    ASSERT_EQ(TestMessages().Requests().size(), 1);
+    EXPECT_EQ(TestMessages().Requests()[0].heading, BoundedText(message, kHeadingLines, kHeadingCharacters));
+    EXPECT_EQ(TestMessages().Requests()[0].message, BoundedText(message, kMessageLines, kMessageCharacters));
+}
+
+// The plain dialog, given a damaged file's message of over 21 million characters,
+// comes up with its first lines and the count of the others, and fits the screen.
+TEST_F(MessagesTest, ThePlainDialogShowsAMessageOfMillionsOfCharactersBounded) {
+    MessageSeam::Install(std::make_unique<RealMessages>());
+    const QString message = DamagedFileMessage(500000);
+    MessageRequest request = Question({"OK"});
+    request.kind = MessageKind::Error;
+    request.message = message;
+    QString shown;
+    QSize size;
+    bool appeared = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        appeared = true;
+        size = dialog->size();
+        if (auto* text = dialog->findChild<QPlainTextEdit*>()) shown = text->toPlainText();
+        dialog->findChild<QPushButton*>()->click();
+    });
+    EXPECT_EQ(MessageSeam::Get().Ask(request), "OK");
+    EXPECT_TRUE(appeared);
+    EXPECT_EQ(shown, BoundedText(message, kMessageLines, kMessageCharacters));
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+    MessageSeam::Install(nullptr);
 }
 
 TEST(MessageRequest, ClosedAnswerIsCancelThenDefaultThenNothing) {

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextDocument>
 #include <functional>
 #include <memory>
@@ -486,6 +487,45 @@ TEST_F(WindowTest, LockedControlsFollowTheRightAndBottomEdges) {
     w->Find(QStringLiteral("btnOK"))->SetBounds(QRect(400, 300, 72, 22));
     w->resize(500, 380);
     EXPECT_EQ(w->Find(QStringLiteral("btnOK"))->Bounds(), QRect(380, 280, 72, 22));
+}
+
+// Tab visits the controls in the design's tab order where it names them, the
+// bar of a tab panel and the controls on its page on view among them, and
+// those it does not name where the design put them.
+TEST_F(WindowTest, TabFollowsTheDesignsTabOrder) {
+    WindowDesign d;
+    d.width = 300;
+    d.height = 200;
+    d.controls = {
+        Button(QStringLiteral("btnOK"), {220, 170, 72, 22}, QStringLiteral("Save")).Default(),
+        Field(QStringLiteral("edtSecond"), {10, 40, 100, 22}),
+        Tabs(QStringLiteral("tabPages"), {10, 70, 280, 90}, {QStringLiteral("One"), QStringLiteral("Two")}),
+        Check(QStringLiteral("chkOnTwo"), {20, 100, 100, 20}, QStringLiteral("Two")).OnPage(QStringLiteral("tabPages"), 1),
+        Check(QStringLiteral("chkOnOne"), {20, 100, 100, 20}, QStringLiteral("One")).OnPage(QStringLiteral("tabPages"), 0),
+        Field(QStringLiteral("edtFirst"), {10, 10, 100, 22}),
+        Field(QStringLiteral("edtItem"), {150, 10, 60, 22}).Index(0),
+    };
+    d.tabOrder = {QStringLiteral("btnOK"), QStringLiteral("edtFirst"), QStringLiteral("edtItem/0"), QStringLiteral("edtSecond"),
+                  QStringLiteral("tabPages"), QStringLiteral("chkOnOne"), QStringLiteral("chkOnTwo")};
+    Window window(QStringLiteral("wndOrder"), d);
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto visits = [&window] {
+        QStringList names;
+        window.Find(QStringLiteral("btnOK"))->Widget()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 6; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            names.append(focus == nullptr ? QString() : focus->objectName().isEmpty() ? QStringLiteral("bar") : focus->objectName());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        return names;
+    };
+    EXPECT_EQ(visits(), QStringList({"btnOK", "edtFirst", "edtItem/0", "edtSecond", "bar", "chkOnOne"}));
+    window.Get<TabPanel>(QStringLiteral("tabPages"))->SetValue(1);
+    EXPECT_EQ(visits(), QStringList({"btnOK", "edtFirst", "edtItem/0", "edtSecond", "bar", "chkOnTwo"}));
+
+    d.tabOrder = {QStringLiteral("btnOK"), QStringLiteral("edtNone")};
+    EXPECT_THROW(Window(QStringLiteral("wndOrder"), d), NilObjectException);
 }
 
 TEST_F(WindowTest, AnExceptionOfAHandlerReachesTheCodeThatChangedTheValueOrElseTheUnhandledReport) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <functional>
@@ -23,7 +24,9 @@
 #include "shell/dlgError.h"
 #include "shell/dlgRepeatConfirmation.h"
 #include "shell/wndSaveChanges.h"
+#include "document/DocumentFolderFixture.h"
 #include "support/TestSupport.h"
+#include "support/WindowChecks.h"
 
 using framework::TestModal;
 
@@ -67,11 +70,11 @@ void Do(QWidget& window, const QString& action) {
 
 bool SameImage(const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); }
 
-// ---- designs
+// ---- designs (where each control lies is checked, for every window, by the
+// window layout test: inside the window, clear of the others, its caption whole)
 
 struct ControlCase {
     const char* control;
-    QRect place;
     QString text;
     bool isDefault;
 };
@@ -79,7 +82,6 @@ struct ControlCase {
 struct DesignCase {
     const char* window;
     std::function<std::unique_ptr<QWidget>()> make;
-    QSize size;
     QString title;
     bool resizable;
     bool closeBox;
@@ -88,39 +90,33 @@ struct DesignCase {
 
 TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
     const DesignCase cases[] = {
-        {"dlgError", [] { return std::make_unique<dlgError>(); }, {408, 204}, "Error", false, false,
-         {{"btnOK", {316, 170, 72, 20}, "OK", true},
-          {"dialogIcon", {20, 14, 144, 144}, "", false},
-          {"txtMessage", {176, 46, 212, 112}, "", false},
-          {"txtHeading", {176, 14, 212, 20}, "", false}}},
-        {"dlgConfirmation", [] { return std::make_unique<dlgConfirmation>(); }, {408, 204}, "Confirm", true, true,
-         {{"btnOK", {316, 164, 72, 20}, "OK", true},
-          {"btnCancel", {232, 164, 72, 20}, "Cancel", false},
-          {"theIcon", {20, 14, 144, 144}, "", false},
-          {"txtMessage", {176, 46, 212, 106}, "", false},
-          {"txtHeading", {176, 14, 212, 20}, "", false}}},
-        {"dlgRepeatConfirmation", [] { return std::make_unique<dlgRepeatConfirmation>(); }, {408, 224}, "Confirm",
-         true, true,
-         {{"btnYes", {316, 184, 72, 20}, "Yes", true},
-          {"btnNo", {232, 184, 72, 20}, "No", false},
-          {"theIcon", {20, 14, 144, 144}, "", false},
-          {"txtMessage", {176, 46, 212, 112}, "", false},
-          {"txtHeading", {176, 14, 212, 20}, "", false},
-          {"btnYesToAll", {116, 184, 84, 20}, "Yes to All", false},
-          {"btnNoToAll", {20, 184, 84, 20}, "No to All", false}}},
-        {"wndSaveChanges", [] { return std::make_unique<wndSaveChanges>(); }, {471, 204}, "Save Changes?", false,
-         false,
-         {{"ExitMessage", {183, 14, 268, 63}, "Do you want to save the changes to this document?", false},
-          {"btnSave", {382, 164, 69, 20}, "Save", true},
-          {"btnCancel", {301, 164, 69, 20}, "Cancel", false},
-          {"btnDiscard", {183, 164, 90, 20}, "Don't Save", false},
-          {"ImageWell1", {20, 14, 144, 144}, "", false}}},
+        {"dlgError", [] { return std::make_unique<dlgError>(); }, "Error", false, false,
+         {{"btnOK", "OK", true}, {"dialogIcon", "", false}, {"txtMessage", "", false}, {"txtHeading", "", false}}},
+        {"dlgConfirmation", [] { return std::make_unique<dlgConfirmation>(); }, "Confirm", true, true,
+         {{"btnOK", "OK", true},
+          {"btnCancel", "Cancel", false},
+          {"theIcon", "", false},
+          {"txtMessage", "", false},
+          {"txtHeading", "", false}}},
+        {"dlgRepeatConfirmation", [] { return std::make_unique<dlgRepeatConfirmation>(); }, "Confirm", true, true,
+         {{"btnYes", "Yes", true},
+          {"btnNo", "No", false},
+          {"theIcon", "", false},
+          {"txtMessage", "", false},
+          {"txtHeading", "", false},
+          {"btnYesToAll", "Yes to All", false},
+          {"btnNoToAll", "No to All", false}}},
+        {"wndSaveChanges", [] { return std::make_unique<wndSaveChanges>(); }, "Save Changes?", false, false,
+         {{"ExitMessage", "Do you want to save the changes to this document?", false},
+          {"btnSave", "Save", true},
+          {"btnCancel", "Cancel", false},
+          {"btnDiscard", "Don't Save", false},
+          {"ImageWell1", "", false}}},
     };
     for (const DesignCase& c : cases) {
         SCOPED_TRACE(c.window);
         const std::unique_ptr<QWidget> window = c.make();
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(window->size(), c.size);
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->minimumSize() != window->maximumSize(), c.resizable);
         EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowCloseButtonHint), c.closeBox);
@@ -137,7 +133,6 @@ TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
             SCOPED_TRACE(control.control);
             auto* widget = window->findChild<QWidget*>(control.control);
             ASSERT_NE(widget, nullptr);
-            EXPECT_EQ(widget->geometry(), control.place);
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
                 EXPECT_EQ(button->text(), control.text);
                 EXPECT_EQ(button->isDefault(), control.isDefault);
@@ -146,10 +141,11 @@ TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
                 EXPECT_EQ(label->text(), control.text);
                 EXPECT_EQ(label->font().pixelSize(), 12);
                 EXPECT_EQ(label->font().bold(), QString(control.control) == "txtHeading");
-                // The error dialog's heading wraps rather than being cut.
-                EXPECT_EQ(label->wordWrap(), QString(control.control) != "txtHeading" || QString(c.window) == "dlgError");
+                // Headings wrap rather than being cut.
+                EXPECT_TRUE(label->wordWrap());
                 EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
             } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+                // A message scrolls rather than being cut.
                 EXPECT_EQ(text->toPlainText(), control.text);
                 EXPECT_EQ(text->font().pixelSize(), 12);
                 EXPECT_TRUE(text->isReadOnly());
@@ -227,7 +223,7 @@ TEST_F(MessageDialogsTest, ErrorsAndNotesDifferOnlyInTitleAndPicture) {
 
 // A heading wider than its place and a message of 250,000 problems: the heading
 // wraps and the dialog grows to hold it; the message shows at once, in a text that
-// scrolls through the first 2,000 problems down to the count of the others.
+// scrolls through its first problems down to the count of the others.
 TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength) {
     const QString intro = QStringLiteral("These parts of \u201Cform.qdx\u201D could not be read and were left out:");
     QString damaged = intro;
@@ -235,9 +231,9 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
     for (int record = 2; record <= 250001; ++record)
         damaged += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
     QString shownDamaged = intro;
-    for (int record = 2; record <= 2000; ++record)
+    for (int record = 2; record <= 39; ++record)
         shownDamaged += QStringLiteral("\nrecord ") + QString::number(record) + QStringLiteral(" (ITEM): not valid UTF-8 text");
-    shownDamaged += QStringLiteral("\n\u2026 and 248001 more lines.");
+    shownDamaged += QStringLiteral("\n\u2026 and 249962 more lines.");
     const QString longLine(5000, QLatin1Char('x'));
 
     struct Case {
@@ -249,7 +245,7 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
         {"Damaged questionnaire file.", damaged, shownDamaged},
         {"A heading far longer than one line of the dialog holds, so that it must wrap over three lines",
          "One line,\rthen another,\r\nand a last one.\n" + longLine,
-         "One line,\nthen another,\nand a last one.\n" + longLine.left(2000) + QChar(0x2026)},
+         "One line,\nthen another,\nand a last one.\n" + longLine.left(framework::kMessageCharacters - 40 - 41) + QChar(0x2026)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading.toStdString());
@@ -320,6 +316,104 @@ TEST_F(MessageDialogsTest, AnEmptyHeadingLeavesTheConfirmingButtonWithoutCaption
         Do(window, "btnOK");
     });
     EXPECT_TRUE(WindowUtils::ConfirmMsg(QString(), "Go on?"));
+}
+
+namespace {
+
+// What a person sees of a question: every caption whole (the buttons' too),
+// heading, message and buttons inside the dialog and clear of each other, and
+// the message's every line either on view or reached by scrolling.
+void ExpectReadable(framework::Window& window, const QString& message) {
+    QList<QRect> places;
+    for (framework::Control* control : window.Controls()) {
+        QWidget* widget = control->Widget();
+        if (widget == nullptr || widget->isHidden()) continue;
+        SCOPED_TRACE(control->Name().toStdString());
+        EXPECT_EQ(testsupport::CaptionProblems(*control), QStringList());
+        EXPECT_TRUE(window.rect().contains(widget->geometry()));
+        for (const QRect& other : places) EXPECT_FALSE(other.intersects(widget->geometry()));
+        places.append(widget->geometry());
+    }
+    auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"));
+    ASSERT_NE(text, nullptr);
+    QString shown = message;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    EXPECT_EQ(text->toPlainText(), shown);
+    QScrollBar& bar = *text->verticalScrollBar();
+    bar.setValue(bar.maximum());
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_TRUE(text->viewport()->rect().contains(text->cursorRect(end)));
+}
+
+} // namespace
+
+// Every question can be read whole: the confirming button takes the heading
+// when it can show it, widening as far as the button row allows, and keeps
+// "OK" otherwise; a heading wraps and the dialog grows to hold it; a message
+// scrolls.
+TEST_F(MessageDialogsTest, EveryQuestionCanBeReadWhole) {
+    QString longMessage;
+    for (int i = 1; i <= 60; ++i) longMessage += QStringLiteral("Line %1 of a long question.\r").arg(i);
+    struct Case {
+        QString heading;
+        QString message;
+        QString caption;
+        bool wider;
+    };
+    const Case cases[] = {
+        {"Delete", "Are you sure you want to delete the selection?\r\r(Hold down shift to avoid this dialog in future.)",
+         "Delete", false},
+        {"Clear Test Data", "Are you sure you want to move all test data to the trash?", "Clear Test Data", true},
+        {"Replace the damaged questionnaire file and the parts that were left out with what was loaded",
+         "Saving replaces it.", "OK", false},
+        {"Replace", QString(3000, QLatin1Char('x')), "Replace", false},
+        {"Replace", longMessage, "Replace", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading.toStdString());
+        TestModal().Script("dlgConfirmation", [&](QWidget& w) {
+            auto& window = static_cast<framework::Window&>(w);
+            EXPECT_EQ(Text(window, "txtHeading"), c.heading);
+            EXPECT_EQ(Text(window, "btnOK"), c.caption);
+            EXPECT_EQ(window.findChild<QPushButton*>("btnOK")->width() > 72, c.wider);
+            ExpectReadable(window, framework::BoundedText(c.message, framework::kMessageLines, framework::kMessageCharacters));
+            Do(window, "btnOK");
+        });
+        EXPECT_TRUE(WindowUtils::ConfirmMsg(c.heading, c.message));
+    }
+    for (const QString& message : {QStringLiteral("Rename?"), longMessage}) {
+        WindowUtils::InitRepeatConfirm();
+        TestModal().Script("dlgRepeatConfirmation", [&](QWidget& w) {
+            ExpectReadable(static_cast<framework::Window&>(w), framework::BoundedText(message, framework::kMessageLines, framework::kMessageCharacters));
+            Do(w, "btnYes");
+        });
+        EXPECT_TRUE(WindowUtils::RepeatConfirmMsg("Rename Column", message));
+    }
+}
+
+// The question asked before a damaged questionnaire file is saved over: a short
+// action on the button, the question itself in the message.
+class DamagedFileQuestion : public documenttest::DocumentFolderTest {};
+
+TEST_F(DamagedFileQuestion, SavingADamagedFileAsksAQuestionThatCanBeReadWhole) {
+    const framework::FolderItem folder =
+        MakeDocumentFolder("Survey", "FORM=encoding\autf8\n\rITEM=ItemType\aText\n\r\xff\rSECTION=SectionName\aS\n\r");
+    qDoc doc(folder);
+    EXPECT_TRUE(doc.FileDamaged());
+    InstallDesignedMessageDialogs();
+    TestModal().Script("dlgConfirmation", [&](QWidget& w) {
+        auto& window = static_cast<framework::Window&>(w);
+        EXPECT_EQ(Text(window, "txtHeading"), "Replace");
+        EXPECT_EQ(Text(window, "btnOK"), "Replace");
+        const QString message = Text(window, "txtMessage");
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Replace the damaged questionnaire file? \u201Cform.qdx\u201D in \u201C")
+                                       + folder.Path()));
+        ExpectReadable(window, message);
+        Do(window, "btnCancel");
+    });
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(TestModal().Shown(), QStringList{"dlgConfirmation"});
 }
 
 TEST_F(MessageDialogsTest, RepeatConfirmationRemembersAnAnswerForAllUntilInitRepeatConfirm) {

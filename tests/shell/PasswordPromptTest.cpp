@@ -101,20 +101,15 @@ TEST_F(PasswordPrompt, TheWindowIsBuiltAsDesigned) {
         if (child->isWidgetType()) order.append(child->objectName());
     EXPECT_EQ(order, QStringList({"txtMessage", "btnOK", "PushButton1", "edtPassword", "theIcon"}));
 
-    EXPECT_EQ(window.txtMessage->geometry(), QRect(176, 14, 212, 104));
     EXPECT_EQ(window.txtMessage->text(), kDesignMessage);
     EXPECT_TRUE(window.txtMessage->wordWrap());
     EXPECT_EQ(window.txtMessage->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(window.btnOK->geometry(), QRect(319, 164, 69, 20));
     EXPECT_EQ(window.btnOK->text(), "OK");
     EXPECT_TRUE(window.btnOK->isDefault());
-    EXPECT_EQ(window.PushButton1->geometry(), QRect(243, 164, 69, 20));
     EXPECT_EQ(window.PushButton1->text(), "Cancel");
     EXPECT_FALSE(window.PushButton1->isDefault());
-    EXPECT_EQ(window.edtPassword->geometry(), QRect(176, 130, 212, 22));
     EXPECT_EQ(window.edtPassword->text(), QString());
     EXPECT_TRUE(window.edtPassword->hasFrame());
-    EXPECT_EQ(window.theIcon->geometry(), QRect(20, 14, 144, 144));
     EXPECT_EQ(window.theIcon->pixmap().toImage(), Pictures::qdx_note().toImage());
     for (QWidget* control : {static_cast<QWidget*>(window.txtMessage), static_cast<QWidget*>(window.btnOK),
                              static_cast<QWidget*>(window.PushButton1), static_cast<QWidget*>(window.edtPassword)})

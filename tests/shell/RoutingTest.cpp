@@ -178,8 +178,9 @@ TEST_F(ShellTest, WithoutAnEditorNewAndOpenTellTheAuthorAndOpenNothing) {
         EXPECT_EQ(TakeMessages(), expected);
         EXPECT_TRUE(TakeLog().isEmpty());
     }
-    // Nothing was left in the temporary folder either.
-    EXPECT_TRUE(Names(Temp()).isEmpty());
+    // Nothing was left in the temporary folder either (the program's private
+    // folder there, for new questionnaires, is empty).
+    for (const FolderItem& folder : Temp().Children()) EXPECT_TRUE(Names(folder).isEmpty()) << folder.Name().toStdString();
 }
 
 TEST_F(ShellTest, OpenEditorsAreClosedWhenTheApplicationEnds) {

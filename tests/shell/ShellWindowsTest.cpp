@@ -62,9 +62,10 @@ protected:
 
 // ---- the launcher
 
+// Where the controls lie and whether their captions show whole: the window
+// layout test.
 struct LauncherControl {
     const char* name;
-    QRect place;
     QString text;  // labels only
 };
 
@@ -72,7 +73,6 @@ TEST_F(ShellWindowsTest, TheLauncherIsBuiltFromItsDesign) {
     wndLauncher* launcher = wndLauncher::Instance();
     EXPECT_EQ(launcher->windowTitle(), "Quandrix");
     EXPECT_EQ(launcher->Kind(), framework::WindowKind::Document);
-    EXPECT_EQ(launcher->Content()->size(), QSize(588, 192));
     EXPECT_EQ(launcher->Content()->palette().color(QPalette::Window), QColor(229, 229, 229));
     EXPECT_FALSE(launcher->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(launcher->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -82,20 +82,13 @@ TEST_F(ShellWindowsTest, TheLauncherIsBuiltFromItsDesign) {
     EXPECT_EQ(framework::MenuBarView::Of(launcher)->Model(), &QuandrixApp::MenuBar());
 
     const LauncherControl controls[] = {
-        {"btnNewDoc", {20, 14, 128, 128}, {}},
-        {"btnEditDoc", {160, 14, 128, 128}, {}},
-        {"btnRunDoc", {300, 14, 128, 128}, {}},
-        {"btnViewData", {440, 14, 128, 128}, {}},
-        {"StaticText1", {20, 154, 128, 20}, "New Form"},
-        {"StaticText2", {160, 154, 128, 20}, "Edit Form"},
-        {"StaticText3", {300, 154, 128, 20}, "Run Form"},
-        {"StaticText4", {440, 154, 128, 20}, "View Data"},
+        {"btnNewDoc", {}},       {"btnEditDoc", {}},      {"btnRunDoc", {}},      {"btnViewData", {}},
+        {"StaticText1", "New Form"}, {"StaticText2", "Edit Form"}, {"StaticText3", "Run Form"}, {"StaticText4", "View Data"},
     };
     for (const LauncherControl& c : controls) {
         SCOPED_TRACE(c.name);
         QWidget* control = launcher->findChild<QWidget*>(c.name);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), c.place);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             EXPECT_EQ(label->text(), c.text);
             EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
@@ -141,7 +134,6 @@ TEST_F(ShellWindowsTest, ThereIsAtMostOneLauncherAndAClosedOneIsMadeAnew) {
     app().WindowLauncher();
     ASSERT_TRUE(wndLauncher::IsOpen());
     EXPECT_TRUE(wndLauncher::Instance()->isVisible());
-    EXPECT_EQ(wndLauncher::Instance()->btnRunDoc->geometry(), QRect(300, 14, 128, 128));
 }
 
 TEST_F(ShellWindowsTest, TheFirstNewRequestShowsTheLauncherWhoseNewButtonOpensAnEditor) {
@@ -259,15 +251,11 @@ TEST_F(ShellWindowsTest, StartUpShowsTheLauncherBeforeTheMultimediaCheckHasAnswe
 TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
     wndQuickTime notice;
     notice.show();
-    EXPECT_EQ(notice.size(), QSize(512, 385));
     EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(notice.Canvas1->geometry(), QRect(189, 24, 128, 128));
     EXPECT_EQ(notice.Canvas1->Backdrop(), Pictures::v3_icon_128x128().toImage());
     EXPECT_EQ(notice.StaticText2->text(), "THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED");
     EXPECT_TRUE(notice.StaticText1->text().contains("If you only need to use text functionality"));
-    EXPECT_EQ(notice.StaticText3->geometry(), QRect(36, 294, 440, 20));
     EXPECT_EQ(notice.StaticText3->TextColor(), framework::Color::FromRGB(64, 0, 128));
-    EXPECT_EQ(notice.BevelButton1->geometry(), QRect(226, 342, 60, 22));
     EXPECT_EQ(notice.BevelButton1->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(notice.palette().color(QPalette::Window), QColor(Qt::white));
     // Black type 12 pixels high.
@@ -307,9 +295,6 @@ TEST_F(ShellWindowsTest, TheAboutBoxTakesThePicturesSizeAndShapeAndItsPlace) {
     EXPECT_FALSE(box.mask().contains(QPoint(511, 383)));
     EXPECT_TRUE(box.mask().contains(QPoint(256, 200)));
 
-    EXPECT_EQ(box.copyright_notice->geometry(), QRect(0, 362, 512, 18));
-    EXPECT_EQ(box.VersionInfo->geometry(), QRect(379, 344, 122, 15));
-    EXPECT_EQ(box.homepage->geometry(), QRect(326, 236, 186, 17));
     // The project's own years, up to the build's, and the build's date.
     const QDate built = app().BuildDate().date();
     EXPECT_EQ(box.copyright_notice->text(),

@@ -13,7 +13,7 @@ QString Describe(const MessageRequest& request) {
 
 } // namespace
 
-QString ScriptedMessages::Ask(const MessageRequest& request) {
+QString ScriptedMessages::Show(const MessageRequest& request) {
     requests_.append(request);
     if (answers_.isEmpty()) {
         if (request.buttons.size() <= 1) return request.buttons.value(0);

@@ -14,8 +14,6 @@ namespace framework {
 // the request's buttons is a test failure too.
 class ScriptedMessages : public MessageSeam {
 public:
-    QString Ask(const MessageRequest& request) override;
-
     void QueueAnswer(const QString& caption);
     // Answers queued and not yet used.
     const QStringList& QueuedAnswers() const { return answers_; }
@@ -23,6 +21,10 @@ public:
     const QList<MessageRequest>& Requests() const { return requests_; }
     // Forgets the recorded requests (not the queued answers).
     void ClearRecorded() { requests_.clear(); }
+
+protected:
+    // Records the request as the dialog would show it, its texts bounded.
+    QString Show(const MessageRequest& request) override;
 
 private:
     QList<MessageRequest> requests_;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace framework {
+class Control;
+} // namespace framework
+
+namespace testsupport {
+
+// What of a control's caption its control cannot show, measured in the
+// control's own font and laid out as its style lays it out (a button's margin
+// and frame, a check box's indicator, a label's wrapping): one line per
+// problem, "caption \"Save\" needs 80 px, has 72"; empty when every caption
+// shows whole. Buttons, labels, check boxes, radio buttons, group boxes, the
+// tabs of a tab panel and the designed rows of a pop-up menu have captions.
+QStringList CaptionProblems(framework::Control& control);
+
+} // namespace testsupport
