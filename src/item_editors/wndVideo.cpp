@@ -127,7 +127,6 @@ void wndVideo::GetVideoFile(const framework::FolderItem& file) {
     }
     const QString previousTag = theMovie->HelpTag();
     const framework::FolderItem previousFile = theMovie->MovieFile();
-    NoteCopy(copy.Name());
     theMovie->SetHelpTag(copy.Name());
     shown_ = movie;
     theMovie->SetMovie(movie);
@@ -169,7 +168,7 @@ void wndVideo::ChoiceFailed(const framework::FolderItem& file, const QString& co
     theMovie->SetHelpTag(previousTag);
     shown_ = framework::Movie();
     theMovie->SetMovieFile(previousFile);
-    RemoveCopy(copy);
+    RemoveRefusedCopy(copy);
     WindowUtils::NoteMsg(QStringLiteral("Cannot Open Video"), CannotOpen(file));
 }
 

@@ -19,10 +19,9 @@ class TextField;
 //
 // "Play automatically" and "Show controls" are never both off: turning one off
 // turns the other on. The timer tmrEnabler turns Save on every 100 ms exactly
-// while a clip is chosen, or a file name is given with its box checked. Copies
-// made during one editing that the item does not keep are removed again: all of
-// them on Cancel, those replaced by a later choice on Save (a file the document
-// still names elsewhere stays).
+// while a clip is chosen, or a file name is given with its box checked. Every
+// copy made stays in "Videos", whether the author chooses again, saves or
+// cancels; only the copy of a file the media engine then refuses goes again.
 class wndVideo : public MediaItemEditor {
 public:
     wndVideo();

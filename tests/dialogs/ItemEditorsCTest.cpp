@@ -1,5 +1,5 @@
 // The picture, pick-image and video item editors: their designs, enabling rules,
-// the media they copy into the document and remove again, Save and Cancel, and
+// the media they copy into the document and keep, Save and Cancel, and
 // items made in them shown by a test run.
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST_F(ItemEditorsC, PictureSaveFollowsThePictureOrANameWithItsBox) {
     }
 }
 
-TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndOnlyTheSavedCopyStays) {
+TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) {
     const FolderItem big = PictureFile(QStringLiteral("Red Car.png"), 720, 300, Qt::red);
     const FolderItem small = PictureFile(QStringLiteral("Red-car.png"), 100, 50);
     TestChooser().QueueOpenFile(big);
@@ -234,12 +234,12 @@ TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndOnlyTheSavedCopy
     EXPECT_EQ(Settings()->Value("FileName"), QString());
     EXPECT_EQ(Settings()->Value("RecordResponse"), QStringLiteral("FALSE"));
     EXPECT_EQ(item->Description, QStringLiteral("red-car.jpg"));
-    // The first copy is named by nothing: it went again.
-    EXPECT_EQ(Names(Images()), QStringList({"red-car.jpg"}));
+    // The first copy stays, though nothing names it.
+    EXPECT_EQ(Names(Images()), QStringList({"red-car.jpg", "red_car.jpg"}));
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(ItemEditorsC, PictureCancelRemovesItsCopiesAndAFileThatIsNoPictureChangesNothing) {
+TEST_F(ItemEditorsC, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNothing) {
     const FolderItem old = PictureFile(QStringLiteral("old.png"));
     ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString()).IsNil());
     Stored(kPicture, testsupport::Dict({{"picture", "old.jpg"}, {"LoadFileByName", "FALSE"}, {"FileName", ""}}));
@@ -261,7 +261,7 @@ TEST_F(ItemEditorsC, PictureCancelRemovesItsCopiesAndAFileThatIsNoPictureChanges
     }));
     EXPECT_EQ(TakeMessages(), QStringList({"Cannot Open Picture | Error attempting to open the image file: notes.png"}));
     EXPECT_EQ(*Settings(), before);
-    EXPECT_EQ(Names(Images()), QStringList({"old.jpg"}));
+    EXPECT_EQ(Names(Images()), QStringList({"old.jpg", "old_2.jpg"}));
     EXPECT_FALSE(doc->Dirty);
 }
 
@@ -333,7 +333,7 @@ TEST_F(ItemEditorsC, VideoPlaybackBoxesNeverBothOffAndLoopReachesThePreview) {
     EXPECT_EQ(TestMedia().PlaybackRequests(), QStringList({"clip.avi: open", "clip.avi: loop on", "clip.avi: loop off"}));
 }
 
-TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
+TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndEveryCopyStays) {
     const FolderItem sound = ClipFile(QStringLiteral("Bird Song.aiff"), MovieInfo{0, 0, 3000, false});
     const FolderItem video = ClipFile(QStringLiteral("ball.avi"), MovieInfo{640, 480, 5000, true});
     WriteBytes(Videos().Child("ball.mov"), "taken");
@@ -368,7 +368,8 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
     for (qsizetype i = 0; i < keys.size(); ++i) EXPECT_EQ(Settings()->Value(keys[i]), values[i]) << keys[i].toStdString();
     EXPECT_EQ(item->Description, QStringLiteral("ball_2.mov"));
     EXPECT_EQ(ReadBytes(Videos().Child("ball_2.mov")), "clip");
-    EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "ball_2.mov"}));
+    // The sound chosen first stays, though nothing names it.
+    EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "ball_2.mov", "bird_song.aif"}));
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -388,6 +389,7 @@ TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
     const FolderItem good = ClipFile(QStringLiteral("good.mov"), MovieInfo{320, 200, 1000, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QDir(Videos().Path()).removeRecursively();
         FolderItem bad;
         if (c.bad == Bad::Pipe) {
             bad = Chosen(QStringLiteral("pipe.mov"));
@@ -410,7 +412,8 @@ TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
             d.Push("btnDiscard");
         }));
         EXPECT_EQ(TakeMessages(), QStringList({QString::fromLatin1(c.message)}));
-        EXPECT_TRUE(Names(Videos()).isEmpty());
+        // Cancel keeps the copy of the good clip; the refused one left none.
+        EXPECT_EQ(Names(Videos()), QStringList({"good.mov"}));
     }
 }
 
