@@ -22,6 +22,7 @@ class TextField;
 // while a clip is chosen, or a file name is given with its box checked. Every
 // copy made stays in "Videos", whether the author chooses again, saves or
 // cancels; only the copy of a file the media engine then refuses goes again.
+// The size fields stay the author's to change whatever the chosen file holds.
 class wndVideo : public MediaItemEditor {
 public:
     wndVideo();
@@ -36,7 +37,8 @@ public:
     void chkLoop_Action();
 
 private:
-    // Sets chkAudioOnly and the size fields from the movie's natural size.
+    // Sets chkAudioOnly and the size fields from what the movie holds: a sound
+    // is 320 by 0, a movie its natural size.
     void TakeSize(const framework::Movie& movie);
     // The engine answered later that it cannot open the chosen file: the choice
     // is taken back.

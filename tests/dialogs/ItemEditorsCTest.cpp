@@ -8,6 +8,7 @@
 #include <QFile>
 #include <sys/stat.h>
 #include <QImage>
+#include <QTest>
 #include <memory>
 
 #include "ItemEditorFixture.h"
@@ -47,6 +48,13 @@ namespace {
 const QString kPicture = QStringLiteral("Picture");
 const QString kVideo = QStringLiteral("Video");
 const QString kPickImage = QStringLiteral("Pick Image Question");
+
+// Clicks into a text field, selects its text and types text in its place, key by key.
+void Retype(framework::TextField* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
 
 // The program with a document of one section in a folder "Survey"; the pictures
 // and clips the author chooses lie in a folder "chosen" beside it.
@@ -349,8 +357,8 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndEveryCopyStays) {
         EXPECT_TRUE(Get<framework::CheckBox>(d, "chkAudioOnly")->Value());
         EXPECT_EQ(Get<framework::TextField>(d, "edtWidth")->Text(), QStringLiteral("320"));
         EXPECT_EQ(Get<framework::TextField>(d, "edtHeight")->Text(), QStringLiteral("0"));
-        EXPECT_FALSE(Enabled(d, "edtWidth"));
-        EXPECT_FALSE(Enabled(d, "edtHeight"));
+        EXPECT_TRUE(Enabled(d, "edtWidth"));
+        EXPECT_TRUE(Enabled(d, "edtHeight"));
         Tick();
         EXPECT_TRUE(Enabled(d, "btnOK"));
         d.Push("btnSelect");
@@ -370,6 +378,54 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndEveryCopyStays) {
     EXPECT_EQ(ReadBytes(Videos().Child("ball_2.mov")), "clip");
     // The sound chosen first stays, though nothing names it.
     EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "ball_2.mov", "bird_song.aif"}));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// The real media engine: the example's clip (an AVI file of 160 by 120, whose
+// size the engine tells only with its first picture) fills in its size, and a
+// sound (a file without pictures) ticks "Audio Only". Whatever was found, the
+// author types another size into the fields, key by key.
+TEST_F(ItemEditorsC, ARealClipGivesItsSizeARealSoundTicksAudioOnlyAndTheSizeStaysTheAuthors) {
+    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
+    if (!framework::MediaSeam::Get().MultimediaUsable())
+        GTEST_SKIP() << "the media engine is not usable here: "
+                     << framework::MediaSeam::Get().MultimediaProblem().toStdString();
+    const FolderItem ball(documenttest::kExample + QStringLiteral("/Videos/ball.avi"));
+    const FolderItem beep(QDir::cleanPath(testsupport::FixturePath(QStringLiteral("../../document/data/media/beep.wav"))));
+    ASSERT_TRUE(ball.IsFile());
+    ASSERT_TRUE(beep.IsFile());
+    TestChooser().QueueOpenFile(beep);
+    TestChooser().QueueOpenFile(ball);
+    // The engine may answer after the choice: long enough for it to give up.
+    const int answered = 2 * (framework::RealMedia::kOpenTimeoutMs + framework::RealMedia::kFirstPictureWaitMs);
+    ASSERT_TRUE(Create(kVideo, [&](WindowDriver& d) {
+        auto* audioOnly = Get<framework::CheckBox>(d, "chkAudioOnly");
+        auto* width = Get<framework::TextField>(d, "edtWidth");
+        auto* height = Get<framework::TextField>(d, "edtHeight");
+        d.Push("btnSelect");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return audioOnly->Value(); }, answered));
+        EXPECT_EQ(width->Text(), QStringLiteral("320"));
+        EXPECT_EQ(height->Text(), QStringLiteral("0"));
+        Retype(height, QStringLiteral("180"));
+        EXPECT_EQ(height->Text(), QStringLiteral("180"));
+        d.Check("chkAudioOnly", false);
+        Retype(width, QStringLiteral("400"));
+        EXPECT_EQ(width->Text(), QStringLiteral("400"));
+
+        d.Push("btnSelect");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return width->Text() != QStringLiteral("400"); }, answered));
+        EXPECT_EQ(width->Text(), QStringLiteral("160"));
+        EXPECT_EQ(height->Text(), QStringLiteral("120"));
+        EXPECT_FALSE(audioOnly->Value());
+        Retype(height, QStringLiteral("90"));
+        EXPECT_EQ(height->Text(), QStringLiteral("90"));
+        Tick();
+        d.Push("btnOK");
+    }));
+    EXPECT_EQ(Settings()->Value("video"), QStringLiteral("ball.mov"));
+    EXPECT_EQ(Settings()->Value("Width"), QStringLiteral("160"));
+    EXPECT_EQ(Settings()->Value("Height"), QStringLiteral("90"));
+    EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "beep.wav"}));
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
