@@ -259,8 +259,10 @@ TEST_F(MediaTest, RegisteredFileTypesMakeDialogFilters) {
     FileTypes::Register({QStringLiteral("test/two"), QStringLiteral(".two"), QStringLiteral("????"), QStringLiteral("????")});
     // Registering a name again replaces the type in its place.
     FileTypes::Register({QStringLiteral("test/one"), QStringLiteral(".one"), QStringLiteral("????"), QStringLiteral("????")});
+    // Every dialog also offers all files, last.
     EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("test/two; test/none ;test/one")),
-              "test/two (*.two);;test/one (*.one)");
+              "test/two (*.two);;test/one (*.one);;All files (*)");
+    EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("test/none")), "All files (*)");
     EXPECT_TRUE(FileTypes::Accepts(QStringLiteral("test/one"), QStringLiteral("A.ONE")));
     EXPECT_FALSE(FileTypes::Accepts(QStringLiteral("test/one"), QStringLiteral("a.uno")));
     EXPECT_FALSE(FileTypes::Accepts(QStringLiteral("test/none"), QStringLiteral("a.one")));
