@@ -276,9 +276,9 @@ bool RunUnlessCancelled(OpenJob& job, QEventLoop& loop) {
     return !job.cancelled;
 }
 
-// What the engine's threads tell of a movie's first picture while it is played
-// to find its size. Made before the player, so that it outlives whatever the
-// player's threads still tell.
+// The sink that receives a movie's pictures while it is read, and the size of
+// the first. Made before the player, so that it outlives whatever the player's
+// threads still tell.
 struct FirstPicture {
     QVideoSink sink;
     QMutex mutex;
@@ -286,9 +286,9 @@ struct FirstPicture {
     QEventLoop* waiting = nullptr;  // the loop that waits for it, while one does
 
     FirstPicture() {
-        // Told from the engine's own threads. The size is read from the picture
-        // itself: asking the sink from within its own signal would wait for ever
-        // on the sink's lock.
+        // Told from whichever thread the engine tells it in. The size is read from
+        // the picture itself: asking the sink from within its own signal would
+        // wait for ever on the sink's lock.
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame& frame) {
             const QSize frameSize = frame.size();
             if (!frameSize.isValid() || frameSize.isEmpty()) return;
@@ -301,9 +301,10 @@ struct FirstPicture {
 };
 
 // The size of the first picture of a movie whose size the engine did not report:
-// the movie is played, silently and unseen, until its first picture arrives, it
-// ends or fails, or RealMedia::kFirstPictureWaitMs have passed; an invalid size
-// when no picture came. Returns false when the job was given up meanwhile.
+// paused, the movie shows its first picture without playing; it is waited for
+// until it arrives, the movie ends or fails, or RealMedia::kFirstPictureWaitMs
+// have passed. An invalid size when no picture came. Returns false when the job
+// was given up meanwhile.
 bool FirstPictureSize(QMediaPlayer& player, FirstPicture& first, OpenJob& job, QSize& size) {
     QEventLoop loop;
     QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
@@ -311,14 +312,13 @@ bool FirstPictureSize(QMediaPlayer& player, FirstPicture& first, OpenJob& job, Q
     });
     QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
     QTimer::singleShot(RealMedia::kFirstPictureWaitMs, &loop, &QEventLoop::quit);
-    player.setVideoSink(&first.sink);
     bool goOn = true;
     {
         QMutexLocker lock(&first.mutex);
         if (!first.size.isValid()) {
             first.waiting = &loop;
             lock.unlock();
-            player.play();
+            player.pause();
             goOn = RunUnlessCancelled(job, loop);
             lock.relock();
             first.waiting = nullptr;
@@ -337,6 +337,9 @@ void ReadMovie(const QUrl& url, OpenJob& job) {
     QAudioOutput audio;
     audio.setMuted(true);
     player.setAudioOutput(&audio);
+    // The pictures go to the sink from the start: given one only once the movie
+    // is open, the engine would have to rebuild its pipeline.
+    player.setVideoSink(&first.sink);
     QEventLoop loop;
     bool loaded = false;
     QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {

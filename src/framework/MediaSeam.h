@@ -106,8 +106,8 @@ public:
 // inside the engine's event loop; its answer is waited for kOpenWaitMs at most
 // and otherwise delivered from the program's event loop once the thread ends.
 // The engine tells the size of some movies (those in AVI files, for one) only
-// with their first picture: such a movie is played there, silently and unseen,
-// until that picture comes.
+// with their first picture: such a movie is given a sink for its pictures there
+// and paused, unseen, until its first picture comes.
 // Threads still opening when the application object ends are stopped with it.
 class RealMedia : public MediaSeam {
 public:
@@ -128,9 +128,9 @@ public:
     // How long the child may take, and how long the engine may take to open a movie.
     static constexpr int kProbeTimeoutMs = 20000;
     static constexpr int kOpenTimeoutMs = 10000;
-    // How long a movie whose size the engine does not report before playing is
-    // played, silently and unseen, for its first picture; a movie that shows none
-    // by then is reported with pictures of unknown size (0 by 0).
+    // How long the first picture of a movie whose size the engine does not report
+    // at once is waited for; a movie that shows none by then is reported with
+    // pictures of unknown size (0 by 0).
     static constexpr int kFirstPictureWaitMs = 5000;
 
 private:
