@@ -44,7 +44,7 @@ FolderItem RealChooser::SelectFolder(const QString& title) {
 
 FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes) {
     const KeepFrontWindow front;
-    // One filter per type, the first one chosen; only those files are offered.
+    // One filter per type and one for all files; the first type's is chosen.
     const QString filter = FileTypes::DialogFilter(fileTypes);
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
     return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);

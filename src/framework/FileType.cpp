@@ -64,6 +64,8 @@ const FileType* Find(const QString& name) {
 QString DialogFilter(const QString& typeNames) {
     QStringList filters;
     for (const FileType* type : Named(typeNames)) filters.append(type->NameFilter());
+    // A file whose name does not tell what it holds can still be chosen.
+    filters.append(QString::fromLatin1(kAllFilesFilter));
     return filters.join(QStringLiteral(";;"));
 }
 

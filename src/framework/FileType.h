@@ -37,11 +37,16 @@ QList<FileType> All();
 // The known type of that name, or nullptr (valid until the next Register or Clear).
 const FileType* Find(const QString& name);
 
+// The name filter of every file, which each file dialog offers last.
+inline constexpr char kAllFilesFilter[] = "All files (*)";
+
 // The file-dialog filter for a list of type names as the callers write them,
 // separated by ";" (spaces around the names are ignored): one name filter per
-// known type, joined by ";;". Unknown names are left out.
+// known type, then kAllFilesFilter, joined by ";;"; the first is the one a dialog
+// starts with. Unknown names are left out.
 QString DialogFilter(const QString& typeNames);
-// True when a dialog filtered with typeNames offers fileName.
+// True when a dialog filtered with typeNames offers fileName under one of the
+// types' own filters.
 bool Accepts(const QString& typeNames, const QString& fileName);
 
 } // namespace FileTypes

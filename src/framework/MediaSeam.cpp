@@ -12,6 +12,7 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QProcess>
+#include <QSize>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -251,13 +252,94 @@ void StopRunningOpens() {
     }
 }
 
+// The size of the movie's pictures as the engine reports it before playing; an
+// invalid size when it does not say (a movie in an AVI file, for one).
+QSize ReportedSize(const QMediaPlayer& player) {
+    QSize size = player.metaData().value(QMediaMetaData::Resolution).toSize();
+    if (!size.isValid() || size.isEmpty()) {
+        const QList<QMediaMetaData> tracks = player.videoTracks();
+        if (!tracks.isEmpty()) size = tracks.first().value(QMediaMetaData::Resolution).toSize();
+    }
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+// Runs loop until it is quit, unless the job was given up; false when it was.
+bool RunUnlessCancelled(OpenJob& job, QEventLoop& loop) {
+    {
+        const QMutexLocker lock(&job.mutex);
+        if (job.cancelled) return false;
+        job.loop = &loop;
+    }
+    loop.exec();
+    const QMutexLocker lock(&job.mutex);
+    job.loop = nullptr;
+    return !job.cancelled;
+}
+
+// The sink that receives a movie's pictures while it is read, and the size of
+// the first. Made before the player, so that it outlives whatever the player's
+// threads still tell.
+struct FirstPicture {
+    QVideoSink sink;
+    QMutex mutex;
+    QSize size;                  // the first picture's size; invalid until one came
+    QEventLoop* waiting = nullptr;  // the loop that waits for it, while one does
+
+    FirstPicture() {
+        // Told from whichever thread the engine tells it in. The size is read from
+        // the picture itself: asking the sink from within its own signal would
+        // wait for ever on the sink's lock.
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [this](const QVideoFrame& frame) {
+            const QSize frameSize = frame.size();
+            if (!frameSize.isValid() || frameSize.isEmpty()) return;
+            const QMutexLocker lock(&mutex);
+            if (size.isValid()) return;
+            size = frameSize;
+            if (waiting != nullptr) QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        }, Qt::DirectConnection);
+    }
+};
+
+// The size of the first picture of a movie whose size the engine did not report:
+// paused, the movie shows its first picture without playing; it is waited for
+// until it arrives, the movie ends or fails, or RealMedia::kFirstPictureWaitMs
+// have passed. An invalid size when no picture came. Returns false when the job
+// was given up meanwhile.
+bool FirstPictureSize(QMediaPlayer& player, FirstPicture& first, OpenJob& job, QSize& size) {
+    QEventLoop loop;
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) loop.quit();
+    });
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
+    QTimer::singleShot(RealMedia::kFirstPictureWaitMs, &loop, &QEventLoop::quit);
+    bool goOn = true;
+    {
+        QMutexLocker lock(&first.mutex);
+        if (!first.size.isValid()) {
+            first.waiting = &loop;
+            lock.unlock();
+            player.pause();
+            goOn = RunUnlessCancelled(job, loop);
+            lock.relock();
+            first.waiting = nullptr;
+        }
+        size = first.size;
+    }
+    player.stop();
+    return goOn;
+}
+
 // Reads what the engine reports of url; runs on the job's own thread.
 void ReadMovie(const QUrl& url, OpenJob& job) {
+    FirstPicture first;
     QMediaPlayer player;
     // Without an audio output a sound file is reported as broken.
     QAudioOutput audio;
     audio.setMuted(true);
     player.setAudioOutput(&audio);
+    // The pictures go to the sink from the start: given one only once the movie
+    // is open, the engine would have to rebuild its pipeline.
+    player.setVideoSink(&first.sink);
     QEventLoop loop;
     bool loaded = false;
     QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
@@ -272,30 +354,23 @@ void ReadMovie(const QUrl& url, OpenJob& job) {
     QTimer::singleShot(RealMedia::kOpenTimeoutMs, &loop, &QEventLoop::quit);
     player.setSource(url);
     if (player.mediaStatus() != QMediaPlayer::LoadedMedia && player.error() == QMediaPlayer::NoError) {
-        {
-            const QMutexLocker lock(&job.mutex);
-            if (job.cancelled) return;
-            job.loop = &loop;
-        }
-        loop.exec();
-        const QMutexLocker lock(&job.mutex);
-        job.loop = nullptr;
-        if (job.cancelled) return;
+        if (!RunUnlessCancelled(job, loop)) return;
     } else {
         loaded = player.mediaStatus() == QMediaPlayer::LoadedMedia;
     }
     if (!loaded) return;
+    player.disconnect(&loop);
     MovieInfo info;
     info.durationMs = std::max<qint64>(0, player.duration());
     info.hasVideo = player.hasVideo();
-    QSize size = player.metaData().value(QMediaMetaData::Resolution).toSize();
-    if (!size.isValid() || size.isEmpty()) {
-        const QList<QMediaMetaData> tracks = player.videoTracks();
-        if (!tracks.isEmpty()) size = tracks.first().value(QMediaMetaData::Resolution).toSize();
-    }
-    if (info.hasVideo && size.isValid() && !size.isEmpty()) {
-        info.width = size.width();
-        info.height = size.height();
+    if (info.hasVideo) {
+        // The engine may know the size only once a picture has been decoded.
+        QSize size = ReportedSize(player);
+        if (!size.isValid() && !FirstPictureSize(player, first, job, size)) return;
+        if (size.isValid()) {
+            info.width = size.width();
+            info.height = size.height();
+        }
     }
     const QMutexLocker lock(&job.mutex);
     job.info = info;

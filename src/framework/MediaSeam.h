@@ -18,10 +18,10 @@ namespace framework {
 
 // What the media engine reports of a movie or sound file it has opened.
 struct MovieInfo {
-    int width = 0;            // natural size; 0 by 0 for a sound
-    int height = 0;
+    int width = 0;            // natural size; 0 by 0 for a sound, and for pictures
+    int height = 0;           // whose size the engine could not tell
     qint64 durationMs = 0;    // 0 when the engine cannot tell
-    bool hasVideo = false;
+    bool hasVideo = false;    // the file has pictures, not only sound
 };
 
 // One movie being played for a movie player. The player asks; the engine
@@ -105,6 +105,9 @@ public:
 // opened on a thread of its own, so that nothing of the program's own runs
 // inside the engine's event loop; its answer is waited for kOpenWaitMs at most
 // and otherwise delivered from the program's event loop once the thread ends.
+// The engine tells the size of some movies (those in AVI files, for one) only
+// with their first picture: such a movie is given a sink for its pictures there
+// and paused, unseen, until its first picture comes.
 // Threads still opening when the application object ends are stopped with it.
 class RealMedia : public MediaSeam {
 public:
@@ -125,6 +128,10 @@ public:
     // How long the child may take, and how long the engine may take to open a movie.
     static constexpr int kProbeTimeoutMs = 20000;
     static constexpr int kOpenTimeoutMs = 10000;
+    // How long the first picture of a movie whose size the engine does not report
+    // at once is waited for; a movie that shows none by then is reported with
+    // pictures of unknown size (0 by 0).
+    static constexpr int kFirstPictureWaitMs = 5000;
 
 private:
     // Starts the child unless it runs or has answered; false when it could not

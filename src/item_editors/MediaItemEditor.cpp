@@ -6,7 +6,6 @@
 #include "framework/Control.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
-#include "shell/DialogTransfer.h"
 
 MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
                                  const QString& preview)
@@ -21,17 +20,6 @@ MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesi
     chkLoadFileByName_->Action = [this] { chkLoadFileByName_Action(); };
 }
 
-void MediaItemEditor::btnOK_Action() {
-    DictionaryUtils::WindowToDictionary(this, ClassName());
-    RemoveCopies(preview_->HelpTag());
-    Hide();
-}
-
-void MediaItemEditor::btnDiscard_Action() {
-    RemoveCopies(QString());
-    Hide();
-}
-
 void MediaItemEditor::tmrEnabler_Action() {
     const bool byName = chkLoadFileByName_->Value() && !edtFileName_->Text().isEmpty();
     SaveButton()->SetEnabled(!preview_->HelpTag().isEmpty() || byName);
@@ -39,13 +27,6 @@ void MediaItemEditor::tmrEnabler_Action() {
 
 void MediaItemEditor::chkLoadFileByName_Action() { edtFileName_->SetEnabled(chkLoadFileByName_->Value()); }
 
-void MediaItemEditor::RemoveCopy(const QString& name) {
-    copiesMade_.removeAll(name);
+void MediaItemEditor::RemoveRefusedCopy(const QString& name) {
     MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), assetFolder_, name);
-}
-
-void MediaItemEditor::RemoveCopies(const QString& keep) {
-    for (const QString& name : std::as_const(copiesMade_))
-        if (name != keep) MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), assetFolder_, name);
-    copiesMade_.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QStringList>
+#include <QString>
 
 #include "item_editors/ItemEditorWindow.h"
 
@@ -13,10 +13,9 @@ class TextField;
 
 // An item editor that copies a chosen media file at once into a folder of the
 // edited document ("Images", "Videos"); the help tag of its preview control
-// names the copy the item keeps. Leaving the window settles the copies made
-// during this editing: Save stores the item first and then removes those it
-// does not keep, Cancel removes them all (a file that the document still names
-// elsewhere stays).
+// names the copy the item keeps. Every copy stays in the folder, whether the
+// author chooses another file, saves or cancels: nothing the author chose is
+// deleted.
 //
 // Instead of a copy, the author may name a file of the folder to be loaded when
 // the questionnaire runs: the box chkLoadFileByName enables the field
@@ -27,29 +26,21 @@ public:
     MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
                     const QString& preview);
 
-    void btnOK_Action() override;
-    void btnDiscard_Action() override;
     void tmrEnabler_Action();
     void chkLoadFileByName_Action();
 
     // The colour of the preview while it shows nothing.
     static inline const QColor kEmptyPreview{192, 192, 192};
 
-    // The asset names copied during this editing, in order.
-    const QStringList& CopiesMade() const { return copiesMade_; }
-
 protected:
-    void NoteCopy(const QString& name) { copiesMade_.append(name); }
-    // Removes a copy of this editing at once: its choice has been taken back.
-    void RemoveCopy(const QString& name);
+    // Removes the copy of a file that turned out not to be one the editor can
+    // take (the media engine refused it after it was copied), so that a refused
+    // file leaves no copy behind.
+    void RemoveRefusedCopy(const QString& name);
 
 private:
-    // Removes the copies of this editing except keep.
-    void RemoveCopies(const QString& keep);
-
     QString assetFolder_;
     framework::Control* preview_;
     framework::CheckBox* chkLoadFileByName_;
     framework::TextField* edtFileName_;
-    QStringList copiesMade_;
 };

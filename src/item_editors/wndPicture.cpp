@@ -34,12 +34,7 @@ wndPicture::wndPicture()
     thePicture->Paint = [this](QPainter& g) { thePicture_Paint(g); };
 }
 
-void wndPicture::btnSelect_Action() {
-    const QString before = thePicture->HelpTag();
-    PictureChooser::GetPictureFile(thePicture);
-    const QString after = thePicture->HelpTag();
-    if (after != before && !after.isEmpty()) NoteCopy(after);
-}
+void wndPicture::btnSelect_Action() { PictureChooser::GetPictureFile(thePicture); }
 
 void wndPicture::thePicture_Paint(QPainter& g) {
     if (thePicture->Backdrop().isNull()) g.fillRect(0, 0, thePicture->width(), thePicture->height(), kEmptyPreview);

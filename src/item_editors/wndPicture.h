@@ -14,10 +14,8 @@ class Canvas;
 // questionnaire runs ("Load image file by name:"). Bound under "wndPicture".
 //
 // The timer tmrEnabler turns Save on every 100 ms exactly while a picture is
-// chosen, or a file name is given with its box checked. Copies made during one
-// editing that the item does not keep are removed again: all of them on Cancel,
-// those replaced by a later choice on Save (a file that the document still names
-// elsewhere stays).
+// chosen, or a file name is given with its box checked. Every copy made stays in
+// "Images", whether the author chooses again, saves or cancels.
 class wndPicture : public MediaItemEditor {
 public:
     wndPicture();

@@ -133,7 +133,6 @@ void wndVideo::GetVideoFile(const framework::FolderItem& file) {
     }
     const QString previousTag = theMovie->HelpTag();
     const framework::FolderItem previousFile = theMovie->MovieFile();
-    NoteCopy(copy.Name());
     theMovie->SetHelpTag(copy.Name());
     shown_ = movie;
     theMovie->SetMovie(movie);
@@ -155,19 +154,18 @@ void wndVideo::GetVideoFile(const framework::FolderItem& file) {
 }
 
 void wndVideo::TakeSize(const framework::Movie& movie) {
-    if (movie.NaturalWidth() == 0 && movie.NaturalHeight() == 0) {
+    // The size fields stay the author's to change whatever was found.
+    if (!movie.HasVideo()) {
         chkAudioOnly->SetValue(true);
-        edtWidth->SetEnabled(false);
-        edtHeight->SetEnabled(false);
         edtWidth->SetText(QStringLiteral("320"));
         edtHeight->SetText(QStringLiteral("0"));
-    } else {
-        chkAudioOnly->SetValue(false);
-        edtWidth->SetEnabled(true);
-        edtHeight->SetEnabled(true);
-        edtWidth->SetText(QString::number(movie.NaturalWidth()));
-        edtHeight->SetText(QString::number(movie.NaturalHeight()));
+        return;
     }
+    chkAudioOnly->SetValue(false);
+    // A movie whose size the engine could not tell leaves the fields as they are.
+    if (movie.NaturalWidth() == 0 && movie.NaturalHeight() == 0) return;
+    edtWidth->SetText(QString::number(movie.NaturalWidth()));
+    edtHeight->SetText(QString::number(movie.NaturalHeight()));
 }
 
 void wndVideo::ChoiceFailed(const framework::FolderItem& file, const QString& copy, const QString& previousTag,
@@ -175,7 +173,7 @@ void wndVideo::ChoiceFailed(const framework::FolderItem& file, const QString& co
     theMovie->SetHelpTag(previousTag);
     shown_ = framework::Movie();
     theMovie->SetMovieFile(previousFile);
-    RemoveCopy(copy);
+    RemoveRefusedCopy(copy);
     WindowUtils::NoteMsg(QStringLiteral("Cannot Open Video"), CannotOpen(file));
 }
 

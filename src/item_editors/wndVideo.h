@@ -19,10 +19,10 @@ class TextField;
 //
 // "Play automatically" and "Show controls" are never both off: turning one off
 // turns the other on. The timer tmrEnabler turns Save on every 100 ms exactly
-// while a clip is chosen, or a file name is given with its box checked. Copies
-// made during one editing that the item does not keep are removed again: all of
-// them on Cancel, those replaced by a later choice on Save (a file the document
-// still names elsewhere stays).
+// while a clip is chosen, or a file name is given with its box checked. Every
+// copy made stays in "Videos", whether the author chooses again, saves or
+// cancels; only the copy of a file the media engine then refuses goes again.
+// The size fields stay the author's to change whatever the chosen file holds.
 class wndVideo : public MediaItemEditor {
 public:
     wndVideo();
@@ -37,7 +37,8 @@ public:
     void chkLoop_Action();
 
 private:
-    // Sets chkAudioOnly and the size fields from the movie's natural size.
+    // Sets chkAudioOnly and the size fields from what the movie holds: a sound
+    // is 320 by 0, a movie its natural size.
     void TakeSize(const framework::Movie& movie);
     // The engine answered later that it cannot open the chosen file: the choice
     // is taken back.

@@ -27,9 +27,10 @@ const FileType* Find(const QString& name);
 
 // The file-dialog filter for a list of type names as the callers write them,
 // separated by ";" (spaces around the names are ignored): one name filter per
-// known type, joined by ";;". Unknown names are left out.
+// known type, then "All files (*)", joined by ";;". Unknown names are left out.
 QString DialogFilter(const QString& typeNames);
-// True when a dialog filtered with typeNames offers fileName.
+// True when a dialog filtered with typeNames offers fileName under one of the
+// types' own filters (the first is the one a dialog starts with).
 bool Accepts(const QString& typeNames, const QString& fileName);
 
 } // namespace QDXFileTypes

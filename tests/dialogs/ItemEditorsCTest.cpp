@@ -1,5 +1,5 @@
 // The picture, pick-image and video item editors: their designs, enabling rules,
-// the media they copy into the document and remove again, Save and Cancel, and
+// the media they copy into the document and keep, Save and Cancel, and
 // items made in them shown by a test run.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <sys/stat.h>
 #include <QImage>
+#include <QTest>
 #include <memory>
 
 #include "ItemEditorFixture.h"
@@ -47,6 +48,13 @@ namespace {
 const QString kPicture = QStringLiteral("Picture");
 const QString kVideo = QStringLiteral("Video");
 const QString kPickImage = QStringLiteral("Pick Image Question");
+
+// Clicks into a text field, selects its text and types text in its place, key by key.
+void Retype(framework::TextField* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
 
 // The program with a document of one section in a folder "Survey"; the pictures
 // and clips the author chooses lie in a folder "chosen" beside it.
@@ -208,7 +216,7 @@ TEST_F(ItemEditorsC, PictureSaveFollowsThePictureOrANameWithItsBox) {
     }
 }
 
-TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndOnlyTheSavedCopyStays) {
+TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) {
     const FolderItem big = PictureFile(QStringLiteral("Red Car.png"), 720, 300, Qt::red);
     const FolderItem small = PictureFile(QStringLiteral("Red-car.png"), 100, 50);
     TestChooser().QueueOpenFile(big);
@@ -232,12 +240,12 @@ TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndOnlyTheSavedCopy
     EXPECT_EQ(Settings()->Value("FileName"), QString());
     EXPECT_EQ(Settings()->Value("RecordResponse"), QStringLiteral("FALSE"));
     EXPECT_EQ(item->Description, QStringLiteral("red-car.jpg"));
-    // The first copy is named by nothing: it went again.
-    EXPECT_EQ(Names(Images()), QStringList({"red-car.jpg"}));
+    // The first copy stays, though nothing names it.
+    EXPECT_EQ(Names(Images()), QStringList({"red-car.jpg", "red_car.jpg"}));
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(ItemEditorsC, PictureCancelRemovesItsCopiesAndAFileThatIsNoPictureChangesNothing) {
+TEST_F(ItemEditorsC, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNothing) {
     const FolderItem old = PictureFile(QStringLiteral("old.png"));
     ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString()).IsNil());
     Stored(kPicture, testsupport::Dict({{"picture", "old.jpg"}, {"LoadFileByName", "FALSE"}, {"FileName", ""}}));
@@ -259,7 +267,7 @@ TEST_F(ItemEditorsC, PictureCancelRemovesItsCopiesAndAFileThatIsNoPictureChanges
     }));
     EXPECT_EQ(TakeMessages(), QStringList({"Cannot Open Picture | Error attempting to open the image file: notes.png"}));
     EXPECT_EQ(*Settings(), before);
-    EXPECT_EQ(Names(Images()), QStringList({"old.jpg"}));
+    EXPECT_EQ(Names(Images()), QStringList({"old.jpg", "old_2.jpg"}));
     EXPECT_FALSE(doc->Dirty);
 }
 
@@ -331,7 +339,7 @@ TEST_F(ItemEditorsC, VideoPlaybackBoxesNeverBothOffAndLoopReachesThePreview) {
     EXPECT_EQ(TestMedia().PlaybackRequests(), QStringList({"clip.avi: open", "clip.avi: loop on", "clip.avi: loop off"}));
 }
 
-TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
+TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndEveryCopyStays) {
     const FolderItem sound = ClipFile(QStringLiteral("Bird Song.aiff"), MovieInfo{0, 0, 3000, false});
     const FolderItem video = ClipFile(QStringLiteral("ball.avi"), MovieInfo{640, 480, 5000, true});
     WriteBytes(Videos().Child("ball.mov"), "taken");
@@ -347,8 +355,8 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
         EXPECT_TRUE(Get<framework::CheckBox>(d, "chkAudioOnly")->Value());
         EXPECT_EQ(Get<framework::TextField>(d, "edtWidth")->Text(), QStringLiteral("320"));
         EXPECT_EQ(Get<framework::TextField>(d, "edtHeight")->Text(), QStringLiteral("0"));
-        EXPECT_FALSE(Enabled(d, "edtWidth"));
-        EXPECT_FALSE(Enabled(d, "edtHeight"));
+        EXPECT_TRUE(Enabled(d, "edtWidth"));
+        EXPECT_TRUE(Enabled(d, "edtHeight"));
         Tick();
         EXPECT_TRUE(Enabled(d, "btnOK"));
         d.Push("btnSelect");
@@ -366,7 +374,56 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndTheSavedCopyStays) {
     for (qsizetype i = 0; i < keys.size(); ++i) EXPECT_EQ(Settings()->Value(keys[i]), values[i]) << keys[i].toStdString();
     EXPECT_EQ(item->Description, QStringLiteral("ball_2.mov"));
     EXPECT_EQ(ReadBytes(Videos().Child("ball_2.mov")), "clip");
-    EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "ball_2.mov"}));
+    // The sound chosen first stays, though nothing names it.
+    EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "ball_2.mov", "bird_song.aif"}));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// The real media engine: the example's clip (an AVI file of 160 by 120, whose
+// size the engine tells only with its first picture) fills in its size, and a
+// sound (a file without pictures) ticks "Audio Only". Whatever was found, the
+// author types another size into the fields, key by key.
+TEST_F(ItemEditorsC, ARealClipGivesItsSizeARealSoundTicksAudioOnlyAndTheSizeStaysTheAuthors) {
+    framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
+    if (!framework::MediaSeam::Get().MultimediaUsable())
+        GTEST_SKIP() << "the media engine is not usable here: "
+                     << framework::MediaSeam::Get().MultimediaProblem().toStdString();
+    const FolderItem ball(documenttest::kExample + QStringLiteral("/Videos/ball.avi"));
+    const FolderItem beep(QDir::cleanPath(testsupport::FixturePath(QStringLiteral("../../document/data/media/beep.wav"))));
+    ASSERT_TRUE(ball.IsFile());
+    ASSERT_TRUE(beep.IsFile());
+    TestChooser().QueueOpenFile(beep);
+    TestChooser().QueueOpenFile(ball);
+    // The engine may answer after the choice: long enough for it to give up.
+    const int answered = 2 * (framework::RealMedia::kOpenTimeoutMs + framework::RealMedia::kFirstPictureWaitMs);
+    ASSERT_TRUE(Create(kVideo, [&](WindowDriver& d) {
+        auto* audioOnly = Get<framework::CheckBox>(d, "chkAudioOnly");
+        auto* width = Get<framework::TextField>(d, "edtWidth");
+        auto* height = Get<framework::TextField>(d, "edtHeight");
+        d.Push("btnSelect");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return audioOnly->Value(); }, answered));
+        EXPECT_EQ(width->Text(), QStringLiteral("320"));
+        EXPECT_EQ(height->Text(), QStringLiteral("0"));
+        Retype(height, QStringLiteral("180"));
+        EXPECT_EQ(height->Text(), QStringLiteral("180"));
+        d.Check("chkAudioOnly", false);
+        Retype(width, QStringLiteral("400"));
+        EXPECT_EQ(width->Text(), QStringLiteral("400"));
+
+        d.Push("btnSelect");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return width->Text() != QStringLiteral("400"); }, answered));
+        EXPECT_EQ(width->Text(), QStringLiteral("160"));
+        EXPECT_EQ(height->Text(), QStringLiteral("120"));
+        EXPECT_FALSE(audioOnly->Value());
+        Retype(height, QStringLiteral("90"));
+        EXPECT_EQ(height->Text(), QStringLiteral("90"));
+        Tick();
+        d.Push("btnOK");
+    }));
+    EXPECT_EQ(Settings()->Value("video"), QStringLiteral("ball.mov"));
+    EXPECT_EQ(Settings()->Value("Width"), QStringLiteral("160"));
+    EXPECT_EQ(Settings()->Value("Height"), QStringLiteral("90"));
+    EXPECT_EQ(Names(Videos()), QStringList({"ball.mov", "beep.wav"}));
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -386,6 +443,7 @@ TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
     const FolderItem good = ClipFile(QStringLiteral("good.mov"), MovieInfo{320, 200, 1000, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QDir(Videos().Path()).removeRecursively();
         FolderItem bad;
         if (c.bad == Bad::Pipe) {
             bad = Chosen(QStringLiteral("pipe.mov"));
@@ -408,7 +466,8 @@ TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
             d.Push("btnDiscard");
         }));
         EXPECT_EQ(TakeMessages(), QStringList({QString::fromLatin1(c.message)}));
-        EXPECT_TRUE(Names(Videos()).isEmpty());
+        // Cancel keeps the copy of the good clip; the refused one left none.
+        EXPECT_EQ(Names(Videos()), QStringList({"good.mov"}));
     }
 }
 

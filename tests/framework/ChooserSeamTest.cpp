@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
 #include "framework/ChooserSeam.h"
+#include "framework/FileType.h"
 #include "framework/RuntimeException.h"
 #include "framework/TestSeams.h"
 #include "support/TestSupport.h"
@@ -56,6 +65,56 @@ TEST_F(ChooserTest, UnusedAnswersAreListedAndForgottenByFreshSeams) {
     EXPECT_EQ(TestChooser().QueuedAnswers(), QStringList({"save folder: /a", "save folder: cancel"}));
     InstallTestSeams();
     EXPECT_TRUE(TestChooser().QueuedAnswers().isEmpty());
+}
+
+// The names of the files a file dialog lists in its folder.
+QStringList Listed(QFileDialog& dialog) {
+    const auto* view = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (view == nullptr || view->model() == nullptr) return {};
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        names.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+    names.sort();
+    return names;
+}
+
+// The real open-file chooser, as the person sees it: among the files of a folder
+// it lists those of the types it was given, starting with the first type, and
+// every file once "All files" is chosen.
+TEST_F(ChooserTest, TheRealOpenFileChooserListsTheFilesOfItsTypesAndOffersAllFiles) {
+    const QList<FileType> before = FileTypes::All();
+    FileTypes::Register({QStringLiteral("test/movie"), QStringLiteral(".mov;.mp4"), QStringLiteral("????"), QStringLiteral("????")});
+    FileTypes::Register({QStringLiteral("test/sound"), QStringLiteral(".wav"), QStringLiteral("????"), QStringLiteral("????")});
+    QTemporaryDir dir;
+    for (const char* name : {"clip.mov", "CLIP2.MP4", "bell.wav", "notes.txt", "data"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ChooserSeam::Install(nullptr);
+    QStringList filters, first, sounds, all;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        filters = dialog->nameFilters();
+        dialog->setDirectory(dir.path());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(*dialog).size() == 2; }, 10000));
+        first = Listed(*dialog);
+        dialog->selectNameFilter(QStringLiteral("test/sound (*.wav)"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(*dialog).size() == 1; }, 10000));
+        sounds = Listed(*dialog);
+        dialog->selectNameFilter(QString::fromLatin1(FileTypes::kAllFilesFilter));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(*dialog).size() == 5; }, 10000));
+        all = Listed(*dialog);
+        dialog->reject();
+    });
+    EXPECT_TRUE(ChooserSeam::Get().OpenFile(QStringLiteral("Choose"), QStringLiteral("test/movie; test/sound")).IsNil());
+    InstallTestSeams();
+    FileTypes::Clear();
+    for (const FileType& type : before) FileTypes::Register(type);
+    EXPECT_EQ(filters, QStringList({"test/movie (*.mov *.mp4)", "test/sound (*.wav)", "All files (*)"}));
+    EXPECT_EQ(first, QStringList({"CLIP2.MP4", "clip.mov"}));
+    EXPECT_EQ(sounds, QStringList({"bell.wav"}));
+    EXPECT_EQ(all, QStringList({"CLIP2.MP4", "bell.wav", "clip.mov", "data", "notes.txt"}));
 }
 
 TEST_F(ChooserTest, TheTypedAccessorRefusesTheRealChooser) {

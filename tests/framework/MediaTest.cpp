@@ -196,6 +196,42 @@ TEST_F(MediaTest, TheRealEngineAnswersWithoutKeepingTheCallerWaiting) {
     InstallTestSeams();
 }
 
+// The engine tells the size of a movie in an AVI file only with its first
+// picture: the movie is played unseen until that comes, which is at once even
+// when the picture is to be shown only a minute in.
+TEST_F(MediaTest, TheRealEngineTellsAMoviesSizeFromItsFirstPicture) {
+    MediaSeam::Install(std::make_unique<RealMedia>());
+    if (!MediaSeam::Get().MultimediaUsable()) {
+        const QString problem = MediaSeam::Get().MultimediaProblem();
+        InstallTestSeams();
+        GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
+    }
+    struct Case {
+        const char* file; // see data/movies
+        int width, height;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"movies/ball.avi", 160, 120, 2},
+        // Its first picture is shown after a minute.
+        {"movies/late.avi", 160, 120, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Movie movie = Movie::Open(FolderItem(testsupport::FixturePath(QString::fromLatin1(c.file))));
+        ASSERT_FALSE(movie.IsNil());
+        bool told = false;
+        movie.WhenOpened([&](const Movie&) { told = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 2 * (RealMedia::kOpenTimeoutMs + RealMedia::kFirstPictureWaitMs)));
+        ASSERT_FALSE(movie.Failed());
+        EXPECT_TRUE(movie.HasVideo());
+        EXPECT_EQ(movie.NaturalWidth(), c.width);
+        EXPECT_EQ(movie.NaturalHeight(), c.height);
+        EXPECT_NEAR(movie.Duration(), c.seconds, 0.2);
+    }
+    InstallTestSeams();
+}
+
 TEST_F(MediaTest, TheOpenFileChooserIsScriptedWithItsFileTypes) {
     TestChooser().QueueOpenFile(FolderItem(QStringLiteral("/data/cat.png")));
     TestChooser().QueueCancel(ChooserKind::OpenFile);
@@ -223,8 +259,10 @@ TEST_F(MediaTest, RegisteredFileTypesMakeDialogFilters) {
     FileTypes::Register({QStringLiteral("test/two"), QStringLiteral(".two"), QStringLiteral("????"), QStringLiteral("????")});
     // Registering a name again replaces the type in its place.
     FileTypes::Register({QStringLiteral("test/one"), QStringLiteral(".one"), QStringLiteral("????"), QStringLiteral("????")});
+    // Every dialog also offers all files, last.
     EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("test/two; test/none ;test/one")),
-              "test/two (*.two);;test/one (*.one)");
+              "test/two (*.two);;test/one (*.one);;All files (*)");
+    EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("test/none")), "All files (*)");
     EXPECT_TRUE(FileTypes::Accepts(QStringLiteral("test/one"), QStringLiteral("A.ONE")));
     EXPECT_FALSE(FileTypes::Accepts(QStringLiteral("test/one"), QStringLiteral("a.uno")));
     EXPECT_FALSE(FileTypes::Accepts(QStringLiteral("test/none"), QStringLiteral("a.one")));

@@ -18,15 +18,16 @@ TEST(FileTypes, TheNineTypesInTheirOrderWithTheirCodes) {
     };
     const Row expected[] = {
         {"Questionnaire", ".qdx", "Qdr1", "QdX3"},
-        {"video/quicktime", ".moov;.mov;.qt;.wav;.aif;.aiff;.mp3;.aac", "MooV", "TVOD"},
+        {"video/quicktime", ".moov;.mov;.qt;.wav;.aif;.aiff;.mp3;.aac;.mp4;.m4v;.m4a;.avi;.mkv;.webm;.ogv;.ogg;.oga;.opus;.flac",
+         "MooV", "TVOD"},
         {"image/pict", ".pict;.pic;.pct", "????", "????"},
         {"image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "prvw"},
         {"image/tiff", ".jfx;.tif;.tiff", "TIFF", "prvw"},
         {"image/gif", ".gif", "GIFf", "prvw"},
         {"image/png", ".png", "PNGf", "prvw"},
-        {"image/any", ".jpg;.jpeg;.png;.bmp;.pct;.pict;.gif;.tiff;.tif", "????", "????"},
-        {"text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
-         "????"},
+        {"image/any", ".jpg;.jpeg;.png;.bmp;.pct;.pict;.gif;.tiff;.tif;.webp", "????", "????"},
+        {"text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt;.tsv;.csv",
+         "TEXT", "????"},
     };
     QDXFileTypes::Initialize();
     const QList<FileType>& all = QDXFileTypes::All();
@@ -56,25 +57,36 @@ TEST(FileTypes, WhatADialogFilteredByTypeNamesOffers) {
         bool offered;
     };
     const Case cases[] = {
-        // Sounds are chosen through the movie filter.
+        // Sounds are chosen through the movie filter, and so is whatever the
+        // media engine plays.
         {"video/quicktime", "clip.mov", true},
         {"video/quicktime", "song.mp3", true},
         {"video/quicktime", "bell.AIFF", true},
-        {"video/quicktime", "clip.mp4", false},
+        {"video/quicktime", "clip.mp4", true},
+        {"video/quicktime", "ball.avi", true},
+        {"video/quicktime", "talk.webm", true},
+        {"video/quicktime", "film.MKV", true},
+        {"video/quicktime", "rain.ogg", true},
+        {"video/quicktime", "bird.flac", true},
+        {"video/quicktime", "voice.m4a", true},
+        {"video/quicktime", "clip.wmv", false},
         {"video/quicktime", "mov", false},
-        // The picture list offers ".bmp" through "image/any", nothing outside the table.
+        // The picture list offers ".bmp" through "image/any", and what the
+        // picture reader reads.
         {kPictures, "scan.bmp", true},
         {kPictures, "photo.JPG", true},
         {kPictures, "photo.jfif", true},
         {kPictures, "old.pic", true},
-        {kPictures, "logo.webp", false},
+        {kPictures, "logo.webp", true},
         {kPictures, "logo.svg", false},
         {kPictures, "scan.bmpx", false},
         {kPictures, "form.qdx", false},
         {"image/jpeg", "scan.bmp", false},
         {"text/plain", "data.txt", true},
         {"text/plain", "Main.java", true},
-        {"text/plain", "data.csv", false},
+        {"text/plain", "words.tsv", true},
+        {"text/plain", "words.CSV", true},
+        {"text/plain", "words.xlsx", false},
         {"Questionnaire", "form.qdx", true},
         {"no/such-type", "form.qdx", false},
     };
@@ -83,11 +95,12 @@ TEST(FileTypes, WhatADialogFilteredByTypeNamesOffers) {
             << c.filter.toStdString() << " / " << c.file.toStdString();
 }
 
-TEST(FileTypes, DialogFilterHasOneNameFilterPerKnownType) {
+TEST(FileTypes, DialogFilterHasOneNameFilterPerKnownTypeAndAllFiles) {
     EXPECT_EQ(QDXFileTypes::DialogFilter(QStringLiteral("video/quicktime")),
-              "video/quicktime (*.moov *.mov *.qt *.wav *.aif *.aiff *.mp3 *.aac)");
+              "video/quicktime (*.moov *.mov *.qt *.wav *.aif *.aiff *.mp3 *.aac *.mp4 *.m4v *.m4a *.avi *.mkv *.webm "
+              "*.ogv *.ogg *.oga *.opus *.flac);;All files (*)");
     EXPECT_EQ(QDXFileTypes::DialogFilter(QStringLiteral("image/gif; no/such-type;image/png")),
-              "image/gif (*.gif);;image/png (*.png)");
-    EXPECT_EQ(QDXFileTypes::DialogFilter(kPictures).count(QStringLiteral(";;")), 5);
-    EXPECT_EQ(QDXFileTypes::DialogFilter(QString()), "");
+              "image/gif (*.gif);;image/png (*.png);;All files (*)");
+    EXPECT_EQ(QDXFileTypes::DialogFilter(kPictures).count(QStringLiteral(";;")), 6);
+    EXPECT_EQ(QDXFileTypes::DialogFilter(QString()), "All files (*)");
 }
