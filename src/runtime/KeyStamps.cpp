@@ -1,9 +1,7 @@
 #include "runtime/KeyStamps.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 
 #include "framework/Clock.h"
@@ -115,31 +113,24 @@ int KeyStamps::Count() const {
     return count_;
 }
 
-bool KeyStamps::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    // An xcb event: the response type in byte 0 (its top bit marks an event sent
-    // by another client), for a key press (2) or release (3) the key code in
-    // byte 1 and the server's time in bytes 4 to 7.
-    if (message == nullptr || eventType != "xcb_generic_event_t") return false;
-    const auto* bytes = static_cast<const unsigned char*>(message);
-    const int type = bytes[0] & 0x7f;
-    if (type != 2 && type != 3) return false;
-    const qint64 now = framework::Clock::Get().Microseconds();
-    const quint8 keycode = bytes[1];
-    quint32 serverTime = 0;
-    std::memcpy(&serverTime, bytes + 4, sizeof serverTime);
-    if (type == 3) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        releasedAt_[keycode] = serverTime;
-        released_[keycode] = true;
-        return false;
-    }
+void KeyStamps::PressArrived(quint32 keycode, quint32 serverTime, qint64 stamp) {
     // A repeat's press comes right after its release, at the same time.
-    bool repeat;
-    {
+    bool repeat = false;
+    if (keycode < released_.size()) {
         const std::lock_guard<std::mutex> lock(mutex_);
         repeat = released_[keycode] && releasedAt_[keycode] == serverTime;
         released_[keycode] = false;
     }
-    Note(keycode, serverTime, now, Source::MainThread, repeat ? Origin::Repeat : Origin::Unknown);
-    return false;
+    Note(keycode, serverTime, stamp, Source::MainThread, repeat ? Origin::Repeat : Origin::Unknown);
+}
+
+void KeyStamps::ReleaseArrived(quint32 keycode, quint32 serverTime) {
+    if (keycode >= released_.size()) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    releasedAt_[keycode] = serverTime;
+    released_[keycode] = true;
+}
+
+void KeyStamps::PressHeard(quint32 keycode, quint32 serverTime, qint64 stamp, bool fromKeyboard) {
+    Note(keycode, serverTime, stamp, Source::Listener, fromKeyboard ? Origin::Keyboard : Origin::Unknown);
 }

@@ -254,30 +254,6 @@ TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
     EXPECT_EQ(stamps.Count(), 0);
 }
 
-TEST(KeyStampsTest, NotesXKeyPressesOnlyAndLetsEveryEventGoOn) {
-    struct Case {
-        const char* name;
-        QByteArray type;
-        unsigned char response;
-        bool noted;
-    };
-    const std::vector<Case> cases = {
-        {"a key press", "xcb_generic_event_t", 2, true},
-        {"a key press sent by another client", "xcb_generic_event_t", 2 | 0x80, true},
-        {"a key release", "xcb_generic_event_t", 3, false},
-        {"a button press", "xcb_generic_event_t", 4, false},
-        {"another platform's event", "windows_generic_MSG", 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KeyStamps stamps;
-        auto event = XcbEvent(c.response, 38, 0x01020304);
-        const qint64 before = TestClock().Microseconds();
-        EXPECT_FALSE(stamps.nativeEventFilter(c.type, event.data(), nullptr));
-        EXPECT_EQ(stamps.Take(38, 0x01020304).stamp, c.noted ? before : 0);
-    }
-}
-
 // A run window whose page answers the key "a", shown since `shown`.
 class KeyStampsRunTest : public runtest::RunWindowFixture {
 protected:
