@@ -1,10 +1,6 @@
 #include "runtime/KeyStamps.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-
-#include "framework/Clock.h"
 
 void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from, Origin origin) {
     const int reader = int(from);
@@ -73,39 +69,6 @@ void KeyStamps::UseServerClock(qint64 programMinusMonotonic, qint64 stampLength)
     const std::lock_guard<std::mutex> lock(mutex_);
     programMinusMonotonic_ = programMinusMonotonic;
     stampLength_ = std::max<qint64>(stampLength, 0);
-}
-
-qint64 KeyStamps::MonotonicMicroseconds() {
-    // steady_clock is the monotonic clock here.
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-qint64 KeyStamps::MonotonicOffset() {
-    qint64 best = -1, offset = 0;
-    for (int i = 0; i < 20; ++i) {
-        const qint64 before = MonotonicMicroseconds();
-        const qint64 program = framework::Clock::Get().Microseconds();
-        const qint64 after = MonotonicMicroseconds();
-        if (best < 0 || after - before < best) {
-            best = after - before;
-            offset = program - (before + after) / 2;
-        }
-    }
-    return offset;
-}
-
-qint64 KeyStamps::StampLength() {
-    // The server reads the coarse clock where its ticks are a millisecond or
-    // shorter: its time then lags by up to a tick.
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec resolution{};
-    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0 && resolution.tv_sec == 0 &&
-        resolution.tv_nsec <= 1000000)
-        return 1000 + resolution.tv_nsec / 1000;
-#endif
-    return 1000;
 }
 
 int KeyStamps::Count() const {

@@ -78,16 +78,9 @@ public:
     // Bounds the readings by the server's time from now on: the program's
     // clock reads programMinusMonotonic microseconds more than the monotonic
     // clock, and a press is made at most stampLength microseconds after the
-    // millisecond the server stamps on it begins.
+    // millisecond the server stamps on it begins (framework::KeyListener's
+    // MonotonicOffset and StampLength tell both).
     void UseServerClock(qint64 programMinusMonotonic, qint64 stampLength);
-
-    // The program's clock minus the monotonic clock, in microseconds, measured
-    // (the clock's reading that two monotonic readings around it bracket
-    // closest); where the X server stamps with the coarse monotonic clock, the
-    // length of its tick is added to the millisecond in StampLength.
-    static qint64 MonotonicOffset();
-    static qint64 MonotonicMicroseconds();
-    static qint64 StampLength();
 
     // The presses noted and not yet taken.
     int Count() const;

@@ -168,17 +168,6 @@ TEST(KeyStampsTest, AReadingLaterThanItsStampsMillisecondIsTakenAtThatBound) {
     }
 }
 
-TEST(KeyStampsTest, TheProgramsClockIsMatchedToTheMonotonicClock) {
-    // The real clock counts the monotonic clock from the program's start.
-    framework::Clock::Install(nullptr);
-    const qint64 offset = KeyStamps::MonotonicOffset();
-    const qint64 program = framework::Clock::Get().Microseconds();
-    EXPECT_NEAR(double(KeyStamps::MonotonicMicroseconds() + offset), double(program), 2000.0);
-    framework::InstallTestSeams();
-    EXPECT_GE(KeyStamps::StampLength(), 1000);
-    EXPECT_LE(KeyStamps::StampLength(), 2000);
-}
-
 TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
     // The listener thread notes presses, at most a few ahead of the main
     // thread, while the main thread notes and takes them.
