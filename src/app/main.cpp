@@ -5,8 +5,8 @@
 #include <QProxyStyle>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "app/Install.h"
 #include "framework/Application.h"
@@ -29,9 +29,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::fprintf(stderr, "first window shown at %lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            std::fprintf(stderr, "first window shown at %lld.%06lld\n", static_cast<long long>(now / 1000000),
+                         static_cast<long long>(now % 1000000));
             std::fflush(stderr);
             QCoreApplication::instance()->removeEventFilter(this);
         }

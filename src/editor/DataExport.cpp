@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 
-#include <sys/mman.h>
-
 #include "editor/DataTable.h"
+#include "framework/LargeBuffer.h"
 #include "framework/TextFile.h"
 
 namespace DataExport {
@@ -92,32 +92,13 @@ void WriteExport(const framework::FolderItem& file, const DataTable& table, cons
     // the room it takes) goes first; nothing but stale temporary files of this
     // very name.
     framework::RemoveStaleTemporaryFiles(file.Parent(), file.Name());
-    // A large export is built in memory mapped with its pages made at once, far
-    // quicker than page by page as it is written; the file is written from there.
-    struct Mapping {
-        void* at = MAP_FAILED;
-        size_t size = 0;
-        ~Mapping() {
-            if (at != MAP_FAILED) ::munmap(at, size);
-        }
-    } mapping;
-    QByteArray small;
+    // The export is built in room made at once and written from there.
+    std::unique_ptr<framework::LargeBuffer> room;
     Build(table, columns, lineEnd, [&](qsizetype size) {
-        constexpr qsizetype kMapped = qsizetype(1) << 20;
-        if (size >= kMapped) {
-            mapping.size = static_cast<size_t>(size);
-            mapping.at = ::mmap(nullptr, mapping.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                                -1, 0);
-            if (mapping.at != MAP_FAILED) return static_cast<char*>(mapping.at);
-        }
-        small.resize(size);
-        return small.data();
+        room = std::make_unique<framework::LargeBuffer>(size);
+        return room->Data();
     });
-    if (mapping.at != MAP_FAILED)
-        framework::WriteBytesAtomically(file, QByteArray::fromRawData(static_cast<const char*>(mapping.at),
-                                                                     static_cast<qsizetype>(mapping.size)));
-    else
-        framework::WriteBytesAtomically(file, small);
+    framework::WriteBytesAtomically(file, room->Bytes());
 }
 
 } // namespace DataExport

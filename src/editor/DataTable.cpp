@@ -1,6 +1,5 @@
 #include "editor/DataTable.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -10,164 +9,34 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "framework/FolderReader.h"
 #include "framework/TextFile.h"
 
 namespace {
 
 const QString kSessionFile = QStringLiteral("Session File");
 
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QString KindReason(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("It is a folder.");
-    if (S_ISFIFO(mode)) return QStringLiteral("It is a named pipe.");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("It is a device.");
-    if (S_ISSOCK(mode)) return QStringLiteral("It is a socket.");
-    return QStringLiteral("It is not a regular file.");
-}
-
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
+// Why a session file was not read, as a sentence for the author; empty when it was.
+QString ReasonNotRead(const framework::FolderReader::File& file) {
+    using State = framework::FolderReader::FileState;
+    switch (file.state) {
+    case State::Read: return {};
+    case State::Unreadable: return QStringLiteral("It could not be read: %1.").arg(file.error);
+    case State::DanglingLink: return QStringLiteral("It is a link that leads nowhere.");
+    case State::LinkOutside: return QStringLiteral("It is a link to something outside the data folder.");
+    case State::Folder: return QStringLiteral("It is a folder.");
+    case State::NamedPipe: return QStringLiteral("It is a named pipe.");
+    case State::Device: return QStringLiteral("It is a device.");
+    case State::Socket: return QStringLiteral("It is a socket.");
+    case State::NotRegular: return QStringLiteral("It is not a regular file.");
+    case State::TooLarge:
+        return QStringLiteral("It holds %1 bytes; no session file larger than %2 MB is read.")
+            .arg(file.size)
+            .arg(DataTable::kMaxSessionBytes >> 20);
     }
-};
-
-// An entry of a folder: its name as the file system holds it and as text, and
-// its kind when the listing tells it (DT_UNKNOWN otherwise).
-struct Entry {
-    QByteArray native;
-    QString name;
-    unsigned char type = DT_UNKNOWN;
-};
-
-// The entries of a folder, sorted as FolderItem::Children sorts them.
-std::vector<Entry> SortedEntries(int folderFd) {
-    std::vector<Entry> entries;
-    const int listFd = ::dup(folderFd);
-    if (listFd < 0) return entries;
-    DIR* dir = ::fdopendir(listFd);
-    if (dir == nullptr) {
-        ::close(listFd);
-        return entries;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        QByteArray native(entry->d_name);
-        QString name = QFile::decodeName(native);
-        entries.push_back({std::move(native), std::move(name), entry->d_type});
-    }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
-    return entries;
-}
-
-// The bytes of the session file called name in the folder open as folderFd, or
-// the reason it is not read. Only a regular file is opened; a link is followed
-// only when it leads to a regular file inside the folder (canonical: the folder's
-// path with every link resolved).
-bool ReadSessionBytes(int folderFd, const QByteArray& canonical, const Entry& entry, QByteArray* bytes,
-                      qint64* createdMs, QString* reason) {
-    const QByteArray& native = entry.native;
-    struct stat st;
-    // A regular file, as the listing says, is opened at once (and checked once
-    // open); anything else is looked at first, without being opened.
-    if (entry.type == DT_REG) st.st_mode = S_IFREG;
-    else if (::fstatat(folderFd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        *reason = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-        return false;
-    }
-    Descriptor file;
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-    if (S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        const QByteArray linkPath = canonical + '/' + native;
-        if (::realpath(linkPath.constData(), resolved) == nullptr) {
-            *reason = QStringLiteral("It is a link that leads nowhere.");
-            return false;
-        }
-        const QByteArray target(resolved);
-        if (!target.startsWith(canonical + '/')) {
-            *reason = QStringLiteral("It is a link to something outside the data folder.");
-            return false;
-        }
-        if (::stat(resolved, &st) != 0) {
-            *reason = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            *reason = KindReason(st.st_mode);
-            return false;
-        }
-        file.fd = ::open(resolved, flags);
-    } else {
-        if (!S_ISREG(st.st_mode)) {
-            *reason = KindReason(st.st_mode);
-            return false;
-        }
-        file.fd = ::openat(folderFd, native.constData(), flags);
-    }
-    if (file.fd < 0) {
-        *reason = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-        return false;
-    }
-    // What was opened is checked once more: the entry may have been swapped.
-    struct statx sx;
-    if (::statx(file.fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &sx) != 0) {
-        *reason = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-        return false;
-    }
-    if (!S_ISREG(sx.stx_mode)) {
-        *reason = KindReason(sx.stx_mode);
-        return false;
-    }
-    const auto tooLarge = [reason](qint64 size) {
-        *reason = QStringLiteral("It holds %1 bytes; no session file larger than %2 MB is read.")
-                      .arg(size)
-                      .arg(DataTable::kMaxSessionBytes >> 20);
-    };
-    if (static_cast<qint64>(sx.stx_size) > DataTable::kMaxSessionBytes) {
-        tooLarge(static_cast<qint64>(sx.stx_size));
-        return false;
-    }
-    const statx_timestamp& when = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
-    *createdMs = qint64(when.tv_sec) * 1000 + when.tv_nsec / 1000000;
-
-    // Read straight into the buffer, one byte more than the file holds so that
-    // its end is seen at once; the room made for earlier files is kept.
-    qsizetype have = 0;
-    bytes->resize(static_cast<qsizetype>(sx.stx_size) + 1);
-    for (;;) {
-        if (have == bytes->size()) bytes->resize(std::min(have * 2, DataTable::kMaxSessionBytes + 1));
-        const ssize_t n = ::read(file.fd, bytes->data() + have, static_cast<size_t>(bytes->size() - have));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *reason = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-            return false;
-        }
-        if (n == 0) break;
-        have += n;
-        // A file that grows while it is read is held to the same limit.
-        if (have > DataTable::kMaxSessionBytes) {
-            tooLarge(have);
-            return false;
-        }
-    }
-    bytes->resize(have);
-    return true;
+    return {};
 }
 
 // The line of bytes that starts at pos; pos moves past its line end (CR, LF or
@@ -445,37 +314,24 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
 
     folderRefusal_.clear();
 
-    const QByteArray path = QFile::encodeName(folder.Path());
     // The data folder itself is read only when it is a folder, not a link to
     // one: a link could lead anywhere on the disk, and a run never writes
     // through one either.
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0) {
-        if (errno != ENOENT) folderRefusal_ = QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-        return true;
-    }
-    if (S_ISLNK(st.st_mode)) {
+    const framework::FolderReader folderReader(folder);
+    using FolderState = framework::FolderReader::FolderState;
+    switch (folderReader.State()) {
+    case FolderState::Open: break;
+    case FolderState::Missing: return true;
+    case FolderState::Link:
         folderRefusal_ = QStringLiteral("It is a link to another place, not a folder of the questionnaire.");
         return true;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        folderRefusal_ = QStringLiteral("It is not a folder.");
+    case FolderState::NotFolder: folderRefusal_ = QStringLiteral("It is not a folder."); return true;
+    case FolderState::Unreadable:
+        folderRefusal_ = QStringLiteral("It could not be read: %1.").arg(folderReader.Error());
         return true;
     }
-    Descriptor dir;
-    dir.fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir.fd < 0) {
-        folderRefusal_ = errno == ELOOP || errno == ENOTDIR
-                             ? QStringLiteral("It is a link to another place, not a folder of the questionnaire.")
-                             : QStringLiteral("It could not be read: %1.").arg(ErrorText(errno));
-        return true;
-    }
-    char resolved[PATH_MAX];
-    if (::realpath(path.constData(), resolved) == nullptr) return true;
-    QByteArray canonical(resolved);
-    if (canonical.endsWith('/')) canonical.chop(1);  // the root
 
-    const std::vector<Entry> entries = SortedEntries(dir.fd);
+    const std::vector<framework::FolderReader::Entry> entries = folderReader.Entries();
     const int total = static_cast<int>(entries.size());
     // The files to read, in listing order; each one's result is kept in its slot.
     std::vector<int> wanted;
@@ -498,8 +354,11 @@ bool DataTable::Load(const framework::FolderItem& folder, bool completedOnly, co
     };
     const auto readOne = [&](size_t k, Reader* reader) {
         Result& result = results[k];
-        if (ReadSessionBytes(dir.fd, canonical, entries[static_cast<size_t>(wanted[k])], &reader->bytes,
-                             &result.createdMs, &result.reason))
+        const framework::FolderReader::File file =
+            folderReader.Read(entries[static_cast<size_t>(wanted[k])], kMaxSessionBytes, &reader->bytes);
+        result.createdMs = file.createdMs;
+        result.reason = ReasonNotRead(file);
+        if (file.state == framework::FolderReader::FileState::Read)
             result.outcome = Parse(reader->bytes, &result.parsed, &reader->lastNames, &result.reason, &reader->texts,
                                    &reader->ends);
     };

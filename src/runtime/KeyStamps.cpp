@@ -1,12 +1,6 @@
 #include "runtime/KeyStamps.h"
 
-#include <QByteArray>
 #include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <ctime>
-
-#include "framework/Clock.h"
 
 void KeyStamps::Note(quint32 keycode, quint32 serverTime, qint64 stamp, Source from, Origin origin) {
     const int reader = int(from);
@@ -77,69 +71,29 @@ void KeyStamps::UseServerClock(qint64 programMinusMonotonic, qint64 stampLength)
     stampLength_ = std::max<qint64>(stampLength, 0);
 }
 
-qint64 KeyStamps::MonotonicMicroseconds() {
-    // steady_clock is the monotonic clock here.
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-qint64 KeyStamps::MonotonicOffset() {
-    qint64 best = -1, offset = 0;
-    for (int i = 0; i < 20; ++i) {
-        const qint64 before = MonotonicMicroseconds();
-        const qint64 program = framework::Clock::Get().Microseconds();
-        const qint64 after = MonotonicMicroseconds();
-        if (best < 0 || after - before < best) {
-            best = after - before;
-            offset = program - (before + after) / 2;
-        }
-    }
-    return offset;
-}
-
-qint64 KeyStamps::StampLength() {
-    // The server reads the coarse clock where its ticks are a millisecond or
-    // shorter: its time then lags by up to a tick.
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec resolution{};
-    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0 && resolution.tv_sec == 0 &&
-        resolution.tv_nsec <= 1000000)
-        return 1000 + resolution.tv_nsec / 1000;
-#endif
-    return 1000;
-}
-
 int KeyStamps::Count() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return count_;
 }
 
-bool KeyStamps::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    // An xcb event: the response type in byte 0 (its top bit marks an event sent
-    // by another client), for a key press (2) or release (3) the key code in
-    // byte 1 and the server's time in bytes 4 to 7.
-    if (message == nullptr || eventType != "xcb_generic_event_t") return false;
-    const auto* bytes = static_cast<const unsigned char*>(message);
-    const int type = bytes[0] & 0x7f;
-    if (type != 2 && type != 3) return false;
-    const qint64 now = framework::Clock::Get().Microseconds();
-    const quint8 keycode = bytes[1];
-    quint32 serverTime = 0;
-    std::memcpy(&serverTime, bytes + 4, sizeof serverTime);
-    if (type == 3) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        releasedAt_[keycode] = serverTime;
-        released_[keycode] = true;
-        return false;
-    }
+void KeyStamps::PressArrived(quint32 keycode, quint32 serverTime, qint64 stamp) {
     // A repeat's press comes right after its release, at the same time.
-    bool repeat;
-    {
+    bool repeat = false;
+    if (keycode < released_.size()) {
         const std::lock_guard<std::mutex> lock(mutex_);
         repeat = released_[keycode] && releasedAt_[keycode] == serverTime;
         released_[keycode] = false;
     }
-    Note(keycode, serverTime, now, Source::MainThread, repeat ? Origin::Repeat : Origin::Unknown);
-    return false;
+    Note(keycode, serverTime, stamp, Source::MainThread, repeat ? Origin::Repeat : Origin::Unknown);
+}
+
+void KeyStamps::ReleaseArrived(quint32 keycode, quint32 serverTime) {
+    if (keycode >= released_.size()) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    releasedAt_[keycode] = serverTime;
+    released_[keycode] = true;
+}
+
+void KeyStamps::PressHeard(quint32 keycode, quint32 serverTime, qint64 stamp, bool fromKeyboard) {
+    Note(keycode, serverTime, stamp, Source::Listener, fromKeyboard ? Origin::Keyboard : Origin::Unknown);
 }

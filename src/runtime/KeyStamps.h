@@ -1,24 +1,26 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 #include <array>
 #include <mutex>
+
+#include "framework/KeyArrivals.h"
 
 // When each key press reached the program: the run window records a key at
 // that moment, so that Qt's own key handling, and whatever the main thread did
 // before it got to the key, stays out of the recorded time.
 //
-// Two readings can be noted for a press. The listener thread (KeyListener),
-// where there is one, reads the clock as soon as the X server's event reaches
-// its own connection; this filter, installed as a native event filter, reads
-// it when the event comes to the main thread, before Qt turns it into a key
-// event. Both note the press by its key code and the server's time; the key
-// event that Qt then makes of the press carries the same two as its native
-// scan code and timestamp, and Take finds the note by them and gives the
-// earlier of its readings (the listener's, unless that thread was kept from
-// running). Platforms without X events (the offscreen one of the tests)
-// note nothing, and the key is then taken at the time it is handled.
+// Two readings can be noted for a press. The listener thread
+// (framework::KeyListener), where there is one, reads the clock as soon as the
+// X server's event reaches its own connection; the main thread reads it when
+// the event comes to it, before Qt turns it into a key event (these stamps are
+// installed as a native event filter: framework::KeyArrivals). Both note the
+// press by its key code and the server's time; the key event that Qt then
+// makes of the press carries the same two as its native scan code and
+// timestamp, and Take finds the note by them and gives the earlier of its
+// readings (the listener's, unless that thread was kept from running).
+// Platforms without X events (the offscreen one of the tests) note nothing,
+// and the key is then taken at the time it is handled.
 //
 // The server's time bounds a reading that came late. An X server on this
 // machine stamps its events with the monotonic clock's milliseconds, the clock
@@ -31,16 +33,17 @@
 //
 // The notes also tell a key held down from a key pressed. While a key is held,
 // the X server repeats it: it sends the window a release and a press of the
-// key, both with the same server time, for every repeat. The filter sees the
-// window's events in the order the server sent them, so it knows a repeat by
-// the release just before it, whatever has or has not yet arrived behind it
+// key, both with the same server time, for every repeat. The main thread sees
+// the window's events in the order the server sent them, so it knows a repeat
+// by the release just before it, whatever has or has not yet arrived behind it
 // (Qt decides by what is queued behind the release, and takes a repeat for a
 // new press when the press has not arrived yet). The listener's raw presses
 // come from the keyboard alone, never from repeats: a press it saw as such is
 // a press.
 //
-// Note may be called from any thread; the rest is the main thread's.
-class KeyStamps : public QAbstractNativeEventFilter {
+// Note and PressHeard may be called from any thread; the rest is the main
+// thread's.
+class KeyStamps : public framework::KeyArrivals {
 public:
     // Who read the clock for a press.
     enum class Source { MainThread, Listener };
@@ -75,23 +78,20 @@ public:
     // Bounds the readings by the server's time from now on: the program's
     // clock reads programMinusMonotonic microseconds more than the monotonic
     // clock, and a press is made at most stampLength microseconds after the
-    // millisecond the server stamps on it begins.
+    // millisecond the server stamps on it begins (framework::KeyListener's
+    // MonotonicOffset and StampLength tell both).
     void UseServerClock(qint64 programMinusMonotonic, qint64 stampLength);
-
-    // The program's clock minus the monotonic clock, in microseconds, measured
-    // (the clock's reading that two monotonic readings around it bracket
-    // closest); where the X server stamps with the coarse monotonic clock, the
-    // length of its tick is added to the millisecond in StampLength.
-    static qint64 MonotonicOffset();
-    static qint64 MonotonicMicroseconds();
-    static qint64 StampLength();
 
     // The presses noted and not yet taken.
     int Count() const;
 
-    // Notes X key presses (xcb events), and the releases that tell repeats;
-    // lets every event go on to Qt.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // The main thread's note of a press, a repeat when it came right after its
+    // key's release at the same server time.
+    void PressArrived(quint32 keycode, quint32 serverTime, qint64 stamp) override;
+    // Releases are kept, to tell repeats by.
+    void ReleaseArrived(quint32 keycode, quint32 serverTime) override;
+    // The listener's note of a press.
+    void PressHeard(quint32 keycode, quint32 serverTime, qint64 stamp, bool fromKeyboard) override;
 
 private:
     struct Press {

@@ -15,13 +15,13 @@
 #include "framework/CheckBox.h"
 #include "framework/Clock.h"
 #include "framework/ControlEvents.h"
+#include "framework/KeyListener.h"
 #include "framework/KeyText.h"
 #include "framework/RadioButton.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "framework/WindowUtils.h"
-#include "runtime/KeyListener.h"
 #include "runtime/KeyStamps.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
@@ -144,14 +144,14 @@ private:
         // Readings are bounded by the X server's times, and taken on another
         // thread, only on the program's real clock (not on a test's virtual one).
         if (dynamic_cast<framework::RealClock*>(&framework::Clock::Get()) == nullptr) return;
-        const qint64 offset = KeyStamps::MonotonicOffset();
-        stamps_.UseServerClock(offset, KeyStamps::StampLength());
-        listener_ = KeyListener::Start(id, stamps_, offset);
+        const qint64 offset = framework::KeyListener::MonotonicOffset();
+        stamps_.UseServerClock(offset, framework::KeyListener::StampLength());
+        listener_ = framework::KeyListener::Start(id, stamps_, offset);
     }
 
     wndQuestionnaire& window_;
     KeyStamps stamps_;
-    std::unique_ptr<KeyListener> listener_;  // after stamps_: goes first
+    std::unique_ptr<framework::KeyListener> listener_;  // after stamps_: goes first
 };
 
 } // namespace

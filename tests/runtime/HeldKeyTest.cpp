@@ -6,47 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 
-namespace {
-
-// A child process, ended (and waited for) when the test ends, however it ends.
-struct Child : QProcess {
-    ~Child() override {
-        if (state() == QProcess::NotRunning) return;
-        kill();
-        waitForFinished(10000);
-    }
-    // The next line the child writes, without its line end; empty after 60 s.
-    QByteArray Line() {
-        while (!canReadLine())
-            if (!waitForReadyRead(60000)) return {};
-        return readLine().trimmed();
-    }
-};
-
-} // namespace
+#include "support/XServer.h"
 
 TEST(HeldKeyTest, AKeyHeldDownOnARealDisplayIsRecordedOncePerPress) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || xdotool.isEmpty()) GTEST_SKIP() << "no X display to hold a key on: Xvfb or xdotool is missing";
+    testsupport::XServer server;
+    if (QString why; !server.Start(&why)) GTEST_SKIP() << why.toStdString();
+    const QProcessEnvironment& environment = server.Environment();
 
-    // An X server of the test's own, on the first free display, which it names
-    // on its standard output once it takes clients.
-    Child server;
-    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    const QByteArray display = server.Line();
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start: " << server.readAllStandardError().toStdString();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-    Child page;
+    testsupport::ChildProcess page;
     page.setProcessEnvironment(environment);
     page.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     page.start(QStringLiteral(QUANDRIX_HELD_KEY), QStringList());
@@ -54,11 +24,7 @@ TEST(HeldKeyTest, AKeyHeldDownOnARealDisplayIsRecordedOncePerPress) {
     ASSERT_EQ(page.Line(), "ready");
 
     const auto xdo = [&](const char* action) {
-        QProcess run;
-        run.setProcessEnvironment(environment);
-        run.start(xdotool, {QString::fromLatin1(action), QStringLiteral("j")});
-        ASSERT_TRUE(run.waitForFinished(30000));
-        ASSERT_EQ(run.exitCode(), 0) << action;
+        ASSERT_TRUE(server.Xdotool({QString::fromLatin1(action), QStringLiteral("j")})) << action;
     };
     // Three times the key held down for two seconds, well past the server's
     // delay before it repeats a key; after each, the page's report.

@@ -168,17 +168,6 @@ TEST(KeyStampsTest, AReadingLaterThanItsStampsMillisecondIsTakenAtThatBound) {
     }
 }
 
-TEST(KeyStampsTest, TheProgramsClockIsMatchedToTheMonotonicClock) {
-    // The real clock counts the monotonic clock from the program's start.
-    framework::Clock::Install(nullptr);
-    const qint64 offset = KeyStamps::MonotonicOffset();
-    const qint64 program = framework::Clock::Get().Microseconds();
-    EXPECT_NEAR(double(KeyStamps::MonotonicMicroseconds() + offset), double(program), 2000.0);
-    framework::InstallTestSeams();
-    EXPECT_GE(KeyStamps::StampLength(), 1000);
-    EXPECT_LE(KeyStamps::StampLength(), 2000);
-}
-
 TEST(KeyStampsTest, NotesFromAnotherThreadAreNeitherLostNorMixed) {
     // The listener thread notes presses, at most a few ahead of the main
     // thread, while the main thread notes and takes them.
@@ -252,30 +241,6 @@ TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
     EXPECT_EQ(stamps.Take(10 + 70 % 50, 70).stamp, 1070);
     EXPECT_EQ(stamps.Take(10 + 99 % 50, 99).stamp, 1099);
     EXPECT_EQ(stamps.Count(), 0);
-}
-
-TEST(KeyStampsTest, NotesXKeyPressesOnlyAndLetsEveryEventGoOn) {
-    struct Case {
-        const char* name;
-        QByteArray type;
-        unsigned char response;
-        bool noted;
-    };
-    const std::vector<Case> cases = {
-        {"a key press", "xcb_generic_event_t", 2, true},
-        {"a key press sent by another client", "xcb_generic_event_t", 2 | 0x80, true},
-        {"a key release", "xcb_generic_event_t", 3, false},
-        {"a button press", "xcb_generic_event_t", 4, false},
-        {"another platform's event", "windows_generic_MSG", 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KeyStamps stamps;
-        auto event = XcbEvent(c.response, 38, 0x01020304);
-        const qint64 before = TestClock().Microseconds();
-        EXPECT_FALSE(stamps.nativeEventFilter(c.type, event.data(), nullptr));
-        EXPECT_EQ(stamps.Take(38, 0x01020304).stamp, c.noted ? before : 0);
-    }
 }
 
 // A run window whose page answers the key "a", shown since `shown`.

@@ -1,0 +1,232 @@
+// Reading the files of a folder that may come from someone else: the folder only
+// when it is one, regular files only, links only to regular files inside it,
+// nothing larger than the limit, and never a hang on a named pipe.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "framework/FolderItem.h"
+#include "framework/FolderReader.h"
+#include "support/TestSupport.h"
+
+using framework::FolderItem;
+using framework::FolderReader;
+using testsupport::Q;
+using FileState = FolderReader::FileState;
+using FolderState = FolderReader::FolderState;
+
+namespace {
+
+class FolderReaderTest : public ::testing::Test {
+protected:
+    QString Path(const QString& relative) const { return dir_.filePath(relative); }
+    FolderItem Item(const QString& relative) const { return FolderItem(Path(relative)); }
+    void Put(const QString& relative, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(Path(relative)).path());
+        QFile file(Path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void Link(const QString& target, const QString& relative) const {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path(relative)).constData()), 0);
+    }
+    void Pipe(const QString& relative) const {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Path(relative)).constData(), 0600), 0);
+    }
+
+    // Each entry of reader's folder read with the limit: its state, and what it holds when read.
+    static std::map<QString, std::pair<FileState, QByteArray>> ReadAll(const FolderReader& reader, qint64 limit) {
+        std::map<QString, std::pair<FileState, QByteArray>> read;
+        QByteArray bytes;
+        for (const FolderReader::Entry& entry : reader.Entries()) {
+            const FolderReader::File file = reader.Read(entry, limit, &bytes);
+            read[entry.name] = {file.state, file.state == FileState::Read ? bytes : QByteArray()};
+        }
+        return read;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(FolderReaderTest, OpensTheFolderOnlyWhenItIsAFolderNotALinkToOne) {
+    Put("folder/a.txt", "a");
+    Put("file.txt", "x");
+    Link(Path("folder"), "link");
+    Link(Path("nowhere"), "dangling");
+    const struct {
+        const char* name;
+        FolderState state;
+        int entries;
+    } cases[] = {
+        {"folder", FolderState::Open, 1},   {"missing", FolderState::Missing, 0}, {"link", FolderState::Link, 0},
+        {"dangling", FolderState::Link, 0}, {"file.txt", FolderState::NotFolder, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderReader reader(Item(Q(c.name)));
+        EXPECT_EQ(reader.State(), c.state);
+        EXPECT_TRUE(reader.Error().isEmpty());
+        EXPECT_EQ(int(reader.Entries().size()), c.entries);
+    }
+    // A folder that cannot be entered (not for the administrator, who may enter any).
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QDir().mkdir(Path("closed")));
+        ASSERT_EQ(::chmod(QFile::encodeName(Path("closed")).constData(), 0), 0);
+        const FolderReader reader(Item("closed"));
+        EXPECT_EQ(reader.State(), FolderState::Unreadable);
+        EXPECT_FALSE(reader.Error().isEmpty());
+        ::chmod(QFile::encodeName(Path("closed")).constData(), 0700);
+    }
+}
+
+TEST_F(FolderReaderTest, ReadsRegularFilesAndLinksToThemInsideTheFolderAndNothingElse) {
+    Put("outside.txt", "secret");
+    Put("d/a_file", QByteArray("bytes\0of a file", 15));
+    Put("d/.hidden", "hidden");
+    Put("d/B_empty", "");
+    Link(Path("d/a_file"), "d/c_link_in");
+    Link("a_file", "d/c_relative_link_in");
+    Link(Path("outside.txt"), "d/d_link_out");
+    Link(Path("d/../outside.txt"), "d/d_link_out_through_the_folder");
+    Link("/dev/zero", "d/e_device_outside");
+    Link(Path("d/missing"), "d/f_dangling");
+    Pipe("d/g_pipe");
+    Link(Path("d/g_pipe"), "d/h_link_to_pipe");
+    ASSERT_TRUE(QDir().mkdir(Path("d/i_folder")));
+    Link(Path("d/i_folder"), "d/j_link_to_folder");
+    // A socket: made by binding one to the name.
+    const QByteArray socketPath = QFile::encodeName(Path("d/k_socket"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const FolderReader reader(Item("d"));
+    ASSERT_EQ(reader.State(), FolderState::Open);
+    QStringList names;
+    for (const FolderReader::Entry& entry : reader.Entries()) names << entry.name;
+    // By name without regard to case; hidden entries too.
+    EXPECT_EQ(names, (QStringList{".hidden", "a_file", "B_empty", "c_link_in", "c_relative_link_in", "d_link_out",
+                                  "d_link_out_through_the_folder", "e_device_outside", "f_dangling", "g_pipe",
+                                  "h_link_to_pipe", "i_folder", "j_link_to_folder", "k_socket"}));
+
+    const std::map<QString, std::pair<FileState, QByteArray>> expected = {
+        {".hidden", {FileState::Read, "hidden"}},
+        {"a_file", {FileState::Read, QByteArray("bytes\0of a file", 15)}},
+        {"B_empty", {FileState::Read, ""}},
+        {"c_link_in", {FileState::Read, QByteArray("bytes\0of a file", 15)}},
+        {"c_relative_link_in", {FileState::Read, QByteArray("bytes\0of a file", 15)}},
+        {"d_link_out", {FileState::LinkOutside, {}}},
+        {"d_link_out_through_the_folder", {FileState::LinkOutside, {}}},
+        {"e_device_outside", {FileState::LinkOutside, {}}},
+        {"f_dangling", {FileState::DanglingLink, {}}},
+        {"g_pipe", {FileState::NamedPipe, {}}},
+        {"h_link_to_pipe", {FileState::NamedPipe, {}}},
+        {"i_folder", {FileState::Folder, {}}},
+        {"j_link_to_folder", {FileState::Folder, {}}},
+        {"k_socket", {FileState::Socket, {}}},
+    };
+    EXPECT_EQ(ReadAll(reader, 1000), expected);
+    ::close(listening);
+
+    // A file read tells when it was made.
+    QByteArray bytes;
+    const FolderReader::File made = reader.Read(reader.Entries().at(1), 1000, &bytes);
+    EXPECT_NEAR(double(made.createdMs), double(QDateTime::currentMSecsSinceEpoch()), 600000.0);
+}
+
+TEST_F(FolderReaderTest, ReadsNoFileLargerThanTheLimit) {
+    Put("d/at_limit", QByteArray(100, 'a'));
+    Put("d/over_limit", QByteArray(101, 'b'));
+    {
+        // A terabyte on the disk's books and not a byte of it stored: refused before any is read.
+        QFile huge(Path("d/sparse"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1) << 40));
+    }
+    const FolderReader reader(Item("d"));
+    QByteArray bytes;
+    std::map<QString, std::pair<FileState, qint64>> read;
+    for (const FolderReader::Entry& entry : reader.Entries()) {
+        const FolderReader::File file = reader.Read(entry, 100, &bytes);
+        read[entry.name] = {file.state, file.state == FileState::Read ? bytes.size() : file.size};
+    }
+    const std::map<QString, std::pair<FileState, qint64>> expected = {
+        {"at_limit", {FileState::Read, 100}},
+        {"over_limit", {FileState::TooLarge, 101}},
+        {"sparse", {FileState::TooLarge, qint64(1) << 40}},
+    };
+    EXPECT_EQ(read, expected);
+}
+
+// Between the listing and the reading an entry may be swapped for something
+// else, and the folder itself for a link: what is read is still the folder's
+// own regular file or nothing, and a named pipe does not hang the reader.
+TEST_F(FolderReaderTest, WhatWasSwappedAfterTheListingIsNotRead) {
+    Put("d/pipe", "x");
+    Put("d/link", "x");
+    Put("d/file", "mine");
+    Put("elsewhere/file", "elsewhere");
+    Put("elsewhere/link", "elsewhere");
+    const FolderReader reader(Item("d"));
+    const std::vector<FolderReader::Entry> entries = reader.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    for (const FolderReader::Entry& entry : entries) EXPECT_TRUE(entry.listedRegular) << entry.name.toStdString();
+
+    ASSERT_TRUE(QFile::remove(Path("d/pipe")));
+    Pipe("d/pipe");
+    ASSERT_TRUE(QFile::remove(Path("d/link")));
+    Link(Path("elsewhere/link"), "d/link");
+    // The folder moved away and a link to another put in its place.
+    ASSERT_TRUE(QDir().rename(Path("d"), Path("moved")));
+    Link(Path("elsewhere"), "d");
+
+    QByteArray bytes;
+    std::map<QString, std::pair<FileState, QByteArray>> read;
+    for (const FolderReader::Entry& entry : entries) {
+        const FolderReader::File file = reader.Read(entry, 1000, &bytes);
+        read[entry.name] = {file.state, file.state == FileState::Read ? bytes : QByteArray()};
+        if (file.state == FileState::Unreadable) EXPECT_FALSE(file.error.isEmpty());
+    }
+    const std::map<QString, std::pair<FileState, QByteArray>> expected = {
+        {"file", {FileState::Read, "mine"}},
+        {"link", {FileState::Unreadable, {}}},  // a link where the listing saw a file is not followed
+        {"pipe", {FileState::NamedPipe, {}}},
+    };
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(reader.Entries().size(), 3u);
+}
+
+TEST_F(FolderReaderTest, ListsAndReadsFromSeveralThreadsAtOnce) {
+    for (int i = 0; i < 50; ++i) Put(QStringLiteral("d/%1.txt").arg(i), QByteArray::number(i * i));
+    const FolderReader reader(Item("d"));
+    const auto expected = ReadAll(reader, 1000);
+    ASSERT_EQ(expected.size(), 50u);
+    std::vector<std::map<QString, std::pair<FileState, QByteArray>>> seen(8);
+    std::vector<std::thread> threads;
+    for (auto& s : seen)
+        threads.emplace_back([&reader, &s] {
+            for (int round = 0; round < 20; ++round) s = ReadAll(reader, 1000);
+        });
+    for (std::thread& t : threads) t.join();
+    for (const auto& s : seen) EXPECT_EQ(s, expected);
+}
+
+} // namespace
