@@ -209,8 +209,6 @@ QString qDoc::GetSetting(const QString& key) const {
     return DictionaryUtils::GetValueSafely(Settings, key);
 }
 
-void qDoc::CheckAssets(bool) {}
-
 // ---- the questionnaire file -------------------------------------------------------------
 
 namespace {
