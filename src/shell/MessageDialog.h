@@ -61,8 +61,9 @@ MessageDesign Design();
 }
 
 // A message dialog, built from one of the designs above: a picture, a heading
-// and a message beside it, and a row of buttons. Each button hides the dialog
-// and leaves itself as the answer; the dialog shows nothing else of its own.
+// and a message beside it, and a row of buttons. Each button only hides the
+// dialog, which ends its modal showing, and leaves itself as the answer; the
+// caller reads the answer and acts on it.
 //
 // Every text can be read whatever its length: the heading wraps, and when it
 // needs more lines than its place has, the dialog grows by as much and moves the
