@@ -5,8 +5,9 @@
 #                   fault that only shows in optimised code is caught;
 #   build/sanitize  AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite
 #                   runs again, then each fuzz target briefly over its seed corpus.
-# Exits non-zero when a build fails, when a suite finds no tests, or when any test
-# or fuzz target fails.
+# Both builds treat compiler warnings as errors (QUANDRIX_WERROR), so code that
+# warns fails here. Exits non-zero when a build fails, when a suite finds no
+# tests, or when any test or fuzz target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -25,14 +26,14 @@ echo "=== Build and test (RelWithDebInfo, build/release)"
 # of the time ld takes; run.sh builds with the same.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
-  -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=ON -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF
+  -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=ON -DQUANDRIX_SANITIZE=OFF -DQUANDRIX_FUZZ=OFF -DQUANDRIX_WERROR=ON
 cmake --build build/release -j "$JOBS"
 (cd build/release && ctest --output-on-failure --no-tests=error -j "$JOBS") || status=1
 
 echo "=== Build and test with AddressSanitizer + UndefinedBehaviorSanitizer (build/sanitize)"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
-  -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=ON -DQUANDRIX_FUZZ=ON
+  -DQUANDRIX_TESTS=ON -DQUANDRIX_BENCH=OFF -DQUANDRIX_SANITIZE=ON -DQUANDRIX_FUZZ=ON -DQUANDRIX_WERROR=ON
 cmake --build build/sanitize -j "$JOBS"
 # intercept_tls_get_addr=0: clang 14's leak checker takes a thread-local block of
 # glibc 2.36 for an older layout now and then (when its address happens to fall at

@@ -13,7 +13,6 @@
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 
 namespace DictionaryUtils {
 
@@ -105,7 +104,6 @@ void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
         *w++ = u'\a';
         w = copy(w, dict.ValueView(i));
         *w++ = u'\n';
-        framework::YieldToBackgroundTasks();
     }
     // BEL, LF and CR inside a key or value are written as a space: the settings
     // text has no escape for them and a reader would cut the entry there (CR
@@ -153,7 +151,6 @@ qsizetype ForEachSettingLine(const char16_t* p, qsizetype n, F&& f) {
             const qsizetype valueEnd = secondBel < 0 ? end : secondBel;
             f(lineStart, firstBel - lineStart, firstBel + 1, valueEnd - firstBel - 1);
         }
-        framework::YieldToBackgroundTasks();
     };
     // At each BEL, LF or CR, in order; true when the text ends there.
     const auto breakAt = [&](qsizetype i) {
@@ -441,7 +438,6 @@ QString ListBoxToString(const framework::ListBoxContent* lb) {
         for (int col = 0; col < columns; ++col) {
             if (col > 0) out += kCellSeparator;
             out += lb->Heading(col);
-            framework::YieldToBackgroundTasks();
         }
         out += lb->Surplus(-1);
         // The heading row is separated from the data rows; with no data rows it
@@ -453,10 +449,8 @@ QString ListBoxToString(const framework::ListBoxContent* lb) {
         for (int col = 0; col < columns; ++col) {
             if (col > 0) out += kCellSeparator;
             out += lb->Cell(row, col);
-            framework::YieldToBackgroundTasks();
         }
         out += lb->Surplus(row);
-        framework::YieldToBackgroundTasks();
     }
     return out;
 }
@@ -498,7 +492,6 @@ void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
         if (i == 0 && lb->SaveHeadings()) {
             for (int col = 0; col < columns; ++col) {
                 lb->SetHeading(col, cell(col));
-                framework::YieldToBackgroundTasks();
             }
             lb->SetSurplus(-1, surplus);
             continue;
@@ -507,10 +500,8 @@ void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
         const int newRow = lb->ListCount() - 1;
         for (int col = 1; col < columns; ++col) {
             lb->SetCell(newRow, col, cell(col));
-            framework::YieldToBackgroundTasks();
         }
         if (!surplus.isEmpty()) lb->SetSurplus(newRow, surplus);
-        framework::YieldToBackgroundTasks();
     }
 }
 

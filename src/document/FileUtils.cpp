@@ -1,7 +1,6 @@
 #include "document/FileUtils.h"
 
 #include "framework/Clock.h"
-#include "framework/Yield.h"
 
 #include <QFileInfo>
 
@@ -38,7 +37,6 @@ void EmptyFolder(const framework::FolderItem& folder) {
         const framework::FolderItem& entry = entries[i];
         if (IsRealFolder(entry)) EmptyFolder(entry);
         entry.Delete();  // a failure leaves the entry; the rest goes on
-        framework::YieldToBackgroundTasks();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "framework/FontSeam.h"
 #include "framework/Strings.h"
-#include "framework/Yield.h"
 
 namespace FontUtils {
 
@@ -10,7 +9,6 @@ bool IsFontAvailable(const QString& name) {
     const QStringList fonts = framework::InstalledFonts();
     for (const QString& font : fonts) {
         if (framework::EqualsNoCase(font, name)) return true;
-        framework::YieldToBackgroundTasks();
     }
     return false;
 }

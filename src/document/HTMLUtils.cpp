@@ -1,7 +1,6 @@
 #include "document/HTMLUtils.h"
 
 #include "framework/Strings.h"
-#include "framework/Yield.h"
 
 namespace HTMLUtils {
 
@@ -37,13 +36,11 @@ QString html_to_unicode(const QString& s) {
                 const qint32 code = framework::ValInt32(s.mid(i + 2, semicolon - i - 2));
                 out += framework::Chr(code);
                 i = semicolon + 1;
-                framework::YieldToBackgroundTasks();
                 continue;
             }
         }
         out += s[i];
         ++i;
-        framework::YieldToBackgroundTasks();
     }
     return out;
 }
@@ -69,7 +66,6 @@ QString unicode_to_html(const QString& s) {
             out += s[i];
         }
         i += width;
-        framework::YieldToBackgroundTasks();
     }
     return out;
 }

@@ -14,7 +14,6 @@
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 
 using framework::FolderItem;
 using framework::Picture;
@@ -102,7 +101,6 @@ bool DocumentNames(const qDoc& doc, const QString& name) {
     }
     if (!doc.undoLocation.IsNil() && !doc.undoLocation.IsLink() && doc.undoLocation.IsDirectory()) {
         for (const FolderItem& snapshot : doc.undoLocation.Children()) {
-            framework::YieldToBackgroundTasks();
             const QString n = snapshot.Name();
             // A link is no snapshot of the document and is not followed.
             if (n.startsWith(QLatin1String("undo_")) && n.endsWith(QLatin1String(".qdx")) && !snapshot.IsLink()
@@ -156,7 +154,6 @@ QString CleanupFileName(const QString& s) {
     for (const QChar c : s) {
         const qsizetype at = c.unicode() < 128 ? kNameCharacters.indexOf(c, 0, Qt::CaseInsensitive) : -1;
         out += at >= 0 ? kNameCharacters[at] : QLatin1Char('_');
-        framework::YieldToBackgroundTasks();
     }
     return out;
 }
@@ -210,7 +207,6 @@ FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString
             const QString candidate = n == 1 ? base + extension : base + QLatin1Char('_') + QString::number(n) + extension;
             const FolderItem item = IsAcceptableName(candidate) ? folder.Child(candidate) : FolderItem();
             if (item.IsNil()) return fail();
-            framework::YieldToBackgroundTasks();
             if (!item.Exists()) {
                 target = item;
                 break;

@@ -2,8 +2,6 @@
 
 #include <QStringView>
 
-#include "framework/Yield.h"
-
 namespace StringUtilities {
 
 namespace {
@@ -34,7 +32,6 @@ QString InsertVariablesInString(const QString& source, const framework::Dictiona
             // No end delimiter: the start delimiter is ordinary text.
             out += startDelimiter;
             out += segment;
-            framework::YieldToBackgroundTasks();
             continue;
         }
         const QString name = segment.left(end).toString();
@@ -47,7 +44,6 @@ QString InsertVariablesInString(const QString& source, const framework::Dictiona
             out += endDelimiter;
         }
         out += rest;
-        framework::YieldToBackgroundTasks();
     }
     return out;
 }

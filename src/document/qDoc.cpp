@@ -28,7 +28,6 @@
 #include "framework/Strings.h"
 #include "framework/TextFile.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 
 using framework::DictionaryPtr;
 using framework::FolderItem;
@@ -176,7 +175,6 @@ qDoc::qDoc() {
         }
         if (!candidate.Exists() || n == std::numeric_limits<int>::max())
             throw framework::RuntimeException(QStringLiteral("Could not create the folder ") + candidate.Path());
-        framework::YieldToBackgroundTasks();
     }
     TempFolder = true;
 
@@ -210,8 +208,6 @@ QString qDoc::GetSetting(const QString& key) const {
     if (!Settings) return QString();
     return DictionaryUtils::GetValueSafely(Settings, key);
 }
-
-void qDoc::CheckAssets(bool) {}
 
 // ---- the questionnaire file -------------------------------------------------------------
 
@@ -271,9 +267,7 @@ void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& secti
             sink.Ascii(QLatin1StringView("ITEM="));
             sink.Settings(item->GetSettings());
             sink.Ascii(kRecordEnd.unicode());
-            framework::YieldToBackgroundTasks();
         }
-        framework::YieldToBackgroundTasks();
     }
 }
 
@@ -620,7 +614,6 @@ bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName) {
         ScanRecords(
             file,
             [&](int number) {
-                framework::YieldToBackgroundTasks();
                 recordNumber = number;
                 if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
             },

@@ -52,7 +52,6 @@ public:
     void Close();
     bool Edit();
     QString GetSetting(const QString& key) const;
-    void CheckAssets(bool flag);              // does nothing
 
     // ---- the questionnaire file -----------------------------------------------
     QString AsString();

@@ -13,7 +13,6 @@
 #include "document/qSection.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 
 using framework::EqualsNoCase;
 using framework::Str;
@@ -23,7 +22,6 @@ using framework::Str;
 qItemPtr qDoc::FindColumnName(const QString& name) {
     for (const qSectionPtr& section : Sections) {
         for (const qItemPtr& item : section->Items) {
-            framework::YieldToBackgroundTasks();
             if (EqualsNoCase(item->ColumnName, name)) return item;
         }
     }
@@ -32,7 +30,6 @@ qItemPtr qDoc::FindColumnName(const QString& name) {
 
 qSectionPtr qDoc::FindSectionName(const QString& name) {
     for (const qSectionPtr& section : Sections) {
-        framework::YieldToBackgroundTasks();
         if (EqualsNoCase(section->Title, name)) return section;
     }
     return nullptr;
@@ -72,7 +69,6 @@ void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies) {
         QSet<QString> usedNames;
         usedNames.reserve(order.size());
         for (qItem* const checked : order) {
-            framework::YieldToBackgroundTasks();
             qItem& item = *checked;
             if (!item.ColumnName.isEmpty() && usedNames.contains(item.ColumnName.toCaseFolded())) {
                 const QString message = QStringLiteral("\"") + item.ColumnName +

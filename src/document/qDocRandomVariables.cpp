@@ -13,7 +13,6 @@
 #include "framework/Random.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/Yield.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ QList<Entry> ReadEntries(const QString& values) {
         const double w = framework::Val(framework::NthField(text, QStringLiteral(","), 2));
         e.weight = std::isfinite(w) && w > 0 ? w : 0;
         entries.append(e);
-        framework::YieldToBackgroundTasks();
     }
     return entries;
 }
@@ -68,7 +66,6 @@ void qDoc::SetRandomVariables(framework::DictionaryPtr& results) {
     if (list.isEmpty()) return;
 
     for (const QString& row : list.split(framework::Chr(5))) {
-        framework::YieldToBackgroundTasks();
         const QString name = framework::NthField(row, framework::Chr(4), 1);
         if (name.isEmpty()) continue;
         const QString values = framework::NthField(row, framework::Chr(4), 2);

@@ -10,7 +10,6 @@
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 
 #include <utility>
 
@@ -236,7 +235,6 @@ qint32 qDoc::NextAvailableSection(qint32 i, const DictionaryPtr& results) {
     const qsizetype count = Sections.size();
     if (i < -1 || i >= count) return -1;
     for (qsizetype k = qsizetype(i) + 1; k < count; ++k) {
-        framework::YieldToBackgroundTasks();
         if (Sections[k]->Include(results)) return qint32(k);
     }
     return -1;
@@ -248,7 +246,6 @@ qint32 qDoc::PreviousAvailableSection(qint32 i, const DictionaryPtr& results) {
     const qsizetype count = Sections.size();
     if (i < 0 || i > count) return -1;
     for (qsizetype k = qsizetype(i) - 1; k >= 0; --k) {
-        framework::YieldToBackgroundTasks();
         if (Sections[k]->Include(results)) return qint32(k);
     }
     return -1;

@@ -6,7 +6,6 @@
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/Yield.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ QString qSection::AsHTML() {
     for (const qItemPtr& item : Items) {
         items += item->AsHTML();
         items += QLatin1Char('\r');
-        framework::YieldToBackgroundTasks();
     }
     MediaUtils::ReplaceInTemplate(t, QStringLiteral("Items"), items);
     return t;

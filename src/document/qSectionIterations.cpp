@@ -16,7 +16,6 @@
 #include "framework/Random.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/Yield.h"
 
 namespace {
 
@@ -59,7 +58,6 @@ QList<qint32> ArrangeByInsertion(qint32 count) {
     std::vector<qint32> position(static_cast<size_t>(count));
     for (qint32 r = 0; r < count; ++r) {
         position[static_cast<size_t>(r)] = framework::Random::Get().InRange(0, r);
-        framework::YieldToBackgroundTasks();
     }
 
     // A Fenwick tree over the slots: 1 for a free slot.
@@ -132,7 +130,6 @@ void qSection::InitIterations() {
         IterationOrder.reserve(std::max<qint32>(n, 0));
         for (qint32 k = 0; k < n; ++k) {
             IterationOrder.append(framework::Random::Get().InRange(0, dataRows - 1));
-            framework::YieldToBackgroundTasks();
         }
     } else if (framework::EqualsNoCase(order, kWithoutReplacement)) {
         // Every data row once; the run takes the first n.
@@ -174,7 +171,6 @@ void qSection::setCurrentIterationRow(qint32 k) {
     for (qsizetype i = 0; i < headings.size(); ++i) {
         // A row with fewer cells than headings: the cells it lacks are empty.
         pIterationRow->SetValue(QStringLiteral("row.") + headings[i], QStringLiteral("=") + cells.value(i));
-        framework::YieldToBackgroundTasks();
     }
 }
 

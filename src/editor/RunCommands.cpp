@@ -7,7 +7,6 @@
 #include "editor/StructureList.h"
 #include "framework/FolderItem.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 #include "runtime/RunDriver.h"
 
 const QString RunCommands::kTestData = QStringLiteral("Test Data");
@@ -57,7 +56,6 @@ void RunCommands::ClearData() {
         // A link holds no data: it goes itself, and what it leads to stays.
         const bool gone = entry.IsLink() ? entry.Delete() : entry.MoveToTrash();
         if (!gone) kept.prepend(entry.Name());
-        framework::YieldToBackgroundTasks();
     }
     if (!kept.isEmpty())
         WindowUtils::ErrorMsg(QStringLiteral("Clear Test Data"),

@@ -14,9 +14,9 @@
 #include "framework/MenuItem.h"
 #include "framework/TimerControl.h"
 #include "runtime/RunDriver.h"
+#include "shell/DesignedMessages.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/QuandrixApp.h"
-#include "shell/wndSaveChanges.h"
 
 const QString wndOverview::kClassName = QStringLiteral("wndOverview");
 

@@ -53,8 +53,4 @@ bool RepeatConfirmMsg(const QString& heading, const QString& message) {
 
 void InitRepeatConfirm() { RepeatConfirmState.clear(); }
 
-void DebugNote(const QString&) {}
-
-void FullScreenWindow(QWidget*) {}
-
 } // namespace WindowUtils

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // The program's message functions. Every layer reports to the user through them;
 // the dialogs themselves belong to the installed framework::MessageSeam.
 namespace WindowUtils {
@@ -25,9 +23,5 @@ bool ConfirmMsg(const QString& heading, const QString& message);
 bool RepeatConfirmMsg(const QString& heading, const QString& message);
 // Starts a new series of RepeatConfirmMsg questions.
 void InitRepeatConfirm();
-// Kept for the places that call it; shows nothing.
-void DebugNote(const QString& message);
-// Kept for the runtime start window, which calls it when it opens; changes nothing.
-void FullScreenWindow(QWidget* window);
 
 } // namespace WindowUtils

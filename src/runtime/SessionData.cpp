@@ -16,7 +16,6 @@
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 
 using framework::FolderItem;
 using framework::RuntimeException;
@@ -84,7 +83,6 @@ FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
         // made whole, with its three lines, so that a run cut off at any moment
         // leaves a complete file.
         if (framework::CreateFileAtomically(candidate, Content(framework::Dictionary()))) return candidate;
-        framework::YieldToBackgroundTasks();
     }
     throw RuntimeException(QStringLiteral("No free name for a data file in ") + folder.Path());
 }
@@ -110,7 +108,6 @@ QByteArray SessionData::Content(const framework::Dictionary& results) {
         choices += QLatin1Char('\t') + FieldText(equals < 0 ? entry : entry.left(equals));
         values += QLatin1Char('\t');
         if (equals >= 0) values += MediaUtils::EncodeString(entry.mid(equals + 1).toString());
-        framework::YieldToBackgroundTasks();
     }
     framework::Utf8Builder out(columns.size() + choices.size() + values.size() + 3);
     out.Append(columns);

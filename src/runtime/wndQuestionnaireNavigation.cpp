@@ -20,7 +20,6 @@
 #include "framework/Strings.h"
 #include "framework/TimerControl.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 #include "runtime/RunBasics.h"
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
@@ -222,7 +221,6 @@ bool wndQuestionnaire::SectionComplete() {
                 shown = item.Include(Results);
             }
             if (shown && !Results->HasKey(column)) return false;
-            framework::YieldToBackgroundTasks();
         }
         return true;
     } catch (...) {

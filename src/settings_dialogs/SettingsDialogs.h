@@ -1,5 +1,7 @@
 #pragma once
 
-// Registers the section, item conditions and item timings dialogs with the
-// window factory under their class names.
+// Registers the settings dialogs with the window factory under their class
+// names: wndSection (a section's settings), wndConditions (an item's
+// conditions), wndTiming (an item's timings) and wndPrefs (the questionnaire's
+// settings).
 void RegisterSettingsDialogs();

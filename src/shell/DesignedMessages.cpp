@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "framework/ImageWell.h"
+#include "shell/MessageDialog.h"
 #include "shell/Pictures.h"
-#include "shell/dlgConfirmation.h"
-#include "shell/dlgError.h"
-#include "shell/dlgRepeatConfirmation.h"
-#include "shell/wndSaveChanges.h"
 
 using framework::MessageKind;
 using framework::MessageRequest;
@@ -15,10 +13,10 @@ using framework::MessageRequest;
 namespace {
 
 QString ShowError(const MessageRequest& request) {
-    dlgError window(QApplication::activeWindow());
+    MessageDialog window(dlgError::Design(), QApplication::activeWindow());
     if (request.kind == MessageKind::Note) {
         window.SetTitle(QStringLiteral("Note"));
-        window.dialogIcon->SetPicture(Pictures::qdx_note());
+        window.Picture()->SetPicture(Pictures::qdx_note());
     }
     window.SetTexts(request.heading, request.message);
     window.ShowModal();
@@ -27,26 +25,26 @@ QString ShowError(const MessageRequest& request) {
 
 // The confirming button names the action: it takes the heading as its caption.
 QString ShowConfirmation(const MessageRequest& request) {
-    dlgConfirmation window(QApplication::activeWindow());
+    MessageDialog window(dlgConfirmation::Design(), QApplication::activeWindow());
     window.SetTexts(request.heading, request.message);
     window.SetConfirmingCaption(request.heading);
     window.ShowModal();
-    return window.Confirmed ? request.buttons.value(request.defaultButton) : request.ClosedAnswer();
+    return window.Confirmed() ? request.buttons.value(request.defaultButton) : request.ClosedAnswer();
 }
 
 // Closed by its close box, the window answers with the empty text.
 QString ShowRepeatConfirmation(const MessageRequest& request) {
-    dlgRepeatConfirmation window(QApplication::activeWindow());
+    MessageDialog window(dlgRepeatConfirmation::Design(), QApplication::activeWindow());
     window.SetTexts(request.heading, request.message);
     window.ShowModal();
-    return window.ButtonPushed;
+    return window.Answer();
 }
 
 QString ShowSaveChanges(const MessageRequest& request) {
-    wndSaveChanges window(QApplication::activeWindow());
-    if (!request.message.isEmpty()) window.ExitMessage->SetText(request.message);
+    MessageDialog window(wndSaveChanges::Design(), QApplication::activeWindow());
+    if (!request.message.isEmpty()) window.SetTexts(QString(), request.message);
     window.ShowModal();
-    return window.ButtonChosen.isEmpty() ? QStringLiteral("Cancel") : window.ButtonChosen;
+    return window.Answer().isEmpty() ? QStringLiteral("Cancel") : window.Answer();
 }
 
 } // namespace
@@ -64,3 +62,14 @@ QString DesignedMessages::Show(const MessageRequest& request) {
 }
 
 void InstallDesignedMessageDialogs() { framework::MessageSeam::Install(std::make_unique<DesignedMessages>()); }
+
+QString SaveChangesQuestion(const QString& windowTitle) {
+    framework::MessageRequest request;
+    request.kind = framework::MessageKind::SaveChanges;
+    request.title = QStringLiteral("Save Changes?");
+    request.message = QStringLiteral("Do you want to save the changes to ") + windowTitle + QStringLiteral("?");
+    request.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel"), QStringLiteral("Don't Save")};
+    request.defaultButton = 0;
+    request.cancelButton = 1;
+    return framework::MessageSeam::Get().Ask(request);
+}

@@ -13,3 +13,10 @@ protected:
 
 // Makes the designed dialogs the program's message seam.
 void InstallDesignedMessageDialogs();
+
+// The question asked before an editor window with unsaved changes closes:
+// "Do you want to save the changes to <windowTitle>?", answered "Save", "Cancel"
+// or "Don't Save". Escape, or closing the question without an answer, is
+// "Cancel"; only "Don't Save" discards. Asked through the message seam, which
+// shows it in the save-changes sheet.
+QString SaveChangesQuestion(const QString& windowTitle);

@@ -15,7 +15,6 @@
 #include "framework/TextField.h"
 #include "framework/Window.h"
 #include "framework/WindowUtils.h"
-#include "framework/Yield.h"
 #include "shell/DialogWindow.h"
 #include "shell/QuandrixApp.h"
 
@@ -58,7 +57,6 @@ bool Load(framework::Control* control, const QString& text) {
         // Every equal row is chosen in turn, so the last one stays chosen.
         for (int row = 0; row < popup->ListCount(); ++row) {
             if (framework::EqualsNoCase(popup->List(row), text)) popup->SetListIndex(row);
-            framework::YieldToBackgroundTasks();
         }
     } else if (auto* canvas = dynamic_cast<framework::Canvas*>(control)) {
         if (!text.isEmpty()) {
@@ -161,7 +159,6 @@ void DictionaryToWindow(framework::Window* w, const QString& section, const fram
         // The list is copied: a handler raised by a new value may add controls.
         const QList<framework::Control*> controls = w->Controls();
         for (framework::Control* control : controls) {
-            framework::YieldToBackgroundTasks();
             if (!control->IsVisual()) continue;
             key = Binding(section, *control);
             if (key.isEmpty() || !d->HasKey(key)) continue;
@@ -183,7 +180,6 @@ void WindowToDictionary(framework::Window* w, const QString& section) {
     d->SetValue(kWindowTitle, w->Title());
     const QList<framework::Control*> controls = w->Controls();
     for (framework::Control* control : controls) {
-        framework::YieldToBackgroundTasks();
         if (!control->IsVisual()) continue;
         const QString key = Binding(section, *control);
         if (key.isEmpty()) continue;

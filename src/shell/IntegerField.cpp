@@ -4,7 +4,6 @@
 
 #include "framework/Strings.h"
 #include "framework/SystemSeam.h"
-#include "framework/WindowUtils.h"
 
 IntegerField::IntegerField(QWidget* parent) : framework::TextField(parent) {}
 
@@ -34,8 +33,6 @@ bool IntegerField::Event_KeyDown(const QString& key) {
         const QString after = Text().mid(SelLength());
         return !(SelStart() == 0 && !after.contains(QLatin1Char('-')));
     }
-    const uint code = key.isEmpty() ? 0 : key.toUcs4().value(0);
-    WindowUtils::DebugNote(QStringLiteral("Non-numeric keystroke ASCII = ") + QString::number(code));
     framework::SystemSeam::Get().Beep();
     return true;
 }

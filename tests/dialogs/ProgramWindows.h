@@ -15,14 +15,11 @@
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 #include "runtime/wndRuntime.h"
-#include "shell/dlgConfirmation.h"
-#include "shell/dlgError.h"
-#include "shell/dlgRepeatConfirmation.h"
+#include "shell/MessageDialog.h"
 #include "shell/wndAbout.h"
 #include "shell/wndLauncher.h"
 #include "shell/wndPassword.h"
 #include "shell/wndQuickTime.h"
-#include "shell/wndSaveChanges.h"
 
 namespace dialogtest {
 
@@ -45,10 +42,10 @@ inline QStringList ProgramWindowClasses() { return framework::WindowClasses() + 
 // window and monitor are the program's only ones: delete them before making
 // another.
 inline framework::Window* MakeProgramWindow(const QString& className) {
-    if (className == "dlgError") return new dlgError();
-    if (className == "dlgConfirmation") return new dlgConfirmation();
-    if (className == "dlgRepeatConfirmation") return new dlgRepeatConfirmation();
-    if (className == "wndSaveChanges") return new wndSaveChanges();
+    if (className == "dlgError") return new MessageDialog(dlgError::Design());
+    if (className == "dlgConfirmation") return new MessageDialog(dlgConfirmation::Design());
+    if (className == "dlgRepeatConfirmation") return new MessageDialog(dlgRepeatConfirmation::Design());
+    if (className == "wndSaveChanges") return new MessageDialog(wndSaveChanges::Design());
     if (className == "wndPassword") return new wndPassword();
     if (className == "wndAbout") return new wndAbout();
     if (className == "wndQuickTime") return new wndQuickTime();

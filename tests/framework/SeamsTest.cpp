@@ -24,7 +24,6 @@
 #include "framework/SystemSeam.h"
 #include "framework/TestSeams.h"
 #include "framework/Timer.h"
-#include "framework/Yield.h"
 #include "support/TestSupport.h"
 
 using namespace framework;
@@ -647,7 +646,6 @@ TEST_F(SystemTest, RecordsEveryCallAsText) {
     EXPECT_FALSE(system.LaunchFile(QStringLiteral("/tmp/x")));
     system.Beep();
     system.Quit();
-    YieldToBackgroundTasks();
     EXPECT_EQ(TestSystem().Calls(), QStringList({"ShowURL https://example.org/help", "LaunchFile /tmp/data.txt",
                                                  "LaunchFile /tmp/x", "Beep", "Quit"}));
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QWidget>
 #include <functional>
 
 #include "framework/MessageSeam.h"
@@ -99,19 +98,4 @@ TEST_F(WindowUtilsTest, AnUnansweredRepeatConfirmFailsAndCountsAsNo) {
     EXPECT_FALSE(WindowUtils::RepeatConfirmMsg(QStringLiteral("Replace?"), QString()));
     EXPECT_EQ(capture.Failures().size(), 1);
     EXPECT_EQ(WindowUtils::RepeatConfirmState, "No");
-}
-
-TEST_F(WindowUtilsTest, DebugNoteShowsNothing) {
-    WindowUtils::DebugNote(QStringLiteral("internal detail"));
-    EXPECT_TRUE(TestMessages().Requests().isEmpty());
-}
-
-TEST_F(WindowUtilsTest, FullScreenWindowLeavesTheWindowAsItWas) {
-    QWidget window;
-    window.resize(300, 200);
-    WindowUtils::FullScreenWindow(&window);
-    EXPECT_EQ(window.size(), QSize(300, 200));
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
-    EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }

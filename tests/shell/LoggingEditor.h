@@ -11,10 +11,10 @@
 
 #include "document/qDoc.h"
 #include "framework/MenuItem.h"
+#include "shell/DesignedMessages.h"
 #include "shell/DocumentMenuItem.h"
 #include "shell/QuandrixApp.h"
 #include "shell/QuestionnaireEditor.h"
-#include "shell/wndSaveChanges.h"
 
 namespace shelltest {
 

@@ -14,16 +14,17 @@
 #include <memory>
 
 #include "framework/FolderItem.h"
+#include "framework/ImageWell.h"
+#include "framework/Label.h"
 #include "framework/MessageSeam.h"
 #include "framework/ModalSeam.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
 #include "framework/TestSeams.h"
 #include "framework/WindowUtils.h"
 #include "shell/DesignedMessages.h"
+#include "shell/MessageDialog.h"
 #include "shell/Pictures.h"
-#include "shell/dlgConfirmation.h"
-#include "shell/dlgError.h"
-#include "shell/dlgRepeatConfirmation.h"
-#include "shell/wndSaveChanges.h"
 #include "document/DocumentFolderFixture.h"
 #include "support/TestSupport.h"
 #include "support/WindowChecks.h"
@@ -90,15 +91,15 @@ struct DesignCase {
 
 TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
     const DesignCase cases[] = {
-        {"dlgError", [] { return std::make_unique<dlgError>(); }, "Error", false, false,
+        {"dlgError", [] { return std::make_unique<MessageDialog>(dlgError::Design()); }, "Error", false, false,
          {{"btnOK", "OK", true}, {"dialogIcon", "", false}, {"txtMessage", "", false}, {"txtHeading", "", false}}},
-        {"dlgConfirmation", [] { return std::make_unique<dlgConfirmation>(); }, "Confirm", true, true,
+        {"dlgConfirmation", [] { return std::make_unique<MessageDialog>(dlgConfirmation::Design()); }, "Confirm", true, true,
          {{"btnOK", "OK", true},
           {"btnCancel", "Cancel", false},
           {"theIcon", "", false},
           {"txtMessage", "", false},
           {"txtHeading", "", false}}},
-        {"dlgRepeatConfirmation", [] { return std::make_unique<dlgRepeatConfirmation>(); }, "Confirm", true, true,
+        {"dlgRepeatConfirmation", [] { return std::make_unique<MessageDialog>(dlgRepeatConfirmation::Design()); }, "Confirm", true, true,
          {{"btnYes", "Yes", true},
           {"btnNo", "No", false},
           {"theIcon", "", false},
@@ -106,7 +107,7 @@ TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
           {"txtHeading", "", false},
           {"btnYesToAll", "Yes to All", false},
           {"btnNoToAll", "No to All", false}}},
-        {"wndSaveChanges", [] { return std::make_unique<wndSaveChanges>(); }, "Save Changes?", false, false,
+        {"wndSaveChanges", [] { return std::make_unique<MessageDialog>(wndSaveChanges::Design()); }, "Save Changes?", false, false,
          {{"ExitMessage", "Do you want to save the changes to this document?", false},
           {"btnSave", "Save", true},
           {"btnCancel", "Cancel", false},
@@ -156,14 +157,14 @@ TEST_F(MessageDialogsTest, EachWindowIsBuiltAsDesigned) {
 }
 
 TEST_F(MessageDialogsTest, EachImageWellShowsItsPicture) {
-    dlgError error;
-    dlgConfirmation confirmation;
-    dlgRepeatConfirmation repeat;
-    wndSaveChanges sheet;
-    EXPECT_TRUE(SameImage(error.dialogIcon->pixmap(), Pictures::qdx_error()));
-    EXPECT_TRUE(SameImage(confirmation.theIcon->pixmap(), Pictures::qdx_query()));
-    EXPECT_TRUE(SameImage(repeat.theIcon->pixmap(), Pictures::qdx_query()));
-    EXPECT_TRUE(SameImage(sheet.ImageWell1->pixmap(), Pictures::qdx_query()));
+    MessageDialog error(dlgError::Design());
+    MessageDialog confirmation(dlgConfirmation::Design());
+    MessageDialog repeat(dlgRepeatConfirmation::Design());
+    MessageDialog sheet(wndSaveChanges::Design());
+    EXPECT_TRUE(SameImage(error.Get<framework::ImageWell>("dialogIcon")->pixmap(), Pictures::qdx_error()));
+    EXPECT_TRUE(SameImage(confirmation.Get<framework::ImageWell>("theIcon")->pixmap(), Pictures::qdx_query()));
+    EXPECT_TRUE(SameImage(repeat.Get<framework::ImageWell>("theIcon")->pixmap(), Pictures::qdx_query()));
+    EXPECT_TRUE(SameImage(sheet.Get<framework::ImageWell>("ImageWell1")->pixmap(), Pictures::qdx_query()));
     EXPECT_FALSE(Pictures::qdx_error().isNull());
     EXPECT_FALSE(SameImage(Pictures::qdx_error(), Pictures::qdx_note()));
 }
@@ -181,7 +182,7 @@ TEST_F(MessageDialogsTest, ADialogShowsThePictureInResources) {
     EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32), drawn);
     // Read once, it is kept for the rest of the run.
     EXPECT_TRUE(SameImage(Pictures::qdx_query(), picture));
-    EXPECT_TRUE(SameImage(wndSaveChanges().ImageWell1->pixmap(), picture));
+    EXPECT_TRUE(SameImage(MessageDialog(wndSaveChanges::Design()).Get<framework::ImageWell>("ImageWell1")->pixmap(), picture));
     Pictures::ForgetAllForTesting();
 }
 
@@ -209,7 +210,7 @@ TEST_F(MessageDialogsTest, ErrorsAndNotesDifferOnlyInTitleAndPicture) {
             EXPECT_EQ(window.windowTitle(), c.title);
             EXPECT_EQ(Text(window, "txtHeading"), "Load failed.");
             EXPECT_EQ(Text(window, "txtMessage"), "Could not find form.qdx");
-            EXPECT_TRUE(SameImage(static_cast<dlgError&>(window).dialogIcon->pixmap(), c.picture));
+            EXPECT_TRUE(SameImage(static_cast<MessageDialog&>(window).Get<framework::ImageWell>("dialogIcon")->pixmap(), c.picture));
             for (const QString& action : c.actions) {
                 EXPECT_TRUE(window.isVisible()) << action.toStdString();
                 Do(window, action);
@@ -250,8 +251,9 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading.toStdString());
         TestModal().Script("dlgError", [&](QWidget& w) {
-            auto& window = static_cast<dlgError&>(w);
-            QLabel& heading = *window.txtHeading;
+            auto& window = static_cast<MessageDialog&>(w);
+            QLabel& heading = *window.Get<framework::Label>("txtHeading");
+            QPushButton& ok = *window.Get<framework::PushButton>("btnOK");
             EXPECT_EQ(heading.text(), c.heading);
             // The heading's lines, as its font breaks them at its width, fit its label.
             const QRect room = heading.contentsRect();
@@ -260,15 +262,15 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
             EXPECT_LE(needed.width(), room.width());
             EXPECT_LE(needed.height(), room.height());
             // Nothing covers anything else, and everything lies inside the dialog.
-            const QRect message = window.txtMessage->geometry();
+            QPlainTextEdit& text = *window.Get<framework::TextArea>("txtMessage");
+            const QRect message = text.geometry();
             EXPECT_LE(heading.geometry().bottom(), message.top());
-            EXPECT_LE(message.bottom(), window.btnOK->geometry().top());
-            EXPECT_TRUE(window.rect().contains(window.btnOK->geometry()));
+            EXPECT_LE(message.bottom(), ok.geometry().top());
+            EXPECT_TRUE(window.rect().contains(ok.geometry()));
             EXPECT_GE(message.height(), 112);
 
             // The text scrolls from its first line down to its last.
             EXPECT_EQ(window.Message(), c.shown);
-            QPlainTextEdit& text = *window.txtMessage;
             EXPECT_TRUE(text.isReadOnly());
             QScrollBar& bar = *text.verticalScrollBar();
             EXPECT_EQ(bar.value(), 0);
@@ -278,7 +280,7 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
             end.movePosition(QTextCursor::End);
             EXPECT_EQ(end.block().text(), c.shown.section(QLatin1Char('\n'), -1));
             EXPECT_TRUE(text.viewport()->rect().contains(text.cursorRect(end)));
-            window.btnOK->click();
+            ok.click();
         });
         WindowUtils::ErrorMsg(c.heading, c.message);
         EXPECT_EQ(TestModal().Shown().size(), 1);
@@ -487,7 +489,7 @@ TEST_F(MessageDialogsTest, TheSaveChangesSheetAnswersWithTheCaptionOfItsButton) 
             EXPECT_EQ(window.windowTitle(), "Save Changes?");
             EXPECT_EQ(Text(window, "ExitMessage"), "Do you want to save the changes to Survey 3?");
             Do(window, c.action);
-            chosen = static_cast<wndSaveChanges&>(window).ButtonChosen;
+            chosen = static_cast<MessageDialog&>(window).Answer();
         });
         EXPECT_EQ(SaveChangesQuestion("Survey 3"), c.answer);
         EXPECT_EQ(chosen, c.answer);

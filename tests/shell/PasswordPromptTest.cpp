@@ -14,9 +14,9 @@
 #include "framework/ModalSeam.h"
 #include "framework/TestSeams.h"
 #include "shell/DesignedMessages.h"
+#include "shell/MessageDialog.h"
 #include "shell/Pictures.h"
 #include "shell/QuandrixApp.h"
-#include "shell/dlgError.h"
 #include "shell/wndPassword.h"
 #include "support/TestSupport.h"
 
@@ -72,7 +72,7 @@ protected:
                 TestModal().Script("dlgError", [](QWidget& w) {
                     EXPECT_EQ(w.windowTitle(), "Note");
                     EXPECT_EQ(w.findChild<QLabel*>("txtHeading")->text(), "Incorrect Password");
-                    EXPECT_EQ(static_cast<dlgError&>(w).Message(), "Sorry, that was not the correct password.");
+                    EXPECT_EQ(static_cast<MessageDialog&>(w).Message(), "Sorry, that was not the correct password.");
                     w.findChild<QPushButton*>("btnOK")->click();
                 });
         }

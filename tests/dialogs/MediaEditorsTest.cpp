@@ -58,7 +58,7 @@ void Retype(framework::TextField* field, const QString& text) {
 
 // The program with a document of one section in a folder "Survey"; the pictures
 // and clips the author chooses lie in a folder "chosen" beside it.
-class ItemEditorsC : public WithChosenMedia<ItemEditorTest> {
+class MediaEditors : public WithChosenMedia<ItemEditorTest> {
 protected:
     FolderItem Images() const { return doc->location.Child(MediaUtils::kImages); }
     FolderItem Videos() const { return doc->location.Child(MediaUtils::kVideos); }
@@ -98,7 +98,7 @@ protected:
 
 // Where the controls lie and whether their captions show whole: the window
 // layout test.
-TEST_F(ItemEditorsC, EachWindowIsBuiltAsDesigned) {
+TEST_F(MediaEditors, EachWindowIsBuiltAsDesigned) {
     struct Place {
         const char* name;
         const char* caption; // buttons and check boxes; nullptr: no caption to check
@@ -179,7 +179,7 @@ TEST_F(ItemEditorsC, EachWindowIsBuiltAsDesigned) {
 
 // ---- Picture ----------------------------------------------------------------------------
 
-TEST_F(ItemEditorsC, PictureSaveFollowsThePictureOrANameWithItsBox) {
+TEST_F(MediaEditors, PictureSaveFollowsThePictureOrANameWithItsBox) {
     struct Case {
         const char* name;
         bool choose;
@@ -216,7 +216,7 @@ TEST_F(ItemEditorsC, PictureSaveFollowsThePictureOrANameWithItsBox) {
     }
 }
 
-TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) {
+TEST_F(MediaEditors, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) {
     const FolderItem big = PictureFile(QStringLiteral("Red Car.png"), 720, 300, Qt::red);
     const FolderItem small = PictureFile(QStringLiteral("Red-car.png"), 100, 50);
     TestChooser().QueueOpenFile(big);
@@ -245,7 +245,7 @@ TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) 
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(ItemEditorsC, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNothing) {
+TEST_F(MediaEditors, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNothing) {
     const FolderItem old = PictureFile(QStringLiteral("old.png"));
     ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString()).IsNil());
     Stored(kPicture, testsupport::Dict({{"picture", "old.jpg"}, {"LoadFileByName", "FALSE"}, {"FileName", ""}}));
@@ -271,7 +271,7 @@ TEST_F(ItemEditorsC, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNo
     EXPECT_FALSE(doc->Dirty);
 }
 
-TEST_F(ItemEditorsC, APictureItemOpensAsStoredAndSavesUnchangedByteForByte) {
+TEST_F(MediaEditors, APictureItemOpensAsStoredAndSavesUnchangedByteForByte) {
     struct Case {
         const char* name;
         DictionaryPtr settings;
@@ -307,7 +307,7 @@ TEST_F(ItemEditorsC, APictureItemOpensAsStoredAndSavesUnchangedByteForByte) {
 
 // ---- Video ------------------------------------------------------------------------------
 
-TEST_F(ItemEditorsC, VideoPlaybackBoxesNeverBothOffAndLoopReachesThePreview) {
+TEST_F(MediaEditors, VideoPlaybackBoxesNeverBothOffAndLoopReachesThePreview) {
     struct Step {
         const char* box;
         bool on;
@@ -339,7 +339,7 @@ TEST_F(ItemEditorsC, VideoPlaybackBoxesNeverBothOffAndLoopReachesThePreview) {
     EXPECT_EQ(TestMedia().PlaybackRequests(), QStringList({"clip.avi: open", "clip.avi: loop on", "clip.avi: loop off"}));
 }
 
-TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndEveryCopyStays) {
+TEST_F(MediaEditors, ChosenClipsSetTheSizeAndEveryCopyStays) {
     const FolderItem sound = ClipFile(QStringLiteral("Bird Song.aiff"), MovieInfo{0, 0, 3000, false});
     const FolderItem video = ClipFile(QStringLiteral("ball.avi"), MovieInfo{640, 480, 5000, true});
     WriteBytes(Videos().Child("ball.mov"), "taken");
@@ -383,7 +383,7 @@ TEST_F(ItemEditorsC, ChosenClipsSetTheSizeAndEveryCopyStays) {
 // size the engine tells only with its first picture) fills in its size, and a
 // sound (a file without pictures) ticks "Audio Only". Whatever was found, the
 // author types another size into the fields, key by key.
-TEST_F(ItemEditorsC, ARealClipGivesItsSizeARealSoundTicksAudioOnlyAndTheSizeStaysTheAuthors) {
+TEST_F(MediaEditors, ARealClipGivesItsSizeARealSoundTicksAudioOnlyAndTheSizeStaysTheAuthors) {
     framework::MediaSeam::Install(std::make_unique<framework::RealMedia>());
     if (!framework::MediaSeam::Get().MultimediaUsable())
         GTEST_SKIP() << "the media engine is not usable here: "
@@ -427,7 +427,7 @@ TEST_F(ItemEditorsC, ARealClipGivesItsSizeARealSoundTicksAudioOnlyAndTheSizeStay
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
+TEST_F(MediaEditors, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
     enum class Bad { RefusedAtOnce, RefusedLater, Pipe };
     struct Case {
         const char* name;
@@ -471,7 +471,7 @@ TEST_F(ItemEditorsC, AClipThatCannotBeOpenedIsTakenBackWithItsNote) {
     }
 }
 
-TEST_F(ItemEditorsC, AVideoItemOpensAsStoredAndSavesUnchangedByteForByte) {
+TEST_F(MediaEditors, AVideoItemOpensAsStoredAndSavesUnchangedByteForByte) {
     WriteBytes(Videos().Child("song.mp3"), "sound");
     TestMedia().DescribeMovie(Videos().Child("song.mp3"), MovieInfo{0, 0, 1000, false});
     struct Case {
@@ -515,7 +515,7 @@ TEST_F(ItemEditorsC, AVideoItemOpensAsStoredAndSavesUnchangedByteForByte) {
 
 // ---- Pick image ---------------------------------------------------------------------------
 
-TEST_F(ItemEditorsC, PickImageSaveNeedsTwoOptionsATitleAndAQuestionAndDeleteARow) {
+TEST_F(MediaEditors, PickImageSaveNeedsTwoOptionsATitleAndAQuestionAndDeleteARow) {
     struct Case {
         const char* name;
         int rows;
@@ -546,7 +546,7 @@ TEST_F(ItemEditorsC, PickImageSaveNeedsTwoOptionsATitleAndAQuestionAndDeleteARow
     }
 }
 
-TEST_F(ItemEditorsC, AddedPicturesAreCopiedAndNumberedAboveTheLargestValue) {
+TEST_F(MediaEditors, AddedPicturesAreCopiedAndNumberedAboveTheLargestValue) {
     const FolderItem car = PictureFile(QStringLiteral("red car.png"));
     for (int i = 0; i < 4; ++i) TestChooser().QueueOpenFile(car);
     ASSERT_TRUE(Create(kPickImage, [&](WindowDriver& d) {
@@ -576,7 +576,7 @@ TEST_F(ItemEditorsC, AddedPicturesAreCopiedAndNumberedAboveTheLargestValue) {
     EXPECT_EQ(Names(Images()), QStringList({"red_car_2.jpg", "red_car_3.jpg", "red_car_4.jpg"}));
 }
 
-TEST_F(ItemEditorsC, LeavingThePickImageEditorSettlesItsPictures) {
+TEST_F(MediaEditors, LeavingThePickImageEditorSettlesItsPictures) {
     // Stored: kept.jpg and dropped.jpg; added in the editing: new.jpg (kept) and
     // brief.jpg (deleted again); dropped.jpg is deleted.
     struct Case {
@@ -630,7 +630,7 @@ TEST_F(ItemEditorsC, LeavingThePickImageEditorSettlesItsPictures) {
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(ItemEditorsC, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAddsNoRow) {
+TEST_F(MediaEditors, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAddsNoRow) {
     const FolderItem shared = MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("shared.png")),
                                                        MediaUtils::kImages, QString());
     const QString options = Table({{"shared.jpg", "1", ""}, {"shared.jpg", "2", ""}});
@@ -658,7 +658,7 @@ TEST_F(ItemEditorsC, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAdd
     EXPECT_TRUE(shared.Exists()); // the other item still shows it
 }
 
-TEST_F(ItemEditorsC, EveryRowShowsItsOwnThumbnailMadeOnce) {
+TEST_F(MediaEditors, EveryRowShowsItsOwnThumbnailMadeOnce) {
     MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("red.png"), 400, 100, Qt::red), MediaUtils::kImages,
                              QString());
     MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("green.png"), 40, 30, Qt::green), MediaUtils::kImages,
@@ -696,7 +696,7 @@ TEST_F(ItemEditorsC, EveryRowShowsItsOwnThumbnailMadeOnce) {
 
 // ---- The example questionnaire ----------------------------------------------------------
 
-TEST_F(ItemEditorsC, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFile) {
+TEST_F(MediaEditors, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFile) {
     const FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("RH"));
     doc->Close();
     doc = std::make_unique<qDoc>(copy);
@@ -726,7 +726,7 @@ TEST_F(ItemEditorsC, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFil
 
 // ---- Items made in the editors run ------------------------------------------------------
 
-TEST_F(ItemEditorsC, ItemsMadeInTheEditorsAreShownByATestRunAndTheChoiceIsRecorded) {
+TEST_F(MediaEditors, ItemsMadeInTheEditorsAreShownByATestRunAndTheChoiceIsRecorded) {
     TestChooser().QueueOpenFile(PictureFile(QStringLiteral("sky.png"), 200, 90));
     ASSERT_TRUE(Create(kPicture, [](WindowDriver& d) {
         d.Push("btnSelect");

@@ -38,7 +38,7 @@ using namespace itemeditortest;
 namespace {
 
 // The program with a document of one section in a folder of its own.
-class ItemEditorsA : public ItemEditorTest {
+class TextAndChoiceEditors : public ItemEditorTest {
 protected:
     void SetUp() override {
         ItemEditorTest::SetUp();
@@ -68,7 +68,7 @@ protected:
 
 // Where the controls lie and whether their captions show whole: the window
 // layout test.
-TEST_F(ItemEditorsA, EachWindowIsBuiltAsDesigned) {
+TEST_F(TextAndChoiceEditors, EachWindowIsBuiltAsDesigned) {
     struct Place {
         const char* name;
         const char* caption; // buttons, check boxes, labels; the text of fields and areas
@@ -171,7 +171,7 @@ TEST_F(ItemEditorsA, EachWindowIsBuiltAsDesigned) {
     EXPECT_EQ(text->minimumSize(), QSize(400, 178));
 }
 
-TEST_F(ItemEditorsA, EnlargingTheTextEditorGrowsOnlyTheTextAndShrinkingStopsAtTheMinimum) {
+TEST_F(TextAndChoiceEditors, EnlargingTheTextEditorGrowsOnlyTheTextAndShrinkingStopsAtTheMinimum) {
     std::unique_ptr<framework::Window> w = framework::NewWindow(QStringLiteral("wndText"));
     w->Show();
     w->resize(500, 400);
@@ -187,7 +187,7 @@ TEST_F(ItemEditorsA, EnlargingTheTextEditorGrowsOnlyTheTextAndShrinkingStopsAtTh
 
 // ---- the text editor ------------------------------------------------------------------
 
-TEST_F(ItemEditorsA, ANewTextItemStoresTheDesignValuesAndRecordsNothing) {
+TEST_F(TextAndChoiceEditors, ANewTextItemStoresTheDesignValuesAndRecordsNothing) {
     auto item = Create(QStringLiteral("Text"), [](WindowDriver& d) {
         EXPECT_TRUE(Enabled(d, "btnOK"));
         d.Push("btnOK");
@@ -209,7 +209,7 @@ TEST_F(ItemEditorsA, ANewTextItemStoresTheDesignValuesAndRecordsNothing) {
 
 // A presentation the pop-up does not offer is kept as an extra row; one it offers
 // in other letter case is its row.
-TEST_F(ItemEditorsA, TheTextEditorShowsTheStoredValuesAndKeepsAFormatItDoesNotOffer) {
+TEST_F(TextAndChoiceEditors, TheTextEditorShowsTheStoredValuesAndKeepsAFormatItDoesNotOffer) {
     struct Case {
         const char* stored;
         QStringList rows;
@@ -251,7 +251,7 @@ TEST_F(ItemEditorsA, TheTextEditorShowsTheStoredValuesAndKeepsAFormatItDoesNotOf
 
 // Opening an item and saving it unchanged leaves its settings as they were, byte for
 // byte; Cancel and Escape leave them alone whatever was changed.
-TEST_F(ItemEditorsA, SavingUnchangedKeepsEverySettingAndCancelOrEscapeKeepsThemWhateverWasChanged) {
+TEST_F(TextAndChoiceEditors, SavingUnchangedKeepsEverySettingAndCancelOrEscapeKeepsThemWhateverWasChanged) {
     struct Case {
         const char* kind;
         QList<std::pair<QString, QString>> settings;
@@ -308,7 +308,7 @@ TEST_F(ItemEditorsA, SavingUnchangedKeepsEverySettingAndCancelOrEscapeKeepsThemW
 
 // ---- the multiple-choice editor ---------------------------------------------------------
 
-TEST_F(ItemEditorsA, MultipleChoiceSaveNeedsAQuestionTwoOptionsAndAColumnTitle) {
+TEST_F(TextAndChoiceEditors, MultipleChoiceSaveNeedsAQuestionTwoOptionsAndAColumnTitle) {
     auto item = Create(QStringLiteral("Multiple-Choice Question"), [](WindowDriver& d) {
         EXPECT_EQ(Get<framework::TextField>(d, "edtColumnName")->Text(), QStringLiteral("Untitled 1"));
         EXPECT_TRUE(Enabled(d, "btnOK")); // the design's state until the first tick
@@ -354,7 +354,7 @@ TEST_F(ItemEditorsA, MultipleChoiceSaveNeedsAQuestionTwoOptionsAndAColumnTitle) 
 
 // New options are numbered one above the largest number, so that no two take the
 // same value after a delete.
-TEST_F(ItemEditorsA, OptionListGesturesNumberNewRowsAboveTheLargest) {
+TEST_F(TextAndChoiceEditors, OptionListGesturesNumberNewRowsAboveTheLargest) {
     struct Case {
         const char* className;
         int numberColumn;
@@ -419,7 +419,7 @@ TEST(ItemEditorOptions, ANewOptionIsNumberedOneAboveTheLargestLeadingWholeNumber
 
 // ---- the pick-all-that-apply editor ---------------------------------------------------------
 
-TEST_F(ItemEditorsA, PickAllThatApplyRewritesTheBaseCellsAndStoresFourCellsARow) {
+TEST_F(TextAndChoiceEditors, PickAllThatApplyRewritesTheBaseCellsAndStoresFourCellsARow) {
     auto item = Create(QStringLiteral("Pick All That Apply Question"), [](WindowDriver& d) {
         Tick();
         EXPECT_FALSE(Enabled(d, "btnOK")); // the design question and a column title, but no option
@@ -473,7 +473,7 @@ TEST_F(ItemEditorsA, PickAllThatApplyRewritesTheBaseCellsAndStoresFourCellsARow)
 
 // ---- items made in the editors, run ----------------------------------------------------------
 
-TEST_F(ItemEditorsA, ItemsMadeInTheEditorsShowInATestRunAndRecordTheirAnswers) {
+TEST_F(TextAndChoiceEditors, ItemsMadeInTheEditorsShowInATestRunAndRecordTheirAnswers) {
     ASSERT_TRUE(Create(QStringLiteral("Text"), [](WindowDriver& d) {
         d.Type("theText", QStringLiteral("Thank you for taking part."));
         d.Choose("popMode", QStringLiteral("Bold"));

@@ -42,7 +42,7 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
-class ItemEditorsB : public ItemEditorTest {
+class ResponseEditors : public ItemEditorTest {
 protected:
     // An existing item of these settings (in order), edited under script.
     std::shared_ptr<qItem> Stored(const QList<std::pair<QString, QString>>& settings) {
@@ -75,7 +75,7 @@ protected:
 
 // Where the controls lie and whether their captions show whole: the window
 // layout test.
-TEST_F(ItemEditorsB, TheWindowsAreBuiltAsDesignedAndBindTheirControls) {
+TEST_F(ResponseEditors, TheWindowsAreBuiltAsDesignedAndBindTheirControls) {
     struct Place {
         const char* name;
         const char* key;    // nullptr: not bound
@@ -185,7 +185,7 @@ TEST_F(ItemEditorsB, TheWindowsAreBuiltAsDesignedAndBindTheirControls) {
 
 // ---- Save and Cancel ----------------------------------------------------------------------------
 
-TEST_F(ItemEditorsB, ANewItemSavedStoresTheDesignValuesInControlOrder) {
+TEST_F(ResponseEditors, ANewItemSavedStoresTheDesignValuesInControlOrder) {
     struct Case {
         const char* kind;
         std::function<void(WindowDriver&)> fill;
@@ -222,7 +222,7 @@ TEST_F(ItemEditorsB, ANewItemSavedStoresTheDesignValuesInControlOrder) {
     }
 }
 
-TEST_F(ItemEditorsB, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouched) {
+TEST_F(ResponseEditors, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouched) {
     // Items as stored, with escapes, a list, a disabled middle label and a height
     // kept while multi-line answers are off.
     const QList<QList<std::pair<QString, QString>>> items = {
@@ -262,7 +262,7 @@ TEST_F(ItemEditorsB, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouched) 
     EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
 }
 
-TEST_F(ItemEditorsB, TheExamplesItemsAreSavedUnchangedByteForByte) {
+TEST_F(ResponseEditors, TheExamplesItemsAreSavedUnchangedByteForByte) {
     const framework::FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("Reading Habits"));
     doc->Close();
     doc = std::make_unique<qDoc>(copy);
@@ -286,7 +286,7 @@ TEST_F(ItemEditorsB, TheExamplesItemsAreSavedUnchangedByteForByte) {
 
 // ---- enabling -----------------------------------------------------------------------------------
 
-TEST_F(ItemEditorsB, SaveWaitsForTheFirstTickAndThenFollowsEachWindowsRule) {
+TEST_F(ResponseEditors, SaveWaitsForTheFirstTickAndThenFollowsEachWindowsRule) {
     for (const char* editor : {"wndKeystroke", "wndTextResponse", "wndRange"}) {
         SCOPED_TRACE(editor);
         const DictionaryPtr settings = framework::NewDictionary();
@@ -303,7 +303,7 @@ TEST_F(ItemEditorsB, SaveWaitsForTheFirstTickAndThenFollowsEachWindowsRule) {
     }
 }
 
-TEST_F(ItemEditorsB, ReturnBeforeTheRuleHasRunStoresNothingIncomplete) {
+TEST_F(ResponseEditors, ReturnBeforeTheRuleHasRunStoresNothingIncomplete) {
     // Save is on in the design and the rule runs only every 100 ms: a Return at
     // once, or right after the column title was cleared, must not store the item.
     for (const char* editor :
@@ -336,7 +336,7 @@ TEST_F(ItemEditorsB, ReturnBeforeTheRuleHasRunStoresNothingIncomplete) {
     EXPECT_EQ(settings->Value(QStringLiteral("ColumnName")), QStringLiteral("mood"));
 }
 
-TEST_F(ItemEditorsB, TheRangeEditorFollowsTheSpanOfItsScale) {
+TEST_F(ResponseEditors, TheRangeEditorFollowsTheSpanOfItsScale) {
     struct Case {
         const char* min;
         const char* max;
@@ -381,7 +381,7 @@ TEST_F(ItemEditorsB, TheRangeEditorFollowsTheSpanOfItsScale) {
     }
 }
 
-TEST_F(ItemEditorsB, TheTextResponseEditorWantsAQuestionAndAColumnAndFollowsItsMultiLineBox) {
+TEST_F(ResponseEditors, TheTextResponseEditorWantsAQuestionAndAColumnAndFollowsItsMultiLineBox) {
     struct Case {
         const char* question;
         const char* column;
@@ -431,7 +431,7 @@ TEST_F(ItemEditorsB, TheTextResponseEditorWantsAQuestionAndAColumnAndFollowsItsM
 
 // ---- the key list ---------------------------------------------------------------------------------
 
-TEST_F(ItemEditorsB, KeysAreAddedEditedAndRemovedAndSaveNeedsOneKeyAndAColumn) {
+TEST_F(ResponseEditors, KeysAreAddedEditedAndRemovedAndSaveNeedsOneKeyAndAColumn) {
     auto item = Create("Keystroke Response", [](WindowDriver& d) {
         auto* list = Get<framework::Listbox>(d, "lstOptions");
         Tick();
@@ -488,7 +488,7 @@ TEST_F(ItemEditorsB, KeysAreAddedEditedAndRemovedAndSaveNeedsOneKeyAndAColumn) {
     EXPECT_FALSE(item->Edit());
 }
 
-TEST_F(ItemEditorsB, KeysThatTypeNoVisibleCharacterAreDrawnByTheirLabels) {
+TEST_F(ResponseEditors, KeysThatTypeNoVisibleCharacterAreDrawnByTheirLabels) {
     struct Case {
         QString cell;
         QString shown;
@@ -516,7 +516,7 @@ TEST_F(ItemEditorsB, KeysThatTypeNoVisibleCharacterAreDrawnByTheirLabels) {
 
 // ---- items made in the editors take answers in a run ------------------------------------------
 
-TEST_F(ItemEditorsB, ItemsMadeInTheEditorsRecordTheParticipantsAnswers) {
+TEST_F(ResponseEditors, ItemsMadeInTheEditorsRecordTheParticipantsAnswers) {
     doc->Settings->SetValue(QStringLiteral("ForwardEnabledOnCompletion"), QStringLiteral("FALSE"));
     doc->Settings->SetValue(QStringLiteral("ShowRangeValues"), QStringLiteral("TRUE"));
     ASSERT_NE(Create("Keystroke Response",
