@@ -29,8 +29,8 @@
 namespace {
 
 framework::Dictionary& ResultsOf(const wndQuestionnaire& window, const char* where) {
-    if (!window.Results) throw framework::NilObjectException(QString::fromLatin1(where));
-    return *window.Results;
+    if (!window.Run().Results) throw framework::NilObjectException(QString::fromLatin1(where));
+    return *window.Run().Results;
 }
 
 // A binding "column=value" split at its first "=": the value is everything
@@ -51,7 +51,8 @@ std::pair<QString, QString> SplitBinding(const QString& binding) {
 // continued only after the whole list has been gone through, so that every
 // item answering the key records it against the page it was pressed on, and
 // the rows of a page built by that continuing are never compared with it.
-bool AnswerKey(wndQuestionnaire& window, const QString& key, qint64 now) {
+bool AnswerKey(wndQuestionnaire& w, const QString& key, qint64 now) {
+    QuestionnaireRun& window = w.Run();
     if (key.isEmpty() || window.TimeSectionStarted < 0 || window.Finished()) return false;
     // Seconds since the page was shown, six decimals, rounded to the nearest.
     const double seconds = (double(now) - window.TimeSectionStarted) * 0.000001;
@@ -60,7 +61,7 @@ bool AnswerKey(wndQuestionnaire& window, const QString& key, qint64 now) {
     const QList<KeystrokeResponse> rows = window.KeystrokeResponseList;
     for (const KeystrokeResponse& row : rows) {
         if (key.compare(row.key, Qt::CaseInsensitive) != 0) continue;
-        framework::Dictionary& results = ResultsOf(window, "wndQuestionnaire.Event_KeyDown");
+        framework::Dictionary& results = ResultsOf(w, "wndQuestionnaire.Event_KeyDown");
         // The records so far, as they were written (they were never encoded).
         QString old = results.HasKey(row.columnTitle) ? results.Value(row.columnTitle) : QString();
         if (old.isEmpty()) old = QStringLiteral("=");
@@ -115,7 +116,8 @@ protected:
         // A press that reached the program before the page stood (while the
         // page before it was still being left) keeps the time it is handled.
         const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
-        if (arrived.stamp > 0 && window_.TimeSectionStarted >= 0 && double(arrived.stamp) >= window_.TimeSectionStarted)
+        if (arrived.stamp > 0 && window_.Run().TimeSectionStarted >= 0
+            && double(arrived.stamp) >= window_.Run().TimeSectionStarted)
             now = arrived.stamp;
         // A key held down counts once: its repeats are not recorded. The notes
         // tell them where the press was noted; Qt's own finding is taken only
@@ -187,7 +189,7 @@ void wndQuestionnaire::aTextResponseMultiline_TextChange(framework::TextArea* co
 
 void wndQuestionnaire::aRadio_Action(framework::RadioButton* control) {
     // While a page is being built its buttons show the answers already recorded.
-    if (control == nullptr || TimeSectionStarted < 0) return;
+    if (control == nullptr || run_->TimeSectionStarted < 0) return;
     const QString binding = RuntimeHooks::GetBinding(*control);
     if (binding.isEmpty()) return;
     const auto [column, value] = SplitBinding(binding);
@@ -195,7 +197,7 @@ void wndQuestionnaire::aRadio_Action(framework::RadioButton* control) {
 }
 
 void wndQuestionnaire::aCheckBox_Action(framework::CheckBox* control) {
-    if (control == nullptr || TimeSectionStarted < 0) return;
+    if (control == nullptr || run_->TimeSectionStarted < 0) return;
     // The whole binding is the column: the box shows its answer from there.
     const QString column = RuntimeHooks::GetBinding(*control);
     if (column.isEmpty()) return;

@@ -128,10 +128,10 @@ QString FindProgram(const framework::FolderItem& documentFolder, const QString& 
 } // namespace
 
 void wndQuestionnaire::LaunchProgram() {
-    if (MyDoc == nullptr || !MySection) return;
-    const QString name = LaunchName(*MySection, Results);
+    if (run_->MyDoc == nullptr || !run_->MySection) return;
+    const QString name = LaunchName(*run_->MySection, run_->Results);
     if (name.isEmpty()) return;
-    const QString file = FindProgram(MyDoc->location, name);
+    const QString file = FindProgram(run_->MyDoc->location, name);
     if (file.isEmpty()) {
         WindowUtils::NoteMsg(kHeading,
                              QStringLiteral("wndQuestionnaire.LaunchProgram: could not find a program or shortcut named ")

@@ -57,8 +57,8 @@ void PlainMessage(const QString& text) {
 void TimerFailed(wndQuestionnaire& window, framework::TimerControl* timer, const QString& message) {
     timer->SetMode(framework::TimerMode::Off);
     PlainMessage(message);
-    if (window.Finished()) return;
-    window.Done();
+    if (window.Run().Finished()) return;
+    window.Run().Done();
     QCoreApplication::quit();
 }
 
@@ -69,19 +69,19 @@ void TimerFailed(wndQuestionnaire& window, framework::TimerControl* timer, const
 void wndQuestionnaire::EventTimer_Action() {
     try {
         // No page stands (one is being built or changed), or the run is over.
-        if (PageChanging || finished_ || TimeSectionStarted < 0 || MyDoc == nullptr) return;
+        if (run_->PageChanging || run_->Finished() || run_->TimeSectionStarted < 0 || run_->MyDoc == nullptr) return;
         const double now = Now();
-        const double elapsed = (now - TimeSectionStarted) * 0.000001;
-        const bool pausing = TimeUserPressedContinue >= 0;
-        const double paused = pausing ? (now - TimeUserPressedContinue) * 0.000001 : -1;
+        const double elapsed = (now - run_->TimeSectionStarted) * 0.000001;
+        const bool pausing = run_->TimeUserPressedContinue >= 0;
+        const double paused = pausing ? (now - run_->TimeUserPressedContinue) * 0.000001 : -1;
 
         bool next = false;
         bool carryOn = false;
         // The list is read afresh at every step: a due entry is removed and the
         // entry after it takes its place.
         qsizetype position = 0;
-        while (position < TimedEvents.size()) {
-            const QString entry = TimedEvents[position];
+        while (position < run_->TimedEvents.size()) {
+            const QString entry = run_->TimedEvents[position];
             const QString time = framework::NthField(entry, kTab, 1);
             bool due;
             if (time.startsWith(QLatin1Char('p'), Qt::CaseInsensitive))
@@ -94,7 +94,7 @@ void wndQuestionnaire::EventTimer_Action() {
                 ++position;
                 continue;
             }
-            TimedEvents.removeAt(position);
+            run_->TimedEvents.removeAt(position);
             const QString kind = framework::NthField(entry, kTab, 2);
             const bool show = framework::EqualsNoCase(kind, QStringLiteral("Show"));
             if (show || framework::EqualsNoCase(kind, QStringLiteral("Hide"))) {
@@ -109,18 +109,18 @@ void wndQuestionnaire::EventTimer_Action() {
         }
 
         // Continue as soon as the chosen column has an answer, unless a pause runs.
-        if (!pausing && MySection && IsTrue(MySection->GetSetting(QStringLiteral("ContinueOnColumn")))) {
-            QString column = MySection->GetSetting(QStringLiteral("ContinueColumnName"));
-            if (IsTrue(MySection->GetSetting(QStringLiteral("Iterate"))))
-                column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
-            if (MyDoc->Results && MyDoc->Results->HasKey(column)) carryOn = true;
+        if (!pausing && run_->MySection && IsTrue(run_->MySection->GetSetting(QStringLiteral("ContinueOnColumn")))) {
+            QString column = run_->MySection->GetSetting(QStringLiteral("ContinueColumnName"));
+            if (IsTrue(run_->MySection->GetSetting(QStringLiteral("Iterate"))))
+                column += QLatin1Char('_') + QString::number(run_->MySection->currentIterationRow());
+            if (run_->MyDoc->Results && run_->MyDoc->Results->HasKey(column)) carryOn = true;
         }
 
         // Moving on comes last: it may build a new page and refill the list.
         if (next)
-            goForward();
+            run_->goForward();
         else if (carryOn)
-            doContinue();
+            run_->doContinue();
     } catch (...) {
         TimerFailed(*this, EventTimer, QStringLiteral("A serious error occured in the EventTimer."));
     }
@@ -130,9 +130,9 @@ void wndQuestionnaire::EventTimer_Action() {
 
 void wndQuestionnaire::ButtonPrimer_Action() {
     try {
-        if (PageChanging || finished_ || MyDoc == nullptr) return;
+        if (run_->PageChanging || run_->Finished() || run_->MyDoc == nullptr) return;
         // A pause runs: the button stays disabled and nothing moves on.
-        if (TimeUserPressedContinue > 0) return;
+        if (run_->TimeUserPressedContinue > 0) return;
 
         bool continueReady = !MoviesThatContinue.isEmpty();
         for (const framework::MoviePlayer* movie : std::as_const(MoviesThatContinue))
@@ -144,13 +144,13 @@ void wndQuestionnaire::ButtonPrimer_Action() {
         bool enabled = true;
         // A test run's forward button is always enabled (its window has its close
         // box from the start).
-        if (!testMode_ && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"),
+        if (!testMode_ && DictionaryUtils::MatchDictValue(run_->MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"),
                                                           kTrue))
-            enabled = SectionComplete() && requiredDone;
+            enabled = run_->SectionComplete() && requiredDone;
         btnForward->SetEnabled(enabled);
 
         // Also when the button is hidden.
-        if (enabled && continueReady) goForward();
+        if (enabled && continueReady) run_->goForward();
     } catch (...) {
         TimerFailed(*this, ButtonPrimer, QStringLiteral("A serious error occured in the ButtonPrimer."));
     }
@@ -186,7 +186,7 @@ void wndQuestionnaire::aMovie_Stop(framework::MoviePlayer* control) {
     auto* player = dynamic_cast<TaggedPlayer*>(control);
     if (player == nullptr) return;
     // A movie that goes with its page, or with the run, is let go.
-    if (player->tag == QLatin1String("stopped") || PageChanging || finished_) return;
+    if (player->tag == QLatin1String("stopped") || run_->PageChanging || run_->Finished()) return;
     if (player->Position() < player->Duration() || player->Looping()) {
         // Stopped before its end (or looping): it plays on from where it stood.
         player->tag = QStringLiteral("interrupted");

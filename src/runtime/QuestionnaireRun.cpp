@@ -1,0 +1,318 @@
+#include "runtime/QuestionnaireRun.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "document/DictionaryUtils.h"
+#include "document/ItemKinds.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Clock.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
+#include "framework/WindowUtils.h"
+#include "runtime/RunBasics.h"
+
+namespace {
+
+const QString kTrue = QStringLiteral("TRUE");
+
+using RunBasics::IsTrue;
+
+double Now() { return double(framework::Clock::Get().Microseconds()); }
+
+// Sets PageChanging for the length of a move and gives it back its earlier
+// value afterwards, also when the move throws.
+class PageChange {
+public:
+    explicit PageChange(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+    ~PageChange() { flag_ = was_; }
+    PageChange(const PageChange&) = delete;
+    PageChange& operator=(const PageChange&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+// The number of iterations of an iterating section, as a whole number: the
+// count its iteration order is drawn with.
+qint32 IterationCount(qSection& section) {
+    return framework::ValInt32(section.GetSetting(QStringLiteral("NumberOfIterations")));
+}
+
+// A timed-events entry: time, event and target, separated by a tab.
+QString TimedEvent(const QString& time, const QString& event, const QString& target) {
+    return time + QLatin1Char('\t') + event + QLatin1Char('\t') + target;
+}
+
+} // namespace
+
+QuestionnaireRun::QuestionnaireRun(View& view, bool testMode) : view_(view), testMode_(testMode) {}
+
+QuestionnaireRun::~QuestionnaireRun() = default;
+
+void QuestionnaireRun::AttachDoc(qDoc* doc) {
+    if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.AttachDoc"));
+    MyDoc = doc;
+    Results = framework::NewDictionary();
+    MyDoc->Results = Results;
+    MyDoc->SetRandomVariables(Results);
+}
+
+// ---- the session data file -----------------------------------------------------------
+
+void QuestionnaireRun::SetupDataFile() {
+    if (MyDoc != nullptr) data_.SetupDataFile(*MyDoc, testMode_);
+}
+
+bool QuestionnaireRun::SaveData() {
+    if (MyDoc == nullptr || !Results) return false;
+    return data_.SaveData(*Results, *MyDoc, testMode_);
+}
+
+framework::FolderItem QuestionnaireRun::DataFile() const { return data_.DataFile(); }
+
+// ---- building a page ----------------------------------------------------------------------
+
+void QuestionnaireRun::BeginPage(qint32 iteration) {
+    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    qDoc& doc = *MyDoc;
+    SaveData();
+    // No event of the page on screen fires from here on, and no pause runs.
+    CurrentIteration = iteration;
+    TimeSectionStarted = -1;
+    TimeUserPressedContinue = -1;
+    if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+        throw framework::OutOfBoundsException(
+            QStringLiteral("wndQuestionnaire.BuildSection: no section %1").arg(CurrentSection));
+    MySection = doc.Sections[CurrentSection];
+    // Selects the iteration's data row: its cells reach every setting read
+    // below, and the items' data columns carry its number. A row that does not
+    // exist ends the build here, with the previous page still shown.
+    MySection->setCurrentIterationRow(iteration);
+}
+
+void QuestionnaireRun::ClearPage() {
+    TimedEvents.clear();
+    KeystrokeResponseList.clear();
+    itemShown_.clear();
+}
+
+void QuestionnaireRun::AddSectionEvents() {
+    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    qSection& section = *MySection;
+    if (IsTrue(section.GetSetting(QStringLiteral("AdvanceAfterTimeLimit"))))
+        TimedEvents.append(TimedEvent(section.GetSetting(QStringLiteral("TimeLimitSeconds")),
+                                      QStringLiteral("Continue"), QStringLiteral("-1")));
+    const QString pause = section.GetSetting(QStringLiteral("PauseBeforeSubmit"));
+    if (framework::Val(pause) > 0)
+        TimedEvents.append(TimedEvent(QStringLiteral("p") + pause, QStringLiteral("Next"), QStringLiteral("-1")));
+}
+
+bool QuestionnaireRun::PlaceItem(qint32 index, const std::function<bool()>& layOut) {
+    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    const QList<qItemPtr> items = MySection->Items;
+    if (index < 0 || index >= items.size())
+        throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.BuildSection: no item %1").arg(index));
+    const qItemPtr& item = items[index];
+    if (!item) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection: item"));
+    if (!item->Include(Results)) {
+        itemShown_.append(false);
+        return false;
+    }
+    const QString timing = item->GetSetting(QStringLiteral("TimingEvents"));
+    const qint32 rows = DictionaryUtils::ListBoxRowCount(timing);
+    for (qint32 r = 1; r <= rows; ++r)
+        TimedEvents.append(TimedEvent(DictionaryUtils::ListBoxCell(timing, r, 2), DictionaryUtils::ListBoxCell(timing, r, 1),
+                                      QString::number(index)));
+    const ItemKind* kind = ItemKinds::Find(item->ItemType);
+    const bool keys = kind != nullptr && kind->index == ItemKindIndex::Keystroke;
+    if (keys) ListKeys(*item);
+    // Without a window, an item of a kind that has controls counts as shown.
+    itemShown_.append(layOut ? layOut() : kind != nullptr && !keys);
+    return true;
+}
+
+void QuestionnaireRun::ListKeys(qItem& item) {
+    const QString options = item.GetSetting(QStringLiteral("Options"));
+    const QString column = item.GetColumnName();
+    const bool continues = IsTrue(item.GetSetting(QStringLiteral("ContinueOnKeystroke")));
+    const qint32 rows = DictionaryUtils::ListBoxRowCount(options);
+    for (qint32 r = 1; r <= rows; ++r)
+        KeystrokeResponseList.append(KeystrokeResponse(DictionaryUtils::ListBoxCell(options, r, 1),
+                                                       DictionaryUtils::ListBoxCell(options, r, 2), column, continues));
+}
+
+void QuestionnaireRun::PageStands() { TimeSectionStarted = Now(); }
+
+bool QuestionnaireRun::BackAvailable() const {
+    if (MyDoc == nullptr) return false;
+    return MyDoc->PreviousAvailableSection(CurrentSection, Results) >= 0
+           && IsTrue(MyDoc->GetSetting(QStringLiteral("BackButtonEnabled")));
+}
+
+// ---- forward and back ---------------------------------------------------------------
+
+void QuestionnaireRun::doContinue() {
+    if (PageChanging || finished_) return;
+    const double pause = MySection ? framework::Val(MySection->GetSetting(QStringLiteral("PauseBeforeSubmit"))) : 0;
+    if (pause > 0) {
+        // The section's timed "Next" event moves on once the pause is over; a
+        // further request restarts the pause from now.
+        TimeUserPressedContinue = Now();
+        view_.EnableForward(false);
+        return;
+    }
+    goForward();
+}
+
+void QuestionnaireRun::goForward() {
+    if (PageChanging || finished_) return;
+    RecordTimeInSection();
+    if (!testMode_ && MyDoc != nullptr
+        && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
+        view_.EnableForward(false); // until the page then shown is complete
+    if (singleSection_)
+        Done();
+    else
+        NextSection();
+}
+
+void QuestionnaireRun::goBack() {
+    if (PageChanging || finished_) return;
+    RecordTimeInSection();
+    PreviousSection();
+}
+
+void QuestionnaireRun::NextSection() {
+    if (finished_) return;
+    PageChange change(PageChanging);
+    try {
+        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.NextSection"));
+        qDoc& doc = *MyDoc;
+        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+            throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.NextSection"));
+        qSection& section = *doc.Sections[CurrentSection];
+        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && CurrentIteration < IterationCount(section) - 1) {
+            view_.BuildSection(CurrentIteration + 1);
+            return;
+        }
+        const qint32 next = doc.NextAvailableSection(CurrentSection, Results);
+        if (next < 0) {
+            Done();
+            return;
+        }
+        // A refused password keeps the participant on the page shown.
+        if (!doc.Sections[next]->AccessAllowed()) return;
+        CurrentSection = next;
+        view_.BuildSection(0);
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.NextSection."));
+    }
+}
+
+void QuestionnaireRun::PreviousSection() {
+    if (finished_) return;
+    PageChange change(PageChanging);
+    try {
+        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.PreviousSection"));
+        qDoc& doc = *MyDoc;
+        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+            throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.PreviousSection"));
+        qSection& section = *doc.Sections[CurrentSection];
+        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && CurrentIteration > 0) {
+            view_.BuildSection(CurrentIteration - 1);
+            return;
+        }
+        const qint32 previous = doc.PreviousAvailableSection(CurrentSection, Results);
+        if (previous < 0) return;
+        qSection& target = *doc.Sections[previous];
+        if (!target.AccessAllowed()) return;
+        CurrentSection = previous;
+        // An iterating section is entered at its last iteration (at its first
+        // when its count gives none).
+        view_.BuildSection(IsTrue(target.GetSetting(QStringLiteral("Iterate"))) ? std::max(IterationCount(target) - 1, 0)
+                                                                                : 0);
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.PreviousSection."));
+    }
+}
+
+// ---- the end of the run ---------------------------------------------------------------
+
+void QuestionnaireRun::Done() {
+    if (finished_) return;
+    finished_ = true;
+    try {
+        // Neither clock acts on a finished run.
+        view_.StopClocks();
+        SaveData();
+        view_.RemoveControls();
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.Done."));
+    }
+    // Ended whatever failed above: the run is over and its modal showing ends.
+    view_.RunEnded();
+}
+
+// ---- the time in a section ----------------------------------------------------------------
+
+void QuestionnaireRun::RecordTimeInSection() {
+    if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return;
+    qSection& section = *MyDoc->Sections[CurrentSection];
+    if (!IsTrue(section.GetSetting(QStringLiteral("TimerEnabled")))) return;
+    // No page stands while it is being built, or when its build failed.
+    if (TimeSectionStarted <= 0) return;
+    // Time already recorded for this page (a move that a refused password
+    // stopped) is not counted twice.
+    const double now = Now();
+    const double since = std::max(TimeSectionStarted, timeRecorded_);
+    timeRecorded_ = now;
+    double seconds = (now - since) * 0.000001;
+    QString column = section.GetSetting(QStringLiteral("TimerColumnName"));
+    if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && MySection)
+        column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
+    const QString old = DictionaryUtils::GetValueSafely(Results, column);
+    if (!old.isEmpty()) seconds += framework::Val(framework::NthField(old, QStringLiteral("="), 2));
+    Results->SetValue(column, QLatin1Char('=') + framework::Format(seconds, QStringLiteral("0.00")));
+}
+
+// ---- the completion test ---------------------------------------------------------------------
+
+bool QuestionnaireRun::SectionComplete() {
+    if (singleSection_) return true;
+    try {
+        if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return true;
+        if (!Results) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SectionComplete"));
+        const QList<qItemPtr> items = MyDoc->Sections[CurrentSection]->Items;
+        // The page tells which items it shows: an item with controls of its own
+        // (the heading is no control of the first item's), or one whose keys the
+        // page accepts. An item that an answer on this page brought in after the
+        // build has no control to answer with, and does not hold the page back.
+        // Without a page of this section's items, the items' conditions are asked.
+        const bool built = itemShown_.size() == items.size();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            qItem& item = *items[i];
+            const QString column = item.GetColumnName();
+            if (column.isEmpty()) continue;
+            if (framework::EqualsNoCase(item.ItemType, QStringLiteral("Pick All That Apply Question"))) continue;
+            bool shown;
+            if (built) {
+                shown = itemShown_[i]
+                        || std::any_of(KeystrokeResponseList.cbegin(), KeystrokeResponseList.cend(),
+                                       [&](const KeystrokeResponse& k) {
+                                           return framework::EqualsNoCase(k.columnTitle, column);
+                                       });
+            } else {
+                shown = item.Include(Results);
+            }
+            if (shown && !Results->HasKey(column)) return false;
+        }
+        return true;
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SectionComplete."));
+        return false;
+    }
+}
