@@ -17,6 +17,7 @@
 namespace {
 
 const QString kTrue = QStringLiteral("TRUE");
+const QString kTab = QStringLiteral("\t");
 
 using RunBasics::IsTrue;
 
@@ -315,4 +316,72 @@ bool QuestionnaireRun::SectionComplete() {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SectionComplete."));
         return false;
     }
+}
+
+// ---- the page's clocks -------------------------------------------------------------------------
+
+void QuestionnaireRun::EventClockTick() {
+    // No page stands (one is being built or changed), or the run is over.
+    if (PageChanging || finished_ || TimeSectionStarted < 0 || MyDoc == nullptr) return;
+    const double now = Now();
+    const double elapsed = (now - TimeSectionStarted) * 0.000001;
+    const bool pausing = TimeUserPressedContinue >= 0;
+    const double paused = pausing ? (now - TimeUserPressedContinue) * 0.000001 : -1;
+
+    bool next = false;
+    bool carryOn = false;
+    // The list is read afresh at every step: a due entry is removed and the
+    // entry after it takes its place.
+    qsizetype position = 0;
+    while (position < TimedEvents.size()) {
+        const QString entry = TimedEvents[position];
+        const QString time = framework::NthField(entry, kTab, 1);
+        bool due;
+        if (time.startsWith(QLatin1Char('p'), Qt::CaseInsensitive))
+            // Counted from the start of the pause; never due while none runs,
+            // whatever its time (a negative one included).
+            due = pausing && framework::Val(time.mid(1)) < paused;
+        else
+            due = framework::Val(time) < elapsed;
+        if (!due) {
+            ++position;
+            continue;
+        }
+        TimedEvents.removeAt(position);
+        const QString kind = framework::NthField(entry, kTab, 2);
+        const bool show = framework::EqualsNoCase(kind, QStringLiteral("Show"));
+        if (show || framework::EqualsNoCase(kind, QStringLiteral("Hide")))
+            view_.ShowItem(framework::ValInt32(framework::NthField(entry, kTab, 3)), show);
+        else if (framework::EqualsNoCase(kind, QStringLiteral("Continue")))
+            carryOn = true;
+        else if (framework::EqualsNoCase(kind, QStringLiteral("Next")))
+            next = true;
+    }
+
+    // Continue as soon as the chosen column has an answer, unless a pause runs.
+    if (!pausing && MySection && IsTrue(MySection->GetSetting(QStringLiteral("ContinueOnColumn")))) {
+        QString column = MySection->GetSetting(QStringLiteral("ContinueColumnName"));
+        if (IsTrue(MySection->GetSetting(QStringLiteral("Iterate"))))
+            column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
+        if (MyDoc->Results && MyDoc->Results->HasKey(column)) carryOn = true;
+    }
+
+    // Moving on comes last: it may build a new page and refill the list.
+    if (next)
+        goForward();
+    else if (carryOn)
+        doContinue();
+}
+
+void QuestionnaireRun::ButtonTimerTick(bool requiredMoviesEnded, bool continuingMoviesEnded) {
+    if (PageChanging || finished_ || MyDoc == nullptr) return;
+    // A pause runs: the button stays disabled and nothing moves on.
+    if (TimeUserPressedContinue > 0) return;
+    bool enabled = true;
+    // A test run's forward button is always enabled.
+    if (!testMode_ && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
+        enabled = SectionComplete() && requiredMoviesEnded;
+    view_.EnableForward(enabled);
+    // Also when the button is hidden.
+    if (enabled && continuingMoviesEnded) goForward();
 }

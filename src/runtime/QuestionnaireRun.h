@@ -146,6 +146,17 @@ public:
     // Whether every answer the page shows has an entry in the results.
     bool SectionComplete();
 
+    // ---- the page's clocks (a failure is thrown to the caller)
+    // The event clock's tick: carries out the page's due timed events (an item
+    // shown or hidden, the time limit, the end of the pause), then continues
+    // once the section's chosen column has an answer.
+    void EventClockTick();
+    // The button timer's tick: the forward button follows the completion rule
+    // and the page's required movies (requiredMoviesEnded), and the run moves
+    // on once the button is enabled and the page has movies that continue, all
+    // ended (continuingMoviesEnded). Nothing changes while a pause runs.
+    void ButtonTimerTick(bool requiredMoviesEnded, bool continuingMoviesEnded);
+
 private:
     View& view_;
     bool testMode_;
