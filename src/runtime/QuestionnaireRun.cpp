@@ -318,6 +318,63 @@ bool QuestionnaireRun::SectionComplete() {
     }
 }
 
+// ---- answers ---------------------------------------------------------------------------------
+
+namespace {
+
+framework::Dictionary& ResultsOf(const framework::DictionaryPtr& results, const char* where) {
+    if (!results) throw framework::NilObjectException(QString::fromLatin1(where));
+    return *results;
+}
+
+} // namespace
+
+void QuestionnaireRun::RecordChoice(const QString& binding, const QString& caption) {
+    // While a page is being built its buttons show the answers already recorded.
+    if (TimeSectionStarted < 0 || binding.isEmpty()) return;
+    const auto [column, value] = RunBasics::SplitBinding(binding);
+    ResultsOf(Results, "wndQuestionnaire.aRadio_Action").SetValue(column, caption + QLatin1Char('=') + value);
+}
+
+void QuestionnaireRun::RecordTick(const QString& column, const QString& caption, bool ticked) {
+    if (TimeSectionStarted < 0 || column.isEmpty()) return;
+    ResultsOf(Results, "wndQuestionnaire.aCheckBox_Action")
+        .SetValue(column, caption + (ticked ? QStringLiteral("=1") : QStringLiteral("=0")));
+}
+
+void QuestionnaireRun::RecordText(const QString& column, const QString& text) {
+    if (column.isEmpty()) return;
+    // As typed: line ends and any "=" included.
+    ResultsOf(Results, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
+}
+
+// The run is continued only after the whole list has been gone through, so
+// that every item answering the key records it against the page it was pressed
+// on, and the rows of a page built by that continuing are never compared with
+// it. The page on screen while one is being built is going, and the new one has
+// not started its clock.
+bool QuestionnaireRun::KeyPressed(const QString& key, qint64 now) {
+    if (key.isEmpty() || TimeSectionStarted < 0 || finished_) return false;
+    // Seconds since the page was shown, six decimals, rounded to the nearest.
+    const double seconds = (double(now) - TimeSectionStarted) * 0.000001;
+    const QString record = key + QLatin1Char(':') + QString::number(seconds, 'f', 6) + QLatin1Char(';');
+    bool continues = false;
+    const QList<KeystrokeResponse> rows = KeystrokeResponseList;
+    for (const KeystrokeResponse& row : rows) {
+        if (key.compare(row.key, Qt::CaseInsensitive) != 0) continue;
+        framework::Dictionary& results = ResultsOf(Results, "wndQuestionnaire.Event_KeyDown");
+        // The records so far, as they were written (they were never encoded).
+        QString old = results.HasKey(row.columnTitle) ? results.Value(row.columnTitle) : QString();
+        if (old.isEmpty()) old = QStringLiteral("=");
+        results.SetValue(row.columnTitle, old + record);
+        continues = continues || row.autoContinue;
+    }
+    // A page that is already changing (or asking a password) is not changed again.
+    if (!continues || PageChanging) return false;
+    doContinue();
+    return true;
+}
+
 // ---- the page's clocks -------------------------------------------------------------------------
 
 void QuestionnaireRun::EventClockTick() {

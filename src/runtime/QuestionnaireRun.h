@@ -146,6 +146,23 @@ public:
     // Whether every answer the page shows has an entry in the results.
     bool SectionComplete();
 
+    // ---- answers, each recorded the moment it is given
+    // A choice: binding is "column=value", recorded under column as caption,
+    // "=" and the value. Nothing while a page is being built (its controls then
+    // show the answers already recorded) or for an empty binding.
+    void RecordChoice(const QString& binding, const QString& caption);
+    // A box ticked or cleared: caption and "=1" or "=0" under column, with the
+    // same exceptions.
+    void RecordTick(const QString& column, const QString& caption, bool ticked);
+    // A text response: "Text=" and the text as typed under column (nothing for
+    // an empty column), also while a page is being built.
+    void RecordText(const QString& column, const QString& text);
+    // A key pressed at the clock reading now: recorded as "key:seconds;" under
+    // the column of every row of the page's keys that answers it, then the run
+    // continues once when one of those rows continues. True when it continued.
+    // A key that comes while a page is being built is not counted.
+    bool KeyPressed(const QString& key, qint64 now);
+
     // ---- the page's clocks (a failure is thrown to the caller)
     // The event clock's tick: carries out the page's due timed events (an item
     // shown or hidden, the time limit, the end of the pause), then continues
