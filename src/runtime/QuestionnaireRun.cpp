@@ -93,6 +93,7 @@ void QuestionnaireRun::BeginPage(qint32 iteration) {
     // below, and the items' data columns carry its number. A row that does not
     // exist ends the build here, with the previous page still shown.
     MySection->setCurrentIterationRow(iteration);
+    LaunchProgram();
 }
 
 void QuestionnaireRun::ClearPage() {

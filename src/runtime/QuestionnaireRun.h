@@ -105,9 +105,16 @@ public:
 
     // ---- the run's part of building a page (see View::BuildSection)
     // Writes the data file with the results so far, begins the iteration with
-    // no clock running and no pause, and selects the section's data row for
-    // it. Throws when there is no document, no such section or no such row.
+    // no clock running and no pause, selects the section's data row for it and
+    // starts the section's program. Throws when there is no document, no such
+    // section or no such row.
     void BeginPage(qint32 iteration);
+    // Starts the program the section names, from the document folder: the
+    // name exactly, else the first whose name begins with it. Only a regular
+    // file inside the folder, none of the program's own; random variables and
+    // the iteration's cells are filled into the name, never an answer. What
+    // cannot be found or started is told.
+    void LaunchProgram();
     // Empties the page's lists: timed events, keys, the items shown.
     void ClearPage();
     // The section's own timed events: its time limit, then its pause.

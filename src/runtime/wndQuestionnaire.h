@@ -146,14 +146,12 @@ public:
     static qint32 WordCount(const QString& text);
     static QString Words(const QString& text, qint32 first, qint32 last);
 
-    // ---- timed events, the forward button's timer and the section's program
+    // ---- the window's clocks: each tick goes to the run
     // The event clock's tick (every 50 ms): fires the page's due timed events.
     void EventTimer_Action();
     // The button timer's tick (every 100 ms): the forward button's state, and
     // moving on when the page's movies that continue have ended.
     void ButtonPrimer_Action();
-    // Starts the program the section names, from the document folder.
-    void LaunchProgram();
 
     // ---- answer recording
     // Records the text of a response field (a text field or text area).

@@ -37,17 +37,16 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         const QSize screen = RunSize(false);
         const QSize window = RunSize(testMode());
         ControlWidth = window.width() - 212;
-        // The data file is written, and the iteration's data row selected: its
+        // The data file is written, the iteration's data row selected (its
         // cells reach every setting read below, and the items' data columns
-        // carry its number. A row that does not exist ends the build here, with
-        // the previous page still shown.
+        // carry its number) and the section's program started. A row that does
+        // not exist ends the build here, with the previous page still shown.
         run.BeginPage(iteration);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
         ItemLayouts::ItemContext context;
         context.page.controlWidth = ControlWidth;
         context.showRangeValues = IsTrue(doc.GetSetting(QStringLiteral("ShowRangeValues")));
-        LaunchProgram();
 
         RemoveControls();
         // The heading went with the previous page's controls.

@@ -105,7 +105,7 @@ TEST_F(LaunchTest, TheExactNameComesFirstThenTheFirstRegularFileWhoseNameBeginsW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         Set("LaunchProgram", c.setting);
-        window->LaunchProgram();
+        window->Run().LaunchProgram();
         EXPECT_EQ(Launched(), c.expected);
     }
 }
@@ -113,12 +113,12 @@ TEST_F(LaunchTest, TheExactNameComesFirstThenTheFirstRegularFileWhoseNameBeginsW
 TEST_F(LaunchTest, AnAnswerIsNeverPartOfTheNameAndAFailedLaunchIsTold) {
     window->Run().Results->SetValue("q", "Text=Timer");
     Set("LaunchProgram", "<q>");
-    window->LaunchProgram();
+    window->Run().LaunchProgram();
     EXPECT_EQ(Launched(), QStringList{kNotFound + "<q>"});
 
     TestSystem().SetLaunchSucceeds(false);
     Set("LaunchProgram", "Timer");
-    window->LaunchProgram();
+    window->Run().LaunchProgram();
     EXPECT_EQ(Launched(), (QStringList{"LaunchFile <doc>/Timer",
                                        "Launch Program has issues | wndQuestionnaire.LaunchProgram: could not launch Timer"}));
 }

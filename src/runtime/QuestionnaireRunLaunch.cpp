@@ -1,5 +1,5 @@
 // Starting the program a section names, from the questionnaire's folder, each
-// time the section is built.
+// time a page of the section is begun.
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include "framework/Strings.h"
 #include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
-#include "runtime/wndQuestionnaire.h"
+#include "runtime/QuestionnaireRun.h"
 
 namespace {
 
@@ -127,11 +127,11 @@ QString FindProgram(const framework::FolderItem& documentFolder, const QString& 
 
 } // namespace
 
-void wndQuestionnaire::LaunchProgram() {
-    if (run_->MyDoc == nullptr || !run_->MySection) return;
-    const QString name = LaunchName(*run_->MySection, run_->Results);
+void QuestionnaireRun::LaunchProgram() {
+    if (MyDoc == nullptr || !MySection) return;
+    const QString name = LaunchName(*MySection, Results);
     if (name.isEmpty()) return;
-    const QString file = FindProgram(run_->MyDoc->location, name);
+    const QString file = FindProgram(MyDoc->location, name);
     if (file.isEmpty()) {
         WindowUtils::NoteMsg(kHeading,
                              QStringLiteral("wndQuestionnaire.LaunchProgram: could not find a program or shortcut named ")
