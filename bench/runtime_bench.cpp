@@ -58,8 +58,8 @@ void BM_SectionChange(benchmark::State& state) {
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
     for (int i = 0; i < 200; ++i)
-        window.Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
-    window.CurrentSection = 0;
+        window.Run().Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
+    window.Run().CurrentSection = 0;
     window.BuildSection(0); // the data file is chosen once
     for (auto _ : state) window.BuildSection(0);
     state.counters["controls"] = double(window.TempControls.size());

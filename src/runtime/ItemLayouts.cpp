@@ -224,8 +224,8 @@ void TextResponse(wndQuestionnaire& window, qDoc& doc, qItem& item, const ItemCo
     // A participant who comes back finds the text typed before, as typed: the
     // entry's value is everything after its first "=".
     QString initial = item.GetSetting(QStringLiteral("DefaultAnswer"));
-    if (window.Results && window.Results->HasKey(column))
-        initial = RunBasics::ValuePart(window.Results->Value(column));
+    const framework::DictionaryPtr& results = window.Run().Results;
+    if (results && results->HasKey(column)) initial = RunBasics::ValuePart(results->Value(column));
     framework::Control* field =
         Made(window.CreateTextResponse(Page::kLeft, page.controlWidth, Flag(item, QStringLiteral("Multiline")), column,
                                        initial, item.GetSetting(QStringLiteral("ResponseFieldHeight"))),
@@ -233,14 +233,6 @@ void TextResponse(wndQuestionnaire& window, qDoc& doc, qItem& item, const ItemCo
     // An untouched field, even an empty one, then counts as answered.
     if (Flag(item, QStringLiteral("AllowNullResponse"))) window.StoreEditField(field);
     MoveDown(window, field->Height());
-}
-
-void Keystroke(wndQuestionnaire& window, qItem& item) {
-    const Options options(item.GetSetting(QStringLiteral("Options")));
-    const QString column = item.GetColumnName();
-    const bool continues = Flag(item, QStringLiteral("ContinueOnKeystroke"));
-    for (qint32 r = 1; r <= options.count; ++r)
-        window.KeystrokeResponseList.append(KeystrokeResponse(options.Cell(r, 1), options.Cell(r, 2), column, continues));
 }
 
 } // namespace
@@ -264,8 +256,8 @@ void LayOut(wndQuestionnaire& window, const std::shared_ptr<qItem>& shared, cons
     qItem& item = *shared;
     const ItemKind* kind = ItemKinds::Find(item.ItemType);
     if (kind == nullptr) return;
-    if (window.MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("ItemLayouts.LayOut"));
-    qDoc& doc = *window.MyDoc;
+    if (window.Run().MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("ItemLayouts.LayOut"));
+    qDoc& doc = *window.Run().MyDoc;
     switch (kind->index) {
     case ItemKindIndex::Text: Text(window, doc, item, context); break;
     case ItemKindIndex::Picture: Picture(window, item, context); break;
@@ -275,7 +267,8 @@ void LayOut(wndQuestionnaire& window, const std::shared_ptr<qItem>& shared, cons
     case ItemKindIndex::RangeResponse: RangeResponse(window, doc, item, context); break;
     case ItemKindIndex::PickImage: PickImage(window, doc, item, context); break;
     case ItemKindIndex::TextResponse: TextResponse(window, doc, item, context); break;
-    case ItemKindIndex::Keystroke: Keystroke(window, item); break;
+    // A Keystroke Response item has no control: the run lists its keys.
+    case ItemKindIndex::Keystroke: break;
     }
 }
 

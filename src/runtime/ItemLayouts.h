@@ -49,7 +49,8 @@ qint32 ItemWidth(const QString& width, qint32 previous, qint32 controlWidth);
 qint32 ItemHeight(const QString& height, qint32 previous, qint32 screenHeight);
 
 // Lays the item out by its kind at the window's CurrentY and moves CurrentY down
-// by the room it takes. An item of no known kind makes nothing. A builder that
+// by the room it takes. An item of no known kind makes nothing, nor does a
+// Keystroke Response item (the run lists its keys). A builder that
 // fails has reported it; its missing control then ends the layout with
 // NilObjectException.
 void LayOut(wndQuestionnaire& window, const std::shared_ptr<qItem>& item, const ItemContext& context);

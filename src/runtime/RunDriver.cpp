@@ -8,7 +8,6 @@
 #include "document/qSection.h"
 #include "framework/FolderItem.h"
 #include "framework/MenuBar.h"
-#include "framework/PushButton.h"
 #include "framework/WindowUtils.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
@@ -121,12 +120,13 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         window = std::make_unique<wndQuestionnaire>(testMode);
         running = window.get();
         window->AttachDoc(doc);
+        QuestionnaireRun& run = window->Run();
         qint32 first = section;
         if (section < 0) {
-            first = doc->NextAvailableSection(-1, window->Results);
+            first = doc->NextAvailableSection(-1, run.Results);
         } else {
-            window->btnForward->SetCaption(QStringLiteral("OK"));
-            window->CurrentSection = section;
+            window->SetSingleSectionTest();
+            run.CurrentSection = section;
         }
         if (first < 0 || first >= doc->Sections.size()) {
             if (first < 0)
@@ -145,17 +145,18 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         // A run whose answers cannot be kept ends before its first page: the
         // data file is made now, and a folder it cannot be made in has been
         // named in the one message the participant sees.
-        window->SetupDataFile();
-        if (window->DataFile().IsNil()) return;
-        window->CurrentSection = first;
+        run.SetupDataFile();
+        if (run.DataFile().IsNil()) return;
+        run.CurrentSection = first;
         window->BuildSection(0);
         if (!leftToQuit) window->ShowModal();
         // Left otherwise than through Done (the program quitting): the answers
         // of the page on screen are written too.
-        if (!window->Finished()) window->SaveData();
+        if (!run.Finished()) run.SaveData();
     });
     if (window) {
-        if (!ended && window->DataFile().Exists() && !window->Finished()) window->SaveData();
+        QuestionnaireRun& run = window->Run();
+        if (!ended && run.DataFile().Exists() && !run.Finished()) run.SaveData();
         window->Close();
         window.reset();
     }

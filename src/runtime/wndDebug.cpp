@@ -119,8 +119,9 @@ void wndDebug::tmrUpdate_Action() { Update(); }
 
 void wndDebug::Update() {
     if (!isVisible() || wq.isNull() || !wq->isVisible()) return;
-    if (wq->MySection) DisplayValues(wq->MySection->iterationRow());
-    DisplayValues(wq->Results);
+    const QuestionnaireRun& run = wq->Run();
+    if (run.MySection) DisplayValues(run.MySection->iterationRow());
+    DisplayValues(run.Results);
 }
 
 void wndDebug::DisplayValues(const framework::DictionaryPtr& d) {

@@ -28,7 +28,6 @@
 #include "framework/TextField.h"
 #include "framework/TimerControl.h"
 #include "runtime/RunDriver.h"
-#include "runtime/SessionData.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndDebug.h"
 
@@ -89,10 +88,35 @@ framework::WindowDesign Design(bool testMode) {
 
 } // namespace
 
+// What the run shows in the window.
+class wndQuestionnaire::RunView : public QuestionnaireRun::View {
+public:
+    explicit RunView(wndQuestionnaire& window) : window_(window) {}
+
+    void BuildSection(qint32 iteration) override { window_.BuildSection(iteration); }
+    void EnableForward(bool enabled) override { window_.btnForward->SetEnabled(enabled); }
+    void ShowItem(qint32 item, bool visible) override {
+        if (item >= 0 && item + 1 < window_.ItemRangeStarts.size()) window_.ShowItem(item, visible);
+    }
+    void StopClocks() override {
+        window_.ButtonPrimer->SetMode(framework::TimerMode::Off);
+        window_.EventTimer->SetMode(framework::TimerMode::Off);
+    }
+    void RemoveControls() override { window_.RemoveControls(); }
+    void RunEnded() override {
+        wndDebug::HideMonitor();
+        window_.Hide();
+    }
+
+private:
+    wndQuestionnaire& window_;
+};
+
 wndQuestionnaire::wndQuestionnaire(bool testMode)
     : framework::Window(QStringLiteral("wndQuestionnaire"), Design(testMode)),
       testMode_(testMode),
-      data_(std::make_unique<SessionData>()) {
+      view_(std::make_unique<RunView>(*this)),
+      run_(std::make_unique<QuestionnaireRun>(*view_, testMode)) {
     HeaderBG = Get<framework::Rectangle>(QStringLiteral("HeaderBG"));
     aLabel = Get<framework::Label>(QStringLiteral("aLabel"), 0);
     aCanvas = Get<framework::Canvas>(QStringLiteral("aCanvas"), 0);
@@ -155,41 +179,46 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
 
 wndQuestionnaire::~wndQuestionnaire() = default;
 
+
 QSize wndQuestionnaire::RunSize(bool testMode) {
     if (testMode) return kTestSize;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().size() : kTestSize;
 }
 
-framework::FolderItem wndQuestionnaire::DataFile() const { return data_->DataFile(); }
-
 // ---- the document and the progress display ----------------------------------
 
 void wndQuestionnaire::AttachDoc(qDoc* doc) {
-    MyDoc = doc;
+    if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.AttachDoc"));
     QPalette palette = Content()->palette();
-    palette.setColor(QPalette::Window, MyDoc->BackgroundColor().ToQColor());
+    palette.setColor(QPalette::Window, doc->BackgroundColor().ToQColor());
     Content()->setPalette(palette);
-    Results = framework::NewDictionary();
-    MyDoc->Results = Results;
-    MyDoc->SetRandomVariables(Results);
+    run_->AttachDoc(doc);
     SetupProgress();
 }
 
+void wndQuestionnaire::SetSingleSectionTest() {
+    btnForward->SetCaption(QStringLiteral("OK"));
+    run_->SetSingleSection();
+}
+
 void wndQuestionnaire::SetupProgress() {
-    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SetupProgress"));
-    CurrentProgress->SetMaximum(int(MyDoc->Sections.size()));
+    const qDoc* doc = run_->MyDoc;
+    if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SetupProgress"));
+    CurrentProgress->SetMaximum(int(doc->Sections.size()));
     CurrentProgress->SetValue(0);
-    const bool shown = framework::EqualsNoCase(MyDoc->GetSetting(QStringLiteral("ShowProgress")), QStringLiteral("TRUE"));
+    const bool shown = framework::EqualsNoCase(doc->GetSetting(QStringLiteral("ShowProgress")), QStringLiteral("TRUE"));
     txtProgress->SetVisible(shown);
     CurrentProgress->SetVisible(shown);
 }
 
 void wndQuestionnaire::ShowProgress() {
     if (!txtProgress->Visible()) return;
-    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.ShowProgress"));
-    CurrentProgress->SetValue(CurrentSection + 1);
-    txtProgress->SetText(QString::number(CurrentSection + 1) + QLatin1Char('/') + QString::number(MyDoc->Sections.size()));
+    const qDoc* doc = run_->MyDoc;
+    if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.ShowProgress"));
+    const qint32 section = run_->CurrentSection;
+    CurrentProgress->SetValue(section + 1);
+    txtProgress->SetText(QString::number(section + 1) + QLatin1Char('/') + QString::number(doc->Sections.size()));
 }
 
 void wndQuestionnaire::UpdateHeader() {
@@ -202,21 +231,10 @@ void wndQuestionnaire::UpdateHeader() {
         HeaderBG->SetVisible(false);
         return;
     }
-    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.UpdateHeader"));
-    HeaderBG->SetFillColor(MyDoc->HeaderColor());
+    if (run_->MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.UpdateHeader"));
+    HeaderBG->SetFillColor(run_->MyDoc->HeaderColor());
     HeaderBG->SetBounds(QRect(kSidePanel, 0, ControlWidth + 34, h));
     HeaderBG->SetVisible(true);
-}
-
-// ---- building and ending ----------------------------------------------------
-
-void wndQuestionnaire::SetupDataFile() {
-    if (MyDoc != nullptr) data_->SetupDataFile(*MyDoc, testMode_);
-}
-
-bool wndQuestionnaire::SaveData() {
-    if (MyDoc == nullptr || !Results) return false;
-    return data_->SaveData(*Results, *MyDoc, testMode_);
 }
 
 // ---- the buttons ----------------------------------------------------------------
@@ -224,6 +242,12 @@ bool wndQuestionnaire::SaveData() {
 void wndQuestionnaire::btnExit_Open() { btnExit->SetVisible(testMode_); }
 
 void wndQuestionnaire::btnColumns_Open() { btnColumns->SetVisible(testMode_); }
+
+void wndQuestionnaire::btnExit_Action() { run_->Done(); }
+
+void wndQuestionnaire::btnBack_Action() { run_->goBack(); }
+
+void wndQuestionnaire::btnForward_Action() { run_->doContinue(); }
 
 // The one live-data monitor, shown and set to watch this run.
 void wndQuestionnaire::btnColumns_Action() {
@@ -248,7 +272,7 @@ void wndQuestionnaire::Event_Open() {
 
 bool wndQuestionnaire::Event_CancelClose() {
     // Closing a test run's window is Exit; a participant's run cannot be closed.
-    if (testMode_ && !finished_) Done();
+    if (testMode_ && !run_->Finished()) run_->Done();
     return true;
 }
 
@@ -296,7 +320,8 @@ bool wndQuestionnaire::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void wndQuestionnaire::Event_Paint(QPainter& painter, const QSize& area) {
-    if (MyDoc == nullptr) return;
+    qDoc* doc = run_->MyDoc;
+    if (doc == nullptr) return;
     double w = ControlWidth + 34;
     double left = kSidePanel;
     double y = 0;
@@ -305,8 +330,8 @@ void wndQuestionnaire::Event_Paint(QPainter& painter, const QSize& area) {
         y = HeaderBG->Height();
         h = area.height() - HeaderBG->Height();
     }
-    painter.fillRect(QRectF(kSidePanel, 0, w, y), MyDoc->HeaderColor().ToQColor());
-    const framework::Color bg = MyDoc->BackgroundColor();
+    painter.fillRect(QRectF(kSidePanel, 0, w, y), doc->HeaderColor().ToQColor());
+    const framework::Color bg = doc->BackgroundColor();
     const QColor side = framework::Color::FromHSV(bg.Hue(), bg.Saturation(), bg.Value() / 2).ToQColor();
     painter.fillRect(QRectF(0, 0, kSidePanel, area.height()), side);
     painter.fillRect(QRectF(kSidePanel + w, 0, kSidePanel, area.height()), side);

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <memory>
 
-#include "framework/Dictionary.h"
-#include "framework/FolderItem.h"
 #include "framework/Picture.h"
 #include "framework/Window.h"
-#include "runtime/KeystrokeResponse.h"
+#include "runtime/QuestionnaireRun.h"
 
 class qDoc;
 class qItem;
-class qSection;
-class SessionData;
 
 namespace framework {
 class Canvas;
@@ -33,9 +28,10 @@ class TextField;
 class TimerControl;
 } // namespace framework
 
-// The window in which a participant takes a questionnaire, and the central object
-// of a run: the document, the run's results, the section and iteration on screen,
-// the controls built for it, and the run's session data file.
+// The window in which a participant takes a questionnaire: it builds and places
+// the controls of the page the run shows, and hands the participant's clicks,
+// keys and answers, and the ticks of its clocks, to the run (QuestionnaireRun),
+// which holds the run's state and logic and tells the window what to show.
 //
 // Screen layout, left to right: a side panel 89 pixels wide, the content band
 // from x = 89 and ControlWidth + 34 wide, and a second side panel 89 wide.
@@ -52,34 +48,24 @@ public:
     explicit wndQuestionnaire(bool testMode = false);
     ~wndQuestionnaire() override;
 
-    // ---- properties read and set by the run
+    // The run the window shows.
+    QuestionnaireRun& Run() { return *run_; }
+    const QuestionnaireRun& Run() const { return *run_; }
+
+    // ---- the page: its controls and where they stand
     framework::Picture bgPicture;
     qint32 ControlWidth = 0;
-    qint32 CurrentIteration = 0;
-    qint32 CurrentSection = 0;
     qint32 CurrentY = 0;
     QList<qint32> ItemRangeStarts;
-    QList<KeystrokeResponse> KeystrokeResponseList;
     qint32 LastScrollValue = 0;
     QList<framework::MoviePlayer*> MoviesRequired;
     QList<framework::MoviePlayer*> MoviesThatContinue;
-    qDoc* MyDoc = nullptr;
-    std::shared_ptr<qSection> MySection;
-    framework::DictionaryPtr Results;
     framework::Label* SectionHeading = nullptr;
     QList<framework::Control*> TempControls;
-    QStringList TimedEvents;
-    double TimeSectionStarted = 0;
-    double TimeUserPressedContinue = 0;
 
     bool testMode() const { return testMode_; }
     // The size a run window takes: 800 by 600 in test mode, else the main screen's.
     static QSize RunSize(bool testMode);
-    // True while the run moves from one page to another (a password asked, a page
-    // built): a request to move that comes meanwhile is ignored.
-    bool PageChanging = false;
-    // The run's session data file; a nil item until the first save of the run.
-    framework::FolderItem DataFile() const;
 
     // ---- fixed controls and templates
     framework::Rectangle* HeaderBG;
@@ -105,32 +91,26 @@ public:
     framework::TimerControl* EventTimer;
 
     // ---- the run
-    // Takes the document: the window's background, a new results dictionary that
-    // becomes the document's Results too, the random variables drawn into it, and
-    // the progress display.
+    // Takes the document: the run attaches it (a new results dictionary, the
+    // random variables drawn), and the window takes its background colour and
+    // sets up the progress display.
     void AttachDoc(qDoc* doc);
+    // A test of one section: the forward button reads "OK" and ends the run.
+    void SetSingleSectionTest();
     void SetupProgress();
     void ShowProgress();
     // Places the header band below the section heading, or hides it.
     void UpdateHeader();
 
-    // Builds section CurrentSection's iteration: writes the data file first,
-    // replaces the previous page with the heading and the included items, and
-    // lists the page's timed events and keys. Errors are shown, never thrown.
+    // Builds the page of the run's section CurrentSection at iteration: the run
+    // writes the data file and begins the page, the previous page's controls go,
+    // and the heading and the included items are placed while the run lists the
+    // page's timed events and keys. Errors are shown, never thrown.
     void BuildSection(qint32 iteration);
-    // Ends the run: stops the timers, writes the data file a last time, removes
-    // the page's controls and hides the window, which ends its modal showing.
-    void Done();
-    // Whether Done has run.
-    bool Finished() const { return finished_; }
     // Ends the run otherwise than through its last page (the program's way
     // out): stops the timers, hides the live-data monitor and hides the window,
     // which ends its modal showing. The run driver writes the data file once more.
     void Leave();
-
-    // The session data file (chosen once per run; rewritten whole).
-    void SetupDataFile();
-    bool SaveData();
 
     // ---- control arrays: run-time members of the templates
     // A new member of the array name, as its template designed it (invisible),
@@ -166,23 +146,12 @@ public:
     static qint32 WordCount(const QString& text);
     static QString Words(const QString& text, qint32 first, qint32 last);
 
-    // ---- navigation: forward, back, the end of the run
-    void doContinue();
-    void goForward();
-    void goBack();
-    void NextSection();
-    void PreviousSection();
-    void RecordTimeInSection();
-    bool SectionComplete();
-
-    // ---- timed events, the forward button's timer and the section's program
+    // ---- the window's clocks: each tick goes to the run
     // The event clock's tick (every 50 ms): fires the page's due timed events.
     void EventTimer_Action();
     // The button timer's tick (every 100 ms): the forward button's state, and
     // moving on when the page's movies that continue have ended.
     void ButtonPrimer_Action();
-    // Starts the program the section names, from the document folder.
-    void LaunchProgram();
 
     // ---- answer recording
     // Records the text of a response field (a text field or text area).
@@ -236,10 +205,10 @@ private:
     // page as it does over the scroll bar. True when the page moved.
     bool ScrollPage(QWheelEvent* event);
 
+    class RunView;
+
     bool testMode_;
     bool opened_ = false;
-    bool finished_ = false;
-    // The clock when the time in the section was last recorded.
-    double timeRecorded_ = 0;
-    std::unique_ptr<SessionData> data_;
+    std::unique_ptr<RunView> view_;
+    std::unique_ptr<QuestionnaireRun> run_;
 };

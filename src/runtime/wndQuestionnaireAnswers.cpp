@@ -1,10 +1,6 @@
-// Recording a participant's answers in the run window: choices, ticks, typed
-// text, clicks on pictures and accepted keys go into the run's results the
-// moment they are given.
-//
-// Results entries are a choice, "=" and a value: " =2" for a choice, " =1" or
-// " =0" for a tick, "Text=" and the typed text for a text response, and for a
-// Keystroke Response item "=" followed by one record "key:seconds;" per key.
+// A participant's answers in the run window: choices, ticks, typed text, clicks
+// on pictures and pressed keys are handed to the run, which records them in its
+// results the moment they are given.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,55 +19,11 @@
 #include "framework/TextField.h"
 #include "framework/WindowUtils.h"
 #include "runtime/KeyStamps.h"
+#include "runtime/RunBasics.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
-
-framework::Dictionary& ResultsOf(const wndQuestionnaire& window, const char* where) {
-    if (!window.Results) throw framework::NilObjectException(QString::fromLatin1(where));
-    return *window.Results;
-}
-
-// A binding "column=value" split at its first "=": the value is everything
-// after it, so that a value holding "=" is recorded whole (and found again when
-// the page is shown once more).
-std::pair<QString, QString> SplitBinding(const QString& binding) {
-    const qsizetype at = binding.indexOf(QLatin1Char('='));
-    if (at < 0) return {binding, QString()};
-    return {binding.left(at), binding.mid(at + 1)};
-}
-
-// Records one key press, taken at the microsecond clock reading now, under
-// every row of the page's keystroke list that answers it; then continues the
-// run once when one of those rows continues. Returns whether it continued.
-//
-// A key that comes while a page is being built is not counted: the page on
-// screen is going, and the new one has not started its clock. The run is
-// continued only after the whole list has been gone through, so that every
-// item answering the key records it against the page it was pressed on, and
-// the rows of a page built by that continuing are never compared with it.
-bool AnswerKey(wndQuestionnaire& window, const QString& key, qint64 now) {
-    if (key.isEmpty() || window.TimeSectionStarted < 0 || window.Finished()) return false;
-    // Seconds since the page was shown, six decimals, rounded to the nearest.
-    const double seconds = (double(now) - window.TimeSectionStarted) * 0.000001;
-    const QString record = key + QLatin1Char(':') + QString::number(seconds, 'f', 6) + QLatin1Char(';');
-    bool continues = false;
-    const QList<KeystrokeResponse> rows = window.KeystrokeResponseList;
-    for (const KeystrokeResponse& row : rows) {
-        if (key.compare(row.key, Qt::CaseInsensitive) != 0) continue;
-        framework::Dictionary& results = ResultsOf(window, "wndQuestionnaire.Event_KeyDown");
-        // The records so far, as they were written (they were never encoded).
-        QString old = results.HasKey(row.columnTitle) ? results.Value(row.columnTitle) : QString();
-        if (old.isEmpty()) old = QStringLiteral("=");
-        results.SetValue(row.columnTitle, old + record);
-        continues = continues || row.autoContinue;
-    }
-    // A page that is already changing (or asking a password) is not changed again.
-    if (!continues || window.PageChanging) return false;
-    window.doContinue();
-    return true;
-}
 
 // Sees every key press meant for the run window before the control with the
 // focus does: a text field with the focus still lets the page's Keystroke
@@ -115,7 +67,8 @@ protected:
         // A press that reached the program before the page stood (while the
         // page before it was still being left) keeps the time it is handled.
         const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
-        if (arrived.stamp > 0 && window_.TimeSectionStarted >= 0 && double(arrived.stamp) >= window_.TimeSectionStarted)
+        if (arrived.stamp > 0 && window_.Run().TimeSectionStarted >= 0
+            && double(arrived.stamp) >= window_.Run().TimeSectionStarted)
             now = arrived.stamp;
         // A key held down counts once: its repeats are not recorded. The notes
         // tell them where the press was noted; Qt's own finding is taken only
@@ -125,7 +78,7 @@ protected:
         if (repeat) return false;
         const QString text = framework::KeyText(*key);
         QPointer<QWidget> receiver(widget);
-        framework::RaiseEvent([&] { AnswerKey(window_, text, now); });
+        framework::RaiseEvent([&] { window_.Run().KeyPressed(text, now); });
         if (receiver) return false;
         // The key moved the run on and the control it was typed into went with
         // its page: it ends here.
@@ -159,7 +112,7 @@ private:
 void wndQuestionnaire::WatchKeys() { new KeyWatch(*this); }
 
 bool wndQuestionnaire::Event_KeyDown(const QString& key) {
-    AnswerKey(*this, key, framework::Clock::Get().Microseconds());
+    run_->KeyPressed(key, framework::Clock::Get().Microseconds());
     return false;
 }
 
@@ -172,10 +125,7 @@ void wndQuestionnaire::StoreEditField(framework::Control* field) {
             text = area->Text();
         else
             throw framework::RuntimeException(QStringLiteral("StoreEditField expects a TextField or TextArea"));
-        const QString column = RuntimeHooks::GetBinding(*field);
-        if (column.isEmpty()) return;
-        // As typed: line ends and any "=" included.
-        ResultsOf(*this, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
+        run_->RecordText(RuntimeHooks::GetBinding(*field), text);
     } catch (const std::exception&) {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.StoreEditField."));
     }
@@ -186,21 +136,14 @@ void wndQuestionnaire::aTextResponse_TextChange(framework::TextField* control) {
 void wndQuestionnaire::aTextResponseMultiline_TextChange(framework::TextArea* control) { StoreEditField(control); }
 
 void wndQuestionnaire::aRadio_Action(framework::RadioButton* control) {
-    // While a page is being built its buttons show the answers already recorded.
-    if (control == nullptr || TimeSectionStarted < 0) return;
-    const QString binding = RuntimeHooks::GetBinding(*control);
-    if (binding.isEmpty()) return;
-    const auto [column, value] = SplitBinding(binding);
-    ResultsOf(*this, "wndQuestionnaire.aRadio_Action").SetValue(column, control->Caption() + QLatin1Char('=') + value);
+    if (control == nullptr) return;
+    run_->RecordChoice(RuntimeHooks::GetBinding(*control), control->Caption());
 }
 
 void wndQuestionnaire::aCheckBox_Action(framework::CheckBox* control) {
-    if (control == nullptr || TimeSectionStarted < 0) return;
+    if (control == nullptr) return;
     // The whole binding is the column: the box shows its answer from there.
-    const QString column = RuntimeHooks::GetBinding(*control);
-    if (column.isEmpty()) return;
-    ResultsOf(*this, "wndQuestionnaire.aCheckBox_Action")
-        .SetValue(column, control->Caption() + (control->Value() ? QStringLiteral("=1") : QStringLiteral("=0")));
+    run_->RecordTick(RuntimeHooks::GetBinding(*control), control->Caption(), control->Value());
 }
 
 bool wndQuestionnaire::aCanvas_MouseDown(framework::Canvas* control, int, int) {
@@ -212,7 +155,7 @@ void wndQuestionnaire::aCanvas_MouseUp(framework::Canvas* control, int, int) {
     if (control == nullptr) return;
     // "radio=column=value": the picture chooses the radio button bound to
     // "column=value" below it, as a click on that button would.
-    const auto [kind, target] = SplitBinding(RuntimeHooks::GetBinding(*control));
+    const auto [kind, target] = RunBasics::SplitBinding(RuntimeHooks::GetBinding(*control));
     if (kind.compare(QLatin1String("radio"), Qt::CaseInsensitive) != 0 || target.isEmpty()) return;
     const QList<framework::Control*> controls = TempControls;
     for (framework::Control* c : controls) {

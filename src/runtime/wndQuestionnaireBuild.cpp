@@ -1,12 +1,12 @@
 // Building a section's page in the run window: one section, or one iteration of
 // an iterating section, turned into the controls the participant sees.
 
-#include "document/DictionaryUtils.h"
+#include <algorithm>
+
 #include "document/MediaUtils.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
-#include "framework/Clock.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
 #include "framework/RuntimeException.h"
@@ -20,40 +20,33 @@ namespace {
 
 using RunBasics::IsTrue;
 
-// A timed-events entry: time, event and target, separated by a tab.
-QString TimedEvent(const QString& time, const QString& event, const QString& target) {
-    return time + QLatin1Char('\t') + event + QLatin1Char('\t') + target;
+// Whether positions begin .. end - 1 of the window's control list hold a
+// control other than the section heading.
+bool HasControlOf(const wndQuestionnaire& window, qint32 begin, qint32 end) {
+    const QList<framework::Control*>& controls = window.Controls();
+    for (qint32 p = std::max(begin, 0); p < end && p < controls.size(); ++p)
+        if (controls[p] != static_cast<const framework::Control*>(window.SectionHeading)) return true;
+    return false;
 }
 
 } // namespace
 
 void wndQuestionnaire::BuildSection(qint32 iteration) {
     try {
-        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
-        qDoc& doc = *MyDoc;
-        SaveData();
-        // No event of the page on screen fires from here on, and no pause runs.
-        CurrentIteration = iteration;
-        TimeSectionStarted = -1;
-        TimeUserPressedContinue = -1;
-
+        QuestionnaireRun& run = *run_;
         const QSize screen = RunSize(false);
         const QSize window = RunSize(testMode());
         ControlWidth = window.width() - 212;
+        // The data file is written, the iteration's data row selected (its
+        // cells reach every setting read below, and the items' data columns
+        // carry its number) and the section's program started. A row that does
+        // not exist ends the build here, with the previous page still shown.
+        run.BeginPage(iteration);
+        qDoc& doc = *run.MyDoc;
+        qSection& section = *run.MySection;
         ItemLayouts::ItemContext context;
         context.page.controlWidth = ControlWidth;
         context.showRangeValues = IsTrue(doc.GetSetting(QStringLiteral("ShowRangeValues")));
-
-        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
-            throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.BuildSection: no section %1")
-                                                      .arg(CurrentSection));
-        MySection = doc.Sections[CurrentSection];
-        qSection& section = *MySection;
-        // Selects the iteration's data row: its cells reach every setting read
-        // below, and the items' data columns carry its number. A row that does
-        // not exist ends the build here, with the previous page still shown.
-        section.setCurrentIterationRow(iteration);
-        LaunchProgram();
 
         RemoveControls();
         // The heading went with the previous page's controls.
@@ -76,45 +69,29 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
             UpdateHeader();
         }
         ShowProgress();
-
-        // The section's own timed events: its time limit, then its pause.
-        if (IsTrue(section.GetSetting(QStringLiteral("AdvanceAfterTimeLimit"))))
-            TimedEvents.append(TimedEvent(section.GetSetting(QStringLiteral("TimeLimitSeconds")),
-                                          QStringLiteral("Continue"), QStringLiteral("-1")));
-        const QString pause = section.GetSetting(QStringLiteral("PauseBeforeSubmit"));
-        if (framework::Val(pause) > 0)
-            TimedEvents.append(TimedEvent(QStringLiteral("p") + pause, QStringLiteral("Next"), QStringLiteral("-1")));
+        run.AddSectionEvents();
 
         // The items one below the other. An item left out by its conditions
         // keeps its place in the numbering, with an empty range and no gap.
         const QList<qItemPtr> items = section.Items;
         for (qint32 i = 0; i < items.size(); ++i) {
-            const qItemPtr& item = items[i];
-            if (!item) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection: item"));
-            if (!item->Include(Results)) {
-                ItemRangeStarts.append(ControlCount());
-                continue;
-            }
-            context.itemWidth =
-                ItemLayouts::ItemWidth(item->GetSetting(QStringLiteral("width")), context.itemWidth, ControlWidth);
-            context.itemHeight =
-                ItemLayouts::ItemHeight(item->GetSetting(QStringLiteral("height")), context.itemHeight, screen.height());
-
-            const QString timing = item->GetSetting(QStringLiteral("TimingEvents"));
-            const qint32 rows = DictionaryUtils::ListBoxRowCount(timing);
-            for (qint32 r = 1; r <= rows; ++r)
-                TimedEvents.append(TimedEvent(DictionaryUtils::ListBoxCell(timing, r, 2),
-                                              DictionaryUtils::ListBoxCell(timing, r, 1), QString::number(i)));
-
-            ItemLayouts::LayOut(*this, item, context);
+            const bool included = run.PlaceItem(i, [&] {
+                const qItemPtr& item = items[i];
+                context.itemWidth =
+                    ItemLayouts::ItemWidth(item->GetSetting(QStringLiteral("width")), context.itemWidth, ControlWidth);
+                context.itemHeight = ItemLayouts::ItemHeight(item->GetSetting(QStringLiteral("height")),
+                                                             context.itemHeight, screen.height());
+                const qint32 first = ControlCount();
+                ItemLayouts::LayOut(*this, item, context);
+                return HasControlOf(*this, first, ControlCount());
+            });
             ItemRangeStarts.append(ControlCount());
-            CurrentY = framework::ToInt32(double(CurrentY) + ItemLayouts::PageGeometry::kItemGap);
+            if (included) CurrentY = framework::ToInt32(double(CurrentY) + ItemLayouts::PageGeometry::kItemGap);
         }
 
         InitializeControls();
-        TimeSectionStarted = double(framework::Clock::Get().Microseconds());
-        btnBack->SetVisible(doc.PreviousAvailableSection(CurrentSection, Results) >= 0
-                            && IsTrue(doc.GetSetting(QStringLiteral("BackButtonEnabled"))));
+        run.PageStands();
+        btnBack->SetVisible(run.BackAvailable());
         btnForward->SetVisible(!IsTrue(section.GetSetting(QStringLiteral("HideContinueButton"))));
         VerticallyCentreControls(window.height());
         update();

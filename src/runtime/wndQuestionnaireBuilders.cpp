@@ -85,7 +85,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
     try {
         label = Made(dynamic_cast<framework::Label*>(NewRunMember(QStringLiteral("aLabel"))), "aLabel");
         label->setFont(framework::DesignFont(label->font(), fontName, size, bold));
-        SetColors(label, Made(MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
+        SetColors(label, Made(run_->MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
         // An author's text breaks its lines at CR only, as its height counts them.
         label->SetLineBreaks(framework::Label::LineBreaks::CarriageReturnOnly);
         label->SetText(text);
@@ -150,7 +150,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
     framework::CheckBox* box = nullptr;
     try {
         box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(QStringLiteral("aCheckBox"))), "aCheckBox");
-        qDoc* doc = Made(MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc, "MyDoc");
         PlaceOnGroup(box, parent, Box(left, CurrentY, 20, box->Height()));
         SetTextSize(box, doc->LabelSize());
         box->SetCaption(QStringLiteral(" "));
@@ -160,7 +160,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
                                           "wndQuestionnaire.CreateTextBlock");
         label->SetBounds(label->Bounds().translated(0, 3));
         RuntimeHooks::SetBinding(*box, binding);
-        box->SetValue(ValuePart(DictionaryUtils::GetValueSafely(Results, binding)) == QLatin1String("1"));
+        box->SetValue(ValuePart(DictionaryUtils::GetValueSafely(run_->Results, binding)) == QLatin1String("1"));
         AddRectControl(box);
         return box;
     }
@@ -174,7 +174,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
     bool recorded = false;
     try {
         radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(QStringLiteral("aRadio"))), "aRadio");
-        qDoc* doc = Made(MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc, "MyDoc");
         radio->SetCaption(QStringLiteral(" "));
         if (withCaption) {
             PlaceOnGroup(radio, parent, Box(left, CurrentY, 20, radio->Height()));
@@ -190,7 +190,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         RuntimeHooks::SetBinding(*radio, column + QLatin1Char('=') + value);
         // A column not answered yet leaves every button cleared, also one whose
         // value is empty.
-        const framework::DictionaryPtr& results = Results;
+        const framework::DictionaryPtr& results = run_->Results;
         Made(results.get(), "Results");
         if (results->HasKey(column)) {
             const QString earlier = ValuePart(DictionaryUtils::GetValueSafely(results, column));
@@ -234,7 +234,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
                                                          const QString& fieldHeight) {
     framework::Control* made = nullptr;
     try {
-        qDoc* doc = Made(MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc, "MyDoc");
         made = NewRunMember(multiline ? QStringLiteral("aTextResponseMultiline") : QStringLiteral("aTextResponse"));
         QWidget* w = Made(made, "text response")->Widget();
         if (auto* field = dynamic_cast<framework::TextField*>(made)) {
@@ -264,7 +264,7 @@ framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint
     framework::Canvas* canvas = nullptr;
     try {
         canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
-        qDoc* doc = Made(MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc, "MyDoc");
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
         framework::Picture picture;
@@ -297,7 +297,7 @@ framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& 
     TaggedPlayer* player = nullptr;
     try {
         qItem& it = *Made(item.get(), "item");
-        qDoc* doc = Made(MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc, "MyDoc");
         const QString name = Flag(it, QStringLiteral("LoadFileByName")) ? it.GetSetting(QStringLiteral("FileName"))
                                                                         : it.GetSetting(QStringLiteral("video"));
         const framework::Movie movie = MediaUtils::LoadVideo(doc, name);
@@ -340,7 +340,7 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
     if (html.isEmpty()) return nullptr;
     framework::HTMLViewer* viewer = nullptr;
     try {
-        qDoc* doc = Made(MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc, "MyDoc");
         viewer = Made(dynamic_cast<framework::HTMLViewer*>(NewRunMember(QStringLiteral("aHTMLview"))),
                          "aHTMLview");
         viewer->SetBounds(Box(left, CurrentY, width, height));

@@ -63,8 +63,7 @@ void wndQuestionnaire::RemoveControls() {
         MoviesRequired.clear();
         MoviesThatContinue.clear();
         if (ItemRangeStarts.size() > 1) ItemRangeStarts.resize(1);
-        TimedEvents.clear();
-        KeystrokeResponseList.clear();
+        run_->ClearPage();
         // From the last to the first: children before their group canvas, a tick
         // mark before its radio button. A control leaves the list only once it is
         // gone, so the list never holds a deleted control.
@@ -94,8 +93,8 @@ void wndQuestionnaire::RemoveControls() {
 }
 
 void wndQuestionnaire::InitializeControls() {
-    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.InitializeControls"));
-    const auto items = MySection->Items;
+    if (!run_->MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.InitializeControls"));
+    const auto items = run_->MySection->Items;
     for (qint32 i = 0; i < items.size(); ++i) ShowItem(i, items[i]->initiallyVisible());
 }
 

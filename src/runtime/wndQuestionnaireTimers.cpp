@@ -1,36 +1,22 @@
-// The run window's two clocks and its movie rules. The event clock (every 50 ms)
-// fires the page's timed events and continues on an answered column; the button
-// timer (every 100 ms) keeps the forward button enabled or disabled by the
-// completion rule and the required movies, and moves on once the movies that
-// continue have ended. A movie shown without a controller plays through once:
-// the tags its handlers keep stop it from being stopped or replayed.
+// The run window's two clocks and its movie rules. Each tick goes to the run:
+// the event clock (every 50 ms) fires the page's timed events and continues on
+// an answered column; the button timer (every 100 ms) tells the run whether the
+// page's movies have ended, and the run sets the forward button and moves on
+// once the movies that continue have ended. A movie shown without a controller
+// plays through once: the tags its handlers keep stop it from being stopped or
+// replayed.
 //
-// Neither clock acts while a page is being changed (a password asked, a page
-// built) or after the run has ended. An error in a clock's tick is shown in a
-// plain message and switches that clock off; the run then ends.
+// An error in a clock's tick is shown in a plain message and switches that
+// clock off; the run then ends.
 
 #include <QCoreApplication>
 
-#include "document/DictionaryUtils.h"
-#include "document/qDoc.h"
-#include "document/qSection.h"
-#include "framework/Clock.h"
 #include "framework/MessageSeam.h"
-#include "framework/PushButton.h"
-#include "framework/Strings.h"
 #include "framework/TimerControl.h"
-#include "runtime/RunBasics.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
-
-const QString kTrue = QStringLiteral("TRUE");
-const QString kTab = QStringLiteral("\t");
-
-using RunBasics::IsTrue;
-
-double Now() { return double(framework::Clock::Get().Microseconds()); }
 
 // A movie has finished once it stands at 95 % of its length or beyond and no
 // longer plays. A movie whose length the engine has not told yet (it is still
@@ -57,100 +43,32 @@ void PlainMessage(const QString& text) {
 void TimerFailed(wndQuestionnaire& window, framework::TimerControl* timer, const QString& message) {
     timer->SetMode(framework::TimerMode::Off);
     PlainMessage(message);
-    if (window.Finished()) return;
-    window.Done();
+    if (window.Run().Finished()) return;
+    window.Run().Done();
     QCoreApplication::quit();
 }
 
 } // namespace
 
-// ---- the event clock ---------------------------------------------------------------------
+// ---- the clocks --------------------------------------------------------------------------
 
 void wndQuestionnaire::EventTimer_Action() {
     try {
-        // No page stands (one is being built or changed), or the run is over.
-        if (PageChanging || finished_ || TimeSectionStarted < 0 || MyDoc == nullptr) return;
-        const double now = Now();
-        const double elapsed = (now - TimeSectionStarted) * 0.000001;
-        const bool pausing = TimeUserPressedContinue >= 0;
-        const double paused = pausing ? (now - TimeUserPressedContinue) * 0.000001 : -1;
-
-        bool next = false;
-        bool carryOn = false;
-        // The list is read afresh at every step: a due entry is removed and the
-        // entry after it takes its place.
-        qsizetype position = 0;
-        while (position < TimedEvents.size()) {
-            const QString entry = TimedEvents[position];
-            const QString time = framework::NthField(entry, kTab, 1);
-            bool due;
-            if (time.startsWith(QLatin1Char('p'), Qt::CaseInsensitive))
-                // Counted from the start of the pause; never due while none runs,
-                // whatever its time (a negative one included).
-                due = pausing && framework::Val(time.mid(1)) < paused;
-            else
-                due = framework::Val(time) < elapsed;
-            if (!due) {
-                ++position;
-                continue;
-            }
-            TimedEvents.removeAt(position);
-            const QString kind = framework::NthField(entry, kTab, 2);
-            const bool show = framework::EqualsNoCase(kind, QStringLiteral("Show"));
-            if (show || framework::EqualsNoCase(kind, QStringLiteral("Hide"))) {
-                // An index that names no item of the page is ignored.
-                const qint32 item = framework::ValInt32(framework::NthField(entry, kTab, 3));
-                if (item >= 0 && item + 1 < ItemRangeStarts.size()) ShowItem(item, show);
-            } else if (framework::EqualsNoCase(kind, QStringLiteral("Continue"))) {
-                carryOn = true;
-            } else if (framework::EqualsNoCase(kind, QStringLiteral("Next"))) {
-                next = true;
-            }
-        }
-
-        // Continue as soon as the chosen column has an answer, unless a pause runs.
-        if (!pausing && MySection && IsTrue(MySection->GetSetting(QStringLiteral("ContinueOnColumn")))) {
-            QString column = MySection->GetSetting(QStringLiteral("ContinueColumnName"));
-            if (IsTrue(MySection->GetSetting(QStringLiteral("Iterate"))))
-                column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
-            if (MyDoc->Results && MyDoc->Results->HasKey(column)) carryOn = true;
-        }
-
-        // Moving on comes last: it may build a new page and refill the list.
-        if (next)
-            goForward();
-        else if (carryOn)
-            doContinue();
+        run_->EventClockTick();
     } catch (...) {
         TimerFailed(*this, EventTimer, QStringLiteral("A serious error occured in the EventTimer."));
     }
 }
 
-// ---- the button timer --------------------------------------------------------------------
-
 void wndQuestionnaire::ButtonPrimer_Action() {
     try {
-        if (PageChanging || finished_ || MyDoc == nullptr) return;
-        // A pause runs: the button stays disabled and nothing moves on.
-        if (TimeUserPressedContinue > 0) return;
-
-        bool continueReady = !MoviesThatContinue.isEmpty();
+        bool continuingEnded = !MoviesThatContinue.isEmpty();
         for (const framework::MoviePlayer* movie : std::as_const(MoviesThatContinue))
-            if (!MovieFinished(movie)) continueReady = false;
-        bool requiredDone = true;
+            if (!MovieFinished(movie)) continuingEnded = false;
+        bool requiredEnded = true;
         for (const framework::MoviePlayer* movie : std::as_const(MoviesRequired))
-            if (!MovieFinished(movie)) requiredDone = false;
-
-        bool enabled = true;
-        // A test run's forward button is always enabled (its window has its close
-        // box from the start).
-        if (!testMode_ && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"),
-                                                          kTrue))
-            enabled = SectionComplete() && requiredDone;
-        btnForward->SetEnabled(enabled);
-
-        // Also when the button is hidden.
-        if (enabled && continueReady) goForward();
+            if (!MovieFinished(movie)) requiredEnded = false;
+        run_->ButtonTimerTick(requiredEnded, continuingEnded);
     } catch (...) {
         TimerFailed(*this, ButtonPrimer, QStringLiteral("A serious error occured in the ButtonPrimer."));
     }
@@ -186,7 +104,7 @@ void wndQuestionnaire::aMovie_Stop(framework::MoviePlayer* control) {
     auto* player = dynamic_cast<TaggedPlayer*>(control);
     if (player == nullptr) return;
     // A movie that goes with its page, or with the run, is let go.
-    if (player->tag == QLatin1String("stopped") || PageChanging || finished_) return;
+    if (player->tag == QLatin1String("stopped") || run_->PageChanging || run_->Finished()) return;
     if (player->Position() < player->Duration() || player->Looping()) {
         // Stopped before its end (or looping): it plays on from where it stood.
         player->tag = QStringLiteral("interrupted");

@@ -312,11 +312,11 @@ TEST_F(EditorMenusTest, RunAndDataEntriesReachTheRunCommands) {
         int section = -1;
         testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
             test = RunOf(d).testMode();
-            section = RunOf(d).CurrentSection;
+            section = RunOf(d).Run().CurrentSection;
             if (test)
                 d.Push("btnExit");
             else
-                RunOf(d).Done();
+                RunOf(d).Run().Done();
         });
         Choose(window, {c.entry});
         EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});

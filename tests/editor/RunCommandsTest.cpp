@@ -96,13 +96,13 @@ TEST_F(RunCommandsTest, RunsGetTheDocumentTheSectionAndTheModeAndWriteIntoTheirF
         qDoc* runDoc = nullptr;
         ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
             test = RunOf(d).testMode();
-            shown = RunOf(d).CurrentSection;
+            shown = RunOf(d).Run().CurrentSection;
             forward = RunOf(d).btnForward->Caption();
-            runDoc = RunOf(d).MyDoc;
+            runDoc = RunOf(d).Run().MyDoc;
             if (test)
                 d.Push("btnExit");
             else
-                RunOf(d).Done();
+                RunOf(d).Run().Done();
         });
         (commands.get()->*c.command)();
         EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});

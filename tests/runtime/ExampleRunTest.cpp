@@ -304,7 +304,7 @@ TEST_F(ExampleTest, AParticipantTakesTheExampleFromTheFirstPageToTheLast) {
         p.Type(0, "Quiet room; no help needed.");
         p.Wait(2);
         p.Forward();
-        ended = w.Finished() && !w.isVisible();
+        ended = w.Run().Finished() && !w.isVisible();
     });
     QuestionnaireUtils::RunQuestionnaire(copy);
     EXPECT_TRUE(ended);

@@ -245,9 +245,9 @@ TEST_F(ItemLayoutTest, ChoicesStandInRowsOf33BelowTheQuestionInAFrameAsHighAsThe
 }
 
 TEST_F(ItemLayoutTest, ChoicesStartFromTheAnswersAlreadyRecorded) {
-    window->Results->SetValue("q", "Blue=2");
-    window->Results->SetValue("q_b", "Blue=1");
-    window->Results->SetValue("q_c", "Cyan=0");
+    window->Run().Results->SetValue("q", "Blue=2");
+    window->Run().Results->SetValue("q_b", "Blue=1");
+    window->Run().Results->SetValue("q_c", "Cyan=0");
     LayOut(Item("Multiple-Choice Question", {{"Options", Table({{"Red", "1"}, {"Blue", "2"}})}}));
     QList<bool> chosen;
     for (const framework::RadioButton* radio : Made<framework::RadioButton>("aRadio")) chosen << radio->Value();
@@ -325,7 +325,7 @@ TEST_F(ItemLayoutTest, RangePointsCarryTheirNumbersWhenAskedAndRestoreTheirAnswe
     const QString question = "How much?";
     const int q = QuestionHeight(question);
     context.showRangeValues = true;
-    window->Results->SetValue("q", "=4");
+    window->Run().Results->SetValue("q", "=4");
     const int moved =
         LayOut(Item("Range-Response Question", {{"questiontext", question}, {"ValueMin", "1"}, {"ValueMax", "5"}}));
     EXPECT_EQ(moved, q + 13 + 66);
@@ -377,7 +377,7 @@ TEST_F(ItemLayoutTest, PickImageOptionsStandSideBySideWithTheirButtonsBelowTheTa
     SavePicture("wide.png", 344, 60);  // shrunk to 172 by 30
     const QString question = "Pick one";
     const int q = QuestionHeight(question);
-    window->Results->SetValue("q", "House=2");
+    window->Run().Results->SetValue("q", "House=2");
     const int moved = LayOut(Item("Pick Image Question",
                                   {{"questiontext", question},
                                    {"Options", Table({{"tree.jpg", "1"}, {"house.png", "2", "House"}, {"wide.png", "3"}})}}));
@@ -462,8 +462,8 @@ TEST_F(ItemLayoutTest, ATextResponseShowsTheTextTypedBeforeElseTheDefaultAnswer)
         {"Text=a=b \\n &#65;", "a=b \\n &#65;"},
     };
     for (const Case& c : cases) {
-        if (c.earlier) window->Results->SetValue("q", c.earlier);
-        else if (window->Results->HasKey("q")) window->Results->Remove("q");
+        if (c.earlier) window->Run().Results->SetValue("q", c.earlier);
+        else if (window->Run().Results->HasKey("q")) window->Run().Results->Remove("q");
         LayOut(Item("Text-Response Question", {{"DefaultAnswer", "Fill me"}}));
         auto* field = Made<framework::TextField>("aTextResponse").first();
         EXPECT_EQ(field->Text(), c.shown) << (c.earlier ? c.earlier : "no entry");
@@ -472,9 +472,9 @@ TEST_F(ItemLayoutTest, ATextResponseShowsTheTextTypedBeforeElseTheDefaultAnswer)
 
 TEST_F(ItemLayoutTest, AFieldThatAllowsAnEmptyAnswerIsRecordedAtOnce) {
     LayOut(Item("Text-Response Question", {{"DefaultAnswer", ""}}));
-    EXPECT_FALSE(window->Results->HasKey("q"));
+    EXPECT_FALSE(window->Run().Results->HasKey("q"));
     LayOut(Item("Text-Response Question", {{"AllowNullResponse", "TRUE"}, {"DefaultAnswer", ""}}));
-    EXPECT_TRUE(window->Results->HasKey("q"));
+    EXPECT_TRUE(window->Run().Results->HasKey("q"));
 }
 
 // ---- Keystroke response and unknown kinds -------------------------------------------------
@@ -482,14 +482,17 @@ TEST_F(ItemLayoutTest, AFieldThatAllowsAnEmptyAnswerIsRecordedAtOnce) {
 TEST_F(ItemLayoutTest, AKeystrokeItemMakesNoControlAndListsItsKeysInRowOrder) {
     window->RemoveControls();
     window->CurrentY = 41;
-    ItemLayouts::LayOut(
-        *window, Item("Keystroke Response", {{"Options", Table({{"a", "Left"}, {"l", "Right"}, {" "}})}, {"ContinueOnKeystroke", "True"}}),
-        context);
-    ItemLayouts::LayOut(*window, Item("Keystroke Response", {{"Options", Table({{"x", "X"}})}}), context);
+    const std::shared_ptr<qItem> items[] = {
+        Item("Keystroke Response", {{"Options", Table({{"a", "Left"}, {"l", "Right"}, {" "}})}, {"ContinueOnKeystroke", "True"}}),
+        Item("Keystroke Response", {{"Options", Table({{"x", "X"}})}}),
+    };
+    for (const auto& item : items) ItemLayouts::LayOut(*window, item, context);
     EXPECT_EQ(window->CurrentY, 41);
     EXPECT_TRUE(window->TempControls.isEmpty());
+    // The run lists the keys the page accepts.
+    for (const auto& item : items) window->Run().ListKeys(*item);
     QStringList keys;
-    for (const KeystrokeResponse& k : window->KeystrokeResponseList)
+    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList)
         keys << k.key + "|" + k.feedback + "|" + k.columnTitle + "|" + (k.autoContinue ? "continue" : "stay");
     EXPECT_EQ(keys, (QStringList{"a|Left|q|continue", "l|Right|q|continue", " ||q|continue", "x|X|q|stay"}));
 

@@ -250,10 +250,10 @@ protected:
         RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         OpenWindow();
-        window->KeystrokeResponseList = {{"a", "", "k", false}};
+        window->Run().KeystrokeResponseList = {{"a", "", "k", false}};
         shown = TestClock().Microseconds();
-        window->TimeSectionStarted = double(shown);
-        window->TimeUserPressedContinue = -1;
+        window->Run().TimeSectionStarted = double(shown);
+        window->Run().TimeUserPressedContinue = -1;
     }
 
     // The X key press of keycode at serverTime reaching the program now.
@@ -281,7 +281,7 @@ protected:
         event.setTimestamp(serverTime);
         QApplication::sendEvent(window.get(), &event);
     }
-    QString Entry() const { return window->Results->HasKey("k") ? window->Results->Value("k") : QString(); }
+    QString Entry() const { return window->Run().Results->HasKey("k") ? window->Run().Results->Value("k") : QString(); }
 
     qint64 shown = 0;
 };
@@ -304,7 +304,7 @@ TEST_F(KeyStampsRunTest, APressThatCameBeforeThePageStoodIsTakenWhenHandled) {
     Arrive(38, 5000);
     TestClock().Advance(500000);
     // The page is built after the press arrived and before its key event is handled.
-    window->TimeSectionStarted = double(TestClock().Microseconds());
+    window->Run().TimeSectionStarted = double(TestClock().Microseconds());
     TestClock().Advance(1000);
     Handle(38, 5000);
     EXPECT_EQ(Entry(), "=a:0.001000;");
@@ -355,8 +355,8 @@ TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
     quint32 later = 0;  // each case later than the one before, as the server's time runs on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (window->Results->HasKey("k")) window->Results->Remove("k");
-        window->TimeSectionStarted = double(TestClock().Microseconds());
+        if (window->Run().Results->HasKey("k")) window->Run().Results->Remove("k");
+        window->Run().TimeSectionStarted = double(TestClock().Microseconds());
         TestClock().Advance(1000000);
         later += 10000;
         for (const Step& step : c.steps) {

@@ -178,10 +178,10 @@ TEST_F(MoviePlaybackTest, ARealMovieThatContinuesTheSectionMovesTheRunOnWhenItEn
         movedOn = WaitFor(
             [&] {
                 framework::TestClock().AdvanceMilliseconds(100);
-                return run.CurrentSection == 1;
+                return run.Run().CurrentSection == 1;
             },
             15000);
-        run.Done();
+        run.Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);
     EXPECT_TRUE(movedOn);

@@ -88,7 +88,7 @@ protected:
     }
 
     static Place Where(const wndQuestionnaire& w) {
-        return w.Finished() ? kEnded : Place{w.CurrentSection, w.CurrentIteration};
+        return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection, w.Run().CurrentIteration};
     }
 
     // The one data file of the run.
@@ -151,11 +151,11 @@ TEST_F(NavigationTest, ForwardAndBackStepThroughIterationsAndAdmittedSectionsAnd
         Run([&](wndQuestionnaire& w) {
             EXPECT_EQ(Where(w), (Place{0, 0}));
             for (const Step& s : c.steps) {
-                if (s.to == kEnded) w.Results->SetValue("last", "Text=given on the last page");
+                if (s.to == kEnded) w.Run().Results->SetValue("last", "Text=given on the last page");
                 if (s.move == Move::Forward)
                     WindowDriver(w).Push("btnForward");
                 else
-                    w.goBack();
+                    w.Run().goBack();
                 seen << Where(w);
             }
             EXPECT_FALSE(w.isVisible());
@@ -176,8 +176,8 @@ TEST_F(NavigationTest, ASingleSectionTestEndsAtTheFirstForwardAndIsAlwaysComplet
     Run(
         [&](wndQuestionnaire& w) {
             EXPECT_EQ(Where(w), (Place{1, 0}));
-            complete = w.SectionComplete();
-            w.Results->SetValue("seen", "Text=yes");
+            complete = w.Run().SectionComplete();
+            w.Run().Results->SetValue("seen", "Text=yes");
             WindowDriver(w).Push("btnForward");
             EXPECT_EQ(Where(w), kEnded);
         },
@@ -203,7 +203,7 @@ TEST_F(NavigationTest, GoingForwardHoldsTheButtonBackOnlyWhenCompletionIsAskedOu
                 WindowDriver(w).Push("btnForward");
                 EXPECT_EQ(Where(w), (Place{1, 0}));
                 enabled = w.btnForward->Enabled();
-                w.Done();
+                w.Run().Done();
             },
             c.test);
         EXPECT_EQ(enabled, c.enabledAfter);
@@ -232,18 +232,18 @@ TEST_F(NavigationTest, APauseDisablesTheForwardButtonAndMovesOnlyWhenItEnds) {
             } else {
                 EXPECT_EQ(Where(w), (Place{0, 0}));
                 EXPECT_FALSE(w.btnForward->Enabled());
-                EXPECT_EQ(w.TimeUserPressedContinue, pressed);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue, pressed);
                 // A further request restarts the pause.
                 TestClock().Advance(300000);
-                w.doContinue();
-                EXPECT_EQ(w.TimeUserPressedContinue, pressed + 300000);
+                w.Run().doContinue();
+                EXPECT_EQ(w.Run().TimeUserPressedContinue, pressed + 300000);
                 EXPECT_EQ(Where(w), (Place{0, 0}));
                 // The pause's end goes forward, and the next page has no pause.
-                w.goForward();
+                w.Run().goForward();
                 EXPECT_EQ(Where(w), (Place{1, 0}));
-                EXPECT_EQ(w.TimeUserPressedContinue, -1);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue, -1);
             }
-            w.Done();
+            w.Run().Done();
         });
     }
 }
@@ -257,28 +257,28 @@ TEST_F(NavigationTest, TheTimeInASectionIsRecordedWithTwoDecimalsAndVisitsAddUp)
     Set(1, "TimerEnabled", "true");
     Set(1, "TimerColumnName", "t1");
     QStringList values;
-    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Results->Lookup(column, "<none>"); };
+    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Run().Results->Lookup(column, "<none>"); };
     Run([&](wndQuestionnaire& w) {
         TestClock().Advance(1234000);
         // 1.234 seconds to the press, then the pause of 2: 3.234.
-        w.doContinue();
+        w.Run().doContinue();
         TestClock().Advance(2000000);
-        w.goForward();
+        w.Run().goForward();
         record(w, "t0");
         // The iterations show data rows 1 and 0: each row has its column.
         TestClock().Advance(500000);
-        w.goForward();
+        w.Run().goForward();
         TestClock().Advance(250000);
-        w.goBack();
+        w.Run().goBack();
         record(w, "t1_1");
         record(w, "t1_0");
         // A second visit of 2.5 seconds adds up.
-        w.goBack();
+        w.Run().goBack();
         TestClock().Advance(2500000);
-        w.goForward();
+        w.Run().goForward();
         record(w, "t1_1");
         record(w, "t0");
-        w.Done();
+        w.Run().Done();
     });
     EXPECT_EQ(values, (QStringList{"=3.23", "=0.50", "=0.25", "=0.50", "=5.73"}));
 }
@@ -332,9 +332,9 @@ TEST_F(NavigationTest, ASectionIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
         c.items();
         bool complete = !c.complete;
         Run([&](wndQuestionnaire& w) {
-            for (const auto& [column, value] : c.answers) w.Results->SetValue(column, value);
-            complete = w.SectionComplete();
-            w.Done();
+            for (const auto& [column, value] : c.answers) w.Run().Results->SetValue(column, value);
+            complete = w.Run().SectionComplete();
+            w.Run().Done();
         });
         EXPECT_EQ(complete, c.complete);
         EXPECT_TRUE(TestMessages().Requests().isEmpty());
@@ -377,14 +377,14 @@ TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForward
             prompts.clear();
             TestClock().Advance(1000000);
             if (s.move == Move::Forward)
-                w.doContinue();
+                w.Run().doContinue();
             else
-                w.goBack();
+                w.Run().goBack();
             seen << Where(w);
             asked << (prompts == QStringList{"Locked requires a password."});
-            if (seen.size() <= 2) times << w.Results->Lookup("t0");
+            if (seen.size() <= 2) times << w.Run().Results->Lookup("t0");
         }
-        w.Done();
+        w.Run().Done();
     });
     QList<Place> expected;
     QList<bool> expectedAsks;
@@ -409,30 +409,30 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
     Run([&](wndQuestionnaire& w) {
         duringPrompt = [&] {
             // A timed event, a key or a movie asking to move while the prompt is up.
-            EXPECT_TRUE(w.PageChanging);
-            w.doContinue();
-            w.goForward();
-            w.goBack();
+            EXPECT_TRUE(w.Run().PageChanging);
+            w.Run().doContinue();
+            w.Run().goForward();
+            w.Run().goBack();
             seenDuringPrompt << Where(w);
         };
         AnswerPasswords({true});
-        w.doContinue();
+        w.Run().doContinue();
         EXPECT_EQ(Where(w), (Place{1, 0}));
-        EXPECT_FALSE(w.PageChanging);
+        EXPECT_FALSE(w.Run().PageChanging);
         duringPrompt = nullptr;
-        w.Done();
+        w.Run().Done();
         EXPECT_EQ(w.ButtonPrimer->Mode(), framework::TimerMode::Off);
         EXPECT_EQ(w.EventTimer->Mode(), framework::TimerMode::Off);
         EXPECT_FALSE(w.isVisible());
         // After the end nothing builds a page again.
         const QByteArray written = DataFile();
-        w.Results->SetValue("late", "Text=after the end");
-        w.doContinue();
-        w.goForward();
-        w.goBack();
-        w.NextSection();
-        w.PreviousSection();
-        EXPECT_EQ(w.CurrentSection, 1);
+        w.Run().Results->SetValue("late", "Text=after the end");
+        w.Run().doContinue();
+        w.Run().goForward();
+        w.Run().goBack();
+        w.Run().NextSection();
+        w.Run().PreviousSection();
+        EXPECT_EQ(w.Run().CurrentSection, 1);
         EXPECT_TRUE(w.TempControls.isEmpty());
         EXPECT_EQ(DataFile(), written);
     });

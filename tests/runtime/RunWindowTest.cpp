@@ -148,7 +148,7 @@ TEST_F(RunTest, AForwardButtonHeldBackLooksDisabled) {
         ASSERT_TRUE(w.btnForward->Enabled());
         free = w.btnForward->grab().toImage();
         freeGrey = DarkestGrey(*w.btnForward);
-        w.Done();
+        w.Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);
     ASSERT_FALSE(held.isNull());
@@ -177,9 +177,9 @@ TEST_F(RunTest, AttachingTheDocumentSharesTheResultsAndDrawsTheRandomVariables) 
     doc->Settings->SetValue("ColorBackground", "#000000");
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
-    EXPECT_EQ(window.Results, doc->Results);
-    EXPECT_EQ(window.Results->Count(), 1);
-    EXPECT_EQ(window.Results->Value("group"), "RANDOM=A");
+    EXPECT_EQ(window.Run().Results, doc->Results);
+    EXPECT_EQ(window.Run().Results->Count(), 1);
+    EXPECT_EQ(window.Run().Results->Value("group"), "RANDOM=A");
     EXPECT_EQ(window.Content()->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
@@ -197,7 +197,7 @@ TEST_F(RunTest, TheProgressDisplayCountsEverySectionAndShowsOnlyWhenAsked) {
         EXPECT_EQ(window.txtProgress->Visible(), c.shown);
         EXPECT_EQ(window.CurrentProgress->Visible(), c.shown);
         EXPECT_EQ(window.CurrentProgress->Maximum(), 7);
-        window.CurrentSection = 2;
+        window.Run().CurrentSection = 2;
         window.ShowProgress();
         if (c.shown) {
             EXPECT_EQ(window.txtProgress->Text(), "3/7");
@@ -293,11 +293,11 @@ TEST_F(RunTest, ARunWritesItsDataFileAtTheFirstBuildAndAtTheEnd) {
             const QStringList files = Names(doc->location.Child(c.folder));
             ASSERT_EQ(files.size(), 1);
             atFirstBuild = ReadBytes(doc->location.Child(c.folder).Child(files[0]));
-            RunOf(d).Results->SetValue("q1", "Text=a\tb");
+            RunOf(d).Run().Results->SetValue("q1", "Text=a\tb");
             if (c.test)
                 d.Push("btnExit");
             else
-                RunOf(d).Done();
+                RunOf(d).Run().Done();
         });
         if (c.test)
             QuestionnaireUtils::TestQuestionnaire(*doc, -1);
@@ -321,7 +321,7 @@ TEST_F(RunTest, ASingleSectionTestShowsThatSectionWithAnOKButton) {
     qint32 shownSection = -1;
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
         caption = RunOf(d).btnForward->Caption();
-        shownSection = RunOf(d).CurrentSection;
+        shownSection = RunOf(d).Run().CurrentSection;
         d.Push("btnExit");
     });
     QuestionnaireUtils::TestQuestionnaire(*doc, 2);
@@ -371,8 +371,8 @@ TEST_F(RunTest, ARunOfAQuestionnaireFolderWritesOnlyIntoItsDataFolder) {
     const FolderItem folder = Root().Child("Study");
     WriteBytes(folder.Child("form.qdx"), MakeDoc(2).AsUtf8());
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
-        RunOf(d).Results->SetValue("q1", "Text=yes");
-        RunOf(d).Done();
+        RunOf(d).Run().Results->SetValue("q1", "Text=yes");
+        RunOf(d).Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(folder);
     EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
@@ -475,7 +475,7 @@ TEST_F(RunTest, NoSecondRunStartsWhileARunWindowExists) {
         QuestionnaireUtils::RunQuestionnaire(*doc);
         QuestionnaireUtils::TestQuestionnaire(*doc, -1);
         QuestionnaireUtils::RunQuestionnaire(doc->location);
-        RunOf(d).Done();
+        RunOf(d).Run().Done();
     });
     QuestionnaireUtils::TestQuestionnaire(*doc, -1);
     EXPECT_EQ(nested, 1);
@@ -484,7 +484,7 @@ TEST_F(RunTest, NoSecondRunStartsWhileARunWindowExists) {
     EXPECT_FALSE(doc->location.Child("Data").Exists());
     EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
     // Over, the run lets the next one start.
-    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) { RunOf(d).Done(); });
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) { RunOf(d).Run().Done(); });
     QuestionnaireUtils::RunQuestionnaire(*doc);
     EXPECT_EQ(DataFiles().size(), 1);
 }

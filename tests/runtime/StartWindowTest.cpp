@@ -133,10 +133,10 @@ TEST_F(StartWindowTest, EachStartRunsOneParticipantFromTheFirstSectionAndComesBa
             auto& run = static_cast<wndQuestionnaire&>(d.Window());
             run.EventTimer->SetMode(framework::TimerMode::Off);
             run.ButtonPrimer->SetMode(framework::TimerMode::Off);
-            firstSections << run.CurrentSection;
-            run.Results->SetValue("name", QStringLiteral("Text=") + answer);
-            for (int i = 0; i < 4 && !run.Finished(); ++i) d.Push("btnForward");
-            EXPECT_TRUE(run.Finished());
+            firstSections << run.Run().CurrentSection;
+            run.Run().Results->SetValue("name", QStringLiteral("Text=") + answer);
+            for (int i = 0; i < 4 && !run.Run().Finished(); ++i) d.Push("btnForward");
+            EXPECT_TRUE(run.Run().Finished());
         });
         WindowDriver(w).Push("btnStart");
         // One second later, so that the two data files are named apart.
@@ -178,7 +178,7 @@ TEST_F(StartWindowTest, CtrlQInTheRunEndsItWithItsDataAndQuits) {
     bool shownAfterKey = true;
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
         auto& run = static_cast<wndQuestionnaire&>(d.Window());
-        run.Results->SetValue("name", QStringLiteral("Text=kept"));
+        run.Run().Results->SetValue("name", QStringLiteral("Text=kept"));
         QApplication::setActiveWindow(&run);
         QTest::keyClick(&run, Qt::Key_Q, Qt::ControlModifier);
         shownAfterKey = run.isVisible();

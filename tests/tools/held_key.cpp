@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
     auto window = std::make_unique<wndQuestionnaire>(true);
     window->AttachDoc(&doc);
-    window->CurrentSection = 0;
+    window->Run().CurrentSection = 0;
     window->BuildSection(0);
     window->show();
     window->activateWindow();
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         }
         if (!QTest::qWaitFor([&] { return keys.up && keys.since.elapsed() >= 300; }, 20000)) Say("key still down");
         Say("presses " + QByteArray::number(keys.presses));
-        Say("entry " + (window->Results->HasKey(QStringLiteral("k")) ? window->Results->Value(QStringLiteral("k")) : QString())
+        Say("entry " + (window->Run().Results->HasKey(QStringLiteral("k")) ? window->Run().Results->Value(QStringLiteral("k")) : QString())
                            .toUtf8());
     });
     return app.exec();

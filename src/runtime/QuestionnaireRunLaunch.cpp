@@ -1,5 +1,5 @@
 // Starting the program a section names, from the questionnaire's folder, each
-// time the section is built.
+// time a page of the section is begun.
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include "framework/Strings.h"
 #include "framework/SystemSeam.h"
 #include "framework/WindowUtils.h"
-#include "runtime/wndQuestionnaire.h"
+#include "runtime/QuestionnaireRun.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ QString FindProgram(const framework::FolderItem& documentFolder, const QString& 
 
 } // namespace
 
-void wndQuestionnaire::LaunchProgram() {
+void QuestionnaireRun::LaunchProgram() {
     if (MyDoc == nullptr || !MySection) return;
     const QString name = LaunchName(*MySection, Results);
     if (name.isEmpty()) return;

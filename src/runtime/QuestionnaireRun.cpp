@@ -1,0 +1,445 @@
+#include "runtime/QuestionnaireRun.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "document/DictionaryUtils.h"
+#include "document/ItemKinds.h"
+#include "document/qDoc.h"
+#include "document/qItem.h"
+#include "document/qSection.h"
+#include "framework/Clock.h"
+#include "framework/RuntimeException.h"
+#include "framework/Strings.h"
+#include "framework/WindowUtils.h"
+#include "runtime/RunBasics.h"
+
+namespace {
+
+const QString kTrue = QStringLiteral("TRUE");
+const QString kTab = QStringLiteral("\t");
+
+using RunBasics::IsTrue;
+
+double Now() { return double(framework::Clock::Get().Microseconds()); }
+
+// Sets PageChanging for the length of a move and gives it back its earlier
+// value afterwards, also when the move throws.
+class PageChange {
+public:
+    explicit PageChange(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+    ~PageChange() { flag_ = was_; }
+    PageChange(const PageChange&) = delete;
+    PageChange& operator=(const PageChange&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+// The number of iterations of an iterating section, as a whole number: the
+// count its iteration order is drawn with.
+qint32 IterationCount(qSection& section) {
+    return framework::ValInt32(section.GetSetting(QStringLiteral("NumberOfIterations")));
+}
+
+// A timed-events entry: time, event and target, separated by a tab.
+QString TimedEvent(const QString& time, const QString& event, const QString& target) {
+    return time + QLatin1Char('\t') + event + QLatin1Char('\t') + target;
+}
+
+} // namespace
+
+QuestionnaireRun::QuestionnaireRun(View& view, bool testMode) : view_(view), testMode_(testMode) {}
+
+QuestionnaireRun::~QuestionnaireRun() = default;
+
+void QuestionnaireRun::AttachDoc(qDoc* doc) {
+    if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.AttachDoc"));
+    MyDoc = doc;
+    Results = framework::NewDictionary();
+    MyDoc->Results = Results;
+    MyDoc->SetRandomVariables(Results);
+}
+
+// ---- the session data file -----------------------------------------------------------
+
+void QuestionnaireRun::SetupDataFile() {
+    if (MyDoc != nullptr) data_.SetupDataFile(*MyDoc, testMode_);
+}
+
+bool QuestionnaireRun::SaveData() {
+    if (MyDoc == nullptr || !Results) return false;
+    return data_.SaveData(*Results, *MyDoc, testMode_);
+}
+
+framework::FolderItem QuestionnaireRun::DataFile() const { return data_.DataFile(); }
+
+// ---- building a page ----------------------------------------------------------------------
+
+void QuestionnaireRun::BeginPage(qint32 iteration) {
+    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    qDoc& doc = *MyDoc;
+    SaveData();
+    // No event of the page on screen fires from here on, and no pause runs.
+    CurrentIteration = iteration;
+    TimeSectionStarted = -1;
+    TimeUserPressedContinue = -1;
+    if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+        throw framework::OutOfBoundsException(
+            QStringLiteral("wndQuestionnaire.BuildSection: no section %1").arg(CurrentSection));
+    MySection = doc.Sections[CurrentSection];
+    // Selects the iteration's data row: its cells reach every setting read
+    // below, and the items' data columns carry its number. A row that does not
+    // exist ends the build here, with the previous page still shown.
+    MySection->setCurrentIterationRow(iteration);
+    LaunchProgram();
+}
+
+void QuestionnaireRun::ClearPage() {
+    TimedEvents.clear();
+    KeystrokeResponseList.clear();
+    itemShown_.clear();
+}
+
+void QuestionnaireRun::AddSectionEvents() {
+    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    qSection& section = *MySection;
+    if (IsTrue(section.GetSetting(QStringLiteral("AdvanceAfterTimeLimit"))))
+        TimedEvents.append(TimedEvent(section.GetSetting(QStringLiteral("TimeLimitSeconds")),
+                                      QStringLiteral("Continue"), QStringLiteral("-1")));
+    const QString pause = section.GetSetting(QStringLiteral("PauseBeforeSubmit"));
+    if (framework::Val(pause) > 0)
+        TimedEvents.append(TimedEvent(QStringLiteral("p") + pause, QStringLiteral("Next"), QStringLiteral("-1")));
+}
+
+bool QuestionnaireRun::PlaceItem(qint32 index, const std::function<bool()>& layOut) {
+    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    const QList<qItemPtr> items = MySection->Items;
+    if (index < 0 || index >= items.size())
+        throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.BuildSection: no item %1").arg(index));
+    const qItemPtr& item = items[index];
+    if (!item) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection: item"));
+    if (!item->Include(Results)) {
+        itemShown_.append(false);
+        return false;
+    }
+    const QString timing = item->GetSetting(QStringLiteral("TimingEvents"));
+    const qint32 rows = DictionaryUtils::ListBoxRowCount(timing);
+    for (qint32 r = 1; r <= rows; ++r)
+        TimedEvents.append(TimedEvent(DictionaryUtils::ListBoxCell(timing, r, 2), DictionaryUtils::ListBoxCell(timing, r, 1),
+                                      QString::number(index)));
+    const ItemKind* kind = ItemKinds::Find(item->ItemType);
+    const bool keys = kind != nullptr && kind->index == ItemKindIndex::Keystroke;
+    if (keys) ListKeys(*item);
+    // Without a window, an item of a kind that has controls counts as shown.
+    itemShown_.append(layOut ? layOut() : kind != nullptr && !keys);
+    return true;
+}
+
+void QuestionnaireRun::ListKeys(qItem& item) {
+    const QString options = item.GetSetting(QStringLiteral("Options"));
+    const QString column = item.GetColumnName();
+    const bool continues = IsTrue(item.GetSetting(QStringLiteral("ContinueOnKeystroke")));
+    const qint32 rows = DictionaryUtils::ListBoxRowCount(options);
+    for (qint32 r = 1; r <= rows; ++r)
+        KeystrokeResponseList.append(KeystrokeResponse(DictionaryUtils::ListBoxCell(options, r, 1),
+                                                       DictionaryUtils::ListBoxCell(options, r, 2), column, continues));
+}
+
+void QuestionnaireRun::PageStands() { TimeSectionStarted = Now(); }
+
+bool QuestionnaireRun::BackAvailable() const {
+    if (MyDoc == nullptr) return false;
+    return MyDoc->PreviousAvailableSection(CurrentSection, Results) >= 0
+           && IsTrue(MyDoc->GetSetting(QStringLiteral("BackButtonEnabled")));
+}
+
+// ---- forward and back ---------------------------------------------------------------
+
+void QuestionnaireRun::doContinue() {
+    if (PageChanging || finished_) return;
+    const double pause = MySection ? framework::Val(MySection->GetSetting(QStringLiteral("PauseBeforeSubmit"))) : 0;
+    if (pause > 0) {
+        // The section's timed "Next" event moves on once the pause is over; a
+        // further request restarts the pause from now.
+        TimeUserPressedContinue = Now();
+        view_.EnableForward(false);
+        return;
+    }
+    goForward();
+}
+
+void QuestionnaireRun::goForward() {
+    if (PageChanging || finished_) return;
+    RecordTimeInSection();
+    if (!testMode_ && MyDoc != nullptr
+        && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
+        view_.EnableForward(false); // until the page then shown is complete
+    if (singleSection_)
+        Done();
+    else
+        NextSection();
+}
+
+void QuestionnaireRun::goBack() {
+    if (PageChanging || finished_) return;
+    RecordTimeInSection();
+    PreviousSection();
+}
+
+void QuestionnaireRun::NextSection() {
+    if (finished_) return;
+    PageChange change(PageChanging);
+    try {
+        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.NextSection"));
+        qDoc& doc = *MyDoc;
+        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+            throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.NextSection"));
+        qSection& section = *doc.Sections[CurrentSection];
+        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && CurrentIteration < IterationCount(section) - 1) {
+            view_.BuildSection(CurrentIteration + 1);
+            return;
+        }
+        const qint32 next = doc.NextAvailableSection(CurrentSection, Results);
+        if (next < 0) {
+            Done();
+            return;
+        }
+        // A refused password keeps the participant on the page shown.
+        if (!doc.Sections[next]->AccessAllowed()) return;
+        CurrentSection = next;
+        view_.BuildSection(0);
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.NextSection."));
+    }
+}
+
+void QuestionnaireRun::PreviousSection() {
+    if (finished_) return;
+    PageChange change(PageChanging);
+    try {
+        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.PreviousSection"));
+        qDoc& doc = *MyDoc;
+        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+            throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.PreviousSection"));
+        qSection& section = *doc.Sections[CurrentSection];
+        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && CurrentIteration > 0) {
+            view_.BuildSection(CurrentIteration - 1);
+            return;
+        }
+        const qint32 previous = doc.PreviousAvailableSection(CurrentSection, Results);
+        if (previous < 0) return;
+        qSection& target = *doc.Sections[previous];
+        if (!target.AccessAllowed()) return;
+        CurrentSection = previous;
+        // An iterating section is entered at its last iteration (at its first
+        // when its count gives none).
+        view_.BuildSection(IsTrue(target.GetSetting(QStringLiteral("Iterate"))) ? std::max(IterationCount(target) - 1, 0)
+                                                                                : 0);
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.PreviousSection."));
+    }
+}
+
+// ---- the end of the run ---------------------------------------------------------------
+
+void QuestionnaireRun::Done() {
+    if (finished_) return;
+    finished_ = true;
+    try {
+        // Neither clock acts on a finished run.
+        view_.StopClocks();
+        SaveData();
+        view_.RemoveControls();
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.Done."));
+    }
+    // Ended whatever failed above: the run is over and its modal showing ends.
+    view_.RunEnded();
+}
+
+// ---- the time in a section ----------------------------------------------------------------
+
+void QuestionnaireRun::RecordTimeInSection() {
+    if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return;
+    qSection& section = *MyDoc->Sections[CurrentSection];
+    if (!IsTrue(section.GetSetting(QStringLiteral("TimerEnabled")))) return;
+    // No page stands while it is being built, or when its build failed.
+    if (TimeSectionStarted <= 0) return;
+    // Time already recorded for this page (a move that a refused password
+    // stopped) is not counted twice.
+    const double now = Now();
+    const double since = std::max(TimeSectionStarted, timeRecorded_);
+    timeRecorded_ = now;
+    double seconds = (now - since) * 0.000001;
+    QString column = section.GetSetting(QStringLiteral("TimerColumnName"));
+    if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && MySection)
+        column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
+    const QString old = DictionaryUtils::GetValueSafely(Results, column);
+    if (!old.isEmpty()) seconds += framework::Val(framework::NthField(old, QStringLiteral("="), 2));
+    Results->SetValue(column, QLatin1Char('=') + framework::Format(seconds, QStringLiteral("0.00")));
+}
+
+// ---- the completion test ---------------------------------------------------------------------
+
+bool QuestionnaireRun::SectionComplete() {
+    if (singleSection_) return true;
+    try {
+        if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return true;
+        if (!Results) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SectionComplete"));
+        const QList<qItemPtr> items = MyDoc->Sections[CurrentSection]->Items;
+        // The page tells which items it shows: an item with controls of its own
+        // (the heading is no control of the first item's), or one whose keys the
+        // page accepts. An item that an answer on this page brought in after the
+        // build has no control to answer with, and does not hold the page back.
+        // Without a page of this section's items, the items' conditions are asked.
+        const bool built = itemShown_.size() == items.size();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            qItem& item = *items[i];
+            const QString column = item.GetColumnName();
+            if (column.isEmpty()) continue;
+            if (framework::EqualsNoCase(item.ItemType, QStringLiteral("Pick All That Apply Question"))) continue;
+            bool shown;
+            if (built) {
+                shown = itemShown_[i]
+                        || std::any_of(KeystrokeResponseList.cbegin(), KeystrokeResponseList.cend(),
+                                       [&](const KeystrokeResponse& k) {
+                                           return framework::EqualsNoCase(k.columnTitle, column);
+                                       });
+            } else {
+                shown = item.Include(Results);
+            }
+            if (shown && !Results->HasKey(column)) return false;
+        }
+        return true;
+    } catch (...) {
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SectionComplete."));
+        return false;
+    }
+}
+
+// ---- answers ---------------------------------------------------------------------------------
+
+namespace {
+
+framework::Dictionary& ResultsOf(const framework::DictionaryPtr& results, const char* where) {
+    if (!results) throw framework::NilObjectException(QString::fromLatin1(where));
+    return *results;
+}
+
+} // namespace
+
+void QuestionnaireRun::RecordChoice(const QString& binding, const QString& caption) {
+    // While a page is being built its buttons show the answers already recorded.
+    if (TimeSectionStarted < 0 || binding.isEmpty()) return;
+    const auto [column, value] = RunBasics::SplitBinding(binding);
+    ResultsOf(Results, "wndQuestionnaire.aRadio_Action").SetValue(column, caption + QLatin1Char('=') + value);
+}
+
+void QuestionnaireRun::RecordTick(const QString& column, const QString& caption, bool ticked) {
+    if (TimeSectionStarted < 0 || column.isEmpty()) return;
+    ResultsOf(Results, "wndQuestionnaire.aCheckBox_Action")
+        .SetValue(column, caption + (ticked ? QStringLiteral("=1") : QStringLiteral("=0")));
+}
+
+void QuestionnaireRun::RecordText(const QString& column, const QString& text) {
+    if (column.isEmpty()) return;
+    // As typed: line ends and any "=" included.
+    ResultsOf(Results, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
+}
+
+// The run is continued only after the whole list has been gone through, so
+// that every item answering the key records it against the page it was pressed
+// on, and the rows of a page built by that continuing are never compared with
+// it. The page on screen while one is being built is going, and the new one has
+// not started its clock.
+bool QuestionnaireRun::KeyPressed(const QString& key, qint64 now) {
+    if (key.isEmpty() || TimeSectionStarted < 0 || finished_) return false;
+    // Seconds since the page was shown, six decimals, rounded to the nearest.
+    const double seconds = (double(now) - TimeSectionStarted) * 0.000001;
+    const QString record = key + QLatin1Char(':') + QString::number(seconds, 'f', 6) + QLatin1Char(';');
+    bool continues = false;
+    const QList<KeystrokeResponse> rows = KeystrokeResponseList;
+    for (const KeystrokeResponse& row : rows) {
+        if (key.compare(row.key, Qt::CaseInsensitive) != 0) continue;
+        framework::Dictionary& results = ResultsOf(Results, "wndQuestionnaire.Event_KeyDown");
+        // The records so far, as they were written (they were never encoded).
+        QString old = results.HasKey(row.columnTitle) ? results.Value(row.columnTitle) : QString();
+        if (old.isEmpty()) old = QStringLiteral("=");
+        results.SetValue(row.columnTitle, old + record);
+        continues = continues || row.autoContinue;
+    }
+    // A page that is already changing (or asking a password) is not changed again.
+    if (!continues || PageChanging) return false;
+    doContinue();
+    return true;
+}
+
+// ---- the page's clocks -------------------------------------------------------------------------
+
+void QuestionnaireRun::EventClockTick() {
+    // No page stands (one is being built or changed), or the run is over.
+    if (PageChanging || finished_ || TimeSectionStarted < 0 || MyDoc == nullptr) return;
+    const double now = Now();
+    const double elapsed = (now - TimeSectionStarted) * 0.000001;
+    const bool pausing = TimeUserPressedContinue >= 0;
+    const double paused = pausing ? (now - TimeUserPressedContinue) * 0.000001 : -1;
+
+    bool next = false;
+    bool carryOn = false;
+    // The list is read afresh at every step: a due entry is removed and the
+    // entry after it takes its place.
+    qsizetype position = 0;
+    while (position < TimedEvents.size()) {
+        const QString entry = TimedEvents[position];
+        const QString time = framework::NthField(entry, kTab, 1);
+        bool due;
+        if (time.startsWith(QLatin1Char('p'), Qt::CaseInsensitive))
+            // Counted from the start of the pause; never due while none runs,
+            // whatever its time (a negative one included).
+            due = pausing && framework::Val(time.mid(1)) < paused;
+        else
+            due = framework::Val(time) < elapsed;
+        if (!due) {
+            ++position;
+            continue;
+        }
+        TimedEvents.removeAt(position);
+        const QString kind = framework::NthField(entry, kTab, 2);
+        const bool show = framework::EqualsNoCase(kind, QStringLiteral("Show"));
+        if (show || framework::EqualsNoCase(kind, QStringLiteral("Hide")))
+            view_.ShowItem(framework::ValInt32(framework::NthField(entry, kTab, 3)), show);
+        else if (framework::EqualsNoCase(kind, QStringLiteral("Continue")))
+            carryOn = true;
+        else if (framework::EqualsNoCase(kind, QStringLiteral("Next")))
+            next = true;
+    }
+
+    // Continue as soon as the chosen column has an answer, unless a pause runs.
+    if (!pausing && MySection && IsTrue(MySection->GetSetting(QStringLiteral("ContinueOnColumn")))) {
+        QString column = MySection->GetSetting(QStringLiteral("ContinueColumnName"));
+        if (IsTrue(MySection->GetSetting(QStringLiteral("Iterate"))))
+            column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
+        if (MyDoc->Results && MyDoc->Results->HasKey(column)) carryOn = true;
+    }
+
+    // Moving on comes last: it may build a new page and refill the list.
+    if (next)
+        goForward();
+    else if (carryOn)
+        doContinue();
+}
+
+void QuestionnaireRun::ButtonTimerTick(bool requiredMoviesEnded, bool continuingMoviesEnded) {
+    if (PageChanging || finished_ || MyDoc == nullptr) return;
+    // A pause runs: the button stays disabled and nothing moves on.
+    if (TimeUserPressedContinue > 0) return;
+    bool enabled = true;
+    // A test run's forward button is always enabled.
+    if (!testMode_ && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
+        enabled = SectionComplete() && requiredMoviesEnded;
+    view_.EnableForward(enabled);
+    // Also when the button is hidden.
+    if (enabled && continuingMoviesEnded) goForward();
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "runtime/KeystrokeResponse.h"
+#include "runtime/SessionData.h"
+
+class qDoc;
+class qItem;
+class qSection;
+
+// One run of a questionnaire, apart from any window: the document, the run's
+// results, the section and iteration shown, the page's timed events and the
+// keys it accepts, the page's clocks, the moves forward and back with the
+// passwords they ask, the time spent in a section, the completion rule and the
+// session data file.
+//
+// The run window drives it with plain calls (the forward or back button
+// pressed, an answer given, a key pressed at a time, a tick of a clock) and
+// shows what the run tells it through View: which iteration of which section to
+// build, whether the forward button is enabled, which item to show or hide,
+// and the end of the run. A test drives it the same way with a View of its own.
+// Times are the framework clock's microseconds (framework::Clock), so that a
+// test runs a questionnaire on virtual time.
+//
+// A move never starts while another is under way (a page being built, a
+// password being asked) nor after the run has ended: a request that comes then,
+// from a clock, a key or a button, is ignored.
+class QuestionnaireRun {
+public:
+    // What the run asks of whatever shows it.
+    class View {
+    public:
+        virtual ~View() = default;
+        // Builds and shows the page of section CurrentSection at iteration. A
+        // build calls, in this order: BeginPage; RemoveControls, which calls
+        // ClearPage; AddSectionEvents; PlaceItem for every item of the section in
+        // order; PageStands. A failure is shown there, never thrown.
+        virtual void BuildSection(qint32 iteration) = 0;
+        virtual void EnableForward(bool enabled) = 0;
+        // A timed event shows or hides the item's controls; an index that names
+        // no item of the page is ignored.
+        virtual void ShowItem(qint32 item, bool visible) = 0;
+        // The end of the run, in this order: the clocks stop; after the last
+        // save the page's controls go (and ClearPage); then the window goes,
+        // which ends its modal showing.
+        virtual void StopClocks() = 0;
+        virtual void RemoveControls() = 0;
+        virtual void RunEnded() = 0;
+    };
+
+    QuestionnaireRun(View& view, bool testMode);
+    ~QuestionnaireRun();
+    QuestionnaireRun(const QuestionnaireRun&) = delete;
+    QuestionnaireRun& operator=(const QuestionnaireRun&) = delete;
+
+    // ---- the state of the run
+    // The document being run; set by AttachDoc.
+    qDoc* MyDoc = nullptr;
+    // The section shown: entry CurrentSection of the document's Sections, set
+    // when its page is begun.
+    std::shared_ptr<qSection> MySection;
+    qint32 CurrentSection = 0;
+    // The iteration shown, from 0.
+    qint32 CurrentIteration = 0;
+    // The run's results; the document's Results too.
+    framework::DictionaryPtr Results;
+    // The page's pending timed events: time, event and target, separated by a
+    // tab ("p1.5\tNext\t-1").
+    QStringList TimedEvents;
+    // The keys the page accepts.
+    QList<KeystrokeResponse> KeystrokeResponseList;
+    // The clock when the page was complete; -1 while a page is being built.
+    double TimeSectionStarted = 0;
+    // The clock at the forward request that started a pause; -1 when no pause runs.
+    double TimeUserPressedContinue = 0;
+    // True while the run moves from one page to another (a password asked, a
+    // page built).
+    bool PageChanging = false;
+
+    bool testMode() const { return testMode_; }
+    // A test of one section: the first forward request ends the run, and the
+    // page is always complete.
+    void SetSingleSection() { singleSection_ = true; }
+    bool SingleSection() const { return singleSection_; }
+    // Whether Done has run.
+    bool Finished() const { return finished_; }
+
+    // Takes the document: a new results dictionary that becomes the document's
+    // Results too, with the document's random variables drawn into it.
+    void AttachDoc(qDoc* doc);
+
+    // ---- the session data file (chosen once per run; rewritten whole)
+    void SetupDataFile();
+    bool SaveData();
+    // The run's session data file; a nil item until it has been chosen.
+    framework::FolderItem DataFile() const;
+
+    // ---- the run's part of building a page (see View::BuildSection)
+    // Writes the data file with the results so far, begins the iteration with
+    // no clock running and no pause, selects the section's data row for it and
+    // starts the section's program. Throws when there is no document, no such
+    // section or no such row.
+    void BeginPage(qint32 iteration);
+    // Starts the program the section names, from the document folder: the
+    // name exactly, else the first whose name begins with it. Only a regular
+    // file inside the folder, none of the program's own; random variables and
+    // the iteration's cells are filled into the name, never an answer. What
+    // cannot be found or started is told.
+    void LaunchProgram();
+    // Empties the page's lists: timed events, keys, the items shown.
+    void ClearPage();
+    // The section's own timed events: its time limit, then its pause.
+    void AddSectionEvents();
+    // Whether item (an index into the section's items) takes part in the page.
+    // When it does, its timed events and its keys join the page's lists and
+    // layOut places its controls, returning whether it made any (without
+    // layOut, an item of a kind that has controls counts as having made them).
+    // An item left out keeps its place in the numbering.
+    bool PlaceItem(qint32 item, const std::function<bool()>& layOut = {});
+    // Lists the keys a Keystroke Response item accepts, one for each row of
+    // its options, under its data column.
+    void ListKeys(qItem& item);
+    // The page stands: its clock starts.
+    void PageStands();
+    // Whether the back button may show: an earlier section is admitted and the
+    // document enables the button.
+    bool BackAvailable() const;
+
+    // ---- moving on, moving back, the end of the run
+    // The forward request: the section's pause first, when it has one.
+    void doContinue();
+    void goForward();
+    void goBack();
+    // The next iteration, else the next admitted section whose password is
+    // given; the end of the run after the last.
+    void NextSection();
+    // The previous iteration, else the previous admitted section (at its last
+    // iteration) whose password is given.
+    void PreviousSection();
+    // Ends the run: the clocks stop, the data file is written a last time, the
+    // page goes and the window with it.
+    void Done();
+    // Adds the time since the page was complete to the section's time column.
+    void RecordTimeInSection();
+    // Whether every answer the page shows has an entry in the results.
+    bool SectionComplete();
+
+    // ---- answers, each recorded the moment it is given
+    // A choice: binding is "column=value", recorded under column as caption,
+    // "=" and the value. Nothing while a page is being built (its controls then
+    // show the answers already recorded) or for an empty binding.
+    void RecordChoice(const QString& binding, const QString& caption);
+    // A box ticked or cleared: caption and "=1" or "=0" under column, with the
+    // same exceptions.
+    void RecordTick(const QString& column, const QString& caption, bool ticked);
+    // A text response: "Text=" and the text as typed under column (nothing for
+    // an empty column), also while a page is being built.
+    void RecordText(const QString& column, const QString& text);
+    // A key pressed at the clock reading now: recorded as "key:seconds;" under
+    // the column of every row of the page's keys that answers it, then the run
+    // continues once when one of those rows continues. True when it continued.
+    // A key that comes while a page is being built is not counted.
+    bool KeyPressed(const QString& key, qint64 now);
+
+    // ---- the page's clocks (a failure is thrown to the caller)
+    // The event clock's tick: carries out the page's due timed events (an item
+    // shown or hidden, the time limit, the end of the pause), then continues
+    // once the section's chosen column has an answer.
+    void EventClockTick();
+    // The button timer's tick: the forward button follows the completion rule
+    // and the page's required movies (requiredMoviesEnded), and the run moves
+    // on once the button is enabled and the page has movies that continue, all
+    // ended (continuingMoviesEnded). Nothing changes while a pause runs.
+    void ButtonTimerTick(bool requiredMoviesEnded, bool continuingMoviesEnded);
+
+private:
+    View& view_;
+    bool testMode_;
+    bool singleSection_ = false;
+    bool finished_ = false;
+    // The clock when the time in the section was last recorded.
+    double timeRecorded_ = 0;
+    // For each item of the page, in order: whether it is shown with a control
+    // of its own.
+    QList<bool> itemShown_;
+    SessionData data_;
+};
