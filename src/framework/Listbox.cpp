@@ -5,6 +5,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 #include "framework/ControlEvents.h"
@@ -39,6 +40,8 @@ Listbox::Listbox(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     header()->setStretchLastSection(true);
+    connect(header(), &QHeaderView::sectionResized, this, [this] { FitLastColumn(); });
+    connect(header(), &QHeaderView::sectionCountChanged, this, [this] { FitLastColumn(); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { RaiseEvent(Change); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (settingCell_ || !CellAction) return;
@@ -257,6 +260,34 @@ void Listbox::hideEvent(QHideEvent* event) {
     // cancelled by then, and the window's handlers may be gone.)
     if (window()->isVisible()) CommitEdit();
     QTreeWidget::hideEvent(event);
+}
+
+void Listbox::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    FitLastColumn();
+}
+
+// The header stretches its last column over what the other columns leave, but
+// never below the width that column had of its own (the default of 100 pixels,
+// or its designed width) nor below the header's minimum (the font's widest
+// glyph): where the others left less, the columns reached beyond the list, and
+// a click into a cell scrolled every row sideways to bring that cell into view.
+// The last column is given what is left as its own width, and the minimum is
+// lowered when even that is less, so the stretch never makes the header wider
+// than the list.
+void Listbox::FitLastColumn() {
+    QHeaderView* heading = header();
+    // Until the list is laid out its width is no measure of the room.
+    if (fitting_ || !heading->stretchLastSection() || testAttribute(Qt::WA_PendingResizeEvent)) return;
+    int last = -1;
+    for (int visual = heading->count() - 1; visual >= 0 && last < 0; --visual)
+        if (!heading->isSectionHidden(heading->logicalIndex(visual))) last = heading->logicalIndex(visual);
+    if (last < 0) return;
+    const int room = std::max(0, viewport()->width() - (heading->length() - heading->sectionSize(last)));
+    if (heading->sectionSize(last) <= room) return;
+    const QScopedValueRollback<bool> busy(fitting_, true);
+    if (heading->minimumSectionSize() > room) heading->setMinimumSectionSize(room);
+    heading->resizeSection(last, room);
 }
 
 void Listbox::mouseDoubleClickEvent(QMouseEvent* event) {

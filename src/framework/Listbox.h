@@ -16,7 +16,8 @@ namespace framework {
 // Reading the list never closes a cell being edited: its text reads as typed so
 // far, so that code (an enabling timer, Save) sees what the author typed while
 // the author goes on typing. Changing the list, or CommitEdit, commits the cell
-// first. Rows and columns count from 0; indexes outside the list throw
+// first. A last column that stretches takes what the others leave, however
+// little, so the columns never reach beyond the list's right edge. Rows and columns count from 0; indexes outside the list throw
 // OutOfBoundsException. Change is raised whenever the selection changes, by a
 // click or by code.
 class Listbox : public QTreeWidget, public Control, public ListBoxContent {
@@ -82,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTreeWidgetItem* Item(int row) const;
@@ -89,9 +91,12 @@ private:
     QString CellText(QTreeWidgetItem* item, int column) const;
     void CheckColumn(int column) const;
     QTreeWidgetItem* NewItem(const QString& firstCell);
+    // Keeps a last column that stretches within the list (see the .cpp).
+    void FitLastColumn();
 
     QSet<int> editable_;
     bool settingCell_ = false;
+    bool fitting_ = false;
 };
 
 } // namespace framework

@@ -232,7 +232,9 @@ void MoviePlayer::resizeEvent(QResizeEvent* event) {
 
 void MoviePlayer::paintEvent(QPaintEvent*) {
     QPainter g(this);
-    g.fillRect(rect(), kDark);
+    // Without a controller its strip is left to what lies under it: a run page
+    // places the next item where the pictures end, over that strip.
+    g.fillRect(HasController() ? rect() : PictureArea(), kDark);
     if (!frame_.isValid()) return;
     QVideoFrame frame = frame_;
     QVideoFrame::PaintOptions options;

@@ -22,7 +22,9 @@ class MoviePlayback;
 // a bar along its bottom lets the person play and pause, move through the movie
 // and set the volume. The pictures fill the place above the bottom
 // kControllerHeight pixels, kept in proportion on a dark ground; until a picture
-// comes, and for a movie the engine cannot play, the place stays dark.
+// comes, and for a movie the engine cannot play, the place stays dark. Without a
+// controller nothing is drawn in those bottom pixels: what lies under the player
+// shows there (on a run page, the top of the next item).
 class MoviePlayer : public QWidget, public Control {
 public:
     explicit MoviePlayer(QWidget* parent, bool withController = false);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 
@@ -186,6 +188,26 @@ TEST_F(ListCellEditing, OneClickOpensAnEditableCellOfARowNotSelected) {
                 d.ClickCell(QString::fromLatin1(c.list), 1, column);
                 EXPECT_EQ(list->Editing(), c.editable.contains(column));
                 EXPECT_EQ(list->ListIndex(), 1);
+                d.Push(QStringLiteral("btnDiscard"));
+            });
+        }
+    }
+}
+
+// A click into any cell leaves the list where it stands: the columns fit the
+// list, so no cell lies partly beyond its right edge for the click to bring into
+// view by scrolling every row's first letters out of it ("ption", "ntitled").
+TEST_F(ListCellEditing, AClickIntoACellNeverScrollsTheListSideways) {
+    for (const Case& c : Cases()) {
+        for (int column : c.editable + c.plain) {
+            SCOPED_TRACE(std::string(c.name) + " column " + std::to_string(column));
+            c.edit([&](WindowDriver& d) {
+                auto* list = d.Window().Get<framework::Listbox>(QString::fromLatin1(c.list));
+                EXPECT_LE(list->header()->length(), list->viewport()->width());
+                d.ClickCell(QString::fromLatin1(c.list), 1, column);
+                Pause();
+                EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+                EXPECT_EQ(list->header()->offset(), 0);
                 d.Push(QStringLiteral("btnDiscard"));
             });
         }

@@ -152,7 +152,7 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeApartAndTabsThroughThemInTh
                 QWidget* a = shown[i]->Widget();
                 if (!a->parentWidget()->rect().contains(a->geometry()) && !IsDeliberate(className, Name(*shown[i]), QString()))
                     ADD_FAILURE() << Name(*shown[i]).toStdString() << " reaches beyond its window";
-                for (const QString& problem : testsupport::CaptionProblems(*shown[i]))
+                for (const QString& problem : testsupport::CaptionProblems(*shown[i]) + testsupport::ColumnProblems(*shown[i]))
                     ADD_FAILURE() << Name(*shown[i]).toStdString() << ": " << problem.toStdString();
                 for (int j = i + 1; j < shown.size(); ++j) {
                     QWidget* b = shown[j]->Widget();

@@ -201,10 +201,35 @@ TEST_F(MoviePlayerTest, TheFirstPictureTellsAMovieItsSize) {
     // A size the movie knew stays.
     movie.TakeNaturalSize(80, 60);
     EXPECT_EQ(movie.NaturalWidth(), 160);
-    // The picture is drawn in proportion above the controller's strip, on dark.
+    // The picture is drawn in proportion above the controller's strip.
     const QImage shown = player.grab().toImage();
     EXPECT_EQ(shown.pixelColor(100, 75), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(shown.pixelColor(100, 160), QColor(40, 40, 40));
+}
+
+// A run page places the item after a movie without a controller where the
+// movie's pictures end (the strip kept for a controller is not counted), so
+// that strip shows the page and the top of that item, never a dark band.
+TEST_F(MoviePlayerTest, WithoutAControllerTheStripBelowThePicturesShowsWhatLiesUnderIt) {
+    QWidget page;
+    QPalette white = page.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page.setPalette(white);
+    page.setAutoFillBackground(true);
+    page.resize(400, 200);
+    const FolderItem clip = Clip(QStringLiteral("ball.avi"), MovieInfo{160, 120, 2000, true});
+    MoviePlayer bare(&page);
+    MoviePlayer controlled(&page, true);
+    bare.setGeometry(0, 0, 160, 120 + MoviePlayer::kControllerHeight);
+    controlled.setGeometry(200, 0, 160, 120 + MoviePlayer::kControllerHeight);
+    for (MoviePlayer* player : {&bare, &controlled}) {
+        player->SetMovie(Movie::Open(clip));
+        player->StartPlaying();
+    }
+    TestMedia().ReportFrame(clip, QSize(160, 120));
+    const QImage shot = page.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(80, 60), QColor(0x80, 0x80, 0x80)); // the picture
+    EXPECT_EQ(shot.pixelColor(80, 120 + 8), QColor(Qt::white));    // the strip below it
+    EXPECT_EQ(shot.pixelColor(280, 60), QColor(0x80, 0x80, 0x80));
 }
 
 TEST_F(MoviePlayerTest, TheControllerPlaysPausesMovesAndSetsTheVolume) {

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTreeView>
 
 #include "framework/Control.h"
 #include "framework/TabPanel.h"
@@ -91,6 +93,28 @@ QStringList CaptionProblems(framework::Control& control) {
         // The style draws the row one pixel in from either side.
         for (const QString& row : control.Design().rows)
             tooBig(QStringLiteral("row"), row, fm.horizontalAdvance(row) + 2, room.width());
+    }
+    return problems;
+}
+
+QStringList ColumnProblems(framework::Control& control) {
+    QStringList problems;
+    auto* list = qobject_cast<QTreeView*>(control.Widget());
+    if (list == nullptr) return problems;
+    const QHeaderView* heading = list->header();
+    if (heading->length() > list->viewport()->width())
+        problems.append(QStringLiteral("columns %1 px wide in a list %2 px wide")
+                            .arg(heading->length())
+                            .arg(list->viewport()->width()));
+    if (list->isHeaderHidden()) return problems;
+    const QFontMetrics fm(heading->font());
+    const int margin = 2 * heading->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heading);
+    for (int column = 0; column < heading->count(); ++column) {
+        if (heading->isSectionHidden(column)) continue;
+        const QString text = list->model()->headerData(column, Qt::Horizontal).toString();
+        const int needed = fm.horizontalAdvance(text) + margin;
+        if (needed > heading->sectionSize(column))
+            problems.append(QStringLiteral("heading \"%1\" needs %2 px, has %3").arg(text).arg(needed).arg(heading->sectionSize(column)));
     }
     return problems;
 }

@@ -17,4 +17,10 @@ namespace testsupport {
 // tabs of a tab panel and the designed rows of a pop-up menu have captions.
 QStringList CaptionProblems(framework::Control& control);
 
+// What of a list's columns its list cannot show: columns that reach beyond the
+// list's right edge (a click into a cell there scrolls every row sideways), and
+// headings wider than their column. Empty for a list whose columns all show, and
+// for a control that is no list.
+QStringList ColumnProblems(framework::Control& control);
+
 } // namespace testsupport
