@@ -7,12 +7,14 @@
 
 #include "framework/ControlEvents.h"
 #include "framework/KeyText.h"
+#include "framework/SelectionColors.h"
 
 namespace framework {
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { RaiseEvent([this] { Event_TextChange(); }); });
+    ShowSelectionOnlyWithFocus(*this, false);
 }
 
 QString TextArea::Text() const {
@@ -82,12 +84,19 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
 
 void TextArea::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
+    ShowSelectionOnlyWithFocus(*this, true);
     if (GotFocus) GotFocus();
 }
 
 void TextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
+    ShowSelectionOnlyWithFocus(*this, false);
     if (LostFocus) LostFocus();
+}
+
+void TextArea::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ShowSelectionOnlyWithFocus(*this, hasFocus());
 }
 
 } // namespace framework

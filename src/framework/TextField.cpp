@@ -4,11 +4,13 @@
 
 #include "framework/ControlEvents.h"
 #include "framework/KeyText.h"
+#include "framework/SelectionColors.h"
 
 namespace framework {
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { RaiseEvent([this] { Event_TextChange(); }); });
+    ShowSelectionOnlyWithFocus(*this, false);
 }
 
 void TextField::SetText(const QString& t) {
@@ -69,11 +71,13 @@ void TextField::keyPressEvent(QKeyEvent* event) {
 
 void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    ShowSelectionOnlyWithFocus(*this, true);
     Event_GotFocus();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    ShowSelectionOnlyWithFocus(*this, false);
     Event_LostFocus();
 }
 
@@ -82,6 +86,11 @@ void TextField::SetTextColor(const QColor& color) {
     if (p.color(QPalette::Text) == color) return;
     p.setColor(QPalette::Text, color);
     setPalette(p);
+}
+
+void TextField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ShowSelectionOnlyWithFocus(*this, hasFocus());
 }
 
 } // namespace framework

@@ -52,6 +52,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Keeps an unfocused selection unhighlighted whatever colours the control is given.
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace framework
