@@ -24,6 +24,7 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/ChooserSeam.h"
+#include "framework/Report.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/TextFile.h"
@@ -31,6 +32,7 @@
 #include "framework/Yield.h"
 
 using framework::DictionaryPtr;
+using framework::ExceptionText;
 using framework::FolderItem;
 
 namespace {
@@ -110,12 +112,6 @@ bool IsSameOrInside(const QString& path, const QString& folder) {
 void MarkAsQuestionnaireFile(const FolderItem& file) {
     file.SetMacCreator(kCreator);
     file.SetMacType(kFileType);
-}
-
-QString ExceptionText(const std::exception& e) {
-    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&e)) return runtime->Message;
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return QStringLiteral("There was not enough memory.");
-    return QString::fromLocal8Bit(e.what());
 }
 
 // What a damaged file lost, one line per record.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/Dictionary.h"
+#include "framework/Report.h"
 
 class qDoc;
 class qItem;
@@ -108,7 +109,8 @@ public:
     qint32 MyIndex() const;
 
     // ---- HTML export ---------------------------------------------------------------------
-    QString AsHTML();
+    // The page of the section; a template that cannot be had is noted in report.
+    QString AsHTML(framework::Report& report);
 
 protected:
     QList<qint32> IterationOrder;

@@ -6,6 +6,7 @@
 #include "framework/Control.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
+#include "framework/Reporting.h"
 
 MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
                                  const QString& preview)
@@ -28,5 +29,7 @@ void MediaItemEditor::tmrEnabler_Action() {
 void MediaItemEditor::chkLoadFileByName_Action() { edtFileName_->SetEnabled(chkLoadFileByName_->Value()); }
 
 void MediaItemEditor::RemoveRefusedCopy(const QString& name) {
-    MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), assetFolder_, name);
+    framework::Report report;
+    MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), assetFolder_, name, report);
+    WindowUtils::ShowReport(report);
 }

@@ -15,6 +15,7 @@
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
 #include "runtime/wndQuestionnaire.h"
+#include "framework/Reporting.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         CurrentY = 0;
 
         const QString background = section.GetSetting(QStringLiteral("BackgroundPicture"));
-        bgPicture = background.isEmpty() ? framework::Picture() : MediaUtils::LoadImage(&doc, background);
+        framework::Report report;
+        bgPicture = background.isEmpty() ? framework::Picture() : MediaUtils::LoadImage(&doc, background, report);
+        WindowUtils::ShowReport(report);
 
         // The heading is made after the first item's range begins: it is shown
         // and hidden with the first item.

@@ -34,6 +34,7 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
+#include "framework/Reporting.h"
 
 namespace {
 
@@ -268,9 +269,11 @@ framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
         framework::Picture picture;
-        const framework::FolderItem file = MediaUtils::LoadAsset(doc, MediaUtils::kImages, fileName);
+        framework::Report report;
+        const framework::FolderItem file = MediaUtils::LoadAsset(doc, MediaUtils::kImages, fileName, report);
         if (!file.IsNil() && file.IsFile()) picture = framework::Picture::Open(file);
-        else picture = MediaUtils::LoadImage(doc, fileName);
+        else picture = MediaUtils::LoadImage(doc, fileName, report);
+        WindowUtils::ShowReport(report);
         if (picture.IsNil()) {
             WindowUtils::ErrorMsg(QStringLiteral("Missing Image"),
                                   QStringLiteral("wndQuestionnaire.CreatePicture: error loading image."));
@@ -300,7 +303,9 @@ framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& 
         qDoc* doc = Made(MyDoc, "MyDoc");
         const QString name = Flag(it, QStringLiteral("LoadFileByName")) ? it.GetSetting(QStringLiteral("FileName"))
                                                                         : it.GetSetting(QStringLiteral("video"));
-        const framework::Movie movie = MediaUtils::LoadVideo(doc, name);
+        framework::Report report;
+        const framework::Movie movie = MediaUtils::LoadVideo(doc, name, report);
+        WindowUtils::ShowReport(report);
         const bool controller = Flag(it, QStringLiteral("ShowControls"));
         player = Made(dynamic_cast<TaggedPlayer*>(
                              NewRunMember(controller ? QStringLiteral("aMovieWithControls") : QStringLiteral("aMovie"))),

@@ -246,8 +246,9 @@ TEST_F(ItemEditorsC, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) 
 }
 
 TEST_F(ItemEditorsC, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNothing) {
+    framework::Report setup;
     const FolderItem old = PictureFile(QStringLiteral("old.png"));
-    ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString()).IsNil());
+    ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString(), setup).IsNil());
     Stored(kPicture, testsupport::Dict({{"picture", "old.jpg"}, {"LoadFileByName", "FALSE"}, {"FileName", ""}}));
     const framework::Dictionary before = *Settings();
     const FolderItem text = Chosen("notes.png");
@@ -592,10 +593,11 @@ TEST_F(ItemEditorsC, LeavingThePickImageEditorSettlesItsPictures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Images().Path()).removeRecursively();
+        framework::Report setup;
         for (const char* name : {"kept", "dropped"}) {
             PictureFile(QString::fromLatin1(name) + ".png");
-            ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), Chosen(QString::fromLatin1(name) + ".png"), MediaUtils::kImages,
-                                                  QString())
+            ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), Chosen(QString::fromLatin1(name) + ".png"),
+                                                  MediaUtils::kImages, QString(), setup)
                              .IsNil());
         }
         Stored(kPickImage, testsupport::Dict({{"ColumnName", "c"},
@@ -631,8 +633,9 @@ TEST_F(ItemEditorsC, LeavingThePickImageEditorSettlesItsPictures) {
 }
 
 TEST_F(ItemEditorsC, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAddsNoRow) {
+    framework::Report setup;
     const FolderItem shared = MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("shared.png")),
-                                                       MediaUtils::kImages, QString());
+                                                       MediaUtils::kImages, QString(), setup);
     const QString options = Table({{"shared.jpg", "1", ""}, {"shared.jpg", "2", ""}});
     Stored(kPickImage, testsupport::Dict({{"Options", ""}}));
     const std::shared_ptr<qItem> copy = item;
@@ -659,10 +662,11 @@ TEST_F(ItemEditorsC, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAdd
 }
 
 TEST_F(ItemEditorsC, EveryRowShowsItsOwnThumbnailMadeOnce) {
+    framework::Report setup;
     MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("red.png"), 400, 100, Qt::red), MediaUtils::kImages,
-                             QString());
-    MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("green.png"), 40, 30, Qt::green), MediaUtils::kImages,
-                             QString());
+                             QString(), setup);
+    MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("green.png"), 40, 30, Qt::green),
+                             MediaUtils::kImages, QString(), setup);
     QList<QStringList> rows;
     for (int i = 0; i < 12; ++i)
         rows.append({i % 3 == 0 ? "red.jpg" : i % 3 == 1 ? "green.jpg" : "gone.jpg", QString::number(i + 1), ""});

@@ -16,12 +16,14 @@
 #include "framework/MessageSeam.h"
 #include "framework/Picture.h"
 #include "framework/TextFile.h"
+#include "support/ShownReport.h"
 
 namespace {
 
 using documenttest::DocumentFolderTest;
 using framework::FolderItem;
 using testsupport::Q;
+using testsupport::ShownReport;
 
 const QString kUndoFiles = QStringLiteral("Undo Files");
 
@@ -212,9 +214,9 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
                 EXPECT_TRUE(message.startsWith(QStringLiteral("Load failed. | Could not read “"))) << message.toStdString();
 
             // Media: what is no regular file is missing.
-            EXPECT_EQ(MediaUtils::LoadImage(&doc, QStringLiteral("cat.jpg")).Image(),
+            EXPECT_EQ(MediaUtils::LoadImage(&doc, QStringLiteral("cat.jpg"), ShownReport()).Image(),
                       MediaUtils::ErrorPicture(QStringLiteral("Error: cat.jpg not found")).Image());
-            EXPECT_TRUE(MediaUtils::LoadVideo(&doc, QStringLiteral("clip.mov")).IsNil());
+            EXPECT_TRUE(MediaUtils::LoadVideo(&doc, QStringLiteral("clip.mov"), ShownReport()).IsNil());
 
             // Saving: a file that could not be read is replaced only when the author agrees.
             if (c.saveAsks) framework::TestMessages().QueueAnswer(QStringLiteral("No"));
