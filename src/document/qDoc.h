@@ -8,6 +8,7 @@
 #include "framework/Color.h"
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
+#include "framework/Report.h"
 
 class qSection;
 class qItem;
@@ -111,23 +112,32 @@ public:
     void TakeAllSections();
 
     // ---- structure edits --------------------------------------------------------
-    void DuplicateSection(qint32 i);
+    // What cannot be done (an index out of range, a copy that fails) is noted in
+    // report and changes nothing, or, where part was done, keeps that part. The
+    // edits that add copies check the column names afterwards, asking
+    // renameColumn as MakeColumnNamesUnique does.
+    void DuplicateSection(qint32 i, const framework::Answerer& renameColumn, framework::Report& report);
     void FocusItem(qint32 section, qint32 item);
-    void Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem);
+    void Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem, framework::Report& report);
     qint32 NextAvailableSection(qint32 i, const framework::DictionaryPtr& results);
-    void PasteScrap(qint32 section, qint32 item);
+    void PasteScrap(qint32 section, qint32 item, const framework::Answerer& renameColumn, framework::Report& report);
     qint32 PreviousAvailableSection(qint32 i, const framework::DictionaryPtr& results);
-    void RemoveItem(qint32 section, qint32 item);
-    void RemoveSection(qint32 i);
+    void RemoveItem(qint32 section, qint32 item, framework::Report& report);
+    void RemoveSection(qint32 i, framework::Report& report);
 
     // ---- column and section names -----------------------------------------------
     qItemPtr FindColumnName(const QString& name);
     qSectionPtr FindSectionName(const QString& name);
-    void MakeColumnNamesUnique();
+    // Offers each later item of a column name used more than once for renaming:
+    // rename is asked "Rename Column" for each, in document order, as one series,
+    // and the item gets a free name when it answers yes (an empty rename renames
+    // nothing). A failure is noted in report.
+    void MakeColumnNamesUnique(const framework::Answerer& rename, framework::Report& report);
     // The same check after new copies went in: the copies are checked after every
     // other item, so where a copy shares a column name with an item that was
     // already there, the copy is the one offered for renaming.
-    void MakeColumnNamesUnique(const QList<const qItem*>& copies);
+    void MakeColumnNamesUnique(const QList<const qItem*>& copies, const framework::Answerer& rename,
+                               framework::Report& report);
     QString UniqueColumnName();
     QString UniqueSectionName();
 

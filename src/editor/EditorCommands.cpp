@@ -2,8 +2,6 @@
 
 #include <QItemSelectionModel>
 #include <algorithm>
-#include <exception>
-#include <new>
 
 #include "document/ItemKinds.h"
 #include "document/Scrap.h"
@@ -13,20 +11,12 @@
 #include "editor/StructureList.h"
 #include "editor/StructureModel.h"
 #include "framework/MessageSeam.h"
-#include "framework/RuntimeException.h"
+#include "framework/Reporting.h"
 #include "framework/WindowUtils.h"
 
 const QString EditorCommands::kSelectFirst = QStringLiteral("You need to select a section or item first.");
 
 namespace {
-
-const QString kException = QStringLiteral("Exception");
-
-QString ExceptionText(const std::exception& e) {
-    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&e)) return runtime->Message;
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return QStringLiteral("There was not enough memory.");
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Every column name of the document, in document order.
 QStringList ColumnNames(const qDoc& doc) {
@@ -67,24 +57,16 @@ int EditorCommands::SelCount() const { return list_.SelCount(); }
 
 void EditorCommands::Run(const char* name, bool changesDocument, const std::function<void()>& command) {
     if (doc_ == nullptr) return;
-    auto recover = [&](const QString& text) {
-        // What the document holds now is what the list must name; a change may
-        // have been made before the failure.
-        if (changesDocument && doc_ != nullptr) doc_->Dirty = true;
-        QString message = QString::fromLatin1(name) + QLatin1Char('.');
-        if (!text.isEmpty()) message += QLatin1Char('\n') + text;
-        WindowUtils::ErrorMsg(kException, message);
-        try {
-            list_.UpdateList();
-        } catch (...) {
-        }
-    };
+    framework::Report report;
+    if (report.Catching(framework::Failure(QString::fromLatin1(name) + QLatin1Char('.')).WithTextIfAny(), command))
+        return;
+    // What the document holds now is what the list must name; a change may
+    // have been made before the failure.
+    if (changesDocument && doc_ != nullptr) doc_->Dirty = true;
+    WindowUtils::ShowReport(report);
     try {
-        command();
-    } catch (const std::exception& e) {
-        recover(ExceptionText(e));
+        list_.UpdateList();
     } catch (...) {
-        recover(QString());
     }
 }
 
@@ -94,13 +76,10 @@ void EditorCommands::Commit() {
 }
 
 void EditorCommands::SaveSnapshot(qDoc& doc) {
-    try {
-        doc.UndoSave();
-    } catch (const std::exception& e) {
-        // The change stands; only its snapshot is missing.
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.UndoSave.\n") + ExceptionText(e)
-                                              + QStringLiteral("\nThis change cannot be undone."));
-    }
+    // The change stands; only its snapshot may be missing.
+    WindowUtils::Reporting(
+        framework::Failure("qDoc.UndoSave.").WithText(QStringLiteral("\nThis change cannot be undone.")),
+        [&] { doc.UndoSave(); });
 }
 
 void EditorCommands::PlainMessage(const QString& message) {
@@ -195,7 +174,9 @@ void EditorCommands::CopySelection() {
                 items.append(section.Items[i].get());
             }
         }
-        Scrap::Current().Fill(sections, items);
+        framework::Report report;
+        Scrap::Current().Fill(sections, items, report);
+        WindowUtils::ShowReport(report);
     });
 }
 
@@ -206,7 +187,10 @@ void EditorCommands::Cut() {
 
 void EditorCommands::Paste() {
     Run("wndOverview.Paste", true, [&] {
-        doc_->PasteScrap(list_.CurrentSectionIndex(), list_.CurrentItemIndex());
+        framework::Report report;
+        doc_->PasteScrap(list_.CurrentSectionIndex(), list_.CurrentItemIndex(), WindowUtils::RepeatConfirming(report),
+                         report);
+        WindowUtils::ShowReport(report);
         Commit();
     });
 }
@@ -215,11 +199,13 @@ void EditorCommands::DeleteSelection() {
     Run("wndOverview.DeleteSelection", true, [&] {
         const std::vector<std::pair<int, int>> keys = SelectedKeys();
         // Bottom up: a removal shifts only what follows it.
+        framework::Report report;
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             if (it->second < 0)
-                doc_->RemoveSection(it->first);
+                doc_->RemoveSection(it->first, report);
             else
-                doc_->RemoveItem(it->first, it->second);
+                doc_->RemoveItem(it->first, it->second, report);
+            WindowUtils::ShowReport(report);
         }
         Commit();
     });
@@ -244,16 +230,18 @@ void EditorCommands::Duplicate() {
             return;
         }
         bool added = false;
+        framework::Report report;
         if (i < 0) {
             const qsizetype before = doc_->Sections.size();
-            doc_->DuplicateSection(s);
+            doc_->DuplicateSection(s, WindowUtils::RepeatConfirming(report), report);
             added = doc_->Sections.size() > before;
         } else if (s < doc_->Sections.size() && doc_->Sections[s]) {
             qSection& section = *doc_->Sections[s];
             const qsizetype before = section.Items.size();
-            section.DuplicateItem(i);
+            section.DuplicateItem(i, WindowUtils::RepeatConfirming(report), report);
             added = section.Items.size() > before;
         }
+        WindowUtils::ShowReport(report);
         // The copy is a change to the questionnaire like any other.
         if (added) doc_->Dirty = true;
         Commit();
@@ -345,7 +333,9 @@ void EditorCommands::CollapseOrExpandSections(bool expand, bool all) {
 void EditorCommands::CheckColumnNames() {
     Run("qDoc.MakeColumnNamesUnique", true, [&] {
         const QStringList before = ColumnNames(*doc_);
-        doc_->MakeColumnNamesUnique();
+        framework::Report report;
+        doc_->MakeColumnNamesUnique(WindowUtils::RepeatConfirming(report), report);
+        WindowUtils::ShowReport(report);
         if (ColumnNames(*doc_) == before) return;
         // A renamed column is a change: it shows in the list and can be undone.
         doc_->Dirty = true;

@@ -19,6 +19,7 @@
 #include "editor/StructureModel.h"
 #include "framework/ControlEvents.h"
 #include "shell/Pictures.h"
+#include "framework/Reporting.h"
 
 const QString StructureList::kHelpTag =
     QStringLiteral("Questionnaire Structure (click magnifying glass icon to edit an item)");
@@ -415,7 +416,9 @@ void StructureList::DragReorderRows(int newPosition) {
     target = std::clamp(target, 0, count - 1);
     const QModelIndex to = IndexOfRow(target);
 
-    doc_->Move(fromSection, fromItem, StructureModel::SectionOf(to), StructureModel::ItemOf(to));
+    framework::Report report;
+    doc_->Move(fromSection, fromItem, StructureModel::SectionOf(to), StructureModel::ItemOf(to), report);
+    WindowUtils::ShowReport(report);
     doc_->Dirty = true;
     UpdateList();
     // A snapshot that cannot be written is reported; the move stands.

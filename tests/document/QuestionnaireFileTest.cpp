@@ -13,6 +13,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/FolderItem.h"
 #include "framework/TextFile.h"
+#include "support/ShownReport.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F(FailingLoad, AFileReadPartWayIsNeverSavedOverUnasked) {
 TEST_F(FailingLoad, AnUndoStepReadPartWayIsNeverSavedOverUnasked) {
     auto doc = Open(Fixture(QStringLiteral("five_records.qdx")));
     doc->UndoSave();
-    doc->RemoveSection(1);
+    doc->RemoveSection(1, testsupport::ShownReport());
     doc->UndoSave();
     ASSERT_TRUE(doc->Save());
     const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));

@@ -13,6 +13,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/SelectRows.h"
 #include "editor/StructureList.h"
+#include "support/ShownReport.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
             made.append(structuretest::MakeSection(doc.get(), "X:" + itemNames));
             for (const qItemPtr& item : made.last()->Items) items.append(item.get());
         }
-        Scrap::Current().Fill(sections, items);
+        Scrap::Current().Fill(sections, items, testsupport::ShownReport());
     }
 
     documenttest::FakeDialogRunner dialogs;

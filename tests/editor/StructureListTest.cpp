@@ -15,6 +15,7 @@
 #include "editor/StructureList.h"
 #include "editor/StructureModel.h"
 #include "framework/Window.h"
+#include "support/ShownReport.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ TEST_F(StructureListTest, RefusedDragsAndDropsChangeNothing) {
 // at the next.
 TEST_F(StructureListTest, TheListFollowsTheDocumentAtEachRebuild) {
     Show("A*:a,b B C");
-    doc->RemoveSection(1);
+    doc->RemoveSection(1, testsupport::ShownReport());
     doc->Sections[0]->Items[0]->SetColumnName("renamed");
     EXPECT_EQ(list->ListCount(), 5);
     EXPECT_EQ(list->Cell(1, 1), "a");
