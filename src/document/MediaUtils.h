@@ -57,11 +57,11 @@ void ReplaceInTemplate(QString& t, const QString& key, const QString& value);
 enum class TextEncoding { UTF8, MacRoman };
 
 // Replaces file with s in UTF-8, atomically: the file holds either its old text
-// or the whole new one. A failure is reported to the author (heading "Save Text
+// or the whole new one. A failure is noted in report (heading "Save Text
 // failed.") and gives false.
-bool SaveText(const framework::FolderItem& file, const QString& s);
+bool SaveText(const framework::FolderItem& file, const QString& s, framework::Report& report);
 // The same for a text already in UTF-8.
-bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8);
+bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, framework::Report& report);
 
 // The whole of file read as text of the given encoding (UTF-8 sequences that are
 // not valid read as U+FFFD); "" when the file cannot be read.

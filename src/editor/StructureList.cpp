@@ -18,8 +18,8 @@
 #include "editor/EditorCommands.h"
 #include "editor/StructureModel.h"
 #include "framework/ControlEvents.h"
-#include "shell/Pictures.h"
 #include "framework/Reporting.h"
+#include "shell/Pictures.h"
 
 const QString StructureList::kHelpTag =
     QStringLiteral("Questionnaire Structure (click magnifying glass icon to edit an item)");

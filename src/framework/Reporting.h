@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "framework/Report.h"
@@ -13,13 +14,19 @@ namespace WindowUtils {
 // Shows the notices of report in order, each as ErrorMsg or NoteMsg, and empties it.
 void ShowReport(framework::Report& report);
 
-// Runs body at an entry point. An exception that leaves it is shown as failure
-// says (ErrorMsg "Exception" with the operation's name) and does not go further.
-// True when body ran to its end.
+// Runs body at an entry point. A body that takes a framework::Report is given
+// one for the operations it calls, shown when it ends. An exception that
+// leaves it is shown after what the report held, as failure says (ErrorMsg
+// "Exception" with the operation's name), and goes no further. True when body
+// ran to its end.
 template <class Body>
 bool Reporting(const framework::Failure& failure, Body&& body) {
     framework::Report report;
-    const bool done = report.Catching(failure, std::forward<Body>(body));
+    bool done;
+    if constexpr (std::is_invocable_v<Body&, framework::Report&>)
+        done = report.Catching(failure, [&] { body(report); });
+    else
+        done = report.Catching(failure, std::forward<Body>(body));
     ShowReport(report);
     return done;
 }

@@ -5,8 +5,8 @@
 #include "framework/CheckBox.h"
 #include "framework/Control.h"
 #include "framework/PushButton.h"
-#include "framework/TextField.h"
 #include "framework/Reporting.h"
+#include "framework/TextField.h"
 
 MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
                                  const QString& preview)

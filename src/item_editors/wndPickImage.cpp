@@ -10,13 +10,13 @@
 #include "framework/ChooserSeam.h"
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/Strings.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
 #include "shell/DialogTransfer.h"
 #include "framework/WindowUtils.h"
-#include "framework/Reporting.h"
 
 namespace {
 

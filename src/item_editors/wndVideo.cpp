@@ -9,11 +9,11 @@
 #include "framework/ChooserSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
 #include "framework/WindowUtils.h"
 #include "shell/IntegerField.h"
-#include "framework/Reporting.h"
 
 namespace {
 

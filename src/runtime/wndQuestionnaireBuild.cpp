@@ -9,13 +9,13 @@
 #include "framework/Clock.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/WindowUtils.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
 #include "runtime/wndQuestionnaire.h"
-#include "framework/Reporting.h"
 
 namespace {
 

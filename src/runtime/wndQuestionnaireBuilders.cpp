@@ -24,6 +24,7 @@
 #include "framework/Movie.h"
 #include "framework/Picture.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Separator.h"
 #include "framework/Strings.h"
@@ -34,7 +35,6 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
-#include "framework/Reporting.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "framework/MoviePlayer.h"
 #include "framework/PopupMenu.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/TabPanel.h"
@@ -18,7 +19,6 @@
 #include "framework/Yield.h"
 #include "shell/DialogWindow.h"
 #include "shell/QuandrixApp.h"
-#include "framework/Reporting.h"
 
 namespace DictionaryUtils {
 

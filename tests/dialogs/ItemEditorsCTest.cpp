@@ -31,6 +31,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/IntegerField.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::Control;
@@ -42,6 +43,7 @@ using framework::TestMedia;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 using namespace itemeditortest;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -703,7 +705,7 @@ TEST_F(ItemEditorsC, EveryRowShowsItsOwnThumbnailMadeOnce) {
 TEST_F(ItemEditorsC, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFile) {
     const FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("RH"));
     doc->Close();
-    doc = std::make_unique<qDoc>(copy);
+    doc = std::make_unique<qDoc>(copy, ShownReport());
     for (const FolderItem& clip : Videos().Children()) TestMedia().DescribeMovie(clip, MovieInfo{320, 240, 4000, true});
     const QStringList images = Names(Images());
     const QStringList videos = Names(Videos());

@@ -16,7 +16,10 @@
 #include "framework/MessageSeam.h"
 #include "framework/Picture.h"
 #include "framework/TextFile.h"
+#include "support/ShownDocument.h"
 #include "support/ShownReport.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
@@ -193,7 +196,7 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
         const QByteArray form = Checksum(Study().Child(QStringLiteral("form.qdx")));
 
         {
-            qDoc doc(Study());
+            qDoc doc(Study(), ShownReport());
             const QStringList messages = TakeMessages();
             ASSERT_EQ(messages.size(), c.onOpening.size()) << messages.join(QLatin1Char('\n')).toStdString();
             for (qsizetype i = 0; i < messages.size(); ++i)
@@ -204,12 +207,12 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
             for (int step = 1; step <= 2; ++step) {
                 doc.Settings->SetValue(QStringLiteral("Step"), QString::number(100 + step));
                 doc.Dirty = true;
-                doc.UndoSave();
+                shown::UndoSave(doc);
             }
-            doc.Undo();
-            doc.Undo();
-            doc.Undo();
-            doc.UndoRedo();
+            shown::Undo(doc);
+            shown::Undo(doc);
+            shown::Undo(doc);
+            shown::UndoRedo(doc);
             for (const QString& message : TakeMessages())
                 EXPECT_TRUE(message.startsWith(QStringLiteral("Load failed. | Could not read “"))) << message.toStdString();
 
@@ -220,17 +223,17 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
 
             // Saving: a file that could not be read is replaced only when the author agrees.
             if (c.saveAsks) framework::TestMessages().QueueAnswer(QStringLiteral("No"));
-            EXPECT_EQ(doc.Save(), !c.saveAsks);
+            EXPECT_EQ(shown::Save(doc), !c.saveAsks);
             const QStringList asked = TakeMessages();
             EXPECT_EQ(asked.size(), c.saveAsks ? 1 : 0) << asked.join(QLatin1Char('\n')).toStdString();
             doc.Close();
         }
         // Reopened, it behaves the same and still touches nothing outside.
         {
-            qDoc doc(Study());
+            qDoc doc(Study(), ShownReport());
             TakeMessages();
             doc.Settings->SetValue(QStringLiteral("Step"), QStringLiteral("200"));
-            doc.UndoSave();
+            shown::UndoSave(doc);
             TakeMessages();
         }
         FolderItem::WaitForBackgroundDeletions();

@@ -26,7 +26,7 @@ class MediaAssets : public documenttest::DocumentFolderTest {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
-        doc_ = std::make_unique<qDoc>();
+        doc_ = std::make_unique<qDoc>(ShownReport());
         ASSERT_TRUE(TakeMessages().isEmpty());
     }
     void TearDown() override {

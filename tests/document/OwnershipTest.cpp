@@ -13,6 +13,9 @@
 #include "framework/MessageSeam.h"
 #include "framework/RuntimeException.h"
 #include "framework/TestSeams.h"
+#include "support/ShownDocument.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
@@ -81,7 +84,7 @@ TEST_F(Ownership, WhatIsTakenOutNoLongerReachesItsDocument) {
         {"RemoveItem", [](qDoc& d) { d.RemoveItem(1, 0, ShownReport()); }, 1, 0, false},
         {"TakeSection", [](qDoc& d) { d.TakeSection(1); }, 1, -1, false},
         {"TakeItem", [](qDoc& d) { d.Sections[1]->TakeItem(1); }, 1, 1, false},
-        {"LoadingReplacesEverySection", [](qDoc& d) { d.LoadFromBytes(d.AsUtf8(), "form.qdx"); }, 1, -1, false},
+        {"LoadingReplacesEverySection", [](qDoc& d) { shown::LoadFromBytes(d, d.AsUtf8(), "form.qdx"); }, 1, -1, false},
         {"ARejectedRemovalKeepsIt", [](qDoc& d) { d.RemoveSection(7, ShownReport()); }, 1, -1, true},
     };
     for (const auto& c : cases) {
@@ -110,7 +113,7 @@ TEST_F(Ownership, MovesAndInsertsSetTheOwner) {
     EXPECT_EQ(Layout(*doc), "A:b B*:a,x");
     EXPECT_EQ(moved->MySection, doc->Sections[1].get());
 
-    qDoc other;
+    qDoc other{ShownReport()};
     const qSectionPtr taken = doc->TakeSection(0);
     other.InsertSection(1, taken);
     EXPECT_EQ(taken->MyDoc, &other);
@@ -126,7 +129,7 @@ TEST_F(Ownership, MovesAndInsertsSetTheOwner) {
 }
 
 TEST_F(Ownership, ADocumentThatEndsLeavesNoReferenceToItself) {
-    auto gone = std::make_unique<qDoc>();
+    auto gone = std::make_unique<qDoc>(ShownReport());
     Given(*gone, "A:a B:x");
     const qSectionPtr section = gone->Sections[1];
     const qItemPtr item = section->Items[0];
@@ -215,7 +218,7 @@ TEST_F(Ownership, APastedCopySharesNothingWithItsSource) {
 // Copied from one document, which is then closed and deleted, the clipboard is
 // pasted into another (the AddressSanitizer build checks that nothing freed is read).
 TEST_F(Ownership, CopiesOutliveTheirDocumentAndPasteIntoAnother) {
-    auto source = std::make_unique<qDoc>();
+    auto source = std::make_unique<qDoc>(ShownReport());
     Given(*source, "P*:p1,p2 Q:q");
     Scrap& scrap = Scrap::Current();
     scrap.Fill({source->Sections[0].get(), source->Sections[1].get()}, {source->Sections[1]->Items[0].get()},

@@ -123,7 +123,7 @@ class DocumentTest : public testsupport::SeamTest {
 protected:
     void SetUp() override {
         SeamTest::SetUp();
-        doc = std::make_unique<qDoc>();
+        doc = std::make_unique<qDoc>(testsupport::ShownReport());
     }
     void TearDown() override {
         doc->Close();

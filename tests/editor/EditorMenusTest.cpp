@@ -33,8 +33,8 @@
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/ShellFixture.h"
-#include "support/WindowDriver.h"
 #include "support/ShownReport.h"
+#include "support/WindowDriver.h"
 
 using framework::FolderItem;
 using framework::TestMessages;

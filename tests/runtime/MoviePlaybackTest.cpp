@@ -9,6 +9,7 @@
 #include "document/MediaUtils.h"
 #include "framework/MediaSeam.h"
 #include "framework/TestSeams.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 #include "document/ItemKinds.h"
 #include "document/qItem.h"
@@ -17,7 +18,6 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
-#include "support/ShownReport.h"
 
 using framework::FolderItem;
 using framework::TestMedia;

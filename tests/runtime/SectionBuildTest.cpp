@@ -17,8 +17,8 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
-#include "support/WindowDriver.h"
 #include "support/ShownReport.h"
+#include "support/WindowDriver.h"
 
 using framework::Control;
 

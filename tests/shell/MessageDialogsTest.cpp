@@ -25,10 +25,13 @@
 #include "shell/dlgRepeatConfirmation.h"
 #include "shell/wndSaveChanges.h"
 #include "document/DocumentFolderFixture.h"
+#include "support/ShownDocument.h"
 #include "support/TestSupport.h"
 #include "support/WindowChecks.h"
 
 using framework::TestModal;
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -399,7 +402,7 @@ class DamagedFileQuestion : public documenttest::DocumentFolderTest {};
 TEST_F(DamagedFileQuestion, SavingADamagedFileAsksAQuestionThatCanBeReadWhole) {
     const framework::FolderItem folder =
         MakeDocumentFolder("Survey", "FORM=encoding\autf8\n\rITEM=ItemType\aText\n\r\xff\rSECTION=SectionName\aS\n\r");
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_TRUE(doc.FileDamaged());
     InstallDesignedMessageDialogs();
     TestModal().Script("dlgConfirmation", [&](QWidget& w) {
@@ -412,7 +415,7 @@ TEST_F(DamagedFileQuestion, SavingADamagedFileAsksAQuestionThatCanBeReadWhole) {
         ExpectReadable(window, message);
         Do(window, "btnCancel");
     });
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(shown::Save(doc));
     EXPECT_EQ(TestModal().Shown(), QStringList{"dlgConfirmation"});
 }
 
