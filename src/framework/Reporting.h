@@ -31,6 +31,15 @@ bool Reporting(const framework::Failure& failure, Body&& body) {
     return done;
 }
 
+// The same for a body that gives a value: its value, or fallback when an
+// exception left it.
+template <class T, class Body>
+T Reporting(const framework::Failure& failure, T fallback, Body&& body) {
+    T result = std::move(fallback);
+    Reporting(failure, [&] { result = body(); });
+    return result;
+}
+
 // Answer an operation's questions by asking the person: with ConfirmMsg each,
 // or as one series of RepeatConfirmMsg (a series begins with each answerer made,
 // so that an earlier "Yes to All" counts for none of its questions). What report

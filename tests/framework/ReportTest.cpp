@@ -93,6 +93,16 @@ TEST_F(ReportTest, ReportingShowsTheFailureAtOnceAndGoesNoFurther) {
     EXPECT_TRUE(WindowUtils::Reporting("nothing wrong", [&] { after = true; }));
     EXPECT_TRUE(after);
     EXPECT_TRUE(Shown().isEmpty());
+
+    // A body given a report has it shown before the failure; a body with a value gives it, or the fallback.
+    EXPECT_FALSE(WindowUtils::Reporting("wndOverview.Undo.", [&](Report& report) {
+        report.Error("Load failed.", "noted first");
+        throw std::runtime_error("then this");
+    }));
+    EXPECT_EQ(Shown(), QStringList({"E|Load failed.|noted first", "E|Exception|wndOverview.Undo."}));
+    EXPECT_EQ(WindowUtils::Reporting("wndQuestionnaire.WordCount.", 0, [] { return 3; }), 3);
+    EXPECT_EQ(WindowUtils::Reporting("wndQuestionnaire.WordCount.", 0, []() -> int { throw std::bad_alloc(); }), 0);
+    EXPECT_EQ(Shown(), QStringList({"E|Exception|wndQuestionnaire.WordCount."}));
 }
 
 TEST_F(ReportTest, AnswerersShowWhatCameBeforeEachQuestionFirst) {
