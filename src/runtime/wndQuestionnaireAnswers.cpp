@@ -17,10 +17,10 @@
 #include "framework/ControlEvents.h"
 #include "framework/KeyText.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
-#include "framework/WindowUtils.h"
 #include "runtime/KeyListener.h"
 #include "runtime/KeyStamps.h"
 #include "runtime/RuntimeHooks.h"
@@ -164,7 +164,7 @@ bool wndQuestionnaire::Event_KeyDown(const QString& key) {
 }
 
 void wndQuestionnaire::StoreEditField(framework::Control* field) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.StoreEditField.", [&] {
         QString text;
         if (auto* line = dynamic_cast<framework::TextField*>(field))
             text = line->Text();
@@ -176,9 +176,7 @@ void wndQuestionnaire::StoreEditField(framework::Control* field) {
         if (column.isEmpty()) return;
         // As typed: line ends and any "=" included.
         ResultsOf(*this, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.StoreEditField."));
-    }
+    });
 }
 
 void wndQuestionnaire::aTextResponse_TextChange(framework::TextField* control) { StoreEditField(control); }

@@ -12,7 +12,6 @@
 #include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
 #include "runtime/wndQuestionnaire.h"
@@ -29,7 +28,7 @@ QString TimedEvent(const QString& time, const QString& event, const QString& tar
 } // namespace
 
 void wndQuestionnaire::BuildSection(qint32 iteration) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.BuildSection.", [&] {
         if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
         qDoc& doc = *MyDoc;
         SaveData();
@@ -122,7 +121,5 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         VerticallyCentreControls(window.height());
         update();
         if (Content() != this) Content()->update();
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.BuildSection."));
-    }
+    });
 }

@@ -101,7 +101,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
 void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& fontName, qint32 size, bool,
                                             qint32 left, qint32 width, framework::Control* group) {
     if (text.isEmpty()) return;
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.CreateGroupTextBlock.", [&] {
         // A question text is never bold.
         framework::Label* label =
             Made(CreateTextBlock(text, fontName, size, false, left, width), "wndQuestionnaire.CreateTextBlock");
@@ -113,9 +113,7 @@ void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& 
             group->SetBounds(bounds);
         }
         CurrentY = Sum(CurrentY, 13);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.CreateGroupTextBlock."));
-    }
+    });
 }
 
 framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, qint32 height) {
@@ -372,7 +370,7 @@ QString DrawnParagraphs(const framework::Label& label) {
 } // namespace
 
 void wndQuestionnaire::SetTextHeight(framework::Label* label) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.SetTextHeight.", [&] {
         Made(label, "label");
         // Measured as the label draws its text: its font, size and boldness.
         const QFont font = label->font();
@@ -411,29 +409,21 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         // line's spacing rounded up.
         bounds.setHeight(Extent(std::ceil(metrics.lineSpacing()) * lines + 2));
         label->SetBounds(bounds);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.SetTextHeight."));
-    }
+    });
 }
 
 qint32 wndQuestionnaire::WordCount(const QString& text) {
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.WordCount.", 0, [&] {
         return framework::CountFields(text, QStringLiteral(" "));
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.WordCount."));
-        return 0;
-    }
+    });
 }
 
 QString wndQuestionnaire::Words(const QString& text, qint32 first, qint32 last) {
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.Words.", QString(), [&] {
         const QStringList words = framework::Fields(text, QStringLiteral(" "));
         const qsizetype from = std::max<qint64>(first, 1) - 1;
         const qsizetype to = std::min<qint64>(last, words.size());
         if (from >= to) return QString();
         return words.mid(from, to - from).join(QLatin1Char(' '));
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.Words."));
-        return QString();
-    }
+    });
 }

@@ -16,10 +16,10 @@
 #include "framework/Clock.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/TimerControl.h"
-#include "framework/WindowUtils.h"
 #include "framework/Yield.h"
 #include "runtime/RunBasics.h"
 #include "runtime/wndDebug.h"
@@ -100,7 +100,7 @@ void wndQuestionnaire::goBack() {
 void wndQuestionnaire::NextSection() {
     if (finished_) return;
     PageChange change(PageChanging);
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.NextSection.", [&] {
         if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.NextSection"));
         qDoc& doc = *MyDoc;
         if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
@@ -119,15 +119,13 @@ void wndQuestionnaire::NextSection() {
         if (!doc.Sections[next]->AccessAllowed()) return;
         CurrentSection = next;
         BuildSection(0);
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.NextSection."));
-    }
+    });
 }
 
 void wndQuestionnaire::PreviousSection() {
     if (finished_) return;
     PageChange change(PageChanging);
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.PreviousSection.", [&] {
         if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.PreviousSection"));
         qDoc& doc = *MyDoc;
         if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
@@ -145,9 +143,7 @@ void wndQuestionnaire::PreviousSection() {
         // An iterating section is entered at its last iteration (at its first
         // when its count gives none).
         BuildSection(IsTrue(target.GetSetting(QStringLiteral("Iterate"))) ? std::max(IterationCount(target) - 1, 0) : 0);
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.PreviousSection."));
-    }
+    });
 }
 
 // ---- the end of the run ---------------------------------------------------------------
@@ -155,15 +151,13 @@ void wndQuestionnaire::PreviousSection() {
 void wndQuestionnaire::Done() {
     if (finished_) return;
     finished_ = true;
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.Done.", [&] {
         // Neither timer acts on a finished run.
         ButtonPrimer->SetMode(framework::TimerMode::Off);
         EventTimer->SetMode(framework::TimerMode::Off);
         SaveData();
         RemoveControls();
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.Done."));
-    }
+    });
     // Hidden whatever failed above: the run is over and its modal showing ends.
     wndDebug::HideMonitor();
     Hide();
@@ -195,7 +189,7 @@ void wndQuestionnaire::RecordTimeInSection() {
 
 bool wndQuestionnaire::SectionComplete() {
     if (framework::EqualsNoCase(btnForward->Caption(), QStringLiteral("OK"))) return true;
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.SectionComplete.", false, [&] {
         if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return true;
         if (!Results) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SectionComplete"));
         const QList<qItemPtr> items = MyDoc->Sections[CurrentSection]->Items;
@@ -225,10 +219,7 @@ bool wndQuestionnaire::SectionComplete() {
             framework::YieldToBackgroundTasks();
         }
         return true;
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SectionComplete."));
-        return false;
-    }
+    });
 }
 
 // ---- the buttons -------------------------------------------------------------------------------
