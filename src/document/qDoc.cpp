@@ -814,9 +814,9 @@ namespace {
 
 // Snapshots are kept only in a folder of the document itself. A link in its
 // place could lead anywhere, and writing, deleting or gathering snapshots there
-// would touch files that are not the questionnaire's: it is refused, the author
-// is told, and undoLocation is forgotten, so that nothing is written there for
-// this document. True when it was refused.
+// would touch files that are not the questionnaire's: it is refused, noted in
+// report for the author, and undoLocation is forgotten, so that nothing is
+// written there for this document. True when it was refused.
 bool RefuseLinkedUndoFolder(FolderItem& undoLocation, framework::Report& report) {
     if (undoLocation.IsNil() || !undoLocation.IsLink()) return false;
     report.Error(QStringLiteral("Undo Files refused."),
