@@ -55,6 +55,13 @@ framework::DictionaryPtr ItemSettings(int s, int i) {
 }
 
 // A document folder holding a questionnaire of `sections` sections of 20 items.
+// Saves as a tool does: nothing asked (a damaged file is not replaced), what
+// the save has to tell left unread.
+bool SaveUnasked(qDoc& doc) {
+    framework::Report report;
+    return doc.Save(framework::Answerer(), report);
+}
+
 struct Fixture {
     QTemporaryDir dir;
     framework::FolderItem folder;
@@ -86,7 +93,7 @@ struct Fixture {
         // the program saved has (the text above lacks the blank entry the program
         // writes between entries).
         qDoc doc(folder);
-        doc.Save();
+        SaveUnasked(doc);
     }
 };
 
@@ -124,7 +131,7 @@ void BM_Save(benchmark::State& state) {
     qDoc doc(f.folder);
     for (auto _ : state) {
         doc.Dirty = true;
-        doc.Save();
+        SaveUnasked(doc);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
 }
@@ -133,7 +140,7 @@ void BM_LoadAndSave(benchmark::State& state) {
     Fixture& f = SharedFixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         qDoc doc(f.folder);
-        doc.Save();
+        SaveUnasked(doc);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * (kItemsPerSection + 1));
 }
@@ -150,7 +157,7 @@ void BM_LoadAndSaveOverLimit(benchmark::State& state) {
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const auto loadAndSave = [&] {
         qDoc doc(f.folder);
-        doc.Save();
+        SaveUnasked(doc);
     };
     bool limitFirst = true;
     for (auto _ : state) {

@@ -40,8 +40,9 @@ void BM_RebuildAfterEdit(benchmark::State& state) {
     window.show();
     list->UpdateList();
     QImage canvas(962, 481, QImage::Format_ARGB32_Premultiplied);
+    framework::Report report;
     for (auto _ : state) {
-        doc.Move(0, -1, kSections - 1, -1);
+        doc.Move(0, -1, kSections - 1, -1, report);
         list->UpdateList();
         list->doItemsLayout();
         QPainter painter(&canvas);

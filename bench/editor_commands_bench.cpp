@@ -56,7 +56,8 @@ struct Editor {
         static const QByteArray text = QuestionnaireText();
         const framework::FolderItem folder = framework::FolderItem(dir.path()).Child(QStringLiteral("Questionnaire"));
         folder.CreateAsFolder();
-        MediaUtils::SaveUtf8Text(folder.Child(QStringLiteral("form.qdx")), text);
+        framework::Report report;
+        MediaUtils::SaveUtf8Text(folder.Child(QStringLiteral("form.qdx")), text, report);
         owned = std::make_unique<qDoc>(folder);
         doc = owned.get();
         DocumentHooks::SetSettingsDialogRunner([](const QString&, const framework::DictionaryPtr& settings, qDoc*) {

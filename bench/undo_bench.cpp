@@ -61,8 +61,9 @@ void BM_ChangeDroppingRedoSteps(benchmark::State& state) {
         if (doc->GetUndoMax() != last) state.SkipWithError("the history was not found");
         doc->Settings->SetValue(QStringLiteral("Changed"), QStringLiteral("1"));
 
+        framework::Report report;
         const Clock::time_point start = Clock::now();
-        doc->UndoSave();
+        doc->UndoSave(report);
         const Clock::time_point changed = Clock::now();
         framework::FolderItem::WaitForBackgroundDeletions();
         const Clock::time_point removed = Clock::now();

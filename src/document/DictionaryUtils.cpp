@@ -12,7 +12,6 @@
 #include "framework/ListBoxContent.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 
 namespace DictionaryUtils {
 
@@ -125,10 +124,16 @@ void AppendDictionaryText(QString& out, const framework::DictionaryPtr& d) {
 
 QString DictionaryToString(const framework::DictionaryPtr& d) {
     QString out;
+    AppendDictionaryText(out, d);
+    return out;
+}
+
+QString DictionaryToString(const framework::DictionaryPtr& d, framework::Report& report) {
+    QString out;
     try {
         AppendDictionaryText(out, d);
     } catch (const framework::RuntimeException&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
+        report.Error(QStringLiteral("Exception"), QStringLiteral("DictionaryUtils DictionaryToString."));
     }
     return out;
 }

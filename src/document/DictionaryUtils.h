@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "framework/Dictionary.h"
+#include "framework/Report.h"
 
 namespace framework {
 class ListBoxContent;
@@ -18,8 +19,11 @@ namespace DictionaryUtils {
 
 // The text of d, in the dictionary's enumeration order. The format has no
 // escape, so BEL, LF and CR inside a key or value are written as a space. A nil
-// d has no text: "Exception" / "DictionaryUtils DictionaryToString." is shown and
-// the empty text returned. Saving never writes through it (see AppendDictionaryText).
+// d has no text: "Exception" / "DictionaryUtils DictionaryToString." is noted in
+// report and the empty text returned. Saving never writes through it (see
+// AppendDictionaryText).
+QString DictionaryToString(const framework::DictionaryPtr& d, framework::Report& report);
+// The same for a d that is there: a nil d throws NilObjectException.
 QString DictionaryToString(const framework::DictionaryPtr& d);
 
 // A new dictionary read from s, one entry a line: the key before the first BEL,

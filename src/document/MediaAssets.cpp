@@ -13,7 +13,6 @@
 #include "framework/Graphics.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
-#include "framework/WindowUtils.h"
 
 using framework::FolderItem;
 using framework::Picture;
@@ -122,30 +121,31 @@ bool WriteJPEG(const FolderItem& f, const Picture& p) {
 
 } // namespace
 
-FolderItem MediaFolder(const qDoc* doc, const QString& kind) {
-    try {
+FolderItem MediaFolder(const qDoc* doc, const QString& kind, framework::Report& report) {
+    FolderItem found;
+    report.Catching("MediaUtils MediaFolder.", [&] {
         if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("No document"));
         if (doc->location.IsNil()) throw framework::NilObjectException(QStringLiteral("The document has no folder"));
         const FolderItem folder = doc->location.Child(kind);
         if (folder.IsNil()) throw framework::RuntimeException(QStringLiteral("Bad media kind"));
         if (QFileInfo(folder.Path()).isSymLink()) {
-            WindowUtils::ErrorMsg(QStringLiteral("MediaFolder failed"),
-                                  QStringLiteral("MediaUtils MediaFolder: ") + kind
-                                      + QStringLiteral(" is a link to another place. Media are kept only in a folder of "
-                                                       "the questionnaire itself."));
-            return FolderItem();
+            report.Error(QStringLiteral("MediaFolder failed"),
+                         QStringLiteral("MediaUtils MediaFolder: ") + kind
+                             + QStringLiteral(" is a link to another place. Media are kept only in a folder of "
+                                              "the questionnaire itself."));
+            return;
         }
         if (!folder.Exists() && !folder.CreateAsFolder())
             throw framework::RuntimeException(QStringLiteral("The folder could not be created"));
-        if (folder.IsDirectory()) return folder;
-        WindowUtils::ErrorMsg(QStringLiteral("MediaFolder failed"),
-                              QStringLiteral("MediaUtils MediaFolder: ") + kind
-                                  + QStringLiteral(" could not be created. A file of that name already exists."));
-        return FolderItem();
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("MediaUtils MediaFolder."));
-        return FolderItem();
-    }
+        if (folder.IsDirectory()) {
+            found = folder;
+            return;
+        }
+        report.Error(QStringLiteral("MediaFolder failed"),
+                     QStringLiteral("MediaUtils MediaFolder: ") + kind
+                         + QStringLiteral(" could not be created. A file of that name already exists."));
+    });
+    return found;
 }
 
 QString CleanupFileName(const QString& s) {
@@ -177,11 +177,12 @@ QString VideoExtension(const QString& sourceExtension) {
     return QStringLiteral(".mov");
 }
 
-FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString& kind, const QString& name) {
+FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString& kind, const QString& name,
+                        framework::Report& report) {
     if (!IsMediaKind(kind)) return FolderItem();
     const QString sourceName = source.IsNil() ? QString() : source.Name();
     auto fail = [&]() {
-        WindowUtils::ErrorMsg(QStringLiteral("Cannot acquire asset: ") + sourceName, QStringLiteral("MediaUtils AcquireAsset"));
+        report.Error(QStringLiteral("Cannot acquire asset: ") + sourceName, QStringLiteral("MediaUtils AcquireAsset"));
         return FolderItem();
     };
     try {
@@ -198,7 +199,7 @@ FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString
             if (image.IsNil()) return fail();
         }
 
-        const FolderItem folder = MediaFolder(doc, kind);
+        const FolderItem folder = MediaFolder(doc, kind, report);
         if (folder.IsNil()) return fail();
 
         const QString base = name.isEmpty() ? CleanupFileName(FileNameWithoutExtension(source)) : name;
@@ -225,59 +226,54 @@ FolderItem AcquireAsset(const qDoc* doc, const FolderItem& source, const QString
     }
 }
 
-FolderItem LoadAsset(const qDoc* doc, const QString& kind, const QString& name) {
-    try {
-        return ConfinedChild(MediaFolder(doc, kind), name);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("MediaUtils LoadAsset"));
-        return FolderItem();
-    }
+FolderItem LoadAsset(const qDoc* doc, const QString& kind, const QString& name, framework::Report& report) {
+    FolderItem asset;
+    report.Catching("MediaUtils LoadAsset", [&] { asset = ConfinedChild(MediaFolder(doc, kind, report), name); });
+    return asset;
 }
 
-Picture LoadImage(const qDoc* doc, const QString& name) {
-    try {
-        const FolderItem file = LoadAsset(doc, kImages, name);
+Picture LoadImage(const qDoc* doc, const QString& name, framework::Report& report) {
+    Picture picture;
+    report.Catching(framework::Failure("MediaUtils LoadImage").Headed(QStringLiteral("Exception.")), [&] {
+        const FolderItem file = LoadAsset(doc, kImages, name, report);
         // Anything but a regular file (a named pipe, a device) counts as missing.
-        if (file.IsNil() || !file.IsFile()) return ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" not found"));
-        const Picture picture = Picture::Open(file);
-        if (picture.IsNil()) return ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" cannot be read"));
-        return picture;
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception."), QStringLiteral("MediaUtils LoadImage"));
-        return Picture();
-    }
+        if (file.IsNil() || !file.IsFile()) {
+            picture = ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" not found"));
+            return;
+        }
+        picture = Picture::Open(file);
+        if (picture.IsNil())
+            picture = ErrorPicture(QStringLiteral("Error: ") + name + QStringLiteral(" cannot be read"));
+    });
+    return picture;
 }
 
-framework::Movie LoadVideo(const qDoc* doc, const QString& name) {
-    try {
-        const FolderItem file = LoadAsset(doc, kVideos, name);
-        if (file.IsNil()) return framework::Movie();
-        return framework::Movie::Open(file);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("MediaUtils LoadVideo: cannot load video"));
-        return framework::Movie();
-    }
+framework::Movie LoadVideo(const qDoc* doc, const QString& name, framework::Report& report) {
+    framework::Movie movie;
+    report.Catching("MediaUtils LoadVideo: cannot load video", [&] {
+        const FolderItem file = LoadAsset(doc, kVideos, name, report);
+        if (!file.IsNil()) movie = framework::Movie::Open(file);
+    });
+    return movie;
 }
 
-void RemoveAsset(const qDoc* doc, const QString& kind, const QString& name) {
-    try {
-        const FolderItem file = LoadAsset(doc, kind, name);
+void RemoveAsset(const qDoc* doc, const QString& kind, const QString& name, framework::Report& report) {
+    report.Catching("MediaUtils RemoveAsset", [&] {
+        const FolderItem file = LoadAsset(doc, kind, name, report);
         if (file.IsNil() || !file.Exists() || file.IsDirectory()) return;
         if (DocumentNames(*doc, name)) return;
         if (!file.Delete()) throw framework::RuntimeException(QStringLiteral("The file could not be deleted"));
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("MediaUtils RemoveAsset"));
-    }
+    });
 }
 
-bool SaveJPEG(const FolderItem& f, const Picture& p) {
+bool SaveJPEG(const FolderItem& f, const Picture& p, framework::Report& report) {
     bool written = false;
     try {
         written = WriteJPEG(f, p);
     } catch (const std::exception&) {
         written = false;
     }
-    if (!written) WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("MediaUtils SaveJPEG"));
+    if (!written) report.Error(QStringLiteral("Exception"), QStringLiteral("MediaUtils SaveJPEG"));
     return written;
 }
 
@@ -307,16 +303,16 @@ Picture ErrorPicture(const QString& message) {
     return picture;
 }
 
-std::optional<PictureChoice> GetPictureFile(const qDoc* doc, qint32 w, qint32 h) {
+std::optional<PictureChoice> GetPictureFile(const qDoc* doc, qint32 w, qint32 h, framework::Report& report) {
     const FolderItem file = framework::ChooserSeam::Get().OpenFile(QStringLiteral("Choose a Picture"), kPictureFileTypes);
     if (file.IsNil() || !file.Exists()) return std::nullopt;
     const Picture picture = Picture::Open(file);
     if (picture.IsNil()) {
-        WindowUtils::NoteMsg(QStringLiteral("Cannot Open Picture"),
-                             QStringLiteral("Error attempting to open the image file: ") + file.Name());
+        report.Note(QStringLiteral("Cannot Open Picture"),
+                    QStringLiteral("Error attempting to open the image file: ") + file.Name());
         return std::nullopt;
     }
-    const FolderItem asset = AcquireAsset(doc, file, kImages, QString());
+    const FolderItem asset = AcquireAsset(doc, file, kImages, QString(), report);
     if (asset.IsNil()) return std::nullopt;
     return PictureChoice{asset.Name(), ScaledImage(picture, w, h)};
 }

@@ -2,7 +2,6 @@
 
 #include "document/HTMLUtils.h"
 #include "framework/TextFile.h"
-#include "framework/WindowUtils.h"
 #include "framework/Strings.h"
 
 namespace MediaUtils {
@@ -78,9 +77,11 @@ framework::Color HTMLcolor(const QString& s) {
 
 // ---- Text files -------------------------------------------------------------
 
-bool SaveText(const framework::FolderItem& file, const QString& s) { return SaveUtf8Text(file, s.toUtf8()); }
+bool SaveText(const framework::FolderItem& file, const QString& s, framework::Report& report) {
+    return SaveUtf8Text(file, s.toUtf8(), report);
+}
 
-bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8) {
+bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, framework::Report& report) {
     try {
         // Written beside the file and renamed over it, so that a failure or a crash
         // half-way never leaves a file that is partly old and partly new.
@@ -88,7 +89,7 @@ bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8) {
         return true;
     } catch (...) {
         const QString path = file.IsNil() ? QString() : file.Path();
-        WindowUtils::ErrorMsg(QStringLiteral("Save Text failed."), QStringLiteral("Problem saving text to file ") + path);
+        report.Error(QStringLiteral("Save Text failed."), QStringLiteral("Problem saving text to file ") + path);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "framework/FolderItem.h"
 #include "framework/Movie.h"
 #include "framework/Picture.h"
+#include "framework/Report.h"
 
 class qDoc;
 
@@ -41,11 +42,11 @@ framework::Color HTMLcolor(const QString& s);
 // which a placeholder is a key between two "%": "%SectionName%".
 
 // The text of the template called name; "" when the file is missing or cannot be
-// read. A missing "Templates" folder is reported to the author (heading
-// "LoadTemplate failed.") and gives "".
-QString LoadTemplate(const QString& name);
+// read. A missing "Templates" folder is noted in report (heading "LoadTemplate
+// failed.") and gives "".
+QString LoadTemplate(const QString& name, framework::Report& report);
 // The same, from the given folder in place of the program's "Templates".
-QString LoadTemplate(const QString& name, const framework::FolderItem& folder);
+QString LoadTemplate(const QString& name, const framework::FolderItem& folder, framework::Report& report);
 
 // Replaces every "%" + key + "%" in t by value (letter case ignored), in place.
 void ReplaceInTemplate(QString& t, const QString& key, const QString& value);
@@ -56,11 +57,11 @@ void ReplaceInTemplate(QString& t, const QString& key, const QString& value);
 enum class TextEncoding { UTF8, MacRoman };
 
 // Replaces file with s in UTF-8, atomically: the file holds either its old text
-// or the whole new one. A failure is reported to the author (heading "Save Text
+// or the whole new one. A failure is noted in report (heading "Save Text
 // failed.") and gives false.
-bool SaveText(const framework::FolderItem& file, const QString& s);
+bool SaveText(const framework::FolderItem& file, const QString& s, framework::Report& report);
 // The same for a text already in UTF-8.
-bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8);
+bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, framework::Report& report);
 
 // The whole of file read as text of the given encoding (UTF-8 sequences that are
 // not valid read as U+FFFD); "" when the file cannot be read.
@@ -77,8 +78,8 @@ QString LoadText(const framework::FolderItem& file, TextEncoding encoding);
 // symbolic link) to a place outside the folder is treated as a missing file. A
 // media folder that is itself a symbolic link is not used.
 //
-// Failures are reported to the author through WindowUtils.ErrorMsg and give a
-// nil result.
+// Failures are noted in the report the caller gives (for the author, who is
+// told by the caller) and give a nil result.
 
 // The two kinds of media, which are also the names of their folders.
 inline const QString kImages = QStringLiteral("Images");
@@ -86,18 +87,18 @@ inline const QString kVideos = QStringLiteral("Videos");
 
 // The document's media folder of that kind, made when missing; nil on failure
 // (a file of that name in the way, a link in its place, no document folder).
-framework::FolderItem MediaFolder(const qDoc* doc, const QString& kind);
+framework::FolderItem MediaFolder(const qDoc* doc, const QString& kind, framework::Report& report);
 
 // Copies source into the media folder of kind ("Images" or "Videos"; any other
 // kind gives nil at once) and returns the new asset file. The name is name, or,
 // when name is empty (as every caller passes it), the cleaned name of the source
 // without its extension; "_2", "_3" ... are added until the name is free. A
 // picture is re-encoded as JPEG with the extension ".jpg"; a movie or sound is
-// copied byte for byte with the extension VideoExtension gives. Nil, with a
-// report to the author, when the source cannot be read as a picture or the copy
-// cannot be written: nothing is left behind then.
+// copied byte for byte with the extension VideoExtension gives. Nil, with the
+// failure noted in report, when the source cannot be read as a picture or the
+// copy cannot be written: nothing is left behind then.
 framework::FolderItem AcquireAsset(const qDoc* doc, const framework::FolderItem& source, const QString& kind,
-                                   const QString& name);
+                                   const QString& name, framework::Report& report);
 
 // The characters of s kept when they are digits, "_", "-" or letters a to z
 // (capitals made small), every other character made "_"; the length stays the
@@ -114,22 +115,22 @@ QString VideoExtension(const QString& sourceExtension);
 
 // The item called name in the media folder of kind, whether or not it exists;
 // nil when name is refused (see above) or the folder cannot be had.
-framework::FolderItem LoadAsset(const qDoc* doc, const QString& kind, const QString& name);
+framework::FolderItem LoadAsset(const qDoc* doc, const QString& kind, const QString& name, framework::Report& report);
 // The picture of the "Images" asset name; when the file is missing (or refused)
 // the placeholder "Error: <name> not found", when it cannot be read as a picture
 // the placeholder "Error: <name> cannot be read".
-framework::Picture LoadImage(const qDoc* doc, const QString& name);
+framework::Picture LoadImage(const qDoc* doc, const QString& name, framework::Report& report);
 // The movie of the "Videos" asset name; nil when it is missing, refused or
 // cannot be opened by the media engine.
-framework::Movie LoadVideo(const qDoc* doc, const QString& name);
+framework::Movie LoadVideo(const qDoc* doc, const QString& name, framework::Report& report);
 // Deletes the asset file, unless the document still names it: in the settings
 // of the document, a section or an item, in its saved "form.qdx" or in any undo
 // snapshot (so that saving or undoing never finds its picture gone).
-void RemoveAsset(const qDoc* doc, const QString& kind, const QString& name);
+void RemoveAsset(const qDoc* doc, const QString& kind, const QString& name, framework::Report& report);
 
 // Writes p to f as a JPEG file (quality 75, Mac type "JPEG", creator "prvw"),
-// replacing f atomically. False, with a report to the author, on failure.
-bool SaveJPEG(const framework::FolderItem& f, const framework::Picture& p);
+// replacing f atomically. False, with the failure noted in report, on failure.
+bool SaveJPEG(const framework::FolderItem& f, const framework::Picture& p, framework::Report& report);
 // A new picture that fits in w by h pixels with its proportions kept, never
 // enlarged; sizes rounded to the nearest pixel, at least 1. A nil picture, or a w
 // or h below 1, gives nil.
@@ -146,10 +147,10 @@ struct PictureChoice {
 // Lets the author choose a picture (the open-file chooser filtered by the
 // picture file types), copies it into doc's "Images" and gives the new asset's
 // name with the picture scaled to fit w by h. Nothing when the author cancels,
-// the file cannot be read as a picture (the author is told: "Cannot Open
-// Picture") or the copy fails. A canvas shows the picture and keeps the name in
-// its help tag.
-std::optional<PictureChoice> GetPictureFile(const qDoc* doc, qint32 w, qint32 h);
+// the file cannot be read as a picture (noted in report: "Cannot Open Picture")
+// or the copy fails. A canvas shows the picture and keeps the name in its help
+// tag.
+std::optional<PictureChoice> GetPictureFile(const qDoc* doc, qint32 w, qint32 h, framework::Report& report);
 
 // The type names the picture choosers are filtered with.
 inline const QString kPictureFileTypes = QStringLiteral("image/any; image/tiff; image/jpeg; image/pict; image/png; image/gif");

@@ -2,20 +2,21 @@
 
 #include "document/MediaUtils.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 
 namespace MediaUtils {
 
-QString LoadTemplate(const QString& name) { return LoadTemplate(name, framework::FolderItem::TemplatesFolder()); }
+QString LoadTemplate(const QString& name, framework::Report& report) {
+    return LoadTemplate(name, framework::FolderItem::TemplatesFolder(), report);
+}
 
-QString LoadTemplate(const QString& name, const framework::FolderItem& folder) {
+QString LoadTemplate(const QString& name, const framework::FolderItem& folder, framework::Report& report) {
     const QString heading = QStringLiteral("LoadTemplate failed.");
     if (folder.IsNil()) {
-        WindowUtils::ErrorMsg(heading, QStringLiteral("MediaUtils LoadTemplate nil folderitem."));
+        report.Error(heading, QStringLiteral("MediaUtils LoadTemplate nil folderitem."));
         return QString();
     }
     if (!folder.Exists() || !folder.IsDirectory()) {
-        WindowUtils::ErrorMsg(heading, QStringLiteral("MediaUtils LoadTemplate: folder does not exist. "));
+        report.Error(heading, QStringLiteral("MediaUtils LoadTemplate: folder does not exist. "));
         return QString();
     }
     // Child refuses a name that would reach outside the folder; LoadText gives ""

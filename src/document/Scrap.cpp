@@ -21,14 +21,14 @@ void Scrap::Clear() {
     ScrapItems.clear();
 }
 
-void Scrap::Fill(const QList<const qSection*>& sections, const QList<const qItem*>& items) {
+void Scrap::Fill(const QList<const qSection*>& sections, const QList<const qItem*>& items, framework::Report& report) {
     Clear();
     for (const qSection* section : sections)
         if (section != nullptr)
-            if (qSectionPtr copy = section->DeepClone(nullptr)) ScrapSections.append(std::move(copy));
+            if (qSectionPtr copy = section->DeepClone(nullptr, report)) ScrapSections.append(std::move(copy));
     for (const qItem* item : items)
         if (item != nullptr)
-            if (qItemPtr copy = item->DeepClone(nullptr)) ScrapItems.append(std::move(copy));
+            if (qItemPtr copy = item->DeepClone(nullptr, report)) ScrapItems.append(std::move(copy));
 }
 
 Scrap& Scrap::Current() { return installed != nullptr ? *installed : ModuleScrap(); }

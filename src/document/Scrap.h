@@ -3,6 +3,8 @@
 #include <QList>
 #include <memory>
 
+#include "framework/Report.h"
+
 class qSection;
 class qItem;
 using qSectionPtr = std::shared_ptr<qSection>;
@@ -29,9 +31,9 @@ public:
     bool IsEmpty() const { return ScrapSections.isEmpty() && ScrapItems.isEmpty(); }
     void Clear();
     // Empties the clipboard and fills it with detached copies of sections and of
-    // items, in the order given (the editor's Copy). A copy that fails has been
-    // reported and is left out.
-    void Fill(const QList<const qSection*>& sections, const QList<const qItem*>& items);
+    // items, in the order given (the editor's Copy). A copy that fails is noted
+    // in report and left out.
+    void Fill(const QList<const qSection*>& sections, const QList<const qItem*>& items, framework::Report& report);
 
     // The clipboard that pasting reads.
     static Scrap& Current();

@@ -24,12 +24,13 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/ChooserSeam.h"
+#include "framework/Report.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/TextFile.h"
-#include "framework/WindowUtils.h"
 
 using framework::DictionaryPtr;
+using framework::ExceptionText;
 using framework::FolderItem;
 
 namespace {
@@ -111,12 +112,6 @@ void MarkAsQuestionnaireFile(const FolderItem& file) {
     file.SetMacType(kFileType);
 }
 
-QString ExceptionText(const std::exception& e) {
-    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&e)) return runtime->Message;
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return QStringLiteral("There was not enough memory.");
-    return QString::fromLocal8Bit(e.what());
-}
-
 // What a damaged file lost, one line per record.
 class LoadProblems {
 public:
@@ -152,6 +147,13 @@ QString MissingItemKey(const framework::Dictionary& d) {
 // ---- life cycle and settings ----------------------------------------------------------
 
 qDoc::qDoc() {
+    framework::Report untold;
+    Create(untold);
+}
+
+qDoc::qDoc(framework::Report& report) { Create(report); }
+
+void qDoc::Create(framework::Report& report) {
     Settings = framework::NewDictionary();
     const DocumentHooks::NewQuestionnaireSettings& defaults = DocumentHooks::GetNewQuestionnaireSettings();
     if (!defaults || !defaults(*this, Settings)) QuestionnaireDefaults::Apply(*Settings);
@@ -178,14 +180,20 @@ qDoc::qDoc() {
     }
     TempFolder = true;
 
-    UndoInitialize();
+    UndoInitialize(report);
     UndoCurrent = -1;
-    UndoSave();
+    UndoSave(report);
 }
 
 qDoc::qDoc(const FolderItem& folder, Opening opening) {
+    framework::Report untold;
     Settings = framework::NewDictionary();
-    LoadFromFolder(folder, opening);
+    LoadFromFolder(folder, opening, untold);
+}
+
+qDoc::qDoc(const FolderItem& folder, framework::Report& report, Opening opening) {
+    Settings = framework::NewDictionary();
+    LoadFromFolder(folder, opening, report);
 }
 
 qDoc::~qDoc() { TakeAllSections(); }
@@ -334,7 +342,7 @@ void qDoc::FromDictionary(const DictionaryPtr& d) {
 
 void qDoc::FromString(const QString& s) { FromDictionary(DictionaryUtils::StringToDictionary(s)); }
 
-void qDoc::LoadFromFile(const FolderItem& file) { ReadQuestionnaireFile(file); }
+void qDoc::LoadFromFile(const FolderItem& file, framework::Report& report) { ReadQuestionnaireFile(file, report); }
 
 qDoc::RecordProbe qDoc::recordProbeForTesting = nullptr;
 
@@ -568,10 +576,10 @@ private:
 
 } // namespace
 
-bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
+bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& report) {
     if (file.IsNil() || !file.Exists()) {
-        WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
-                              QStringLiteral("qDoc.LoadFromFolder Could not find ") + (file.IsNil() ? QString() : file.Name()));
+        report.Error(QStringLiteral("Load failed."),
+                     QStringLiteral("qDoc.LoadFromFolder Could not find ") + (file.IsNil() ? QString() : file.Name()));
         return false;
     }
     QByteArray bytes;
@@ -579,17 +587,17 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file) {
         bytes = framework::ReadAllBytes(file);
     } catch (const framework::RuntimeException& e) {
         // Nothing is taken over: the document stays as it was.
-        WindowUtils::ErrorMsg(QStringLiteral("Load failed."), e.Message);
+        report.Error(QStringLiteral("Load failed."), e.Message);
         return false;
     } catch (const std::exception& e) {
-        WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
-                              Quoted(file.Name()) + QStringLiteral(" could not be read. ") + ExceptionText(e));
+        report.Error(QStringLiteral("Load failed."),
+                     Quoted(file.Name()) + QStringLiteral(" could not be read. ") + ExceptionText(e));
         return false;
     }
-    return LoadFromBytes(std::move(bytes), file.Name());
+    return LoadFromBytes(std::move(bytes), file.Name(), report);
 }
 
-bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName) {
+bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName, framework::Report& report) {
     FileText file;
     try {
         const qsizetype byteCount = bytes.size();
@@ -598,11 +606,11 @@ bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName) {
         lastTextLength = file.decoded ? file.text.size() : byteCount;
     } catch (const framework::RuntimeException& e) {
         // Nothing is taken over: the document stays as it was.
-        WindowUtils::ErrorMsg(QStringLiteral("Load failed."), e.Message);
+        report.Error(QStringLiteral("Load failed."), e.Message);
         return false;
     } catch (const std::exception& e) {
-        WindowUtils::ErrorMsg(QStringLiteral("Load failed."),
-                              Quoted(fileName) + QStringLiteral(" could not be read. ") + ExceptionText(e));
+        report.Error(QStringLiteral("Load failed."),
+                     Quoted(fileName) + QStringLiteral(" could not be read. ") + ExceptionText(e));
         return false;
     }
 
@@ -630,26 +638,26 @@ bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName) {
     LoadProblems& problems = builder.Problems();
     if (!failure.isNull()) {
         MarkLoadIncomplete(fileName);
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"),
-                              QStringLiteral("qDoc.LoadFromFile.\n") + Quoted(fileName)
-                                  + QStringLiteral(" could not be read to its end: ") + failure
-                                  + QStringLiteral("\nOnly what comes before record %1 was loaded. Saving asks before it "
-                                                   "replaces %2.")
-                                        .arg(recordNumber)
-                                        .arg(Quoted(kFormFile)));
+        report.Error(QStringLiteral("Exception"),
+                     QStringLiteral("qDoc.LoadFromFile.\n") + Quoted(fileName)
+                         + QStringLiteral(" could not be read to its end: ") + failure
+                         + QStringLiteral("\nOnly what comes before record %1 was loaded. Saving asks before it "
+                                          "replaces %2.")
+                               .arg(recordNumber)
+                               .arg(Quoted(kFormFile)));
     } else if (!builder.SawForm()) {
         problems.Add(QStringLiteral("no FORM record: the questionnaire settings are missing"));
     }
 
     if (!builder.BuildFailures().isEmpty())
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"),
-                              QStringLiteral("qDoc.LoadFromFile.\n") + builder.BuildFailures().join(QLatin1Char('\n')));
+        report.Error(QStringLiteral("Exception"),
+                     QStringLiteral("qDoc.LoadFromFile.\n") + builder.BuildFailures().join(QLatin1Char('\n')));
     if (problems.IsEmpty()) return failure.isNull();
     MarkLoadIncomplete(fileName);
-    WindowUtils::ErrorMsg(QStringLiteral("Damaged questionnaire file."),
-                          QStringLiteral("These parts of ") + Quoted(fileName)
-                              + QStringLiteral(" could not be read and were left out:\n")
-                              + problems.Lines().join(QLatin1Char('\n')));
+    report.Error(QStringLiteral("Damaged questionnaire file."),
+                 QStringLiteral("These parts of ") + Quoted(fileName)
+                     + QStringLiteral(" could not be read and were left out:\n")
+                     + problems.Lines().join(QLatin1Char('\n')));
     return false;
 }
 
@@ -659,9 +667,9 @@ void qDoc::MarkLoadIncomplete(const QString& fileName) {
     incompleteFile = fileName;
 }
 
-void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening) {
+void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::Report& report) {
     bool formFound = false;
-    try {
+    const bool opened = report.Catching(framework::Failure("qDoc.LoadFromFolder.").WithText(), [&] {
         location = folder;
         TempFolder = false;
         if (!Settings) Settings = framework::NewDictionary();
@@ -671,18 +679,19 @@ void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening) {
             // "Undo Files" is made and no loose snapshot is moved.
             undoLocation = folder.Child(kUndoFolder);
             UndoMax = 0;
-            WindowUtils::ErrorMsg(QStringLiteral("Load failed."), QStringLiteral("qDoc.LoadFromFolder Could not find ") + kFormFile);
+            report.Error(QStringLiteral("Load failed."),
+                         QStringLiteral("qDoc.LoadFromFolder Could not find ") + kFormFile);
             return;
         }
         formFound = true;
         if (opening == Opening::ForEditing) {
-            UndoMax = UndoLatest();
+            UndoMax = UndoLatest(report);
         } else {
             // A run takes no snapshots and leaves the history as it found it.
             undoLocation = FolderItem();
             UndoMax = 0;
         }
-        const bool complete = ReadQuestionnaireFile(form);
+        const bool complete = ReadQuestionnaireFile(form, report);
         // What was left out of a damaged file is not in the document: the document
         // differs from the file, and the file is not replaced without asking.
         FileWasDamaged = false;
@@ -691,60 +700,52 @@ void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening) {
         // The history's folder is made for a questionnaire that loaded; a file
         // that did not leaves the folder as it was (the first change makes it).
         if (complete && !undoLocation.IsNil() && !undoLocation.Exists()) undoLocation.CreateAsFolder();
-    } catch (const std::exception& e) {
-        // Whatever stopped the opening, the file was not read completely.
-        if (formFound) MarkLoadIncomplete(kFormFile);
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.LoadFromFolder.\n") + ExceptionText(e));
-    } catch (...) {
-        if (formFound) MarkLoadIncomplete(kFormFile);
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.LoadFromFolder."));
-    }
+    });
+    // Whatever stopped the opening, the file was not read completely.
+    if (!opened && formFound) MarkLoadIncomplete(kFormFile);
 }
 
-bool qDoc::Save() {
-    if (TempFolder) return SaveAs();
-    try {
-        if (FileWasDamaged && !ConfirmReplacingIncompleteLoad()) return false;
+bool qDoc::Save(const framework::Answerer& replaceDamaged, framework::Report& report) {
+    if (TempFolder) return SaveAs(report);
+    bool saved = false;
+    // On an exception nothing was written: the file stays as it was, and so does Dirty.
+    const framework::Failure failure =
+        framework::Failure("qDoc.SaveForm.").WithText(QStringLiteral("\nThe questionnaire was not saved."));
+    report.Catching(failure, [&] {
+        if (FileWasDamaged && !ConfirmReplacingIncompleteLoad(replaceDamaged)) return;
         if (!location.Exists()) location.CreateAsFolder();
         const FolderItem form = location.Child(kFormFile);
-        // SaveText tells the author when the file cannot be written.
-        if (!MediaUtils::SaveUtf8Text(form, AsUtf8())) return false;
+        // SaveText notes it when the file cannot be written.
+        if (!MediaUtils::SaveUtf8Text(form, AsUtf8(), report)) return;
         MarkAsQuestionnaireFile(form);
         framework::RemoveStaleTemporaryFiles(location, kFormFile);  // left by saves a crash cut off
         Dirty = false;
         FileWasDamaged = false;
-        return true;
-    } catch (const std::exception& e) {
-        // Nothing was written: the file stays as it was, and so does Dirty.
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.SaveForm.\n") + ExceptionText(e)
-                                                               + QStringLiteral("\nThe questionnaire was not saved."));
-        return false;
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.SaveForm."));
-        return false;
-    }
+        saved = true;
+    });
+    return saved;
 }
 
-bool qDoc::ConfirmReplacingIncompleteLoad() const {
+bool qDoc::ConfirmReplacingIncompleteLoad(const framework::Answerer& replace) const {
+    if (!replace) return false;
     // The heading names the action, as the confirming button shows it; the
     // question itself opens the message.
     const QString where = Quoted(kFormFile) + QStringLiteral(" in ") + Quoted(location.Path());
     if (incompleteFile.isEmpty() || incompleteFile == kFormFile)
-        return WindowUtils::ConfirmMsg(QStringLiteral("Replace"),
-                                       QStringLiteral("Replace the damaged questionnaire file? ") + where
-                                           + QStringLiteral(" could not be read completely when it was opened. "
-                                                            "Saving replaces it with what was loaded, and the parts "
-                                                            "that were left out are lost."));
+        return replace({QStringLiteral("Replace"), QStringLiteral("Replace the damaged questionnaire file? ") + where
+                                                       + QStringLiteral(" could not be read completely when it was "
+                                                                        "opened. Saving replaces it with what was "
+                                                                        "loaded, and the parts that were left out "
+                                                                        "are lost.")});
     // An undo step that could not be read completely left only part of the
     // questionnaire in the document.
-    return WindowUtils::ConfirmMsg(QStringLiteral("Replace"),
-                                   QStringLiteral("Replace the questionnaire file? ") + Quoted(incompleteFile)
-                                       + QStringLiteral(" could not be read completely when it was loaded. Saving replaces ")
-                                       + where
-                                       + QStringLiteral(" with what was loaded, and the parts that were left out are lost."));
+    return replace({QStringLiteral("Replace"),
+                    QStringLiteral("Replace the questionnaire file? ") + Quoted(incompleteFile)
+                        + QStringLiteral(" could not be read completely when it was loaded. Saving replaces ") + where
+                        + QStringLiteral(" with what was loaded, and the parts that were left out are lost.")});
 }
 
-bool qDoc::SaveAs() {
+bool qDoc::SaveAs(framework::Report& report) {
     try {
         const FolderItem target =
             framework::ChooserSeam::Get().SaveFolder(QStringLiteral("Save Questionnaire As"), QStringLiteral("Untitled Folder"));
@@ -753,20 +754,20 @@ bool qDoc::SaveAs() {
         const QString here = ResolvedPath(location);
         const QString there = ResolvedPath(target);
         if (IsSameOrInside(there, here)) {
-            WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
-                                  QStringLiteral("A questionnaire cannot be saved into its own folder ") + Quoted(location.Path())
-                                      + QStringLiteral(". Choose a place outside it."));
+            report.Error(QStringLiteral("Save As refused."),
+                         QStringLiteral("A questionnaire cannot be saved into its own folder ")
+                             + Quoted(location.Path()) + QStringLiteral(". Choose a place outside it."));
             return false;
         }
         if (IsSameOrInside(here, there)) {
-            WindowUtils::ErrorMsg(QStringLiteral("Save As refused."),
-                                  Quoted(target.Path()) + QStringLiteral(" holds the questionnaire's own folder ")
-                                      + Quoted(location.Path()) + QStringLiteral(" and cannot be replaced by it."));
+            report.Error(QStringLiteral("Save As refused."),
+                         Quoted(target.Path()) + QStringLiteral(" holds the questionnaire's own folder ")
+                             + Quoted(location.Path()) + QStringLiteral(" and cannot be replaced by it."));
             return false;
         }
         if (target.Exists() && !target.MoveToTrash()) {
-            WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
-                                  Quoted(target.Path()) + QStringLiteral(" could not be moved to the Trash."));
+            report.Error(QStringLiteral("Save As failed."),
+                         Quoted(target.Path()) + QStringLiteral(" could not be moved to the Trash."));
             return false;
         }
 
@@ -777,10 +778,10 @@ bool qDoc::SaveAs() {
         if (!location.Exists()) placed = target.CreateAsFolder();
         else placed = TempFolder ? location.MoveFileTo(target) : location.CopyFileTo(target);
         if (!placed) {
-            WindowUtils::ErrorMsg(QStringLiteral("Save As failed."),
-                                  QStringLiteral("The questionnaire could not be ")
-                                      + (TempFolder ? QStringLiteral("moved") : QStringLiteral("copied")) + QStringLiteral(" to ")
-                                      + Quoted(target.Path()) + QStringLiteral("."));
+            report.Error(QStringLiteral("Save As failed."),
+                         QStringLiteral("The questionnaire could not be ")
+                             + (TempFolder ? QStringLiteral("moved") : QStringLiteral("copied"))
+                             + QStringLiteral(" to ") + Quoted(target.Path()) + QStringLiteral("."));
             return false;
         }
 
@@ -789,12 +790,13 @@ bool qDoc::SaveAs() {
         undoLocation = target.Child(kUndoFolder);
         // The file that could not be read completely stays behind in the old folder.
         FileWasDamaged = false;
-        return Save();
+        // The document is no longer damaged: nothing is asked.
+        return Save(framework::Answerer(), report);
     } catch (const std::exception& e) {
-        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."), ExceptionText(e));
+        report.Error(QStringLiteral("Save As failed."), ExceptionText(e));
         return false;
     } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Save As failed."), QStringLiteral("qDoc.SaveAs."));
+        report.Error(QStringLiteral("Save As failed."), QStringLiteral("qDoc.SaveAs."));
         return false;
     }
 }
@@ -805,16 +807,16 @@ namespace {
 
 // Snapshots are kept only in a folder of the document itself. A link in its
 // place could lead anywhere, and writing, deleting or gathering snapshots there
-// would touch files that are not the questionnaire's: it is refused, the author
-// is told, and undoLocation is forgotten, so that nothing is written there for
-// this document. True when it was refused.
-bool RefuseLinkedUndoFolder(FolderItem& undoLocation) {
+// would touch files that are not the questionnaire's: it is refused, noted in
+// report for the author, and undoLocation is forgotten, so that nothing is
+// written there for this document. True when it was refused.
+bool RefuseLinkedUndoFolder(FolderItem& undoLocation, framework::Report& report) {
     if (undoLocation.IsNil() || !undoLocation.IsLink()) return false;
-    WindowUtils::ErrorMsg(QStringLiteral("Undo Files refused."),
-                          Quoted(kUndoFolder) + QStringLiteral(" in ") + Quoted(undoLocation.Parent().Path())
-                              + QStringLiteral(" is a link to another place. Undo snapshots are kept only in a folder of "
-                                               "the questionnaire itself, so changes to this questionnaire cannot be "
-                                               "undone while the link is there."));
+    report.Error(QStringLiteral("Undo Files refused."),
+                 Quoted(kUndoFolder) + QStringLiteral(" in ") + Quoted(undoLocation.Parent().Path())
+                     + QStringLiteral(" is a link to another place. Undo snapshots are kept only in a folder of "
+                                      "the questionnaire itself, so changes to this questionnaire cannot be "
+                                      "undone while the link is there."));
     undoLocation = FolderItem();
     return true;
 }
@@ -853,26 +855,26 @@ FolderItem qDoc::SnapshotFile(qint32 n) const {
     return undoLocation.IsNil() ? FolderItem() : undoLocation.Child(SnapshotName(n));
 }
 
-void qDoc::UndoInitialize() {
-    LocateUndoFolder();
+void qDoc::UndoInitialize(framework::Report& report) {
+    LocateUndoFolder(report);
     if (!undoLocation.IsNil() && !undoLocation.Exists()) undoLocation.CreateAsFolder();
 }
 
-void qDoc::LocateUndoFolder() {
+void qDoc::LocateUndoFolder(framework::Report& report) {
     undoLocation = location.Child(kUndoFolder);
-    RefuseLinkedUndoFolder(undoLocation);
+    RefuseLinkedUndoFolder(undoLocation, report);
 }
 
-void qDoc::UndoSave() {
+void qDoc::UndoSave(framework::Report& report) {
     UndoCurrent = ClampUndoNumber(UndoCurrent) + 1;
     // Without a folder of its own (refused when the document was opened, or a
     // link found in its place since) the document takes no snapshots.
-    if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation)) {
+    if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation, report)) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
         const FolderItem file = SnapshotFile(UndoCurrent);
         // Replaced atomically, a link of that name included; a failure is
-        // reported by SaveText and the history goes on.
-        if (MediaUtils::SaveUtf8Text(file, AsUtf8())) MarkAsQuestionnaireFile(file);
+        // noted by SaveText and the history goes on.
+        if (MediaUtils::SaveUtf8Text(file, AsUtf8(), report)) MarkAsQuestionnaireFile(file);
         // The redo steps this change replaces.
         if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
     }
@@ -887,28 +889,28 @@ bool qDoc::UndoRedoAvailable() const {
     return UndoCurrent < UndoMax && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent + 1));
 }
 
-void qDoc::Undo() {
-    if (UndoAvailable()) LoadSnapshot(UndoCurrent - 1);
+void qDoc::Undo(framework::Report& report) {
+    if (UndoAvailable()) LoadSnapshot(UndoCurrent - 1, report);
 }
 
-void qDoc::UndoRedo() {
-    if (UndoRedoAvailable()) LoadSnapshot(UndoCurrent + 1);
+void qDoc::UndoRedo(framework::Report& report) {
+    if (UndoRedoAvailable()) LoadSnapshot(UndoCurrent + 1, report);
 }
 
-void qDoc::LoadSnapshot(qint32 n) {
+void qDoc::LoadSnapshot(qint32 n, framework::Report& report) {
     UndoCurrent = n;
-    ReadQuestionnaireFile(SnapshotFile(n));
+    ReadQuestionnaireFile(SnapshotFile(n), report);
     // The snapshot of this number now holds the present state, whatever number
     // the file itself records.
     UndoCurrent = n;
     Dirty = true;
 }
 
-qint32 qDoc::UndoLatest() {
+qint32 qDoc::UndoLatest(framework::Report& report) {
     // The folder is made only when there is something to put into it: opening
     // makes it once the questionnaire has loaded, a change when it takes its
     // snapshot.
-    LocateUndoFolder();
+    LocateUndoFolder(report);
     // A refused folder gathers nothing and counts nothing.
     if (undoLocation.IsNil()) return 0;
     // Snapshots an earlier change dropped may still be being removed.

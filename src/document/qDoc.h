@@ -8,6 +8,7 @@
 #include "framework/Color.h"
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
+#include "framework/Report.h"
 
 class qSection;
 class qItem;
@@ -23,14 +24,20 @@ using qItemPtr = std::shared_ptr<qItem>;
 class qDoc {
 public:
     // A new, untitled questionnaire: default settings, one section, its own
-    // temporary folder and the first undo snapshot.
+    // temporary folder and the first undo snapshot. What it has to tell (a
+    // snapshot that could not be written) is noted in report; without one it is
+    // dropped.
+    explicit qDoc(framework::Report& report);
     qDoc();
     // What a document folder is opened for. Editing resumes its undo history
     // ("Undo Files", made once the questionnaire file has loaded completely). A
     // run only reads the questionnaire: it leaves the history alone and writes
     // nothing outside its data folder.
     enum class Opening { ForEditing, ForRun };
-    // Opens a document folder.
+    // Opens a document folder (LoadFromFolder); what the opening has to tell is
+    // noted in report. Without a report it is dropped: FileDamaged() still
+    // tells whether the questionnaire loaded completely.
+    qDoc(const framework::FolderItem& folder, framework::Report& report, Opening opening = Opening::ForEditing);
     explicit qDoc(const framework::FolderItem& folder, Opening opening = Opening::ForEditing);
     ~qDoc();
     qDoc(const qDoc&) = delete;
@@ -60,21 +67,27 @@ public:
     QByteArray AsUtf8();
     void FromDictionary(const framework::DictionaryPtr& d);
     void FromString(const QString& s);
-    void LoadFromFile(const framework::FolderItem& file);
+    // Loading, saving and the undo steps note in report what the author is to be
+    // told (a file that could not be read, or only in part; a save that failed),
+    // in the order it happened, and show nothing.
+    void LoadFromFile(const framework::FolderItem& file, framework::Report& report);
     // Loads the questionnaire file text in bytes (the content of a file named
     // fileName, the name messages give) as LoadFromFile loads a file: false when
-    // the text was damaged or the reading stopped part-way (the author has been
-    // told), and a document that took over only part of it is marked as such.
-    bool LoadFromBytes(QByteArray bytes, const QString& fileName);
-    void LoadFromFolder(const framework::FolderItem& folder, Opening opening = Opening::ForEditing);
-    // Writes "form.qdx" (a document never saved asks for a folder first). True
-    // when the file was written; on any failure Dirty stays as it was and the
-    // author has been told why.
-    bool Save();
+    // the text was damaged or the reading stopped part-way (noted in report),
+    // and a document that took over only part of it is marked as such.
+    bool LoadFromBytes(QByteArray bytes, const QString& fileName, framework::Report& report);
+    void LoadFromFolder(const framework::FolderItem& folder, Opening opening, framework::Report& report);
+    // Writes "form.qdx" (a document never saved asks for a folder first, as
+    // SaveAs). A document that holds only part of its file (FileDamaged) asks
+    // replaceDamaged ("Replace") first and is saved only when it answers yes;
+    // an empty replaceDamaged is no. True when the file was written; on any
+    // failure Dirty stays as it was and report says why.
+    bool Save(const framework::Answerer& replaceDamaged, framework::Report& report);
     // Lets the author choose a new document folder, moves (a new document) or
     // copies (a saved one) the document folder there and saves. False when
-    // cancelled, refused or failed; the document then stays where it was.
-    bool SaveAs();
+    // cancelled, refused or failed (report says why); the document then stays
+    // where it was.
+    bool SaveAs(framework::Report& report);
     // The questionnaire file could not be read completely when the folder was
     // opened, or a load (an undo step among them) stopped part-way: the document
     // holds only part of the questionnaire, and the next Save asks before it
@@ -91,13 +104,15 @@ public:
     // Snapshot numbers above this, from file names or from the file's setting,
     // are not taken seriously.
     static constexpr qint32 kMaxUndoNumber = 1000000;
-    void Undo();
+    void Undo(framework::Report& report);
     bool UndoAvailable() const;
-    void UndoInitialize();
-    qint32 UndoLatest();
-    void UndoRedo();
+    void UndoInitialize(framework::Report& report);
+    qint32 UndoLatest(framework::Report& report);
+    void UndoRedo(framework::Report& report);
     bool UndoRedoAvailable() const;
-    void UndoSave();
+    // Writes the snapshot of a change just made; one that cannot be written is
+    // noted in report, and the history goes on.
+    void UndoSave(framework::Report& report);
 
     // ---- ownership ----------------------------------------------------------------
     // The ways a section goes into Sections and comes out: inserting makes this
@@ -110,23 +125,32 @@ public:
     void TakeAllSections();
 
     // ---- structure edits --------------------------------------------------------
-    void DuplicateSection(qint32 i);
+    // What cannot be done (an index out of range, a copy that fails) is noted in
+    // report and changes nothing, or, where part was done, keeps that part. The
+    // edits that add copies check the column names afterwards, asking
+    // renameColumn as MakeColumnNamesUnique does.
+    void DuplicateSection(qint32 i, const framework::Answerer& renameColumn, framework::Report& report);
     void FocusItem(qint32 section, qint32 item);
-    void Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem);
+    void Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem, framework::Report& report);
     qint32 NextAvailableSection(qint32 i, const framework::DictionaryPtr& results);
-    void PasteScrap(qint32 section, qint32 item);
+    void PasteScrap(qint32 section, qint32 item, const framework::Answerer& renameColumn, framework::Report& report);
     qint32 PreviousAvailableSection(qint32 i, const framework::DictionaryPtr& results);
-    void RemoveItem(qint32 section, qint32 item);
-    void RemoveSection(qint32 i);
+    void RemoveItem(qint32 section, qint32 item, framework::Report& report);
+    void RemoveSection(qint32 i, framework::Report& report);
 
     // ---- column and section names -----------------------------------------------
     qItemPtr FindColumnName(const QString& name);
     qSectionPtr FindSectionName(const QString& name);
-    void MakeColumnNamesUnique();
+    // Offers each later item of a column name used more than once for renaming:
+    // rename is asked "Rename Column" for each, in document order, as one series,
+    // and the item gets a free name when it answers yes (an empty rename renames
+    // nothing). A failure is noted in report.
+    void MakeColumnNamesUnique(const framework::Answerer& rename, framework::Report& report);
     // The same check after new copies went in: the copies are checked after every
     // other item, so where a copy shares a column name with an item that was
     // already there, the copy is the one offered for renaming.
-    void MakeColumnNamesUnique(const QList<const qItem*>& copies);
+    void MakeColumnNamesUnique(const QList<const qItem*>& copies, const framework::Answerer& rename,
+                               framework::Report& report);
     QString UniqueColumnName();
     QString UniqueSectionName();
 
@@ -150,21 +174,23 @@ protected:
     qint32 UndoMax = 0;
 
 private:
+    // The new document's settings, section, folder and first snapshot.
+    void Create(framework::Report& report);
     // Reads a questionnaire file into the document; false when the file was
-    // missing, unreadable or damaged, or the reading stopped part-way (the author
-    // has been told). A document that took over only part of the file is marked
-    // as such.
-    bool ReadQuestionnaireFile(const framework::FolderItem& file);
+    // missing, unreadable or damaged, or the reading stopped part-way (noted in
+    // report). A document that took over only part of the file is marked as
+    // such.
+    bool ReadQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
     // The document holds only part of fileName: it counts as changed, and Save
     // asks before it replaces "form.qdx".
     void MarkLoadIncomplete(const QString& fileName);
-    // Asks whether "form.qdx" may be replaced all the same.
-    bool ConfirmReplacingIncompleteLoad() const;
+    // Asks replace whether "form.qdx" may be replaced all the same.
+    bool ConfirmReplacingIncompleteLoad(const framework::Answerer& replace) const;
     // undoLocation := "Undo Files" of the document folder, without making it;
-    // nil (and the author told) when a link stands there.
-    void LocateUndoFolder();
+    // nil (and noted in report) when a link stands there.
+    void LocateUndoFolder(framework::Report& report);
     // Steps to the snapshot of number n and loads it.
-    void LoadSnapshot(qint32 n);
+    void LoadSnapshot(qint32 n, framework::Report& report);
     framework::FolderItem SnapshotFile(qint32 n) const;
     // Stores the undo position in the settings, as the file records it.
     void PrepareForWriting();

@@ -12,7 +12,6 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 
 using framework::EqualsNoCase;
 using framework::Str;
@@ -49,11 +48,13 @@ QString qDoc::UniqueSectionName() {
     }
 }
 
-void qDoc::MakeColumnNamesUnique() { MakeColumnNamesUnique(QList<const qItem*>()); }
+void qDoc::MakeColumnNamesUnique(const framework::Answerer& rename, framework::Report& report) {
+    MakeColumnNamesUnique(QList<const qItem*>(), rename, report);
+}
 
-void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies) {
-    WindowUtils::InitRepeatConfirm();
-    try {
+void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies, const framework::Answerer& rename,
+                                 framework::Report& report) {
+    report.Catching("qDoc.MakeColumnNamesUnique.", [&] {
         // The order of the check: every item in document order, except that the
         // given copies come after all the others. Of the items that share a name the
         // first in this order keeps it; each later one is offered a new name.
@@ -74,14 +75,12 @@ void qDoc::MakeColumnNamesUnique(const QList<const qItem*>& copies) {
                 const QString message = QStringLiteral("\"") + item.ColumnName +
                                         QStringLiteral("\" is used more than once as a column name. "
                                                        "Would you like to rename this item?");
-                if (WindowUtils::RepeatConfirmMsg(QStringLiteral("Rename Column"), message))
+                if (rename && rename(framework::Question{QStringLiteral("Rename Column"), message}))
                     item.SetColumnName(UniqueColumnName());
             }
             usedNames.insert(item.ColumnName.toCaseFolded());
         }
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("qDoc.MakeColumnNamesUnique."));
-    }
+    });
 }
 
 // ---- qItem ----------------------------------------------------------------------------------

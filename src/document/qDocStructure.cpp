@@ -9,7 +9,6 @@
 #include "document/qSection.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 
 #include <utility>
 
@@ -17,8 +16,6 @@ using framework::DictionaryPtr;
 using framework::Str;
 
 namespace {
-
-const QString kException = QStringLiteral("Exception");
 
 bool InRange(qsizetype index, qsizetype count) { return index >= 0 && index < count; }
 
@@ -72,7 +69,7 @@ qItemPtr qSection::TakeItem(qsizetype i) {
 
 // ---- qDoc -----------------------------------------------------------------------------
 
-void qDoc::Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem) {
+void qDoc::Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 toItem, framework::Report& report) {
     // Every index is checked before anything is taken out, so a move that cannot be
     // done leaves the document as it was; should anything fail half-way, the lists
     // are put back.
@@ -80,7 +77,7 @@ void qDoc::Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 to
     qSectionPtr source, target;
     QList<qItemPtr> sourceItemsBefore, targetItemsBefore;
     qItemPtr moved;
-    try {
+    const bool done = report.Catching("qDoc.Move: parameters are out of range.", [&] {
         const qsizetype count = Sections.size();
         if (fromItem < 0) {
             // A section: it ends at index toSection of the list without it.
@@ -112,28 +109,28 @@ void qDoc::Move(qint32 fromSection, qint32 fromItem, qint32 toSection, qint32 to
         moved = source->TakeItem(fromItem);
         target->InsertItem(at, moved);
         target->Expand();
-    } catch (...) {
+    });
+    if (!done) {
         Sections = sectionsBefore;
         if (source) source->Items = sourceItemsBefore;
         if (target) target->Items = targetItemsBefore;
         if (moved) moved->MySection = source.get();
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.Move: parameters are out of range."));
     }
 }
 
-void qDoc::PasteScrap(qint32 section, qint32 item) {
+void qDoc::PasteScrap(qint32 section, qint32 item, const framework::Answerer& renameColumn, framework::Report& report) {
     const Scrap& scrap = Scrap::Current();
     if (scrap.IsEmpty()) {
-        WindowUtils::ErrorMsg(QStringLiteral("Paste failed."), QStringLiteral("Nothing to paste."));
+        report.Error(QStringLiteral("Paste failed."), QStringLiteral("Nothing to paste."));
         return;
     }
     if (section < 0) {
-        WindowUtils::ErrorMsg(QStringLiteral("Paste failed."), QStringLiteral("No section or item selected."));
+        report.Error(QStringLiteral("Paste failed."), QStringLiteral("No section or item selected."));
         return;
     }
 
     bool changed = false;
-    try {
+    const bool done = report.Catching("qDoc.PasteScrap.", [&] {
         // Copies of the lists: the clipboard stays as it is, whatever pasting does.
         const QList<qItemPtr> scrapItems = scrap.ScrapItems;
         const QList<qSectionPtr> scrapSections = scrap.ScrapSections;
@@ -151,8 +148,8 @@ void qDoc::PasteScrap(qint32 section, qint32 item) {
             qsizetype at = disclosed ? qsizetype(item) + 1 : target->Items.size();
             for (const qItemPtr& original : scrapItems) {
                 if (!original) continue;
-                const qItemPtr copy = original->DeepClone(target.get());
-                if (!copy) continue;  // DeepClone has said why
+                const qItemPtr copy = original->DeepClone(target.get(), report);
+                if (!copy) continue;  // DeepClone has noted why
                 target->InsertItem(at++, copy);
                 copies.append(copy.get());
                 changed = true;
@@ -165,60 +162,56 @@ void qDoc::PasteScrap(qint32 section, qint32 item) {
         qsizetype at = qsizetype(section) + 1;
         for (const qSectionPtr& original : scrapSections) {
             if (!original) continue;
-            const qSectionPtr copy = original->DeepClone(this);
+            const qSectionPtr copy = original->DeepClone(this, report);
             if (!copy) continue;
             InsertSection(at++, copy);
             AppendItemsOf(*copy, copies);
             changed = true;
         }
 
-        MakeColumnNamesUnique(copies);
+        MakeColumnNamesUnique(copies, renameColumn, report);
         Dirty = true;
-    } catch (...) {
-        // What went in stays in; the document must still count as changed.
-        if (changed) Dirty = true;
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.PasteScrap."));
-    }
+    });
+    // What went in stays in; the document must still count as changed.
+    if (!done && changed) Dirty = true;
 }
 
-void qDoc::RemoveSection(qint32 i) {
+void qDoc::RemoveSection(qint32 i, framework::Report& report) {
     if (!InRange(i, Sections.size())) {
-        WindowUtils::ErrorMsg(QStringLiteral("Cannot Remove Section"),
-                              QStringLiteral("qDoc.RemoveSection Cannot delete section ") + Str(i));
+        report.Error(QStringLiteral("Cannot Remove Section"),
+                     QStringLiteral("qDoc.RemoveSection Cannot delete section ") + Str(i));
         return;
     }
     TakeSection(i);
     Dirty = true;
 }
 
-void qDoc::RemoveItem(qint32 section, qint32 item) {
+void qDoc::RemoveItem(qint32 section, qint32 item, framework::Report& report) {
     if (!InRange(section, Sections.size())) {
-        WindowUtils::ErrorMsg(QStringLiteral("Cannot delete section ") + Str(section), QStringLiteral("qDoc.RemoveItem #1"));
+        report.Error(QStringLiteral("Cannot delete section ") + Str(section), QStringLiteral("qDoc.RemoveItem #1"));
         return;
     }
     qSection& owner = *Sections[section];
     if (!InRange(item, owner.Items.size())) {
-        WindowUtils::ErrorMsg(QStringLiteral("Cannot delete item ") + Str(item), QStringLiteral("qDoc.RemoveItem #2"));
+        report.Error(QStringLiteral("Cannot delete item ") + Str(item), QStringLiteral("qDoc.RemoveItem #2"));
         return;
     }
     owner.TakeItem(item);
     Dirty = true;
 }
 
-void qDoc::DuplicateSection(qint32 i) {
-    try {
+void qDoc::DuplicateSection(qint32 i, const framework::Answerer& renameColumn, framework::Report& report) {
+    report.Catching("qDoc.DuplicateSection.", [&] {
         Require(InRange(i, Sections.size()));
-        const qSectionPtr copy = Sections[i]->DeepClone(this);
-        if (!copy) return;  // DeepClone has said why
+        const qSectionPtr copy = Sections[i]->DeepClone(this, report);
+        if (!copy) return;  // DeepClone has noted why
         // The copy goes in before the section it copies, but it is the copy whose
         // columns are renamed: the original may already have collected data.
         InsertSection(i, copy);
         QList<const qItem*> copies;
         AppendItemsOf(*copy, copies);
-        MakeColumnNamesUnique(copies);
-    } catch (...) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.DuplicateSection."));
-    }
+        MakeColumnNamesUnique(copies, renameColumn, report);
+    });
 }
 
 void qDoc::FocusItem(qint32 section, qint32 item) {
@@ -253,8 +246,9 @@ qint32 qDoc::PreviousAvailableSection(qint32 i, const DictionaryPtr& results) {
 
 // ---- qSection ----------------------------------------------------------------------------
 
-qSectionPtr qSection::DeepClone(qDoc* doc) const {
-    try {
+qSectionPtr qSection::DeepClone(qDoc* doc, framework::Report& report) const {
+    qSectionPtr made;
+    report.Catching("qSection.DeepClone.", [&] {
         if (!Settings) throw framework::NilObjectException(QStringLiteral("The section has no settings to copy."));
         // Made for doc but not put into it; the caller decides where it goes.
         // Without a document the copy is made apart from every document, so
@@ -265,26 +259,23 @@ qSectionPtr qSection::DeepClone(qDoc* doc) const {
         copy->FromString(AsString());
         for (const qItemPtr& item : Items) {
             if (!item) continue;
-            if (const qItemPtr itemCopy = item->DeepClone(copy.get())) copy->InsertItem(copy->Items.size(), itemCopy);
+            if (const qItemPtr itemCopy = item->DeepClone(copy.get(), report))
+                copy->InsertItem(copy->Items.size(), itemCopy);
         }
-        return copy;
-    } catch (...) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qSection.DeepClone."));
-        return nullptr;
-    }
+        made = copy;
+    });
+    return made;
 }
 
-void qSection::DuplicateItem(qint32 i) {
-    try {
+void qSection::DuplicateItem(qint32 i, const framework::Answerer& renameColumn, framework::Report& report) {
+    report.Catching("qSection.DuplicateItem.", [&] {
         Require(InRange(i, Items.size()));
-        const qItemPtr copy = Items[i]->DeepClone(this);
-        if (!copy) return;  // DeepClone has said why
+        const qItemPtr copy = Items[i]->DeepClone(this, report);
+        if (!copy) return;  // DeepClone has noted why
         // As with sections: the copy goes first, the copy is renamed.
         InsertItem(i, copy);
-        if (MyDoc != nullptr) MyDoc->MakeColumnNamesUnique(QList<const qItem*>{copy.get()});
-    } catch (...) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qSection.DuplicateItem."));
-    }
+        if (MyDoc != nullptr) MyDoc->MakeColumnNamesUnique(QList<const qItem*>{copy.get()}, renameColumn, report);
+    });
 }
 
 qint32 qSection::MyIndex() const {
@@ -296,15 +287,14 @@ qint32 qSection::MyIndex() const {
 
 // ---- qItem ----------------------------------------------------------------------------------
 
-qItemPtr qItem::DeepClone(qSection* section) const {
-    try {
+qItemPtr qItem::DeepClone(qSection* section, framework::Report& report) const {
+    qItemPtr made;
+    report.Catching("qItem.DeepClone.", [&] {
         if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings to copy."));
         // Made for section but not put into it.
         const qItemPtr copy = std::make_shared<qItem>(section);
         copy->FromString(AsString());
-        return copy;
-    } catch (...) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qItem.DeepClone."));
-        return nullptr;
-    }
+        made = copy;
+    });
+    return made;
 }

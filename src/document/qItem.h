@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/Dictionary.h"
+#include "framework/Report.h"
 
 class qSection;
 class qItem;
@@ -56,8 +57,9 @@ public:
 
     // ---- structure edits and names ------------------------------------------------------
     // A copy made for section (not put into it); with section nil a detached
-    // copy that changes no document.
-    qItemPtr DeepClone(qSection* section) const;
+    // copy that changes no document. Nil, with the failure noted in report, when
+    // it cannot be made.
+    qItemPtr DeepClone(qSection* section, framework::Report& report) const;
     QString GetColumnName();
     void SetColumnName(const QString& name);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/Dictionary.h"
+#include "framework/Report.h"
 
 class qDoc;
 class qItem;
@@ -103,12 +104,16 @@ public:
     // A copy of the section and its items made for doc (focused, not put into it),
     // or, with doc nil, a detached copy that refers to no document and changes
     // none: what the clipboard holds.
-    qSectionPtr DeepClone(qDoc* doc) const;
-    void DuplicateItem(qint32 i);
+    // nil, with the failure noted in report, when it cannot be made; an item
+    // that cannot be copied is noted and left out.
+    qSectionPtr DeepClone(qDoc* doc, framework::Report& report) const;
+    // A copy of item i before it, its column checked as qDoc::DuplicateSection's are.
+    void DuplicateItem(qint32 i, const framework::Answerer& renameColumn, framework::Report& report);
     qint32 MyIndex() const;
 
     // ---- HTML export ---------------------------------------------------------------------
-    QString AsHTML();
+    // The page of the section; a template that cannot be had is noted in report.
+    QString AsHTML(framework::Report& report);
 
 protected:
     QList<qint32> IterationOrder;

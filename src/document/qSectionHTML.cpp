@@ -30,13 +30,13 @@ QString HtmlText(const QString& s) {
 
 } // namespace
 
-QString qSection::AsHTML() {
+QString qSection::AsHTML(framework::Report& report) {
     if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("The section has no document."));
     const bool showSection = framework::EqualsNoCase(MyDoc->GetSetting(QStringLiteral("ShowSection")), QStringLiteral("TRUE"));
     const bool showProgress = framework::EqualsNoCase(MyDoc->GetSetting(QStringLiteral("ShowProgress")), QStringLiteral("TRUE"));
     const qint32 index = MyIndex();
 
-    QString t = MediaUtils::LoadTemplate(QStringLiteral("section.html"));
+    QString t = MediaUtils::LoadTemplate(QStringLiteral("section.html"), report);
     MediaUtils::ReplaceInTemplate(t, QStringLiteral("DocumentTitle"), HtmlText(MyDoc->location.Name()));
     MediaUtils::ReplaceInTemplate(t, QStringLiteral("SectionNumber"), framework::Str(index));
     MediaUtils::ReplaceInTemplate(t, QStringLiteral("SectionName"),

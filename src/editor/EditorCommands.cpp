@@ -2,8 +2,6 @@
 
 #include <QItemSelectionModel>
 #include <algorithm>
-#include <exception>
-#include <new>
 
 #include "document/ItemKinds.h"
 #include "document/Scrap.h"
@@ -13,20 +11,12 @@
 #include "editor/StructureList.h"
 #include "editor/StructureModel.h"
 #include "framework/MessageSeam.h"
-#include "framework/RuntimeException.h"
+#include "framework/Reporting.h"
 #include "framework/WindowUtils.h"
 
 const QString EditorCommands::kSelectFirst = QStringLiteral("You need to select a section or item first.");
 
 namespace {
-
-const QString kException = QStringLiteral("Exception");
-
-QString ExceptionText(const std::exception& e) {
-    if (const auto* runtime = dynamic_cast<const framework::RuntimeException*>(&e)) return runtime->Message;
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return QStringLiteral("There was not enough memory.");
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Every column name of the document, in document order.
 QStringList ColumnNames(const qDoc& doc) {
@@ -65,42 +55,40 @@ std::vector<std::pair<int, int>> EditorCommands::SelectedKeys() const {
 
 int EditorCommands::SelCount() const { return list_.SelCount(); }
 
-void EditorCommands::Run(const char* name, bool changesDocument, const std::function<void()>& command) {
+void EditorCommands::Run(const char* name, bool changesDocument,
+                         const std::function<void(framework::Report& report)>& command) {
     if (doc_ == nullptr) return;
-    auto recover = [&](const QString& text) {
-        // What the document holds now is what the list must name; a change may
-        // have been made before the failure.
-        if (changesDocument && doc_ != nullptr) doc_->Dirty = true;
-        QString message = QString::fromLatin1(name) + QLatin1Char('.');
-        if (!text.isEmpty()) message += QLatin1Char('\n') + text;
-        WindowUtils::ErrorMsg(kException, message);
-        try {
-            list_.UpdateList();
-        } catch (...) {
-        }
-    };
+    framework::Report report;
+    if (report.Catching(framework::Failure(QString::fromLatin1(name) + QLatin1Char('.')).WithTextIfAny(),
+                        [&] { command(report); })) {
+        WindowUtils::ShowReport(report);
+        return;
+    }
+    // What the document holds now is what the list must name; a change may
+    // have been made before the failure.
+    if (changesDocument && doc_ != nullptr) doc_->Dirty = true;
+    WindowUtils::ShowReport(report);
     try {
-        command();
-    } catch (const std::exception& e) {
-        recover(ExceptionText(e));
+        list_.UpdateList();
     } catch (...) {
-        recover(QString());
     }
 }
 
-void EditorCommands::Commit() {
+void EditorCommands::Commit(framework::Report& report) {
     list_.UpdateList();
-    SaveSnapshot(*doc_);
+    SaveSnapshot(*doc_, report);
+}
+
+void EditorCommands::SaveSnapshot(qDoc& doc, framework::Report& report) {
+    // The change stands; only its snapshot may be missing.
+    report.Catching(framework::Failure("qDoc.UndoSave.").WithText(QStringLiteral("\nThis change cannot be undone.")),
+                    [&] { doc.UndoSave(report); });
+    WindowUtils::ShowReport(report);
 }
 
 void EditorCommands::SaveSnapshot(qDoc& doc) {
-    try {
-        doc.UndoSave();
-    } catch (const std::exception& e) {
-        // The change stands; only its snapshot is missing.
-        WindowUtils::ErrorMsg(kException, QStringLiteral("qDoc.UndoSave.\n") + ExceptionText(e)
-                                              + QStringLiteral("\nThis change cannot be undone."));
-    }
+    framework::Report report;
+    SaveSnapshot(doc, report);
 }
 
 void EditorCommands::PlainMessage(const QString& message) {
@@ -128,7 +116,7 @@ void EditorCommands::AddAnItem(int index) {
 }
 
 void EditorCommands::AddItem(const QString& kind) {
-    Run("wndOverview.AddItem", true, [&] {
+    Run("wndOverview.AddItem", true, [&](framework::Report& report) {
         const qSectionPtr section = list_.CurrentSection();
         if (!section) {
             WindowUtils::NoteMsg(QStringLiteral("Please select a section..."),
@@ -151,12 +139,12 @@ void EditorCommands::AddItem(const QString& kind) {
         const qsizetype at = sectionRow ? count : std::clamp<qsizetype>(qsizetype(itemIndex) + 1, 0, count);
         section->InsertItem(at, item);
         section->Expand();
-        Commit();
+        Commit(report);
     });
 }
 
 void EditorCommands::AddSection() {
-    Run("wndOverview.AddSection", true, [&] {
+    Run("wndOverview.AddSection", true, [&](framework::Report& report) {
         const int current = list_.CurrentSectionIndex();
         const int itemIndex = list_.CurrentItemIndex();
         const auto section = std::make_shared<qSection>(doc_);
@@ -168,14 +156,14 @@ void EditorCommands::AddSection() {
         const qsizetype at = current >= 0 ? std::min<qsizetype>(qsizetype(current) + 1, count) : count;
         doc_->InsertSection(at, section);
         // A new section is a change like any other: it can be undone on its own.
-        Commit();
+        Commit(report);
     });
 }
 
 // ---- clipboard and structure -----------------------------------------------------------------
 
 void EditorCommands::CopySelection() {
-    Run("wndOverview.CopySelection", false, [&] {
+    Run("wndOverview.CopySelection", false, [&](framework::Report& report) {
         const std::vector<std::pair<int, int>> keys = SelectedKeys();
         if (keys.empty()) {
             WindowUtils::ErrorMsg(QStringLiteral("Copy failed."), QStringLiteral("No section or item selected."));
@@ -195,7 +183,8 @@ void EditorCommands::CopySelection() {
                 items.append(section.Items[i].get());
             }
         }
-        Scrap::Current().Fill(sections, items);
+        Scrap::Current().Fill(sections, items, report);
+        WindowUtils::ShowReport(report);
     });
 }
 
@@ -205,23 +194,26 @@ void EditorCommands::Cut() {
 }
 
 void EditorCommands::Paste() {
-    Run("wndOverview.Paste", true, [&] {
-        doc_->PasteScrap(list_.CurrentSectionIndex(), list_.CurrentItemIndex());
-        Commit();
+    Run("wndOverview.Paste", true, [&](framework::Report& report) {
+        doc_->PasteScrap(list_.CurrentSectionIndex(), list_.CurrentItemIndex(), WindowUtils::RepeatConfirming(report),
+                         report);
+        WindowUtils::ShowReport(report);
+        Commit(report);
     });
 }
 
 void EditorCommands::DeleteSelection() {
-    Run("wndOverview.DeleteSelection", true, [&] {
+    Run("wndOverview.DeleteSelection", true, [&](framework::Report& report) {
         const std::vector<std::pair<int, int>> keys = SelectedKeys();
         // Bottom up: a removal shifts only what follows it.
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
             if (it->second < 0)
-                doc_->RemoveSection(it->first);
+                doc_->RemoveSection(it->first, report);
             else
-                doc_->RemoveItem(it->first, it->second);
+                doc_->RemoveItem(it->first, it->second, report);
+            WindowUtils::ShowReport(report);
         }
-        Commit();
+        Commit(report);
     });
 }
 
@@ -236,7 +228,7 @@ void EditorCommands::ConfirmAndDeleteSelection(bool shiftDown) {
 }
 
 void EditorCommands::Duplicate() {
-    Run("wndOverview.Duplicate", true, [&] {
+    Run("wndOverview.Duplicate", true, [&](framework::Report& report) {
         const int s = list_.CurrentSectionIndex();
         const int i = list_.CurrentItemIndex();
         if (s < 0) {
@@ -246,36 +238,37 @@ void EditorCommands::Duplicate() {
         bool added = false;
         if (i < 0) {
             const qsizetype before = doc_->Sections.size();
-            doc_->DuplicateSection(s);
+            doc_->DuplicateSection(s, WindowUtils::RepeatConfirming(report), report);
             added = doc_->Sections.size() > before;
         } else if (s < doc_->Sections.size() && doc_->Sections[s]) {
             qSection& section = *doc_->Sections[s];
             const qsizetype before = section.Items.size();
-            section.DuplicateItem(i);
+            section.DuplicateItem(i, WindowUtils::RepeatConfirming(report), report);
             added = section.Items.size() > before;
         }
+        WindowUtils::ShowReport(report);
         // The copy is a change to the questionnaire like any other.
         if (added) doc_->Dirty = true;
-        Commit();
+        Commit(report);
     });
 }
 
 // ---- dialogs ------------------------------------------------------------------------------
 
 void EditorCommands::EditSelected() {
-    Run("wndOverview.EditSelected", true, [&] {
+    Run("wndOverview.EditSelected", true, [&](framework::Report& report) {
         bool saved = false;
         if (list_.IsSectionSelected()) {
             if (const qSectionPtr section = list_.CurrentSection()) saved = section->Edit();
         } else if (const qItemPtr item = list_.CurrentItem()) {
             saved = item->Edit();
         }
-        if (saved) Commit();
+        if (saved) Commit(report);
     });
 }
 
 void EditorCommands::EditSelectedWith(const char* name, bool (qSection::*sectionEdit)(), bool (qItem::*itemEdit)()) {
-    Run(name, true, [&] {
+    Run(name, true, [&](framework::Report& report) {
         bool saved = false;
         const qSectionPtr section = list_.IsSectionSelected() ? list_.CurrentSection() : nullptr;
         if (section) {
@@ -286,7 +279,7 @@ void EditorCommands::EditSelectedWith(const char* name, bool (qSection::*section
             PlainMessage(kSelectFirst);
             return;
         }
-        if (saved) Commit();
+        if (saved) Commit(report);
     });
 }
 
@@ -297,25 +290,27 @@ void EditorCommands::EditConditions() {
 void EditorCommands::EditTiming() { EditSelectedWith("wndOverview.EditTiming", &qSection::EditTiming, &qItem::EditTiming); }
 
 void EditorCommands::EditSettings() {
-    Run("qDoc.Edit", true, [&] {
+    Run("qDoc.Edit", true, [&](framework::Report& report) {
         if (!doc_->Edit()) return;
         // The settings do not show in the list; the change gets its snapshot.
-        SaveSnapshot(*doc_);
+        SaveSnapshot(*doc_, report);
     });
 }
 
 // ---- undo -------------------------------------------------------------------------------------
 
 void EditorCommands::Undo() {
-    Run("wndOverview.Undo", true, [&] {
-        doc_->Undo();
+    Run("wndOverview.Undo", true, [&](framework::Report& report) {
+        doc_->Undo(report);
+        WindowUtils::ShowReport(report);
         list_.UpdateList();
     });
 }
 
 void EditorCommands::Redo() {
-    Run("wndOverview.Redo", true, [&] {
-        doc_->UndoRedo();
+    Run("wndOverview.Redo", true, [&](framework::Report& report) {
+        doc_->UndoRedo(report);
+        WindowUtils::ShowReport(report);
         list_.UpdateList();
     });
 }
@@ -323,7 +318,7 @@ void EditorCommands::Redo() {
 // ---- outline ------------------------------------------------------------------------------------
 
 void EditorCommands::CollapseOrExpandSections(bool expand, bool all) {
-    Run("wndOverview.CollapseOrExpandSections", false, [&] {
+    Run("wndOverview.CollapseOrExpandSections", false, [&](framework::Report&) {
         auto apply = [expand](qSection& section) {
             if (expand)
                 section.Expand();
@@ -343,13 +338,14 @@ void EditorCommands::CollapseOrExpandSections(bool expand, bool all) {
 // ---- names -------------------------------------------------------------------------------------------
 
 void EditorCommands::CheckColumnNames() {
-    Run("qDoc.MakeColumnNamesUnique", true, [&] {
+    Run("qDoc.MakeColumnNamesUnique", true, [&](framework::Report& report) {
         const QStringList before = ColumnNames(*doc_);
-        doc_->MakeColumnNamesUnique();
+        doc_->MakeColumnNamesUnique(WindowUtils::RepeatConfirming(report), report);
+        WindowUtils::ShowReport(report);
         if (ColumnNames(*doc_) == before) return;
         // A renamed column is a change: it shows in the list and can be undone.
         doc_->Dirty = true;
-        Commit();
+        Commit(report);
     });
 }
 

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+namespace framework {
+class Report;
+}
 class qDoc;
 class qItem;
 class qSection;
@@ -111,9 +114,11 @@ public:
     // The message shown when Conditions or Timing find no single selected row.
     static const QString kSelectFirst;
 
-    // Writes doc's undo snapshot of a change just made. A snapshot that cannot
-    // be written is reported under "Exception" ("This change cannot be
+    // Writes doc's undo snapshot of a change just made and shows what report
+    // holds then. A snapshot that cannot be written is told as the document
+    // notes it, or, when it throws, under "Exception" ("This change cannot be
     // undone."); the change stands and nothing is thrown.
+    static void SaveSnapshot(qDoc& doc, framework::Report& report);
     static void SaveSnapshot(qDoc& doc);
 
 private:
@@ -121,12 +126,13 @@ private:
     // list order (a section's row before its items' rows).
     std::vector<std::pair<int, int>> SelectedKeys() const;
     int SelCount() const;
-    // Runs a command; an exception is reported under the command's name, the list
-    // rebuilt and, when the command changes the document, the document counted as
-    // changed.
-    void Run(const char* name, bool changesDocument, const std::function<void()>& command);
+    // Runs a command, giving it the report for the document's operations it
+    // calls (it shows it as each returns). An exception is shown under the
+    // command's name after what the report still held, the list rebuilt and,
+    // when the command changes the document, the document counted as changed.
+    void Run(const char* name, bool changesDocument, const std::function<void(framework::Report& report)>& command);
     // Rebuilds the list and writes the undo snapshot of a change.
-    void Commit();
+    void Commit(framework::Report& report);
     // Runs the dialog of the single selected section or item (sectionEdit or
     // itemEdit); without one the author is told to select one first.
     void EditSelectedWith(const char* name, bool (qSection::*sectionEdit)(), bool (qItem::*itemEdit)());

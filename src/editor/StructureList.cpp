@@ -18,6 +18,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/StructureModel.h"
 #include "framework/ControlEvents.h"
+#include "framework/Reporting.h"
 #include "shell/Pictures.h"
 
 const QString StructureList::kHelpTag =
@@ -415,7 +416,9 @@ void StructureList::DragReorderRows(int newPosition) {
     target = std::clamp(target, 0, count - 1);
     const QModelIndex to = IndexOfRow(target);
 
-    doc_->Move(fromSection, fromItem, StructureModel::SectionOf(to), StructureModel::ItemOf(to));
+    framework::Report report;
+    doc_->Move(fromSection, fromItem, StructureModel::SectionOf(to), StructureModel::ItemOf(to), report);
+    WindowUtils::ShowReport(report);
     doc_->Dirty = true;
     UpdateList();
     // A snapshot that cannot be written is reported; the move stands.

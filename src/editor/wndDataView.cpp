@@ -17,6 +17,7 @@
 #include "framework/Clock.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
+#include "framework/Reporting.h"
 #include "framework/WindowUtils.h"
 #include "shell/QuandrixApp.h"
 
@@ -239,11 +240,8 @@ void wndDataView::ExportTextFile(DataExport::LineEnd lineEnd) {
     const framework::FolderItem file = framework::ChooserSeam::Get().SaveFile(
         QStringLiteral("Export Data"), QStringLiteral("Untitled.txt"), QStringLiteral("text/plain"));
     if (file.IsNil()) return;
-    try {
-        DataExport::WriteExport(file, table_, columns, lineEnd);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndDataView.ExportTextFile: problem exporting text."));
-    }
+    WindowUtils::Reporting("wndDataView.ExportTextFile: problem exporting text.",
+                           [&] { DataExport::WriteExport(file, table_, columns, lineEnd); });
 }
 
 // ---- menus and closing ----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
+#include "framework/Reporting.h"
 #include "framework/TimerControl.h"
 #include "runtime/RunDriver.h"
 #include "shell/DesignedMessages.h"
@@ -104,9 +105,19 @@ wndOverview::~wndOverview() {
 
 // ---- the questionnaire ----------------------------------------------------------------
 
-void wndOverview::NewDoc() { Attach(std::make_unique<qDoc>()); }
+void wndOverview::NewDoc() {
+    framework::Report report;
+    auto doc = std::make_unique<qDoc>(report);
+    WindowUtils::ShowReport(report);
+    Attach(std::move(doc));
+}
 
-void wndOverview::LoadDoc(const framework::FolderItem& folder) { Attach(std::make_unique<qDoc>(folder)); }
+void wndOverview::LoadDoc(const framework::FolderItem& folder) {
+    framework::Report report;
+    auto doc = std::make_unique<qDoc>(folder, report);
+    WindowUtils::ShowReport(report);
+    Attach(std::move(doc));
+}
 
 void wndOverview::Attach(std::unique_ptr<qDoc> doc) {
     MyDoc = std::move(doc);
@@ -126,13 +137,17 @@ void wndOverview::Show() {
 
 void wndOverview::SaveDoc() {
     if (!MyDoc) return;
-    MyDoc->Save();
+    framework::Report report;
+    MyDoc->Save(WindowUtils::Confirming(report), report);
+    WindowUtils::ShowReport(report);
     NameAfterFolder();
 }
 
 void wndOverview::SaveDocAs() {
     if (!MyDoc) return;
-    MyDoc->SaveAs();
+    framework::Report report;
+    MyDoc->SaveAs(report);
+    WindowUtils::ShowReport(report);
     NameAfterFolder();
 }
 
@@ -272,7 +287,9 @@ bool wndOverview::CancelClose() {
     const QString answer = SaveChangesQuestion(Title());
     if (answer == QStringLiteral("Save")) {
         // A save that was cancelled or failed keeps the window, and the changes, open.
-        const bool saved = MyDoc->Save();
+        framework::Report report;
+        const bool saved = MyDoc->Save(WindowUtils::Confirming(report), report);
+        WindowUtils::ShowReport(report);
         return !saved || MyDoc->Dirty;
     }
     return answer != QStringLiteral("Don't Save");

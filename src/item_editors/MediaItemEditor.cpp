@@ -5,6 +5,7 @@
 #include "framework/CheckBox.h"
 #include "framework/Control.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/TextField.h"
 
 MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
@@ -28,5 +29,7 @@ void MediaItemEditor::tmrEnabler_Action() {
 void MediaItemEditor::chkLoadFileByName_Action() { edtFileName_->SetEnabled(chkLoadFileByName_->Value()); }
 
 void MediaItemEditor::RemoveRefusedCopy(const QString& name) {
-    MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), assetFolder_, name);
+    framework::Report report;
+    MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), assetFolder_, name, report);
+    WindowUtils::ShowReport(report);
 }

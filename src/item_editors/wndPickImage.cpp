@@ -10,6 +10,7 @@
 #include "framework/ChooserSeam.h"
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/Strings.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
@@ -95,8 +96,10 @@ void wndPickImage::btnAdd_Action() {
     if (file.IsNil() || !file.Exists()) return;
     // A file that cannot be copied as a picture (none at all, say) is reported by
     // the copy and adds no row.
+    framework::Report report;
     const framework::FolderItem asset =
-        MediaUtils::AcquireAsset(DictionaryUtils::DialogDoc(), file, MediaUtils::kImages, QString());
+        MediaUtils::AcquireAsset(DictionaryUtils::DialogDoc(), file, MediaUtils::kImages, QString(), report);
+    WindowUtils::ShowReport(report);
     if (asset.IsNil()) {
         WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndPickImage.btnAdd.Action"));
         return;
@@ -128,7 +131,11 @@ void wndPickImage::btnDiscard_Action() {
 }
 
 void wndPickImage::RemoveAll(const QStringList& names) {
-    for (const QString& name : names) MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kImages, name);
+    framework::Report report;
+    for (const QString& name : names) {
+        MediaUtils::RemoveAsset(DictionaryUtils::DialogDoc(), MediaUtils::kImages, name, report);
+        WindowUtils::ShowReport(report);
+    }
 }
 
 QImage wndPickImage::Thumbnail(const QString& assetName, const QSize& cell) {
@@ -136,9 +143,10 @@ QImage wndPickImage::Thumbnail(const QString& assetName, const QSize& cell) {
     if (found != imageChoices_.constEnd()) return found.value();
     // Without a running dialog's document there is no picture to show yet.
     if (DictionaryUtils::DialogDoc() == nullptr) return QImage();
-    const QImage thumbnail =
-        MediaUtils::ScaledImage(MediaUtils::LoadImage(DictionaryUtils::DialogDoc(), assetName), cell.width(), cell.height())
-            .Image();
+    framework::Report report;
+    const framework::Picture picture = MediaUtils::LoadImage(DictionaryUtils::DialogDoc(), assetName, report);
+    WindowUtils::ShowReport(report);
+    const QImage thumbnail = MediaUtils::ScaledImage(picture, cell.width(), cell.height()).Image();
     imageChoices_.insert(assetName, thumbnail);
     return thumbnail;
 }

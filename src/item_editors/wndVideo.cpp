@@ -9,6 +9,7 @@
 #include "framework/ChooserSeam.h"
 #include "framework/MoviePlayer.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
 #include "framework/WindowUtils.h"
@@ -124,8 +125,10 @@ void wndVideo::GetVideoFile(const framework::FolderItem& file) {
     }
 
     theMovie->SetVisible(false);
+    framework::Report report;
     const framework::FolderItem copy =
-        MediaUtils::AcquireAsset(DictionaryUtils::DialogDoc(), file, MediaUtils::kVideos, QString());
+        MediaUtils::AcquireAsset(DictionaryUtils::DialogDoc(), file, MediaUtils::kVideos, QString(), report);
+    WindowUtils::ShowReport(report);
     if (copy.IsNil()) {
         // The copy failed and was reported: the preview stays as it was.
         theMovie->SetVisible(true);

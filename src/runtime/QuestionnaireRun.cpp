@@ -11,7 +11,7 @@
 #include "framework/Clock.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
+#include "framework/Reporting.h"
 #include "runtime/RunBasics.h"
 
 namespace {
@@ -191,7 +191,7 @@ void QuestionnaireRun::goBack() {
 void QuestionnaireRun::NextSection() {
     if (finished_) return;
     PageChange change(PageChanging);
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.NextSection.", [&] {
         if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.NextSection"));
         qDoc& doc = *MyDoc;
         if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
@@ -210,15 +210,13 @@ void QuestionnaireRun::NextSection() {
         if (!doc.Sections[next]->AccessAllowed()) return;
         CurrentSection = next;
         view_.BuildSection(0);
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.NextSection."));
-    }
+    });
 }
 
 void QuestionnaireRun::PreviousSection() {
     if (finished_) return;
     PageChange change(PageChanging);
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.PreviousSection.", [&] {
         if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.PreviousSection"));
         qDoc& doc = *MyDoc;
         if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
@@ -237,9 +235,7 @@ void QuestionnaireRun::PreviousSection() {
         // when its count gives none).
         view_.BuildSection(IsTrue(target.GetSetting(QStringLiteral("Iterate"))) ? std::max(IterationCount(target) - 1, 0)
                                                                                 : 0);
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.PreviousSection."));
-    }
+    });
 }
 
 // ---- the end of the run ---------------------------------------------------------------
@@ -247,14 +243,12 @@ void QuestionnaireRun::PreviousSection() {
 void QuestionnaireRun::Done() {
     if (finished_) return;
     finished_ = true;
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.Done.", [&] {
         // Neither clock acts on a finished run.
         view_.StopClocks();
         SaveData();
         view_.RemoveControls();
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.Done."));
-    }
+    });
     // Ended whatever failed above: the run is over and its modal showing ends.
     view_.RunEnded();
 }
@@ -285,7 +279,7 @@ void QuestionnaireRun::RecordTimeInSection() {
 
 bool QuestionnaireRun::SectionComplete() {
     if (singleSection_) return true;
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.SectionComplete.", false, [&] {
         if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return true;
         if (!Results) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SectionComplete"));
         const QList<qItemPtr> items = MyDoc->Sections[CurrentSection]->Items;
@@ -313,10 +307,7 @@ bool QuestionnaireRun::SectionComplete() {
             if (shown && !Results->HasKey(column)) return false;
         }
         return true;
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SectionComplete."));
-        return false;
-    }
+    });
 }
 
 // ---- answers ---------------------------------------------------------------------------------

@@ -2,17 +2,19 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <exception>
 
 #include "document/qDoc.h"
 #include "document/qSection.h"
 #include "framework/FolderItem.h"
 #include "framework/MenuBar.h"
+#include "framework/Reporting.h"
 #include "framework/WindowUtils.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace QuestionnaireUtils {
+
+using WindowUtils::Reporting;
 
 namespace {
 
@@ -28,19 +30,6 @@ void QuitOnceReturned() {
     static QPointer<QObject> context;
     if (!context) context = new QObject(QCoreApplication::instance());
     QMetaObject::invokeMethod(context, [] { framework::MenuBar::ChooseQuit(); }, Qt::QueuedConnection);
-}
-
-// Runs body; an exception is shown with the operation's name and reported.
-template <class Body>
-bool Reporting(const QString& operation, Body body) {
-    try {
-        body();
-        return true;
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-    WindowUtils::ErrorMsg(QStringLiteral("Exception"), operation);
-    return false;
 }
 
 // Whether every section the run may enter (only section, in a single-section
@@ -64,8 +53,9 @@ bool IterationsServed(qDoc& doc, qint32 section) {
 void RunQuestionnaire(const framework::FolderItem& folder) {
     if (RunInProgress()) return;
     std::unique_ptr<qDoc> doc;
-    if (!Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."),
-                   [&] { doc = std::make_unique<qDoc>(folder, qDoc::Opening::ForRun); }))
+    if (!Reporting("QuestionnaireUtils RunQuestionnaire.", [&](framework::Report& report) {
+            doc = std::make_unique<qDoc>(folder, report, qDoc::Opening::ForRun);
+        }))
         return;
     DoQuestionnaire(doc.get(), -1, false);
     Reporting(QStringLiteral("QuestionnaireUtils RunQuestionnaire."), [&] {

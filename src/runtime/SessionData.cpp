@@ -13,9 +13,9 @@
 #include "document/qDoc.h"
 #include "framework/Clock.h"
 #include "framework/Random.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
-#include "framework/WindowUtils.h"
 
 using framework::FolderItem;
 using framework::RuntimeException;
@@ -89,11 +89,9 @@ FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
 
 void SessionData::SetupDataFile(const qDoc& doc, bool testMode) {
     if (!dataFile_.IsNil()) return;
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.SetupDataFile", [&] {
         dataFile_ = ChooseDataFile(doc, testMode);
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SetupDataFile"));
-    }
+    });
 }
 
 QByteArray SessionData::Content(const framework::Dictionary& results) {
@@ -121,7 +119,7 @@ QByteArray SessionData::Content(const framework::Dictionary& results) {
 
 bool SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode) {
     SetupDataFile(doc, testMode);
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.SaveData", false, [&] {
         if (dataFile_.IsNil()) throw framework::NilObjectException(QStringLiteral("No data file was chosen."));
         // The folder is looked at again at every save: one replaced by a link
         // since the file was chosen is not written through.
@@ -129,8 +127,5 @@ bool SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc
             throw RuntimeException(dataFile_.Parent().Path() + QStringLiteral(" is not a folder of the questionnaire."));
         framework::WriteBytesAtomically(dataFile_, Content(results));
         return true;
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.SaveData"));
-        return false;
-    }
+    });
 }

@@ -14,6 +14,7 @@
 #include "framework/KeyListener.h"
 #include "framework/KeyText.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
@@ -117,7 +118,7 @@ bool wndQuestionnaire::Event_KeyDown(const QString& key) {
 }
 
 void wndQuestionnaire::StoreEditField(framework::Control* field) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.StoreEditField.", [&] {
         QString text;
         if (auto* line = dynamic_cast<framework::TextField*>(field))
             text = line->Text();
@@ -126,9 +127,7 @@ void wndQuestionnaire::StoreEditField(framework::Control* field) {
         else
             throw framework::RuntimeException(QStringLiteral("StoreEditField expects a TextField or TextArea"));
         run_->RecordText(RuntimeHooks::GetBinding(*field), text);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.StoreEditField."));
-    }
+    });
 }
 
 void wndQuestionnaire::aTextResponse_TextChange(framework::TextField* control) { StoreEditField(control); }

@@ -9,9 +9,9 @@
 #include "document/qSection.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
-#include "framework/WindowUtils.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
 #include "runtime/wndQuestionnaire.h"
@@ -32,7 +32,7 @@ bool HasControlOf(const wndQuestionnaire& window, qint32 begin, qint32 end) {
 } // namespace
 
 void wndQuestionnaire::BuildSection(qint32 iteration) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.BuildSection.", [&] {
         QuestionnaireRun& run = *run_;
         const QSize screen = RunSize(false);
         const QSize window = RunSize(testMode());
@@ -54,7 +54,9 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         CurrentY = 0;
 
         const QString background = section.GetSetting(QStringLiteral("BackgroundPicture"));
-        bgPicture = background.isEmpty() ? framework::Picture() : MediaUtils::LoadImage(&doc, background);
+        framework::Report report;
+        bgPicture = background.isEmpty() ? framework::Picture() : MediaUtils::LoadImage(&doc, background, report);
+        WindowUtils::ShowReport(report);
 
         // The heading is made after the first item's range begins: it is shown
         // and hidden with the first item.
@@ -96,7 +98,5 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         VerticallyCentreControls(window.height());
         update();
         if (Content() != this) Content()->update();
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.BuildSection."));
-    }
+    });
 }

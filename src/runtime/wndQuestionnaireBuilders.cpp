@@ -24,6 +24,7 @@
 #include "framework/Movie.h"
 #include "framework/Picture.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Separator.h"
 #include "framework/Strings.h"
@@ -100,7 +101,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
 void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& fontName, qint32 size, bool,
                                             qint32 left, qint32 width, framework::Control* group) {
     if (text.isEmpty()) return;
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.CreateGroupTextBlock.", [&] {
         // A question text is never bold.
         framework::Label* label =
             Made(CreateTextBlock(text, fontName, size, false, left, width), "wndQuestionnaire.CreateTextBlock");
@@ -112,9 +113,7 @@ void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& 
             group->SetBounds(bounds);
         }
         CurrentY = Sum(CurrentY, 13);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.CreateGroupTextBlock."));
-    }
+    });
 }
 
 framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, qint32 height) {
@@ -268,9 +267,11 @@ framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
         framework::Picture picture;
-        const framework::FolderItem file = MediaUtils::LoadAsset(doc, MediaUtils::kImages, fileName);
+        framework::Report report;
+        const framework::FolderItem file = MediaUtils::LoadAsset(doc, MediaUtils::kImages, fileName, report);
         if (!file.IsNil() && file.IsFile()) picture = framework::Picture::Open(file);
-        else picture = MediaUtils::LoadImage(doc, fileName);
+        else picture = MediaUtils::LoadImage(doc, fileName, report);
+        WindowUtils::ShowReport(report);
         if (picture.IsNil()) {
             WindowUtils::ErrorMsg(QStringLiteral("Missing Image"),
                                   QStringLiteral("wndQuestionnaire.CreatePicture: error loading image."));
@@ -300,7 +301,9 @@ framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& 
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         const QString name = Flag(it, QStringLiteral("LoadFileByName")) ? it.GetSetting(QStringLiteral("FileName"))
                                                                         : it.GetSetting(QStringLiteral("video"));
-        const framework::Movie movie = MediaUtils::LoadVideo(doc, name);
+        framework::Report report;
+        const framework::Movie movie = MediaUtils::LoadVideo(doc, name, report);
+        WindowUtils::ShowReport(report);
         const bool controller = Flag(it, QStringLiteral("ShowControls"));
         player = Made(dynamic_cast<TaggedPlayer*>(
                              NewRunMember(controller ? QStringLiteral("aMovieWithControls") : QStringLiteral("aMovie"))),
@@ -367,7 +370,7 @@ QString DrawnParagraphs(const framework::Label& label) {
 } // namespace
 
 void wndQuestionnaire::SetTextHeight(framework::Label* label) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.SetTextHeight.", [&] {
         Made(label, "label");
         // Measured as the label draws its text: its font, size and boldness.
         const QFont font = label->font();
@@ -406,29 +409,21 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         // line's spacing rounded up.
         bounds.setHeight(Extent(std::ceil(metrics.lineSpacing()) * lines + 2));
         label->SetBounds(bounds);
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.SetTextHeight."));
-    }
+    });
 }
 
 qint32 wndQuestionnaire::WordCount(const QString& text) {
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.WordCount.", 0, [&] {
         return framework::CountFields(text, QStringLiteral(" "));
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.WordCount."));
-        return 0;
-    }
+    });
 }
 
 QString wndQuestionnaire::Words(const QString& text, qint32 first, qint32 last) {
-    try {
+    return WindowUtils::Reporting("wndQuestionnaire.Words.", QString(), [&] {
         const QStringList words = framework::Fields(text, QStringLiteral(" "));
         const qsizetype from = std::max<qint64>(first, 1) - 1;
         const qsizetype to = std::min<qint64>(last, words.size());
         if (from >= to) return QString();
         return words.mid(from, to - from).join(QLatin1Char(' '));
-    } catch (const std::exception&) {
-        WindowUtils::ErrorMsg(kException, QStringLiteral("wndQuestionnaire.Words."));
-        return QString();
-    }
+    });
 }

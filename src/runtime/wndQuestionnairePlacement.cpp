@@ -13,6 +13,7 @@
 #include "framework/Canvas.h"
 #include "framework/MoviePlayer.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/ScrollBar.h"
 #include "framework/WindowUtils.h"
@@ -59,7 +60,7 @@ void wndQuestionnaire::AddRectControl(framework::Control* control) {
 }
 
 void wndQuestionnaire::RemoveControls() {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.RemoveControls.", [&] {
         MoviesRequired.clear();
         MoviesThatContinue.clear();
         if (ItemRangeStarts.size() > 1) ItemRangeStarts.resize(1);
@@ -87,9 +88,7 @@ void wndQuestionnaire::RemoveControls() {
             ItemRangeStarts.append(ControlCount());
         else
             ItemRangeStarts[0] = ControlCount();
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.RemoveControls."));
-    }
+    });
 }
 
 void wndQuestionnaire::InitializeControls() {
@@ -108,7 +107,7 @@ void wndQuestionnaire::ShowItem(qint32 item, bool visible) {
 }
 
 void wndQuestionnaire::VerticallyCentreControls(qint32 windowHeight) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.VerticallyCentreControls.", [&] {
         qint64 top = 10000;
         qint64 bottom = -10000;
         for (framework::Control* control : std::as_const(TempControls)) {
@@ -137,13 +136,11 @@ void wndQuestionnaire::VerticallyCentreControls(qint32 windowHeight) {
             FormScroller->SetEnabled(false);
             FormScroller->SetVisible(false);
         }
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.VerticallyCentreControls."));
-    }
+    });
 }
 
 void wndQuestionnaire::OffsetTempControls(qint32 offset) {
-    try {
+    WindowUtils::Reporting("wndQuestionnaire.OffsetTempControls.", [&] {
         for (qsizetype i = TempControls.size() - 1; i >= 0; --i) {
             framework::Control* control = TempControls[i];
             if (control == nullptr || control->Widget() == nullptr) continue;
@@ -155,9 +152,7 @@ void wndQuestionnaire::OffsetTempControls(qint32 offset) {
             control->SetBounds(place);
         }
         UpdateHeader();
-    } catch (...) {
-        WindowUtils::ErrorMsg(QStringLiteral("Exception"), QStringLiteral("wndQuestionnaire.OffsetTempControls."));
-    }
+    });
 }
 
 void wndQuestionnaire::FormScroller_ValueChanged() {

@@ -8,6 +8,7 @@
 #include "framework/MoviePlayer.h"
 #include "framework/PopupMenu.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
 #include "framework/TabPanel.h"
@@ -62,16 +63,21 @@ bool Load(framework::Control* control, const QString& text) {
         if (!text.isEmpty()) {
             canvas->SetHelpTag(text);
             // Without a document there are no media to show; the name is carried.
-            if (DialogDoc() != nullptr)
-                canvas->SetBackdrop(
-                    MediaUtils::ScaledImage(MediaUtils::LoadImage(DialogDoc(), text), canvas->width(), canvas->height())
-                        .Image());
+            if (DialogDoc() != nullptr) {
+                framework::Report report;
+                const framework::Picture picture = MediaUtils::LoadImage(DialogDoc(), text, report);
+                WindowUtils::ShowReport(report);
+                canvas->SetBackdrop(MediaUtils::ScaledImage(picture, canvas->width(), canvas->height()).Image());
+            }
         }
     } else if (auto* player = dynamic_cast<framework::MoviePlayer*>(control)) {
         if (!text.isEmpty()) {
             player->SetHelpTag(text);
             if (DialogDoc() != nullptr) {
-                player->SetMovie(MediaUtils::LoadVideo(DialogDoc(), text));
+                framework::Report report;
+                const framework::Movie movie = MediaUtils::LoadVideo(DialogDoc(), text, report);
+                WindowUtils::ShowReport(report);
+                player->SetMovie(movie);
             }
         }
     } else {

@@ -27,6 +27,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownDocument.h"
 #include "support/WindowDriver.h"
 
 using dialogtest::Shown;
@@ -37,6 +38,8 @@ using framework::TestMedia;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 using namespace itemeditortest;
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -166,7 +169,7 @@ TEST_F(AllItemKinds, EveryKindMadeInItsEditorIsSavedReopenedAndAnsweredInARun) {
     const QStringList made = ItemSettings();
     const FolderItem folder = Root().Child(QStringLiteral("Reading"));
     TestChooser().QueueFolder(folder);
-    ASSERT_TRUE(doc->Save());
+    ASSERT_TRUE(shown::Save(*doc));
     EXPECT_FALSE(doc->Dirty);
     EXPECT_FALSE(doc->IsTempFolder());
     EXPECT_TRUE(folder.Child(QStringLiteral("form.qdx")).Exists());
@@ -175,7 +178,7 @@ TEST_F(AllItemKinds, EveryKindMadeInItsEditorIsSavedReopenedAndAnsweredInARun) {
 
     // ---- reopened from its form.qdx: every item as it was made ----
     doc->Close();
-    doc = std::make_unique<qDoc>(folder);
+    doc = std::make_unique<qDoc>(folder, ShownReport());
     ASSERT_EQ(doc->Sections.size(), 2);
     EXPECT_EQ(ItemSettings(), made);
     EXPECT_FALSE(doc->Dirty);

@@ -26,6 +26,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "runtime/RuntimeHooks.h"
+#include "support/ShownDocument.h"
 #include "support/WindowDriver.h"
 
 namespace itemeditortest {
@@ -110,7 +111,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         QDir(Root().Path()).mkpath(QStringLiteral("Survey"));
-        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
+        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey")), testsupport::ShownReport()));
         doc->Dirty = false;
         framework::TestMessages().ClearRecorded();
     }

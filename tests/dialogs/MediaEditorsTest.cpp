@@ -31,6 +31,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/IntegerField.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::Control;
@@ -42,6 +43,7 @@ using framework::TestMedia;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 using namespace itemeditortest;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -246,8 +248,9 @@ TEST_F(MediaEditors, AChosenPictureIsCopiedAsJpegAndPreviewedAndEveryCopyStays) 
 }
 
 TEST_F(MediaEditors, PictureCancelKeepsItsCopiesAndAFileThatIsNoPictureChangesNothing) {
+    framework::Report setup;
     const FolderItem old = PictureFile(QStringLiteral("old.png"));
-    ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString()).IsNil());
+    ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), old, MediaUtils::kImages, QString(), setup).IsNil());
     Stored(kPicture, testsupport::Dict({{"picture", "old.jpg"}, {"LoadFileByName", "FALSE"}, {"FileName", ""}}));
     const framework::Dictionary before = *Settings();
     const FolderItem text = Chosen("notes.png");
@@ -592,10 +595,11 @@ TEST_F(MediaEditors, LeavingThePickImageEditorSettlesItsPictures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Images().Path()).removeRecursively();
+        framework::Report setup;
         for (const char* name : {"kept", "dropped"}) {
             PictureFile(QString::fromLatin1(name) + ".png");
-            ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), Chosen(QString::fromLatin1(name) + ".png"), MediaUtils::kImages,
-                                                  QString())
+            ASSERT_FALSE(MediaUtils::AcquireAsset(doc.get(), Chosen(QString::fromLatin1(name) + ".png"),
+                                                  MediaUtils::kImages, QString(), setup)
                              .IsNil());
         }
         Stored(kPickImage, testsupport::Dict({{"ColumnName", "c"},
@@ -631,8 +635,9 @@ TEST_F(MediaEditors, LeavingThePickImageEditorSettlesItsPictures) {
 }
 
 TEST_F(MediaEditors, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAddsNoRow) {
+    framework::Report setup;
     const FolderItem shared = MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("shared.png")),
-                                                       MediaUtils::kImages, QString());
+                                                       MediaUtils::kImages, QString(), setup);
     const QString options = Table({{"shared.jpg", "1", ""}, {"shared.jpg", "2", ""}});
     Stored(kPickImage, testsupport::Dict({{"Options", ""}}));
     const std::shared_ptr<qItem> copy = item;
@@ -659,10 +664,11 @@ TEST_F(MediaEditors, APictureStillNamedElsewhereIsKeptAndAFileThatIsNoPictureAdd
 }
 
 TEST_F(MediaEditors, EveryRowShowsItsOwnThumbnailMadeOnce) {
+    framework::Report setup;
     MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("red.png"), 400, 100, Qt::red), MediaUtils::kImages,
-                             QString());
-    MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("green.png"), 40, 30, Qt::green), MediaUtils::kImages,
-                             QString());
+                             QString(), setup);
+    MediaUtils::AcquireAsset(doc.get(), PictureFile(QStringLiteral("green.png"), 40, 30, Qt::green),
+                             MediaUtils::kImages, QString(), setup);
     QList<QStringList> rows;
     for (int i = 0; i < 12; ++i)
         rows.append({i % 3 == 0 ? "red.jpg" : i % 3 == 1 ? "green.jpg" : "gone.jpg", QString::number(i + 1), ""});
@@ -699,7 +705,7 @@ TEST_F(MediaEditors, EveryRowShowsItsOwnThumbnailMadeOnce) {
 TEST_F(MediaEditors, TheExamplesMediaItemsAreSavedUnchangedAndCancelTouchesNoFile) {
     const FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("RH"));
     doc->Close();
-    doc = std::make_unique<qDoc>(copy);
+    doc = std::make_unique<qDoc>(copy, ShownReport());
     for (const FolderItem& clip : Videos().Children()) TestMedia().DescribeMovie(clip, MovieInfo{320, 240, 4000, true});
     const QStringList images = Names(Images());
     const QStringList videos = Names(Videos());

@@ -30,12 +30,14 @@
 #include "shell/IntegerField.h"
 #include "shell/SettingsDialogRunner.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::DictionaryPtr;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 using namespace itemeditortest;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -265,7 +267,7 @@ TEST_F(ResponseEditors, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouche
 TEST_F(ResponseEditors, TheExamplesItemsAreSavedUnchangedByteForByte) {
     const framework::FolderItem copy = documenttest::CopyExample(Root(), QStringLiteral("Reading Habits"));
     doc->Close();
-    doc = std::make_unique<qDoc>(copy);
+    doc = std::make_unique<qDoc>(copy, ShownReport());
     QStringList edited;
     for (const auto& s : doc->Sections)
         for (const auto& item : s->Items) {

@@ -23,11 +23,13 @@
 #include "framework/Window.h"
 #include "settings_dialogs/wndSection.h"
 #include "shell/QuandrixApp.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::DictionaryPtr;
 using framework::Window;
 using testsupport::ScriptWindow;
+using testsupport::ShownReport;
 using testsupport::WindowDriver;
 
 namespace {
@@ -42,7 +44,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         QDir(Root().Path()).mkpath(QStringLiteral("Survey/Images"));
-        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey"))));
+        UseDocument(std::make_unique<qDoc>(Root().Child(QStringLiteral("Survey")), ShownReport()));
         Settings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Block A"));
         Settings()->SetValue(QStringLiteral("IncludeOrSkip"), QStringLiteral("Include"));
         doc->Dirty = false;

@@ -20,6 +20,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/EditableListbox.h"
+#include "support/ShownDocument.h"
 #include "support/WindowDriver.h"
 
 using dialogtest::AddCondition;
@@ -28,6 +29,8 @@ using dialogtest::Included;
 using dialogtest::Visible;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -75,7 +78,7 @@ void Press(QWidget* w) {
 } // namespace
 
 TEST_F(SettingsRoundTrip, SettingsConditionsAndTimingsMadeInTheDialogsAreSavedReopenedAndRun) {
-    doc = std::make_unique<qDoc>(copy);
+    doc = std::make_unique<qDoc>(copy, ShownReport());
     ASSERT_EQ(doc->Sections.size(), 8);
     const auto& items = doc->Sections[0]->Items; // text, picture, multiple-choice question
     ASSERT_EQ(items.size(), 3);
@@ -121,13 +124,13 @@ TEST_F(SettingsRoundTrip, SettingsConditionsAndTimingsMadeInTheDialogsAreSavedRe
     ASSERT_TRUE(items[2]->EditTiming());
 
     EXPECT_TRUE(doc->Dirty);
-    ASSERT_TRUE(doc->Save());
+    ASSERT_TRUE(shown::Save(*doc));
     EXPECT_FALSE(doc->Dirty);
     doc->Close();
     doc.reset();
 
     // Everything comes back from the file.
-    doc = std::make_unique<qDoc>(copy);
+    doc = std::make_unique<qDoc>(copy, ShownReport());
     EXPECT_FALSE(doc->FileDamaged());
     const framework::DictionaryPtr& s = doc->Settings;
     const QList<std::pair<const char*, QString>> stored = {

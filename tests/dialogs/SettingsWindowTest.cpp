@@ -32,6 +32,7 @@
 #include "runtime/wndQuestionnaire.h"
 #include "settings_dialogs/wndPrefs.h"
 #include "shell/EditableListbox.h"
+#include "support/ShownDocument.h"
 #include "support/WindowDriver.h"
 
 using framework::DictionaryPtr;
@@ -39,6 +40,8 @@ using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 using dialogtest::ClickCell;
 using dialogtest::Rows;
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -569,9 +572,9 @@ TEST_F(SettingsWindow, SettingsMadeInTheWindowAreSavedReopenedAndRunWithTheirCol
     }));
     EXPECT_EQ(Settings()->Value("RandomVariables"), Table({{"colour", "red,3;blue,1;"}}));
     framework::TestChooser().QueueFolder(framework::FolderItem(folder));
-    ASSERT_TRUE(doc->SaveAs());
+    ASSERT_TRUE(shown::SaveAs(*doc));
     doc->Close();
-    doc = std::make_unique<qDoc>(framework::FolderItem(folder));
+    doc = std::make_unique<qDoc>(framework::FolderItem(folder), ShownReport());
 
     // Draws by weight: red takes the first three quarters of the generator's range.
     struct Draw {

@@ -13,6 +13,7 @@
 #include "document/qDoc.h"
 #include "framework/Color.h"
 #include "framework/FontSeam.h"
+#include "support/ShownReport.h"
 #include "support/TestSupport.h"
 
 namespace framework {
@@ -23,6 +24,7 @@ void PrintTo(const Color& c, std::ostream* os) {
 } // namespace framework
 
 using framework::Color;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -124,7 +126,7 @@ class DocAppearanceTest : public documenttest::DocumentFolderTest {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
-        doc = std::make_unique<qDoc>();
+        doc = std::make_unique<qDoc>(ShownReport());
         doc->Settings = framework::NewDictionary();
     }
     void TearDown() override {
@@ -274,7 +276,7 @@ TEST_F(DocAppearanceTest, ColoursComeFromTheirSettingsWithADefaultForEmptyText) 
 
 TEST_F(DocAppearanceTest, ANewDocumentHasTheSettingsWindowsAppearance) {
     Install({"Times", "Helvetica"});
-    qDoc fresh;
+    qDoc fresh{ShownReport()};
     EXPECT_EQ(fresh.TextFont(), "Times");
     EXPECT_EQ(fresh.TextSize(), 14);
     EXPECT_EQ(fresh.LabelSize(), 13);

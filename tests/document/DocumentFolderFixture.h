@@ -19,6 +19,7 @@
 #include "framework/FolderItem.h"
 #include "framework/MessageSeam.h"
 #include "framework/TestSeams.h"
+#include "support/ShownReport.h"
 #include "support/TestSupport.h"
 
 namespace documenttest {
@@ -157,7 +158,7 @@ class OneSectionTest : public DocumentFolderTest {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
-        doc_ = std::make_unique<qDoc>();
+        doc_ = std::make_unique<qDoc>(testsupport::ShownReport());
         section_ = std::make_shared<RowSection>(doc_.get());
         doc_->Sections.append(section_);
     }

@@ -12,6 +12,10 @@
 #include "document/QuestionnaireDefaults.h"
 #include "framework/Clock.h"
 #include "framework/Dictionary.h"
+#include "support/ShownDocument.h"
+
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -45,20 +49,20 @@ TEST_F(NewDocument, TakesTheFirstFreeUntitledName) {
         ClearTemp();
         const FolderItem here = FolderItem::PrivateTemporaryFolder();
         for (const QString& name : c.existing) QDir(here.Path()).mkdir(name);
-        qDoc doc;
+        qDoc doc{ShownReport()};
         EXPECT_EQ(doc.location, here.Child(Q(c.expected))) << c.expected;
         EXPECT_TRUE(doc.location.IsDirectory());
     }
     // A plain file of the name is in the way just as a folder is.
     ClearTemp();
     WriteBytes(FolderItem::PrivateTemporaryFolder().Child(QStringLiteral("Untitled Questionnaire")), "x");
-    qDoc doc;
+    qDoc doc{ShownReport()};
     EXPECT_EQ(doc.location.Name(), QStringLiteral("Untitled Questionnaire 2"));
 }
 
 TEST_F(NewDocument, HoldsTheDefaultSettingsOneSectionAndTheFirstSnapshot) {
     framework::TestClock().SetNow(QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)));
-    qDoc doc;
+    qDoc doc{ShownReport()};
     EXPECT_TRUE(TakeMessages().isEmpty());
     EXPECT_TRUE(doc.IsTempFolder());
     EXPECT_FALSE(doc.Dirty);
@@ -131,7 +135,7 @@ TEST_F(NewDocument, HoldsTheDefaultSettingsOneSectionAndTheFirstSnapshot) {
 }
 
 TEST_F(NewDocument, SectionsAndItemsTakeTheFocusAlone) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     doc.Sections[0]->GetSettings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Section 3"));
     doc.Sections[0]->FromDictionary(nullptr);
     auto first = std::make_shared<qSection>(&doc);
@@ -158,7 +162,7 @@ TEST_F(NewDocument, SectionsAndItemsTakeTheFocusAlone) {
 }
 
 TEST_F(NewDocument, SettingsReadDecodedAndWithVariablesInSectionsAndItems) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     doc.Settings->SetValue(QStringLiteral("Escaped"), QStringLiteral("a\\tb <name>"));
     EXPECT_EQ(doc.GetSetting(QStringLiteral("Escaped")), Q("a\tb <name>"));  // the document fills in nothing
     EXPECT_EQ(doc.GetSetting(QStringLiteral("absent")), QString());
@@ -181,7 +185,7 @@ TEST_F(NewDocument, SettingsReadDecodedAndWithVariablesInSectionsAndItems) {
 }
 
 TEST_F(NewDocument, DisclosureIsTheSectionsSetting) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     const qSectionPtr section = doc.Sections[0];
     EXPECT_FALSE(section->IsDisclosed());
     section->Expand();
@@ -239,7 +243,7 @@ bool OthersMayEnter(const FolderItem& folder) {
 // the user can enter, so no other account can read what is written into it;
 // once saved, the questionnaire's folder has the permissions of any other.
 TEST_F(NewDocument, LiesWhereNoOtherAccountCanReadIt) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     const FolderItem privateFolder = doc.location.Parent();
     EXPECT_EQ(privateFolder.Parent(), Temp());
     EXPECT_FALSE(OthersMayEnter(privateFolder));
@@ -251,13 +255,13 @@ TEST_F(NewDocument, LiesWhereNoOtherAccountCanReadIt) {
     for (const QString& file : files) EXPECT_TRUE(file.startsWith(privateFolder.Path() + QLatin1Char('/'))) << file.toStdString();
 
     // A second questionnaire goes beside the first.
-    qDoc second;
+    qDoc second{ShownReport()};
     EXPECT_EQ(second.location.Parent(), privateFolder);
     second.Close();
 
     // A folder that others may enter after all, or that is gone, is not used again.
     ASSERT_EQ(::chmod(QFile::encodeName(privateFolder.Path()).constData(), 0755), 0);
-    qDoc third;
+    qDoc third{ShownReport()};
     EXPECT_NE(third.location.Parent(), privateFolder);
     EXPECT_FALSE(OthersMayEnter(third.location.Parent()));
     third.Close();
@@ -265,7 +269,7 @@ TEST_F(NewDocument, LiesWhereNoOtherAccountCanReadIt) {
     // Saved, the questionnaire leaves the private folder, with the permissions a
     // folder made here has.
     framework::TestChooser().QueueFolder(Root().Child(QStringLiteral("Saved")));
-    ASSERT_TRUE(doc.Save());
+    ASSERT_TRUE(shown::Save(doc));
     ASSERT_TRUE(QDir(Root().Path()).mkdir(QStringLiteral("Plain")));
     EXPECT_EQ(QFileInfo(Root().Child(QStringLiteral("Saved")).Path()).permissions(),
               QFileInfo(Root().Child(QStringLiteral("Plain")).Path()).permissions());
@@ -275,20 +279,20 @@ TEST_F(NewDocument, LiesWhereNoOtherAccountCanReadIt) {
 using Closing = DocumentFolderTest;
 
 TEST_F(Closing, RemovesOnlyATemporaryFolder) {
-    qDoc fresh;
+    qDoc fresh{ShownReport()};
     const FolderItem temporary = fresh.location;
     fresh.Close();
     EXPECT_FALSE(temporary.Exists());
     EXPECT_TRUE(Temp().Exists());
 
     const FolderItem folder = MakeDocumentFolder(QStringLiteral("Kept"), "FORM=encoding\autf8\n\r");
-    qDoc opened(folder);
+    qDoc opened(folder, ShownReport());
     opened.Close();
     EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files"}));
 
-    qDoc saved;
+    qDoc saved{ShownReport()};
     framework::TestChooser().QueueFolder(Root().Child(QStringLiteral("Saved")));
-    ASSERT_TRUE(saved.Save());
+    ASSERT_TRUE(shown::Save(saved));
     saved.Close();
     EXPECT_TRUE(Root().Child(QStringLiteral("Saved")).Child(QStringLiteral("form.qdx")).Exists());
 }

@@ -16,12 +16,17 @@
 #include "framework/MessageSeam.h"
 #include "framework/Picture.h"
 #include "framework/TextFile.h"
+#include "support/ShownDocument.h"
+#include "support/ShownReport.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
 using documenttest::DocumentFolderTest;
 using framework::FolderItem;
 using testsupport::Q;
+using testsupport::ShownReport;
 
 const QString kUndoFiles = QStringLiteral("Undo Files");
 
@@ -191,7 +196,7 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
         const QByteArray form = Checksum(Study().Child(QStringLiteral("form.qdx")));
 
         {
-            qDoc doc(Study());
+            qDoc doc(Study(), ShownReport());
             const QStringList messages = TakeMessages();
             ASSERT_EQ(messages.size(), c.onOpening.size()) << messages.join(QLatin1Char('\n')).toStdString();
             for (qsizetype i = 0; i < messages.size(); ++i)
@@ -202,33 +207,33 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
             for (int step = 1; step <= 2; ++step) {
                 doc.Settings->SetValue(QStringLiteral("Step"), QString::number(100 + step));
                 doc.Dirty = true;
-                doc.UndoSave();
+                shown::UndoSave(doc);
             }
-            doc.Undo();
-            doc.Undo();
-            doc.Undo();
-            doc.UndoRedo();
+            shown::Undo(doc);
+            shown::Undo(doc);
+            shown::Undo(doc);
+            shown::UndoRedo(doc);
             for (const QString& message : TakeMessages())
                 EXPECT_TRUE(message.startsWith(QStringLiteral("Load failed. | Could not read “"))) << message.toStdString();
 
             // Media: what is no regular file is missing.
-            EXPECT_EQ(MediaUtils::LoadImage(&doc, QStringLiteral("cat.jpg")).Image(),
+            EXPECT_EQ(MediaUtils::LoadImage(&doc, QStringLiteral("cat.jpg"), ShownReport()).Image(),
                       MediaUtils::ErrorPicture(QStringLiteral("Error: cat.jpg not found")).Image());
-            EXPECT_TRUE(MediaUtils::LoadVideo(&doc, QStringLiteral("clip.mov")).IsNil());
+            EXPECT_TRUE(MediaUtils::LoadVideo(&doc, QStringLiteral("clip.mov"), ShownReport()).IsNil());
 
             // Saving: a file that could not be read is replaced only when the author agrees.
             if (c.saveAsks) framework::TestMessages().QueueAnswer(QStringLiteral("No"));
-            EXPECT_EQ(doc.Save(), !c.saveAsks);
+            EXPECT_EQ(shown::Save(doc), !c.saveAsks);
             const QStringList asked = TakeMessages();
             EXPECT_EQ(asked.size(), c.saveAsks ? 1 : 0) << asked.join(QLatin1Char('\n')).toStdString();
             doc.Close();
         }
         // Reopened, it behaves the same and still touches nothing outside.
         {
-            qDoc doc(Study());
+            qDoc doc(Study(), ShownReport());
             TakeMessages();
             doc.Settings->SetValue(QStringLiteral("Step"), QStringLiteral("200"));
-            doc.UndoSave();
+            shown::UndoSave(doc);
             TakeMessages();
         }
         FolderItem::WaitForBackgroundDeletions();

@@ -12,9 +12,11 @@
 #include "framework/Graphics.h"
 #include "framework/MediaSeam.h"
 #include "framework/Movie.h"
+#include "support/ShownReport.h"
 
 using framework::FolderItem;
 using framework::Picture;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -24,7 +26,7 @@ class MediaAssets : public documenttest::DocumentFolderTest {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
-        doc_ = std::make_unique<qDoc>();
+        doc_ = std::make_unique<qDoc>(ShownReport());
         ASSERT_TRUE(TakeMessages().isEmpty());
     }
     void TearDown() override {
@@ -83,8 +85,8 @@ protected:
 
 TEST_F(MediaAssets, APictureChosenTwiceGetsACleanNameAndThenAFreeOneBothAsJPEG) {
     const FolderItem source = PngFile(Q("My Photo.PNG"));
-    const FolderItem first = MediaUtils::AcquireAsset(doc_.get(), source, Q("Images"), QString());
-    const FolderItem second = MediaUtils::AcquireAsset(doc_.get(), source, Q("Images"), QString());
+    const FolderItem first = MediaUtils::AcquireAsset(doc_.get(), source, Q("Images"), QString(), ShownReport());
+    const FolderItem second = MediaUtils::AcquireAsset(doc_.get(), source, Q("Images"), QString(), ShownReport());
     EXPECT_EQ(first, Images().Child(Q("my_photo.jpg")));
     EXPECT_EQ(second, Images().Child(Q("my_photo_2.jpg")));
     for (const FolderItem& f : {first, second}) {
@@ -92,7 +94,7 @@ TEST_F(MediaAssets, APictureChosenTwiceGetsACleanNameAndThenAFreeOneBothAsJPEG) 
         EXPECT_EQ(f.MacType(), "JPEG");
         EXPECT_EQ(f.MacCreator(), "prvw");
     }
-    const Picture copy = MediaUtils::LoadImage(doc_.get(), Q("my_photo_2.jpg"));
+    const Picture copy = MediaUtils::LoadImage(doc_.get(), Q("my_photo_2.jpg"), ShownReport());
     ASSERT_FALSE(copy.IsNil());
     EXPECT_EQ(copy.Width(), 80);
     EXPECT_EQ(copy.Height(), 60);
@@ -105,7 +107,8 @@ TEST_F(MediaAssets, APictureChosenTwiceGetsACleanNameAndThenAFreeOneBothAsJPEG) 
 TEST_F(MediaAssets, ThePictureChooserCopiesTheChoiceInAndGivesItScaled) {
     const FolderItem source = PngFile(Q("Beach 2024.png"), 800, 600);
     framework::TestChooser().QueueOpenFile(source);
-    const std::optional<MediaUtils::PictureChoice> choice = MediaUtils::GetPictureFile(doc_.get(), 400, 400);
+    const std::optional<MediaUtils::PictureChoice> choice =
+        MediaUtils::GetPictureFile(doc_.get(), 400, 400, ShownReport());
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->assetName, "beach_2024.jpg");
     EXPECT_EQ(choice->picture.Width(), 400);
@@ -120,9 +123,9 @@ TEST_F(MediaAssets, ThePictureChooserCopiesTheChoiceInAndGivesItScaled) {
     framework::TestChooser().QueueCancel(framework::ChooserKind::OpenFile);
     framework::TestChooser().QueueOpenFile(Root().Child(Q("gone.png")));
     framework::TestChooser().QueueOpenFile(TextFile(Q("notes.png")));
-    EXPECT_FALSE(MediaUtils::GetPictureFile(doc_.get(), 400, 400).has_value());
-    EXPECT_FALSE(MediaUtils::GetPictureFile(doc_.get(), 400, 400).has_value());
-    EXPECT_FALSE(MediaUtils::GetPictureFile(doc_.get(), 400, 400).has_value());
+    EXPECT_FALSE(MediaUtils::GetPictureFile(doc_.get(), 400, 400, ShownReport()).has_value());
+    EXPECT_FALSE(MediaUtils::GetPictureFile(doc_.get(), 400, 400, ShownReport()).has_value());
+    EXPECT_FALSE(MediaUtils::GetPictureFile(doc_.get(), 400, 400, ShownReport()).has_value());
     EXPECT_EQ(TakeMessages(),
               QStringList({"Cannot Open Picture | Error attempting to open the image file: notes.png"}));
     EXPECT_EQ(framework::TestMessages().Requests().size(), 0);
@@ -162,7 +165,7 @@ TEST_F(MediaAssets, MoviesAndSoundsAreCopiedUnchangedUnderTheirStoredExtension) 
         const FolderItem source = Root().Child(Q(c.source));
         const QByteArray bytes = QByteArray("bytes of ") + c.source;
         WriteBytes(source, bytes);
-        const FolderItem asset = MediaUtils::AcquireAsset(doc_.get(), source, Q("Videos"), QString());
+        const FolderItem asset = MediaUtils::AcquireAsset(doc_.get(), source, Q("Videos"), QString(), ShownReport());
         EXPECT_EQ(asset, Videos().Child(Q(c.asset))) << c.source;
         EXPECT_EQ(ReadBytes(asset), bytes) << c.source;
     }
@@ -173,19 +176,23 @@ TEST_F(MediaAssets, MoviesAndSoundsAreCopiedUnchangedUnderTheirStoredExtension) 
 
 TEST_F(MediaAssets, WhatCannotBeAcquiredLeavesNothingAndSaysSo) {
     // Another kind: nothing, silently.
-    EXPECT_TRUE(MediaUtils::AcquireAsset(doc_.get(), PngFile(Q("a.png")), Q("Sounds"), QString()).IsNil());
+    EXPECT_TRUE(
+        MediaUtils::AcquireAsset(doc_.get(), PngFile(Q("a.png")), Q("Sounds"), QString(), ShownReport()).IsNil());
     EXPECT_TRUE(TakeMessages().isEmpty());
     // A file that is no picture gives no asset (and no name of a file that is not there).
-    EXPECT_TRUE(MediaUtils::AcquireAsset(doc_.get(), TextFile(Q("notes.png")), Q("Images"), QString()).IsNil());
-    EXPECT_TRUE(MediaUtils::AcquireAsset(doc_.get(), Root().Child(Q("gone.mov")), Q("Videos"), QString()).IsNil());
+    EXPECT_TRUE(
+        MediaUtils::AcquireAsset(doc_.get(), TextFile(Q("notes.png")), Q("Images"), QString(), ShownReport()).IsNil());
+    EXPECT_TRUE(MediaUtils::AcquireAsset(doc_.get(), Root().Child(Q("gone.mov")), Q("Videos"), QString(), ShownReport())
+                    .IsNil());
     EXPECT_EQ(TakeMessages(), QStringList({"Cannot acquire asset: notes.png | MediaUtils AcquireAsset",
                                            "Cannot acquire asset: gone.mov | MediaUtils AcquireAsset"}));
     EXPECT_FALSE(Images().Exists() && !Names(Images()).isEmpty());
 
     // A file in the way of the media folder.
     WriteBytes(Videos(), "a file called Videos");
-    EXPECT_TRUE(MediaUtils::AcquireAsset(doc_.get(), TextFile(Q("clip.mp4")), Q("Videos"), QString()).IsNil());
-    EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q("clip.mov")).IsNil());
+    EXPECT_TRUE(
+        MediaUtils::AcquireAsset(doc_.get(), TextFile(Q("clip.mp4")), Q("Videos"), QString(), ShownReport()).IsNil());
+    EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q("clip.mov"), ShownReport()).IsNil());
     EXPECT_EQ(TakeMessages(),
               QStringList({"MediaFolder failed | MediaUtils MediaFolder: Videos could not be created. A file of that "
                            "name already exists.",
@@ -195,18 +202,18 @@ TEST_F(MediaAssets, WhatCannotBeAcquiredLeavesNothingAndSaysSo) {
     EXPECT_EQ(ReadBytes(Videos()), "a file called Videos");
 
     // No document at all.
-    EXPECT_TRUE(MediaUtils::MediaFolder(nullptr, Q("Images")).IsNil());
+    EXPECT_TRUE(MediaUtils::MediaFolder(nullptr, Q("Images"), ShownReport()).IsNil());
     EXPECT_EQ(TakeMessages(), QStringList({"Exception | MediaUtils MediaFolder."}));
 }
 
 TEST_F(MediaAssets, AMissingOrUnreadablePictureShowsThePlaceholder) {
     ASSERT_FALSE(Images().Exists());
-    const Picture missing = MediaUtils::LoadImage(doc_.get(), Q("cat.jpg"));
+    const Picture missing = MediaUtils::LoadImage(doc_.get(), Q("cat.jpg"), ShownReport());
     EXPECT_TRUE(IsPlaceholder(missing));
     EXPECT_TRUE(Images().IsDirectory()); // made on the way
 
     WriteBytes(Images().Child(Q("broken.jpg")), "\xFF\xD8\xFF truncated");
-    EXPECT_TRUE(IsPlaceholder(MediaUtils::LoadImage(doc_.get(), Q("broken.jpg"))));
+    EXPECT_TRUE(IsPlaceholder(MediaUtils::LoadImage(doc_.get(), Q("broken.jpg"), ShownReport())));
     EXPECT_TRUE(TakeMessages().isEmpty());
 
     // The placeholder reads its message: the same message draws the same picture.
@@ -228,17 +235,17 @@ TEST_F(MediaAssets, NamesFromSettingsNeverReachOutsideTheMediaFolder) {
                              "evil.jpg", "relative.jpg", "dangling.jpg"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(MediaUtils::LoadAsset(doc_.get(), Q("Images"), Q(name)).IsNil());
-        EXPECT_TRUE(IsPlaceholder(MediaUtils::LoadImage(doc_.get(), Q(name))));
-        MediaUtils::RemoveAsset(doc_.get(), Q("Images"), Q(name));
-        EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q(name)).IsNil());
+        EXPECT_TRUE(MediaUtils::LoadAsset(doc_.get(), Q("Images"), Q(name), ShownReport()).IsNil());
+        EXPECT_TRUE(IsPlaceholder(MediaUtils::LoadImage(doc_.get(), Q(name), ShownReport())));
+        MediaUtils::RemoveAsset(doc_.get(), Q("Images"), Q(name), ShownReport());
+        EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q(name), ShownReport()).IsNil());
     }
     EXPECT_TRUE(outside.Exists());
     EXPECT_TRUE(doc_->location.Child(Q("form.qdx")).Exists());
     EXPECT_TRUE(QFileInfo(Images().Child(Q("evil.jpg")).Path()).isSymLink());
 
     // A link that stays inside the folder is followed.
-    EXPECT_EQ(MediaUtils::LoadImage(doc_.get(), Q("alias.jpg")).Width(), 12);
+    EXPECT_EQ(MediaUtils::LoadImage(doc_.get(), Q("alias.jpg"), ShownReport()).Width(), 12);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -248,9 +255,10 @@ TEST_F(MediaAssets, AMediaFolderThatIsALinkIsNotUsed) {
     PngFile(Q("p.png"), 10, 10).CopyFileTo(elsewhere.Child(Q("cat.jpg")));
     ASSERT_TRUE(QFile::link(elsewhere.Path(), Images().Path()));
 
-    EXPECT_TRUE(IsPlaceholder(MediaUtils::LoadImage(doc_.get(), Q("cat.jpg"))));
-    MediaUtils::RemoveAsset(doc_.get(), Q("Images"), Q("cat.jpg"));
-    EXPECT_TRUE(MediaUtils::AcquireAsset(doc_.get(), PngFile(Q("new.png")), Q("Images"), QString()).IsNil());
+    EXPECT_TRUE(IsPlaceholder(MediaUtils::LoadImage(doc_.get(), Q("cat.jpg"), ShownReport())));
+    MediaUtils::RemoveAsset(doc_.get(), Q("Images"), Q("cat.jpg"), ShownReport());
+    EXPECT_TRUE(
+        MediaUtils::AcquireAsset(doc_.get(), PngFile(Q("new.png")), Q("Images"), QString(), ShownReport()).IsNil());
     EXPECT_TRUE(elsewhere.Child(Q("cat.jpg")).Exists());
     EXPECT_EQ(Names(elsewhere), QStringList({"cat.jpg"}));
     const QStringList messages = TakeMessages();
@@ -281,14 +289,14 @@ TEST_F(MediaAssets, APictureIsRemovedOnlyWhenNothingOfTheDocumentNamesIt) {
 
     for (const QString& name : {Q("cat.jpg"), Q("dog.jpg"), Q("owl.jpg"), Q("fox.jpg"), Q("emu.jpg"), Q("elk.jpg"),
                                 Q("gone.jpg")})
-        MediaUtils::RemoveAsset(doc_.get(), Q("Images"), name);
+        MediaUtils::RemoveAsset(doc_.get(), Q("Images"), name, ShownReport());
     EXPECT_FALSE(unused.Exists()); // "bigcat.jpg" does not name it
     for (const FolderItem& kept : {inItem, inTable, inSnapshot, inForm, inHtml})
         EXPECT_TRUE(kept.Exists()) << kept.Name().toStdString();
 
     // Once the last mention is gone, so is the file.
     doc_->Sections.first()->Items.clear();
-    MediaUtils::RemoveAsset(doc_.get(), Q("Images"), Q("dog.jpg"));
+    MediaUtils::RemoveAsset(doc_.get(), Q("Images"), Q("dog.jpg"), ShownReport());
     EXPECT_FALSE(inItem.Exists());
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
@@ -318,9 +326,9 @@ TEST_F(MediaAssets, PicturesAreScaledToFitAndNeverEnlarged) {
 
 TEST_F(MediaAssets, AFailedJPEGExportIsReported) {
     Picture p(4, 4);
-    EXPECT_TRUE(MediaUtils::SaveJPEG(Root().Child(Q("ok.jpg")), p));
-    EXPECT_FALSE(MediaUtils::SaveJPEG(Root().Child(Q("ok.jpg")).Child(Q("inside.jpg")), p));
-    EXPECT_FALSE(MediaUtils::SaveJPEG(Root().Child(Q("nil.jpg")), Picture()));
+    EXPECT_TRUE(MediaUtils::SaveJPEG(Root().Child(Q("ok.jpg")), p, ShownReport()));
+    EXPECT_FALSE(MediaUtils::SaveJPEG(Root().Child(Q("ok.jpg")).Child(Q("inside.jpg")), p, ShownReport()));
+    EXPECT_FALSE(MediaUtils::SaveJPEG(Root().Child(Q("nil.jpg")), Picture(), ShownReport()));
     EXPECT_EQ(TakeMessages(), QStringList({"Exception | MediaUtils SaveJPEG", "Exception | MediaUtils SaveJPEG"}));
     EXPECT_FALSE(Root().Child(Q("nil.jpg")).Exists());
 }
@@ -342,14 +350,14 @@ TEST_F(MediaAssets, RealMoviesAndSoundsReportTheirSizeAndLength) {
         return movie.IsNil() || told;
     };
     // See data/media/README.md for how the two files were made.
-    const FolderItem clip = MediaUtils::AcquireAsset(doc_.get(), FolderItem(testsupport::FixturePath(Q("media/tiny.mp4"))),
-                                                     Q("Videos"), QString());
-    const FolderItem sound = MediaUtils::AcquireAsset(doc_.get(), FolderItem(testsupport::FixturePath(Q("media/beep.wav"))),
-                                                      Q("Videos"), QString());
+    const FolderItem clip = MediaUtils::AcquireAsset(
+        doc_.get(), FolderItem(testsupport::FixturePath(Q("media/tiny.mp4"))), Q("Videos"), QString(), ShownReport());
+    const FolderItem sound = MediaUtils::AcquireAsset(
+        doc_.get(), FolderItem(testsupport::FixturePath(Q("media/beep.wav"))), Q("Videos"), QString(), ShownReport());
     ASSERT_EQ(clip.Name(), "tiny.mov");
     ASSERT_EQ(sound.Name(), "beep.wav");
 
-    const framework::Movie movie = MediaUtils::LoadVideo(doc_.get(), Q("tiny.mov"));
+    const framework::Movie movie = MediaUtils::LoadVideo(doc_.get(), Q("tiny.mov"), ShownReport());
     ASSERT_FALSE(movie.IsNil());
     ASSERT_TRUE(opened(movie));
     EXPECT_FALSE(movie.Failed());
@@ -359,7 +367,7 @@ TEST_F(MediaAssets, RealMoviesAndSoundsReportTheirSizeAndLength) {
     EXPECT_NEAR(movie.Duration(), 2.0, 0.05);
     EXPECT_EQ(movie.File(), clip);
 
-    const framework::Movie beep = MediaUtils::LoadVideo(doc_.get(), Q("beep.wav"));
+    const framework::Movie beep = MediaUtils::LoadVideo(doc_.get(), Q("beep.wav"), ShownReport());
     ASSERT_FALSE(beep.IsNil());
     ASSERT_TRUE(opened(beep));
     EXPECT_FALSE(beep.Failed());
@@ -367,9 +375,9 @@ TEST_F(MediaAssets, RealMoviesAndSoundsReportTheirSizeAndLength) {
     EXPECT_EQ(beep.NaturalWidth(), 0);
     EXPECT_NEAR(beep.Duration(), 0.5, 0.05);
 
-    EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q("missing.mov")).IsNil());
+    EXPECT_TRUE(MediaUtils::LoadVideo(doc_.get(), Q("missing.mov"), ShownReport()).IsNil());
     WriteBytes(Videos().Child(Q("notes.mov")), "This is no movie.\n");
-    const framework::Movie notes = MediaUtils::LoadVideo(doc_.get(), Q("notes.mov"));
+    const framework::Movie notes = MediaUtils::LoadVideo(doc_.get(), Q("notes.mov"), ShownReport());
     ASSERT_TRUE(opened(notes));
     EXPECT_TRUE(notes.IsNil() || notes.Failed());
     EXPECT_TRUE(TakeMessages().isEmpty());

@@ -12,6 +12,7 @@ using structuretest::Build;
 using structuretest::Layout;
 
 using Names = structuretest::DocumentTest;
+using structuretest::MakeColumnNamesUnique;
 
 QString RenameQuestion(const QString& name) {
     return "\"" + name + "\" is used more than once as a column name. Would you like to rename this item?";
@@ -89,7 +90,7 @@ TEST_F(Names, TheCheckOffersToRenameEachLaterItemOfAName) {
         Build(*doc, c.before);
         TestMessages().ClearRecorded();
         for (const QString& answer : c.answers) TestMessages().QueueAnswer(answer);
-        doc->MakeColumnNamesUnique();
+        MakeColumnNamesUnique(*doc);
         EXPECT_EQ(Layout(*doc), c.after) << c.name;
         QStringList asked;
         for (const framework::MessageRequest& r : TestMessages().Requests()) {
@@ -107,7 +108,7 @@ TEST_F(Names, TheCheckAsksAgainAfterAnEarlierAnswerForAll) {
     Build(*doc, "A:a,a");
     WindowUtils::RepeatConfirmState = "No to All";
     TestMessages().QueueAnswer("Yes");
-    doc->MakeColumnNamesUnique();
+    MakeColumnNamesUnique(*doc);
     EXPECT_EQ(Layout(*doc), "A:a,Untitled 1");
 }
 
@@ -117,12 +118,12 @@ TEST_F(Names, CopiesGiveWayToTheItemsThatWereThere) {
     const qItem* copyB = doc->Sections[0]->Items[1].get();
     TestMessages().QueueAnswer("Yes");
     TestMessages().QueueAnswer("No");
-    doc->MakeColumnNamesUnique({copyA, copyB});
+    MakeColumnNamesUnique(*doc, {copyA, copyB});
     EXPECT_EQ(Layout(*doc), "A:Untitled 1,b B:a,b");
     // Duplicates among the items that were there are still found, first one kept.
     Build(*doc, "A:c B:a,a");
     TestMessages().QueueAnswer("Yes");
-    doc->MakeColumnNamesUnique({doc->Sections[0]->Items[0].get()});
+    MakeColumnNamesUnique(*doc, {doc->Sections[0]->Items[0].get()});
     EXPECT_EQ(Layout(*doc), "A:c B:a,Untitled 1");
 }
 

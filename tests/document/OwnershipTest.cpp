@@ -13,6 +13,9 @@
 #include "framework/MessageSeam.h"
 #include "framework/RuntimeException.h"
 #include "framework/TestSeams.h"
+#include "support/ShownDocument.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
@@ -20,8 +23,9 @@ using framework::TestMessages;
 using structuretest::BackReferencesHold;
 using structuretest::Build;
 using structuretest::Layout;
+using structuretest::PasteScrap;
 using structuretest::Shown;
-
+using testsupport::ShownReport;
 
 // The focus flags of a document, one letter a section or item ("1" focused).
 QString Focuses(const qDoc& doc) {
@@ -76,12 +80,12 @@ TEST_F(Ownership, WhatIsTakenOutNoLongerReachesItsDocument) {
         int section, item;  // what is watched (item -1: the section)
         bool stillHeld;     // and whether it is still in the document afterwards
     } cases[] = {
-        {"RemoveSection", [](qDoc& d) { d.RemoveSection(1); }, 1, -1, false},
-        {"RemoveItem", [](qDoc& d) { d.RemoveItem(1, 0); }, 1, 0, false},
+        {"RemoveSection", [](qDoc& d) { d.RemoveSection(1, ShownReport()); }, 1, -1, false},
+        {"RemoveItem", [](qDoc& d) { d.RemoveItem(1, 0, ShownReport()); }, 1, 0, false},
         {"TakeSection", [](qDoc& d) { d.TakeSection(1); }, 1, -1, false},
         {"TakeItem", [](qDoc& d) { d.Sections[1]->TakeItem(1); }, 1, 1, false},
-        {"LoadingReplacesEverySection", [](qDoc& d) { d.LoadFromBytes(d.AsUtf8(), "form.qdx"); }, 1, -1, false},
-        {"ARejectedRemovalKeepsIt", [](qDoc& d) { d.RemoveSection(7); }, 1, -1, true},
+        {"LoadingReplacesEverySection", [](qDoc& d) { shown::LoadFromBytes(d, d.AsUtf8(), "form.qdx"); }, 1, -1, false},
+        {"ARejectedRemovalKeepsIt", [](qDoc& d) { d.RemoveSection(7, ShownReport()); }, 1, -1, true},
     };
     for (const auto& c : cases) {
         Given(*doc, "A:a B*:x,y C");
@@ -105,11 +109,11 @@ TEST_F(Ownership, WhatIsTakenOutNoLongerReachesItsDocument) {
 TEST_F(Ownership, MovesAndInsertsSetTheOwner) {
     Given(*doc, "A:a,b B*:x");
     const qItemPtr moved = doc->Sections[0]->Items[0];
-    doc->Move(0, 0, 1, -1);
+    doc->Move(0, 0, 1, -1, ShownReport());
     EXPECT_EQ(Layout(*doc), "A:b B*:a,x");
     EXPECT_EQ(moved->MySection, doc->Sections[1].get());
 
-    qDoc other;
+    qDoc other{ShownReport()};
     const qSectionPtr taken = doc->TakeSection(0);
     other.InsertSection(1, taken);
     EXPECT_EQ(taken->MyDoc, &other);
@@ -125,7 +129,7 @@ TEST_F(Ownership, MovesAndInsertsSetTheOwner) {
 }
 
 TEST_F(Ownership, ADocumentThatEndsLeavesNoReferenceToItself) {
-    auto gone = std::make_unique<qDoc>();
+    auto gone = std::make_unique<qDoc>(ShownReport());
     Given(*gone, "A:a B:x");
     const qSectionPtr section = gone->Sections[1];
     const qItemPtr item = section->Items[0];
@@ -151,7 +155,8 @@ TEST_F(Ownership, CopyingChangesNothingAndTheCopiesReferToNothingOfTheSource) {
     const QString textBefore = doc->AsString();
 
     Scrap& scrap = Scrap::Current();
-    scrap.Fill({doc->Sections[1].get()}, {doc->Sections[0]->Items[0].get(), doc->Sections[2]->Items[0].get()});
+    scrap.Fill({doc->Sections[1].get()}, {doc->Sections[0]->Items[0].get(), doc->Sections[2]->Items[0].get()},
+               ShownReport());
 
     EXPECT_EQ(Focuses(*doc), focusBefore);
     EXPECT_EQ(doc->AsString(), textBefore);
@@ -176,7 +181,7 @@ TEST_F(Ownership, CopyingChangesNothingAndTheCopiesReferToNothingOfTheSource) {
 TEST_F(Ownership, APastedCopySharesNothingWithItsSource) {
     Given(*doc, "A*:a B:x");
     Scrap& scrap = Scrap::Current();
-    scrap.Fill({doc->Sections[1].get()}, {doc->Sections[0]->Items[0].get()});
+    scrap.Fill({doc->Sections[1].get()}, {doc->Sections[0]->Items[0].get()}, ShownReport());
     const Parts source = PartsOf(*doc);
     QList<const void*> clipboardSettings;
     for (const qItemPtr& i : scrap.ScrapItems) clipboardSettings.append(i->GetSettings().get());
@@ -186,7 +191,7 @@ TEST_F(Ownership, APastedCopySharesNothingWithItsSource) {
     }
 
     TestMessages().QueueAnswer("No to All");  // the copies keep the names they share
-    doc->PasteScrap(0, 0);
+    PasteScrap(*doc, 0, 0);
     TestMessages().ClearRecorded();
     ASSERT_EQ(doc->Sections.size(), 3);
     EXPECT_TRUE(BackReferencesHold(*doc));
@@ -213,18 +218,19 @@ TEST_F(Ownership, APastedCopySharesNothingWithItsSource) {
 // Copied from one document, which is then closed and deleted, the clipboard is
 // pasted into another (the AddressSanitizer build checks that nothing freed is read).
 TEST_F(Ownership, CopiesOutliveTheirDocumentAndPasteIntoAnother) {
-    auto source = std::make_unique<qDoc>();
+    auto source = std::make_unique<qDoc>(ShownReport());
     Given(*source, "P*:p1,p2 Q:q");
     Scrap& scrap = Scrap::Current();
-    scrap.Fill({source->Sections[0].get(), source->Sections[1].get()}, {source->Sections[1]->Items[0].get()});
+    scrap.Fill({source->Sections[0].get(), source->Sections[1].get()}, {source->Sections[1]->Items[0].get()},
+               ShownReport());
     source->Close();
     source.reset();
 
     Given(*doc, "A*:a");
     TestMessages().QueueAnswer("No to All");  // the copies keep the names they share
     TestMessages().QueueAnswer("No to All");
-    doc->PasteScrap(0, -1);
-    doc->PasteScrap(0, -1);  // twice: two sets of copies
+    PasteScrap(*doc, 0, -1);
+    PasteScrap(*doc, 0, -1);  // twice: two sets of copies
     EXPECT_EQ(Layout(*doc), "A*:q,q,a P*:p1,p2 Q:q P*:p1,p2 Q:q");
     EXPECT_TRUE(BackReferencesHold(*doc));
     EXPECT_TRUE(doc->Dirty);

@@ -13,6 +13,11 @@
 #include "framework/RuntimeException.h"
 #include "framework/FolderItem.h"
 #include "framework/TextFile.h"
+#include "support/ShownDocument.h"
+#include "support/ShownReport.h"
+
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -43,12 +48,12 @@ protected:
 
     // A document opened from a folder whose form.qdx holds these bytes.
     std::unique_ptr<qDoc> Open(const QByteArray& form, const QString& name = QStringLiteral("Doc")) {
-        return std::make_unique<qDoc>(MakeDocumentFolder(name, form));
+        return std::make_unique<qDoc>(MakeDocumentFolder(name, form), ShownReport());
     }
 };
 
 TEST_F(QuestionnaireFile, RecordLayoutIsByteExact) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     Fill(doc, Dict({{"A", "1"}}),
          {{Dict({{"SectionName", "Intro"}, {"IncludeOrSkip", "Include"}}),
            {Dict({{"ItemType", "Text"}, {"Text", "Hi"}, {"RecordResponse", "FALSE"}}),
@@ -102,11 +107,11 @@ TEST_F(QuestionnaireFile, ReadsTheFiveRecordFixtureAndWritesItBackStably) {
                                      "\a\n\nUndoCurrent\a2\n\rSECTION=SectionName\aIntro \\qone\\q\n")))
         << written.toStdString();
     EXPECT_EQ(written.count(QLatin1Char('\r')), 5);
-    qDoc copy(MakeDocumentFolder(QStringLiteral("Copy"), written.toUtf8()));
+    qDoc copy(MakeDocumentFolder(QStringLiteral("Copy"), written.toUtf8()), ShownReport());
     EXPECT_EQ(Layout(copy), Layout(*doc));
     EXPECT_EQ(copy.GetSetting(QStringLiteral("Title")), Q("Café — study"));
     const QString second = copy.AsString();
-    qDoc third(MakeDocumentFolder(QStringLiteral("Third"), second.toUtf8()));
+    qDoc third(MakeDocumentFolder(QStringLiteral("Third"), second.toUtf8()), ShownReport());
     EXPECT_EQ(third.AsString(), second);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
@@ -119,7 +124,7 @@ TEST_F(QuestionnaireFile, AFileWithoutTheHeaderIsReadAsMacRoman) {
     EXPECT_EQ(doc->Sections[0]->Items[0]->GetSetting(QStringLiteral("Text")), Q("naève"));
     EXPECT_EQ(doc->GetUndoCurrent(), -1);
     // Saved, it becomes UTF-8 with the header.
-    ASSERT_TRUE(doc->Save());
+    ASSERT_TRUE(shown::Save(*doc));
     const QByteArray saved = ReadBytes(doc->location.Child(QStringLiteral("form.qdx")));
     EXPECT_TRUE(saved.startsWith("FORM=encoding\autf8\n"));
     EXPECT_TRUE(saved.contains("Caf\xc3\xa9"));
@@ -197,7 +202,7 @@ TEST_F(QuestionnaireFile, AFileWithoutItsFinalCRLoadsEveryRecordAndResavesWithIt
             continue;
         }
         doc->Dirty = true;
-        ASSERT_TRUE(doc->Save()) << c.name;
+        ASSERT_TRUE(shown::Save(*doc)) << c.name;
         EXPECT_EQ(ReadBytes(doc->location.Child(QStringLiteral("form.qdx"))), c.resaved) << c.name;
         EXPECT_TRUE(TakeMessages().isEmpty()) << c.name;
     }
@@ -260,7 +265,7 @@ TEST_F(QuestionnaireFile, SavingADamagedDocumentAsksBeforeReplacingTheFile) {
     const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));
 
     framework::TestMessages().QueueAnswer(QStringLiteral("No"));
-    EXPECT_FALSE(doc->Save());
+    EXPECT_FALSE(shown::Save(*doc));
     EXPECT_EQ(ReadBytes(form), damaged);
     EXPECT_TRUE(doc->Dirty);
     const QStringList asked = TakeMessages();
@@ -269,7 +274,7 @@ TEST_F(QuestionnaireFile, SavingADamagedDocumentAsksBeforeReplacingTheFile) {
         << asked[0].toStdString();
 
     framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
-    EXPECT_TRUE(doc->Save());
+    EXPECT_TRUE(shown::Save(*doc));
     EXPECT_EQ(TakeMessages().size(), 1);
     EXPECT_FALSE(doc->Dirty);
     EXPECT_FALSE(doc->FileDamaged());
@@ -277,7 +282,7 @@ TEST_F(QuestionnaireFile, SavingADamagedDocumentAsksBeforeReplacingTheFile) {
 
     // Once replaced, the file is sound: later saves ask nothing.
     doc->Dirty = true;
-    EXPECT_TRUE(doc->Save());
+    EXPECT_TRUE(shown::Save(*doc));
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -285,7 +290,7 @@ TEST_F(QuestionnaireFile, AnUnreadableFileIsReportedAndNeverReplacedUnasked) {
     // form.qdx is there but cannot be read as a file.
     const FolderItem folder = Root().Child(QStringLiteral("Study"));
     QDir().mkpath(folder.Child(QStringLiteral("form.qdx")).Path());
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     const QStringList messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(Q("Load failed. | Could not read “") + folder.Child(QStringLiteral("form.qdx")).Path()))
@@ -293,18 +298,18 @@ TEST_F(QuestionnaireFile, AnUnreadableFileIsReportedAndNeverReplacedUnasked) {
     EXPECT_TRUE(doc.Sections.isEmpty());
     EXPECT_TRUE(doc.FileDamaged());
     framework::TestMessages().QueueAnswer(QStringLiteral("No"));
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(shown::Save(doc));
     EXPECT_EQ(TakeMessages().size(), 1);
     EXPECT_TRUE(folder.Child(QStringLiteral("form.qdx")).IsDirectory());
 
     // Undo of a snapshot that cannot be read leaves the document as it is.
     auto saved = Open(Fixture(QStringLiteral("five_records.qdx")), QStringLiteral("Saved"));
-    saved->UndoSave();
-    saved->UndoSave();
+    shown::UndoSave(*saved);
+    shown::UndoSave(*saved);
     const FolderItem snapshot = saved->undoLocation.Child(QStringLiteral("undo_3.qdx"));
     snapshot.Delete();
     QDir().mkpath(snapshot.Path());
-    saved->Undo();
+    shown::Undo(*saved);
     EXPECT_EQ(TakeMessages().size(), 1);
     EXPECT_EQ(Layout(*saved), Q("Intro \\qone\\q:-,age End"));
 }
@@ -357,7 +362,7 @@ TEST_F(FailingLoad, AFileReadPartWayIsNeverSavedOverUnasked) {
 
         const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));
         framework::TestMessages().QueueAnswer(QStringLiteral("No"));
-        EXPECT_FALSE(doc->Save()) << c.name;
+        EXPECT_FALSE(shown::Save(*doc)) << c.name;
         EXPECT_EQ(ReadBytes(form), c.bytes) << c.name;
         EXPECT_TRUE(doc->Dirty) << c.name;
         const QStringList asked = TakeMessages();
@@ -368,16 +373,16 @@ TEST_F(FailingLoad, AFileReadPartWayIsNeverSavedOverUnasked) {
 
 TEST_F(FailingLoad, AnUndoStepReadPartWayIsNeverSavedOverUnasked) {
     auto doc = Open(Fixture(QStringLiteral("five_records.qdx")));
-    doc->UndoSave();
-    doc->RemoveSection(1);
-    doc->UndoSave();
-    ASSERT_TRUE(doc->Save());
+    shown::UndoSave(*doc);
+    doc->RemoveSection(1, testsupport::ShownReport());
+    shown::UndoSave(*doc);
+    ASSERT_TRUE(shown::Save(*doc));
     const FolderItem form = doc->location.Child(QStringLiteral("form.qdx"));
     const QByteArray saved = ReadBytes(form);
     ASSERT_TRUE(doc->UndoAvailable());
 
     FailAt(3);
-    doc->Undo();
+    shown::Undo(*doc);
     qDoc::recordProbeForTesting = nullptr;
     EXPECT_EQ(Layout(*doc), Q("Intro \\qone\\q"));
     const QString snapshot = QStringLiteral("undo_%1.qdx").arg(doc->GetUndoCurrent());
@@ -386,7 +391,7 @@ TEST_F(FailingLoad, AnUndoStepReadPartWayIsNeverSavedOverUnasked) {
     EXPECT_TRUE(doc->Dirty);
 
     framework::TestMessages().QueueAnswer(QStringLiteral("No"));
-    EXPECT_FALSE(doc->Save());
+    EXPECT_FALSE(shown::Save(*doc));
     EXPECT_EQ(ReadBytes(form), saved);
     EXPECT_EQ(TakeMessages(), QStringList({Q("Replace | Replace the questionnaire file? “") + snapshot
                                            + Q("” could not be read completely when it was loaded. Saving replaces "
@@ -396,7 +401,7 @@ TEST_F(FailingLoad, AnUndoStepReadPartWayIsNeverSavedOverUnasked) {
 
     // Told so, the author may save all the same.
     framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
-    EXPECT_TRUE(doc->Save());
+    EXPECT_TRUE(shown::Save(*doc));
     EXPECT_FALSE(doc->Dirty);
     EXPECT_FALSE(doc->FileDamaged());
     EXPECT_EQ(ReadBytes(form), doc->AsUtf8());
@@ -406,7 +411,7 @@ TEST_F(QuestionnaireFile, AFolderWithoutAQuestionnaireIsLeftUntouched) {
     const FolderItem folder = Root().Child(QStringLiteral("Photos"));
     WriteBytes(folder.Child(QStringLiteral("undo_3.qdx")), "loose");
     WriteBytes(folder.Child(QStringLiteral("cat.jpg")), "jpeg");
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_EQ(TakeMessages(), QStringList({"Load failed. | qDoc.LoadFromFolder Could not find form.qdx"}));
     EXPECT_EQ(Names(folder), QStringList({"cat.jpg", "undo_3.qdx"}));
     EXPECT_TRUE(doc.Sections.isEmpty());
@@ -419,13 +424,13 @@ TEST_F(QuestionnaireFile, AFolderWithoutAQuestionnaireIsLeftUntouched) {
 
 TEST_F(QuestionnaireFile, LoadFromFileOfAMissingFileChangesNothing) {
     auto doc = Open(Fixture(QStringLiteral("five_records.qdx")));
-    doc->LoadFromFile(Root().Child(QStringLiteral("nowhere.qdx")));
+    shown::LoadFromFile(*doc, Root().Child(QStringLiteral("nowhere.qdx")));
     EXPECT_EQ(TakeMessages(), QStringList({"Load failed. | qDoc.LoadFromFolder Could not find nowhere.qdx"}));
     EXPECT_EQ(Layout(*doc), Q("Intro \\qone\\q:-,age End"));
 }
 
 TEST_F(QuestionnaireFile, TextConversionOfSectionsAndItems) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     qSection section(&doc, qSection::ForLoading{});
     section.FromString(Q("SectionName\aA \\qB\\q\n\nIncludeOrSkip\aInclude\n"));
     EXPECT_EQ(section.Title, Q("A \\qB\\q"));
@@ -468,7 +473,7 @@ TEST_F(QuestionnaireFile, SavedBytesAreTheFileTextInUtf8) {
     QString longValue(8190, QLatin1Char('x'));
     longValue += Q("\xF0\x9F\x98\x80") + QChar(0xD800) + Q("y caf\xC3\xA9 \xE2\x80\x94");
     longValue += QString(9000, QChar(0x4E2D));
-    qDoc doc;
+    qDoc doc{ShownReport()};
     Fill(doc, Dict({{"Title", "Caf\xC3\xA9"}}),
          {{Dict({{"SectionName", "S\xC3\xA9"}}),
            {Dict({{"ItemType", "Text"}, {"Text", "?"}, {"RecordResponse", "FALSE"}}),
@@ -488,7 +493,7 @@ TEST_F(QuestionnaireFile, SavedBytesAreTheFileTextInUtf8) {
     const QByteArray changed = opened->AsUtf8();
     EXPECT_EQ(changed, opened->AsString().toUtf8());
     EXPECT_NE(changed, unchanged);
-    ASSERT_TRUE(opened->Save());
+    ASSERT_TRUE(shown::Save(*opened));
     EXPECT_EQ(framework::ReadAllBytes(opened->location.Child(QStringLiteral("form.qdx"))), changed);
     EXPECT_TRUE(TakeMessages().isEmpty());
     doc.Close();

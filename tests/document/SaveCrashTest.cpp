@@ -15,6 +15,9 @@
 #include "document/DictionaryUtils.h"
 #include "framework/Dictionary.h"
 #include "framework/TextFile.h"
+#include "support/ShownReport.h"
+
+using testsupport::ShownReport;
 
 namespace documenttest {
 namespace {
@@ -35,7 +38,7 @@ QString LargeQuestionnaireText(int sections, int items) {
 // The file texts a save of the document now on disk can write.
 QList<QByteArray> PossibleFiles(const framework::FolderItem& folder) {
     QList<QByteArray> texts;
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     for (const char* marker : {"A", "B"}) {
         doc.Settings->SetValue(QStringLiteral("Marker"), QString::fromLatin1(marker));
         texts.append(doc.AsString().toUtf8());
@@ -85,7 +88,7 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     EXPECT_GT(killedWhileSaving, 25);
 
     // What is left opens whole, without a complaint.
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_EQ(doc.Sections.size(), 120);
     EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
 }

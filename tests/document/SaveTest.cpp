@@ -10,6 +10,10 @@
 #include "DocumentFolderFixture.h"
 #include "document/FileUtils.h"
 #include "document/MediaUtils.h"
+#include "support/ShownDocument.h"
+
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -24,13 +28,13 @@ const QString kForm = QStringLiteral("form.qdx");
 using Saving = DocumentFolderTest;
 
 TEST_F(Saving, ANewDocumentAsksForAFolderOnceAndMovesThere) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     const FolderItem temporary = doc.location;
     doc.Dirty = true;
 
     // Cancelled: nothing changes and nothing is said.
     TestChooser().QueueCancel(framework::ChooserKind::SaveFolder);
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(shown::Save(doc));
     EXPECT_TRUE(doc.IsTempFolder());
     EXPECT_TRUE(doc.Dirty);
     EXPECT_EQ(doc.location, temporary);
@@ -40,7 +44,7 @@ TEST_F(Saving, ANewDocumentAsksForAFolderOnceAndMovesThere) {
 
     const FolderItem target = Root().Child(QStringLiteral("Study"));
     TestChooser().QueueFolder(target);
-    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(shown::Save(doc));
     EXPECT_TRUE(TakeMessages().isEmpty());
     EXPECT_FALSE(temporary.Exists());
     EXPECT_EQ(doc.location, target);
@@ -53,13 +57,13 @@ TEST_F(Saving, ANewDocumentAsksForAFolderOnceAndMovesThere) {
 
     // The snapshots came along and later ones follow the document.
     EXPECT_EQ(doc.undoLocation, target.Child(QStringLiteral("Undo Files")));
-    doc.UndoSave();
+    shown::UndoSave(doc);
     EXPECT_EQ(Names(doc.undoLocation), QStringList({"undo_0.qdx", "undo_1.qdx"}));
 
     // A second save writes form.qdx and asks nothing.
     doc.Sections[0]->GetSettings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Renamed"));
     doc.Dirty = true;
-    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(shown::Save(doc));
     EXPECT_EQ(TestChooser().Requests().size(), 2);
     EXPECT_TRUE(ReadBytes(target.Child(kForm)).contains("SectionName\aRenamed\n"));
     EXPECT_FALSE(doc.Dirty);
@@ -69,10 +73,10 @@ TEST_F(Saving, ANewDocumentAsksForAFolderOnceAndMovesThere) {
 
 TEST_F(Saving, MovesAcrossFileSystems) {
     framework::FolderItem::SetForceCrossDeviceMoveForTesting(true);
-    qDoc doc;
+    qDoc doc{ShownReport()};
     const FolderItem temporary = doc.location;
     TestChooser().QueueFolder(Root().Child(QStringLiteral("Elsewhere")));
-    EXPECT_TRUE(doc.SaveAs());
+    EXPECT_TRUE(shown::SaveAs(doc));
     EXPECT_FALSE(temporary.Exists());
     EXPECT_EQ(Names(doc.location), QStringList({kForm, "Undo Files"}));
     EXPECT_TRUE(doc.undoLocation.Child(QStringLiteral("undo_0.qdx")).Exists());
@@ -81,9 +85,9 @@ TEST_F(Saving, MovesAcrossFileSystems) {
 TEST_F(Saving, SaveAsOntoAnExistingFolderTrashesItFirst) {
     const FolderItem target = Root().Child(QStringLiteral("Old"));
     WriteBytes(target.Child(QStringLiteral("notes.txt")), "old notes");
-    qDoc doc;
+    qDoc doc{ShownReport()};
     TestChooser().QueueFolder(target);
-    EXPECT_TRUE(doc.SaveAs());
+    EXPECT_TRUE(shown::SaveAs(doc));
     EXPECT_EQ(Names(target), QStringList({kForm, "Undo Files"}));
     EXPECT_EQ(ReadBytes(Trash().Child(QStringLiteral("Old")).Child(QStringLiteral("notes.txt"))), "old notes");
     EXPECT_TRUE(TakeMessages().isEmpty());
@@ -92,13 +96,13 @@ TEST_F(Saving, SaveAsOntoAnExistingFolderTrashesItFirst) {
 TEST_F(Saving, SaveAsOfASavedDocumentCopiesItAndGoesOnInTheCopy) {
     const FolderItem original = MakeDocumentFolder(QStringLiteral("Original"), Fixture(QStringLiteral("five_records.qdx")));
     WriteBytes(original.Child(QStringLiteral("Images")).Child(QStringLiteral("cat.jpg")), "jpeg");
-    qDoc doc(original);
+    qDoc doc(original, ShownReport());
     const QByteArray before = ReadBytes(original.Child(kForm));
 
     const FolderItem copy = Root().Child(QStringLiteral("Copy"));
     TestChooser().QueueFolder(copy);
     doc.Dirty = true;
-    EXPECT_TRUE(doc.SaveAs());
+    EXPECT_TRUE(shown::SaveAs(doc));
     EXPECT_EQ(doc.location, copy);
     EXPECT_FALSE(doc.Dirty);
     EXPECT_EQ(ReadBytes(original.Child(kForm)), before);
@@ -107,11 +111,11 @@ TEST_F(Saving, SaveAsOfASavedDocumentCopiesItAndGoesOnInTheCopy) {
     EXPECT_EQ(ReadBytes(copy.Child(QStringLiteral("Images")).Child(QStringLiteral("cat.jpg"))), "jpeg");
 
     // Later saves and snapshots go to the copy only.
-    doc.UndoSave();
+    shown::UndoSave(doc);
     EXPECT_TRUE(copy.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_3.qdx")).Exists());
     EXPECT_FALSE(original.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_3.qdx")).Exists());
     doc.Sections[0]->GetSettings()->SetValue(QStringLiteral("SectionName"), QStringLiteral("Changed"));
-    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(shown::Save(doc));
     EXPECT_TRUE(ReadBytes(copy.Child(kForm)).contains("Changed"));
     EXPECT_EQ(ReadBytes(original.Child(kForm)), before);
     doc.Close();
@@ -121,7 +125,7 @@ TEST_F(Saving, SaveAsOfASavedDocumentCopiesItAndGoesOnInTheCopy) {
 
 TEST_F(Saving, SaveAsRefusesTheDocumentsOwnFolderAndWhatHoldsIt) {
     const FolderItem folder = MakeDocumentFolder(QStringLiteral("Study"), Fixture(QStringLiteral("five_records.qdx")));
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     const QString path = folder.Path();
     const struct {
         FolderItem target;
@@ -140,7 +144,7 @@ TEST_F(Saving, SaveAsRefusesTheDocumentsOwnFolderAndWhatHoldsIt) {
     for (const auto& c : cases) {
         doc.Dirty = true;
         TestChooser().QueueFolder(c.target);
-        EXPECT_FALSE(doc.SaveAs()) << c.target.Path().toStdString();
+        EXPECT_FALSE(shown::SaveAs(doc)) << c.target.Path().toStdString();
         EXPECT_EQ(TakeMessages(), QStringList({c.message}));
         EXPECT_EQ(doc.location, folder);
         EXPECT_TRUE(doc.Dirty);
@@ -153,19 +157,19 @@ TEST_F(Saving, SaveAsRefusesTheDocumentsOwnFolderAndWhatHoldsIt) {
                         QFile::encodeName(Root().Child(QStringLiteral("link")).Path()).constData()),
               0);
     TestChooser().QueueFolder(Root().Child(QStringLiteral("link")).Child(QStringLiteral("Inner")));
-    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_FALSE(shown::SaveAs(doc));
     EXPECT_EQ(TakeMessages().size(), 1);
 }
 
 TEST_F(Saving, AFailedSaveKeepsTheDocumentChangedAndSaysSo) {
     const FolderItem folder = MakeDocumentFolder(QStringLiteral("Study"), Fixture(QStringLiteral("five_records.qdx")));
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     doc.Dirty = true;
     // The document folder has become a plain file.
     QDir(folder.Path()).removeRecursively();
     WriteBytes(folder, "in the way");
 
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(shown::Save(doc));
     EXPECT_TRUE(doc.Dirty);
     EXPECT_EQ(TakeMessages(),
               QStringList({Q("Save Text failed. | Problem saving text to file ") + folder.Child(kForm).Path()}));
@@ -173,7 +177,7 @@ TEST_F(Saving, AFailedSaveKeepsTheDocumentChangedAndSaysSo) {
 
     // Once the way is clear again, Save makes the folder anew.
     folder.Delete();
-    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(shown::Save(doc));
     EXPECT_FALSE(doc.Dirty);
     EXPECT_TRUE(folder.Child(kForm).Exists());
 }
@@ -207,12 +211,12 @@ TEST_F(Saving, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
     };
     for (const auto& c : cases) {
         const FolderItem folder = MakeDocumentFolder(Q(c.name), original);
-        qDoc doc(folder);
+        qDoc doc(folder, ShownReport());
         const QStringList before = Names(folder);
         c.spoil(doc);
         doc.Dirty = true;
 
-        EXPECT_FALSE(doc.Save()) << c.name;
+        EXPECT_FALSE(shown::Save(doc)) << c.name;
         EXPECT_TRUE(doc.Dirty) << c.name;
         EXPECT_EQ(ReadBytes(folder.Child(kForm)), original) << c.name;
         EXPECT_EQ(Names(folder), before) << c.name;  // no file begun beside it either
@@ -223,11 +227,11 @@ TEST_F(Saving, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
 }
 
 TEST_F(Saving, AFailedMoveLeavesTheDocumentWhereItWas) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     const FolderItem temporary = doc.location;
     // The chosen place lies in a folder that does not exist.
     TestChooser().QueueFolder(Root().Child(QStringLiteral("missing")).Child(QStringLiteral("Study")));
-    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_FALSE(shown::SaveAs(doc));
     EXPECT_EQ(TakeMessages(), QStringList({Q("Save As failed. | The questionnaire could not be moved to “")
                                            + Root().Path() + Q("/missing/Study”.")}));
     EXPECT_EQ(doc.location, temporary);
@@ -242,8 +246,8 @@ using TextFiles = DocumentFolderTest;
 
 TEST_F(TextFiles, SaveTextReplacesAFileWholeAndLoadTextReadsItBack) {
     const FolderItem file = Root().Child(QStringLiteral("t.txt"));
-    EXPECT_TRUE(MediaUtils::SaveText(file, Q("first")));
-    EXPECT_TRUE(MediaUtils::SaveText(file, Q("Café\r\n")));
+    EXPECT_TRUE(MediaUtils::SaveText(file, Q("first"), ShownReport()));
+    EXPECT_TRUE(MediaUtils::SaveText(file, Q("Café\r\n"), ShownReport()));
     EXPECT_EQ(ReadBytes(file), "Caf\xc3\xa9\r\n");
     EXPECT_EQ(Names(Root()), QStringList({"share", "t.txt", "tmp"}));  // nothing left beside it
     EXPECT_EQ(MediaUtils::LoadText(file, MediaUtils::TextEncoding::UTF8), Q("Café\r\n"));
@@ -257,11 +261,11 @@ TEST_F(TextFiles, SaveTextReplacesAFileWholeAndLoadTextReadsItBack) {
 
 TEST_F(TextFiles, FailuresAreReportedBySaveTextAndSilentInLoadText) {
     const FolderItem missing = Root().Child(QStringLiteral("none")).Child(QStringLiteral("t.txt"));
-    EXPECT_FALSE(MediaUtils::SaveText(missing, Q("x")));
+    EXPECT_FALSE(MediaUtils::SaveText(missing, Q("x"), ShownReport()));
     EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ") + missing.Path()}));
-    EXPECT_FALSE(MediaUtils::SaveText(FolderItem(), Q("x")));
+    EXPECT_FALSE(MediaUtils::SaveText(FolderItem(), Q("x"), ShownReport()));
     EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")}));
-    EXPECT_FALSE(MediaUtils::SaveText(Root(), Q("x")));  // a folder is no text file
+    EXPECT_FALSE(MediaUtils::SaveText(Root(), Q("x"), ShownReport()));  // a folder is no text file
     EXPECT_EQ(TakeMessages().size(), 1);
     EXPECT_TRUE(Root().IsDirectory());
 

@@ -8,12 +8,14 @@
 #include "document/StructureFixture.h"
 #include "framework/MessageSeam.h"
 #include "framework/TestSeams.h"
+#include "support/ShownReport.h"
 
 namespace {
 
 using framework::FolderItem;
 using framework::TestMessages;
 using structuretest::Build;
+using testsupport::ShownReport;
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -65,7 +67,7 @@ TEST_F(SectionHTML, PlaceholdersAreFilledFromTheDocumentAndTheSection) {
             else if (doc->Settings->HasKey(key)) doc->Settings->Remove(key);
         }
         SetTemplate(c.tmpl);
-        EXPECT_EQ(doc->Sections[c.section]->AsHTML(), c.page);
+        EXPECT_EQ(doc->Sections[c.section]->AsHTML(ShownReport()), c.page);
     }
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
@@ -76,15 +78,16 @@ TEST_F(SectionHTML, NamesAreWrittenAsTextAndNeverTakenForPlaceholders) {
     doc->Settings->SetValue("ShowProgress", "TRUE");
     SetTemplate(QString::fromUtf8("<title>%DocumentTitle%</title>%SectionName%|%Items%|é").toUtf8());
     const QString folder = doc->location.Name();
-    EXPECT_EQ(doc->Sections[0]->AsHTML(),
+    EXPECT_EQ(doc->Sections[0]->AsHTML(ShownReport()),
               "<title>" + folder + QString::fromUtf8("</title><h3>A &amp; &lt;b&gt;</h3>||é"));
-    EXPECT_EQ(doc->Sections[1]->AsHTML(), "<title>" + folder + QString::fromUtf8("</title><h3>50&#37;Items&#37;</h3>||é"));
+    EXPECT_EQ(doc->Sections[1]->AsHTML(ShownReport()),
+              "<title>" + folder + QString::fromUtf8("</title><h3>50&#37;Items&#37;</h3>||é"));
 }
 
 TEST_F(SectionHTML, AMissingTemplateGivesAnEmptyPage) {
     Build(*doc, "Intro:a");
     // No "section.html": an empty page and no message.
-    EXPECT_EQ(doc->Sections[0]->AsHTML(), "");
+    EXPECT_EQ(doc->Sections[0]->AsHTML(ShownReport()), "");
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 
     // No "Templates" folder, a file in its place, no folder at all: the author is told.
@@ -100,7 +103,7 @@ TEST_F(SectionHTML, AMissingTemplateGivesAnEmptyPage) {
     SetTemplate("page");
     for (const auto& c : cases) {
         TestMessages().ClearRecorded();
-        EXPECT_EQ(MediaUtils::LoadTemplate("section.html", c.folder), "");
+        EXPECT_EQ(MediaUtils::LoadTemplate("section.html", c.folder, ShownReport()), "");
         ASSERT_EQ(TestMessages().Requests().size(), 1);
         EXPECT_EQ(TestMessages().Requests()[0].heading, "LoadTemplate failed.");
         EXPECT_EQ(TestMessages().Requests()[0].message, c.message);
@@ -110,13 +113,13 @@ TEST_F(SectionHTML, AMissingTemplateGivesAnEmptyPage) {
     TestMessages().ClearRecorded();
     WriteFile(app.path() + "/secret.html", "secret");
     for (const char* name : {"../secret.html", "", "..", "/etc/passwd"})
-        EXPECT_EQ(MediaUtils::LoadTemplate(name), "") << name;
-    EXPECT_EQ(MediaUtils::LoadTemplate("section.html"), "page");
+        EXPECT_EQ(MediaUtils::LoadTemplate(name, ShownReport()), "") << name;
+    EXPECT_EQ(MediaUtils::LoadTemplate("section.html", ShownReport()), "page");
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
 
 TEST(SectionHTMLTemplate, TheShippedTemplateHoldsEveryPlaceholder) {
-    const QString page = MediaUtils::LoadTemplate("section.html");
+    const QString page = MediaUtils::LoadTemplate("section.html", ShownReport());
     for (const char* key : {"%DocumentTitle%", "%SectionNumber%", "%SectionName%", "%Progress%", "%Items%"})
         EXPECT_TRUE(page.contains(key)) << key;
     EXPECT_TRUE(page.contains("charset=\"utf-8\"", Qt::CaseInsensitive));

@@ -12,6 +12,7 @@
 #include "framework/MessageSeam.h"
 #include "framework/RuntimeException.h"
 #include "framework/TestSeams.h"
+#include "support/ShownReport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -225,7 +226,7 @@ class SettingsTextReport : public testsupport::SeamTest {};
 // A nil dictionary has no text: DictionaryToString says so and gives the empty
 // text; the writers of a whole file get an exception, so that their save fails.
 TEST_F(SettingsTextReport, NilDictionaryIsReportedAndGivesTheEmptyText) {
-    EXPECT_EQ(DictionaryUtils::DictionaryToString(nullptr), QString());
+    EXPECT_EQ(DictionaryUtils::DictionaryToString(nullptr, testsupport::ShownReport()), QString());
     ASSERT_EQ(framework::TestMessages().Requests().size(), 1);
     EXPECT_EQ(framework::TestMessages().Requests()[0].kind, framework::MessageKind::Error);
     EXPECT_EQ(framework::TestMessages().Requests()[0].heading, "Exception");
@@ -239,7 +240,7 @@ TEST_F(SettingsTextReport, NilDictionaryIsReportedAndGivesTheEmptyText) {
 }
 
 TEST_F(SettingsTextReport, WritingADictionaryReportsNothing) {
-    DictionaryUtils::DictionaryToString(Dict({{"k", "v"}}));
+    DictionaryUtils::DictionaryToString(Dict({{"k", "v"}}), testsupport::ShownReport());
     EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
 }
 

@@ -9,6 +9,10 @@
 
 #include "DocumentFolderFixture.h"
 #include "framework/TextFile.h"
+#include "support/ShownDocument.h"
+
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -37,7 +41,7 @@ protected:
     static void Change(qDoc& doc, int step) {
         doc.Settings->SetValue(QStringLiteral("Step"), QString::number(step));
         doc.Dirty = true;
-        doc.UndoSave();
+        shown::UndoSave(doc);
     }
 
     // Sets the entry's modification time that many seconds back (a link itself, not its target).
@@ -89,7 +93,7 @@ TEST_F(SnapshotFiles, NumbersAreReadFromTheirNames) {
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.name);
         WriteBytes(folder.Child(name), "loose");
-        qDoc doc(folder);
+        qDoc doc(folder, ShownReport());
         EXPECT_TRUE(TakeMessages().isEmpty()) << c.name;
         EXPECT_EQ(doc.GetUndoMax(), std::max(c.number, 0)) << c.name;
         const bool gathered = c.number >= 0;
@@ -111,7 +115,7 @@ TEST_F(SnapshotFiles, AChangeDropsEveryNameThatReadsAsARedoStep) {
     for (const QString& name : dropped + kept) WriteBytes(undoFiles.Child(name), "stray");
     ASSERT_TRUE(undoFiles.Child(QStringLiteral("undo_8.qdx")).CreateAsFolder());  // a folder is never removed
 
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_EQ(doc.GetUndoMax(), qDoc::kMaxUndoNumber);
     EXPECT_EQ(doc.GetUndoCurrent(), 1);
     EXPECT_TRUE(doc.UndoRedoAvailable());
@@ -123,7 +127,7 @@ TEST_F(SnapshotFiles, AChangeDropsEveryNameThatReadsAsARedoStep) {
     EXPECT_TRUE(undoFiles.Child(QStringLiteral("undo_8.qdx")).IsDirectory());
     EXPECT_TRUE(ReadBytes(undoFiles.Child(SnapshotName(2))).contains("Step\a20\n"));
 
-    qDoc again(folder);
+    qDoc again(folder, ShownReport());
     EXPECT_EQ(again.GetUndoMax(), 8);  // the folder "undo_8.qdx", which no change removes
 }
 
@@ -133,7 +137,7 @@ TEST_F(SnapshotFiles, ManyRedoStepsAreDroppedInTheBackgroundAndLaterSnapshotsSta
     const int last = 1500;
     const FolderItem folder = MakeHistory(last, 10);
     WriteBytes(folder.Child(kUndoFiles).Child(QStringLiteral("notes.txt")), "not a snapshot");
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     ASSERT_EQ(doc.GetUndoMax(), last);
     Change(doc, 100);  // snapshot 11; 12 to 1500 are dropped
     Change(doc, 101);  // snapshot 12, written while the old 12 may still be waiting to be removed
@@ -149,11 +153,11 @@ TEST_F(SnapshotFiles, ManyRedoStepsAreDroppedInTheBackgroundAndLaterSnapshotsSta
     EXPECT_EQ(names, expected);
     EXPECT_EQ(ReadBytes(doc.undoLocation.Child(SnapshotName(10))), File(10));
     EXPECT_TRUE(ReadBytes(doc.undoLocation.Child(SnapshotName(12))).contains("Step\a101\n"));
-    doc.Undo();
+    shown::Undo(doc);
     EXPECT_EQ(doc.GetSetting(QStringLiteral("Step")), QStringLiteral("101"));
 
     // Reopened at once, the history has only what is left.
-    qDoc again(folder);
+    qDoc again(folder, ShownReport());
     EXPECT_EQ(again.GetUndoMax(), 13);
 }
 
@@ -180,7 +184,7 @@ TEST_F(SnapshotFiles, OpeningAndSavingRemoveTheTemporaryFilesOfSavesACrashCutOff
     const FolderItem fresh = folder.Child(QStringLiteral(".form.qdx.fresh.tmp"));
     WriteBytes(fresh, "being written");
 
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_TRUE(TakeMessages().isEmpty());
     for (const FolderItem& file : removed) EXPECT_FALSE(file.Exists()) << file.Path().toStdString();
     for (const FolderItem& file : kept) EXPECT_TRUE(file.Exists()) << file.Path().toStdString();
@@ -190,7 +194,7 @@ TEST_F(SnapshotFiles, OpeningAndSavingRemoveTheTemporaryFilesOfSavesACrashCutOff
     // Saving removes the questionnaire file's own once they are old enough.
     Age(fresh, stale);
     doc.Dirty = true;
-    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(shown::Save(doc));
     EXPECT_FALSE(fresh.Exists());
     EXPECT_TRUE(link.IsLink());
     EXPECT_EQ(ReadBytes(outside), "keep");

@@ -11,11 +11,14 @@ namespace {
 
 using framework::TestMessages;
 using structuretest::Build;
+using structuretest::DuplicateItem;
+using structuretest::DuplicateSection;
 using structuretest::Layout;
-using structuretest::Shown;
 using structuretest::MakeItem;
 using structuretest::MakeSection;
-
+using structuretest::PasteScrap;
+using structuretest::Shown;
+using testsupport::ShownReport;
 
 // Both dictionaries hold the same values under the same keys. The empty key that
 // reading settings text adds does not count.
@@ -71,7 +74,7 @@ TEST_F(StructureEdits, MoveTakesOutThenInsertsAndDisclosesTheTarget) {
     };
     for (const auto& c : cases) {
         Given(c.before);
-        doc->Move(c.fromSection, c.fromItem, c.toSection, c.toItem);
+        doc->Move(c.fromSection, c.fromItem, c.toSection, c.toItem, ShownReport());
         const std::string label = std::string(c.before) + " / " + std::to_string(c.fromSection) + "," +
                                   std::to_string(c.fromItem) + " -> " + std::to_string(c.toSection) + "," +
                                   std::to_string(c.toItem);
@@ -103,7 +106,7 @@ TEST_F(StructureEdits, AMoveThatCannotBeDoneLeavesTheDocumentAsItWas) {
     };
     for (const auto& c : cases) {
         Given(c.before);
-        doc->Move(c.fromSection, c.fromItem, c.toSection, c.toItem);
+        doc->Move(c.fromSection, c.fromItem, c.toSection, c.toItem, ShownReport());
         const std::string label = std::string(c.before) + " / " + std::to_string(c.fromSection) + "," +
                                   std::to_string(c.fromItem) + " -> " + std::to_string(c.toSection) + "," +
                                   std::to_string(c.toItem);
@@ -116,7 +119,7 @@ TEST_F(StructureEdits, AMoveThatCannotBeDoneLeavesTheDocumentAsItWas) {
 TEST_F(StructureEdits, AMovedItemBelongsToItsNewSection) {
     Given("A:a B:x");
     const qItemPtr a = doc->Sections[0]->Items[0];
-    doc->Move(0, 0, 1, 0);
+    doc->Move(0, 0, 1, 0, ShownReport());
     ASSERT_EQ(doc->Sections[1]->Items[1], a);
     EXPECT_EQ(a->MySection, doc->Sections[1].get());
 }
@@ -125,11 +128,11 @@ TEST_F(StructureEdits, AMovedItemBelongsToItsNewSection) {
 
 TEST_F(StructureEdits, RemoveTakesOutOneSectionOrItemAndMarksTheDocument) {
     Given("A:a,b B:x C");
-    doc->RemoveItem(0, 1);
+    doc->RemoveItem(0, 1, ShownReport());
     EXPECT_EQ(Layout(*doc), "A:a B:x C");
     EXPECT_TRUE(doc->Dirty);
     doc->Dirty = false;
-    doc->RemoveSection(1);
+    doc->RemoveSection(1, ShownReport());
     EXPECT_EQ(Layout(*doc), "A:a C");
     EXPECT_TRUE(doc->Dirty);
     EXPECT_TRUE(Shown().isEmpty());
@@ -141,15 +144,19 @@ TEST_F(StructureEdits, RemoveOutsideTheListsSaysSoAndChangesNothing) {
         std::function<void(qDoc&)> call;
         const char* shown;
     } cases[] = {
-        {"section -1", [](qDoc& d) { d.RemoveSection(-1); },
+        {"section -1", [](qDoc& d) { d.RemoveSection(-1, ShownReport()); },
          "Cannot Remove Section|qDoc.RemoveSection Cannot delete section -1"},
-        {"section past the end", [](qDoc& d) { d.RemoveSection(2); },
+        {"section past the end", [](qDoc& d) { d.RemoveSection(2, ShownReport()); },
          "Cannot Remove Section|qDoc.RemoveSection Cannot delete section 2"},
-        {"item of section -1", [](qDoc& d) { d.RemoveItem(-1, 0); }, "Cannot delete section -1|qDoc.RemoveItem #1"},
-        {"item of section 2", [](qDoc& d) { d.RemoveItem(2, 0); }, "Cannot delete section 2|qDoc.RemoveItem #1"},
-        {"item -1", [](qDoc& d) { d.RemoveItem(0, -1); }, "Cannot delete item -1|qDoc.RemoveItem #2"},
-        {"item past the end", [](qDoc& d) { d.RemoveItem(0, 2); }, "Cannot delete item 2|qDoc.RemoveItem #2"},
-        {"item of an empty section", [](qDoc& d) { d.RemoveItem(1, 0); }, "Cannot delete item 0|qDoc.RemoveItem #2"},
+        {"item of section -1", [](qDoc& d) { d.RemoveItem(-1, 0, ShownReport()); },
+         "Cannot delete section -1|qDoc.RemoveItem #1"},
+        {"item of section 2", [](qDoc& d) { d.RemoveItem(2, 0, ShownReport()); },
+         "Cannot delete section 2|qDoc.RemoveItem #1"},
+        {"item -1", [](qDoc& d) { d.RemoveItem(0, -1, ShownReport()); }, "Cannot delete item -1|qDoc.RemoveItem #2"},
+        {"item past the end", [](qDoc& d) { d.RemoveItem(0, 2, ShownReport()); },
+         "Cannot delete item 2|qDoc.RemoveItem #2"},
+        {"item of an empty section", [](qDoc& d) { d.RemoveItem(1, 0, ShownReport()); },
+         "Cannot delete item 0|qDoc.RemoveItem #2"},
     };
     for (const auto& c : cases) {
         Given("A:a,b B");
@@ -193,7 +200,7 @@ TEST_F(StructureEdits, PasteInsertsCopiesInClipboardOrder) {
                 scrap.ScrapSections.append(MakeSection(doc.get(), part));
         TestMessages().ClearRecorded();
 
-        doc->PasteScrap(c.section, c.item);
+        PasteScrap(*doc, c.section, c.item);
         const std::string label = std::string(c.before) + " + " + c.scrapItems + " / " + c.scrapSections;
         EXPECT_EQ(Layout(*doc), c.after) << label;
         EXPECT_TRUE(structuretest::BackReferencesHold(*doc)) << label;
@@ -210,9 +217,9 @@ TEST_F(StructureEdits, PasteLeavesTheClipboardAndMakesIndependentCopiesEachTime)
     Scrap::Current().ScrapSections = {MakeSection(doc.get(), "P:y")};
     TestMessages().ClearRecorded();
 
-    doc->PasteScrap(0, -1);
+    PasteScrap(*doc, 0, -1);
     TestMessages().QueueAnswer("No to All");  // the second copies share the first copies' names
-    doc->PasteScrap(0, -1);
+    PasteScrap(*doc, 0, -1);
     EXPECT_EQ(Layout(*doc), "A*:x,x P:y P:y");
     ASSERT_EQ(Scrap::Current().ScrapItems.size(), 1);
     EXPECT_EQ(Scrap::Current().ScrapItems[0], original);
@@ -233,7 +240,7 @@ TEST_F(StructureEdits, PastedCopiesAreRenamedRatherThanTheItemsTheyCopy) {
     Scrap::Current().ScrapItems = {MakeItem(nullptr, "a")};
     TestMessages().ClearRecorded();
     TestMessages().QueueAnswer("Yes");
-    doc->PasteScrap(0, -1);  // the copy goes before the original
+    PasteScrap(*doc, 0, -1);  // the copy goes before the original
     EXPECT_EQ(Layout(*doc), "A*:Untitled 1,a,b");
     EXPECT_EQ(Shown(), QStringList{
         "Rename Column|\"a\" is used more than once as a column name. Would you like to rename this item?"});
@@ -260,7 +267,7 @@ TEST_F(StructureEdits, PasteRefusesWhatItCannotDoAndChangesNothing) {
         if (c.items) Scrap::Current().ScrapItems = {MakeItem(nullptr, "x")};
         if (c.sections) Scrap::Current().ScrapSections = {MakeSection(doc.get(), "P")};
         TestMessages().ClearRecorded();
-        doc->PasteScrap(c.section, c.item);
+        PasteScrap(*doc, c.section, c.item);
         EXPECT_EQ(Layout(*doc), "A*:a,b B") << c.name;
         EXPECT_FALSE(doc->Dirty) << c.name;
         EXPECT_EQ(Shown(), QStringList{c.shown}) << c.name;
@@ -277,15 +284,17 @@ TEST_F(StructureEdits, DuplicatePutsTheCopyFirstAndRenamesOnlyTheCopysColumns) {
         const char* after;
         int asked;
     } cases[] = {
-        {"section, renamed", [](qDoc& d) { d.DuplicateSection(1); }, {"Yes", "Yes"},
-         "S0 S1:Untitled 1,Untitled 2,-n S1:a,b,-n S2", 2},
-        {"section, kept", [](qDoc& d) { d.DuplicateSection(1); }, {"No to All"}, "S0 S1:a,b,-n S1:a,b,-n S2", 1},
-        {"first section", [](qDoc& d) { d.DuplicateSection(0); }, {}, "S0 S0 S1:a,b,-n S2", 0},
-        {"last section", [](qDoc& d) { d.DuplicateSection(2); }, {}, "S0 S1:a,b,-n S2 S2", 0},
-        {"item, renamed", [](qDoc& d) { d.Sections[1]->DuplicateItem(1); }, {"Yes"},
-         "S0 S1:a,Untitled 1,b,-n S2", 1},
-        {"item, kept", [](qDoc& d) { d.Sections[1]->DuplicateItem(0); }, {"No"}, "S0 S1:a,a,b,-n S2", 1},
-        {"item without a column", [](qDoc& d) { d.Sections[1]->DuplicateItem(2); }, {}, "S0 S1:a,b,-n,-n S2", 0},
+        {"section, renamed",
+         [](qDoc& d) { DuplicateSection(d, 1); },
+         {"Yes", "Yes"},
+         "S0 S1:Untitled 1,Untitled 2,-n S1:a,b,-n S2",
+         2},
+        {"section, kept", [](qDoc& d) { DuplicateSection(d, 1); }, {"No to All"}, "S0 S1:a,b,-n S1:a,b,-n S2", 1},
+        {"first section", [](qDoc& d) { DuplicateSection(d, 0); }, {}, "S0 S0 S1:a,b,-n S2", 0},
+        {"last section", [](qDoc& d) { DuplicateSection(d, 2); }, {}, "S0 S1:a,b,-n S2 S2", 0},
+        {"item, renamed", [](qDoc& d) { DuplicateItem(*d.Sections[1], 1); }, {"Yes"}, "S0 S1:a,Untitled 1,b,-n S2", 1},
+        {"item, kept", [](qDoc& d) { DuplicateItem(*d.Sections[1], 0); }, {"No"}, "S0 S1:a,a,b,-n S2", 1},
+        {"item without a column", [](qDoc& d) { DuplicateItem(*d.Sections[1], 2); }, {}, "S0 S1:a,b,-n,-n S2", 0},
     };
     for (const auto& c : cases) {
         Given("S0 S1:a,b,-n S2");
@@ -301,7 +310,7 @@ TEST_F(StructureEdits, DuplicatePutsTheCopyFirstAndRenamesOnlyTheCopysColumns) {
     // The section copied stands after its copy.
     Given("S0 S1 S2 S3");
     const qSectionPtr s2 = doc->Sections[2];
-    doc->DuplicateSection(2);
+    DuplicateSection(*doc, 2);
     EXPECT_EQ(doc->Sections[3], s2);
     EXPECT_NE(doc->Sections[2], s2);
     EXPECT_EQ(doc->Sections[2]->MyIndex(), 2);
@@ -313,11 +322,11 @@ TEST_F(StructureEdits, DuplicateOutsideTheListsSaysSoAndChangesNothing) {
         std::function<void(qDoc&)> call;
         const char* shown;
     } cases[] = {
-        {"section -1", [](qDoc& d) { d.DuplicateSection(-1); }, "Exception|qDoc.DuplicateSection."},
-        {"section past the end", [](qDoc& d) { d.DuplicateSection(2); }, "Exception|qDoc.DuplicateSection."},
-        {"item -1", [](qDoc& d) { d.Sections[0]->DuplicateItem(-1); }, "Exception|qSection.DuplicateItem."},
-        {"item past the end", [](qDoc& d) { d.Sections[0]->DuplicateItem(1); }, "Exception|qSection.DuplicateItem."},
-        {"item of an empty section", [](qDoc& d) { d.Sections[1]->DuplicateItem(0); },
+        {"section -1", [](qDoc& d) { DuplicateSection(d, -1); }, "Exception|qDoc.DuplicateSection."},
+        {"section past the end", [](qDoc& d) { DuplicateSection(d, 2); }, "Exception|qDoc.DuplicateSection."},
+        {"item -1", [](qDoc& d) { DuplicateItem(*d.Sections[0], -1); }, "Exception|qSection.DuplicateItem."},
+        {"item past the end", [](qDoc& d) { DuplicateItem(*d.Sections[0], 1); }, "Exception|qSection.DuplicateItem."},
+        {"item of an empty section", [](qDoc& d) { DuplicateItem(*d.Sections[1], 0); },
          "Exception|qSection.DuplicateItem."},
     };
     for (const auto& c : cases) {
@@ -334,7 +343,7 @@ TEST_F(StructureEdits, DeepCloneCopiesEverySettingAndSharesNothing) {
     Given("A B*:a,-n");
     qSection& source = *doc->Sections[1];
     source.GetSettings()->SetValue("Password", "secret");
-    const qSectionPtr copy = source.DeepClone(doc.get());
+    const qSectionPtr copy = source.DeepClone(doc.get(), ShownReport());
     ASSERT_TRUE(copy);
     EXPECT_EQ(doc->Sections.size(), 2);  // not put into the document
     EXPECT_EQ(copy->MyDoc, doc.get());
@@ -361,19 +370,19 @@ TEST_F(StructureEdits, DeepCloneCopiesEverySettingAndSharesNothing) {
 TEST_F(StructureEdits, ADeepCopyThatFailsGivesNothingAfterItsMessage) {
     Given("A:a");
     auto unfilled = std::make_shared<qItem>(doc->Sections[0].get());  // empty settings: nothing to copy
-    EXPECT_EQ(unfilled->DeepClone(doc->Sections[0].get()), nullptr);
+    EXPECT_EQ(unfilled->DeepClone(doc->Sections[0].get(), ShownReport()), nullptr);
     EXPECT_EQ(Shown(), QStringList{"Exception|qItem.DeepClone."});
 
     // A section copy leaves out the item it cannot copy, and so does a paste.
     TestMessages().ClearRecorded();
     Given("A*:a");
     doc->Sections[0]->Items.append(unfilled);
-    const qSectionPtr copy = doc->Sections[0]->DeepClone(doc.get());
+    const qSectionPtr copy = doc->Sections[0]->DeepClone(doc.get(), ShownReport());
     ASSERT_TRUE(copy);
     EXPECT_EQ(structuretest::SectionText(*copy), "A*:a");
     Scrap::Current().ScrapItems = {unfilled, MakeItem(nullptr, "x")};
     TestMessages().ClearRecorded();
-    doc->PasteScrap(0, -1);
+    PasteScrap(*doc, 0, -1);
     EXPECT_EQ(Layout(*doc), "A*:x,a," + structuretest::ItemText(*unfilled));
     EXPECT_EQ(Shown(), QStringList{"Exception|qItem.DeepClone."});
 }
@@ -408,7 +417,7 @@ TEST_F(StructureEdits, MyIndexFindsTheVerySectionObject) {
     EXPECT_EQ(doc->Sections[1]->MyIndex(), 1);  // same settings, other object
     EXPECT_EQ(doc->Sections[2]->MyIndex(), 2);
     const qSectionPtr removed = doc->Sections[1];
-    doc->RemoveSection(1);
+    doc->RemoveSection(1, ShownReport());
     EXPECT_EQ(removed->MyIndex(), -1);
     EXPECT_EQ(doc->Sections[1]->MyIndex(), 1);
 }

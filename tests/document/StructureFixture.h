@@ -18,6 +18,7 @@
 #include "document/qSection.h"
 #include "framework/Dictionary.h"
 #include "framework/TestSeams.h"
+#include "support/ShownReport.h"
 #include "support/TestSupport.h"
 
 namespace structuretest {
@@ -96,13 +97,33 @@ inline bool BackReferencesHold(const qDoc& doc) {
     return true;
 }
 
+// The edits that may ask to rename columns, made as the editor's commands make
+// them: the questions asked as one series of repeat-confirm questions, and what
+// the edit reports shown as it returns.
+inline void PasteScrap(qDoc& doc, qint32 section, qint32 item) {
+    testsupport::ShownReport told;
+    doc.PasteScrap(section, item, told.RepeatConfirming(), told);
+}
+inline void DuplicateSection(qDoc& doc, qint32 i) {
+    testsupport::ShownReport told;
+    doc.DuplicateSection(i, told.RepeatConfirming(), told);
+}
+inline void DuplicateItem(qSection& section, qint32 i) {
+    testsupport::ShownReport told;
+    section.DuplicateItem(i, told.RepeatConfirming(), told);
+}
+inline void MakeColumnNamesUnique(qDoc& doc, const QList<const qItem*>& copies = {}) {
+    testsupport::ShownReport told;
+    doc.MakeColumnNamesUnique(copies, told.RepeatConfirming(), told);
+}
+
 // A fixture with a document of its own, closed (and its temporary folder removed)
 // after the test.
 class DocumentTest : public testsupport::SeamTest {
 protected:
     void SetUp() override {
         SeamTest::SetUp();
-        doc = std::make_unique<qDoc>();
+        doc = std::make_unique<qDoc>(testsupport::ShownReport());
     }
     void TearDown() override {
         doc->Close();

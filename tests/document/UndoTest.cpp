@@ -5,6 +5,10 @@
 #include <QDir>
 
 #include "DocumentFolderFixture.h"
+#include "support/ShownDocument.h"
+
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -21,7 +25,7 @@ protected:
     static void Change(qDoc& doc, int step) {
         doc.Settings->SetValue(QStringLiteral("Step"), QString::number(step));
         doc.Dirty = true;
-        doc.UndoSave();
+        shown::UndoSave(doc);
     }
     static QString Step(const qDoc& doc) { return doc.GetSetting(QStringLiteral("Step")); }
 
@@ -45,19 +49,19 @@ protected:
 };
 
 TEST_F(Undo, ANewDocumentHasOnlyItsFirstSnapshot) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx"}));
     EXPECT_FALSE(doc.UndoAvailable());
     EXPECT_FALSE(doc.UndoRedoAvailable());
-    doc.Undo();
-    doc.UndoRedo();
+    shown::Undo(doc);
+    shown::UndoRedo(doc);
     EXPECT_EQ(doc.GetUndoCurrent(), 0);
     EXPECT_FALSE(doc.Dirty);
     doc.Close();
 }
 
 TEST_F(Undo, StepsBackAndForthAndAChangeDropsTheRedoSteps) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     for (int step = 1; step <= 3; ++step) Change(doc, step);
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx", "undo_3.qdx"}));
     EXPECT_EQ(doc.GetUndoCurrent(), 3);
@@ -67,22 +71,22 @@ TEST_F(Undo, StepsBackAndForthAndAChangeDropsTheRedoSteps) {
 
     doc.Dirty = false;
     ASSERT_TRUE(doc.UndoAvailable());
-    doc.Undo();
+    shown::Undo(doc);
     EXPECT_EQ(doc.GetUndoCurrent(), 2);
     EXPECT_EQ(Step(doc), Q("2"));
     EXPECT_TRUE(doc.Dirty);
     EXPECT_EQ(doc.Sections.size(), 1);
     EXPECT_EQ(doc.Sections[0]->MyDoc, &doc);
     ASSERT_TRUE(doc.UndoRedoAvailable());
-    doc.UndoRedo();
+    shown::UndoRedo(doc);
     EXPECT_EQ(doc.GetUndoCurrent(), 3);
     EXPECT_EQ(Step(doc), Q("3"));
     EXPECT_FALSE(doc.UndoRedoAvailable());
 
     const QByteArray zero = ReadBytes(doc.undoLocation.Child(SnapshotName(0)));
     const QByteArray one = ReadBytes(doc.undoLocation.Child(SnapshotName(1)));
-    doc.Undo();
-    doc.Undo();
+    shown::Undo(doc);
+    shown::Undo(doc);
     EXPECT_EQ(Step(doc), Q("1"));
     Change(doc, 20);
     EXPECT_EQ(doc.GetUndoCurrent(), 2);
@@ -99,7 +103,7 @@ TEST_F(Undo, StepsBackAndForthAndAChangeDropsTheRedoSteps) {
 
 TEST_F(Undo, AReopenedHistoryGoesOnWhereItWas) {
     const FolderItem folder = MakeHistory(QStringLiteral("Study"), 0, 12, 9);
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_TRUE(TakeMessages().isEmpty());
     EXPECT_EQ(doc.GetUndoMax(), 12);
     EXPECT_EQ(doc.GetUndoCurrent(), 9);
@@ -107,13 +111,13 @@ TEST_F(Undo, AReopenedHistoryGoesOnWhereItWas) {
     EXPECT_TRUE(doc.UndoAvailable());
     EXPECT_TRUE(doc.UndoRedoAvailable());
 
-    doc.Undo();
+    shown::Undo(doc);
     EXPECT_EQ(Step(doc), Q("8"));
-    doc.UndoRedo();
-    doc.UndoRedo();
+    shown::UndoRedo(doc);
+    shown::UndoRedo(doc);
     EXPECT_EQ(Step(doc), Q("10"));
     EXPECT_EQ(doc.GetUndoCurrent(), 10);
-    doc.Undo();
+    shown::Undo(doc);
 
     Change(doc, 100);
     EXPECT_EQ(doc.GetUndoCurrent(), 10);
@@ -128,7 +132,7 @@ TEST_F(Undo, AReopenedHistoryGoesOnWhereItWas) {
 }
 
 TEST_F(Undo, WithoutARecordedNumberTheFirstChangeIsSnapshotZero) {
-    qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 4, -2));
+    qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 4, -2), ShownReport());
     EXPECT_EQ(doc.GetUndoCurrent(), -1);
     EXPECT_FALSE(doc.UndoAvailable());
     EXPECT_TRUE(doc.UndoRedoAvailable());
@@ -139,7 +143,7 @@ TEST_F(Undo, WithoutARecordedNumberTheFirstChangeIsSnapshotZero) {
 
 TEST_F(Undo, OpeningGathersLooseSnapshotsAndMakesTheFolder) {
     const FolderItem bare = MakeDocumentFolder(QStringLiteral("Bare"), File(0, 0));
-    qDoc plain(bare);
+    qDoc plain(bare, ShownReport());
     EXPECT_EQ(plain.GetUndoMax(), 0);
     EXPECT_TRUE(bare.Child(QStringLiteral("Undo Files")).IsDirectory());
 
@@ -147,7 +151,7 @@ TEST_F(Undo, OpeningGathersLooseSnapshotsAndMakesTheFolder) {
     WriteBytes(folder.Child(SnapshotName(1)), "loose duplicate");
     WriteBytes(folder.Child(SnapshotName(5)), File(5, 5));
     WriteBytes(folder.Child(QStringLiteral("undo_5.qdx.bak")), "not a snapshot");
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_EQ(doc.GetUndoMax(), 5);
     EXPECT_EQ(Names(folder), QStringList({"form.qdx", "Undo Files", "undo_5.qdx.bak"}));
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_5.qdx"}));
@@ -174,7 +178,7 @@ TEST_F(Undo, AQuestionnaireThatDoesNotLoadMakesNoFolderUntilItsFirstChange) {
             ASSERT_TRUE(QDir().mkpath(study.Child(QStringLiteral("form.qdx")).Path()));
         else
             WriteBytes(study.Child(QStringLiteral("form.qdx")), c.form);
-        qDoc doc(study);
+        qDoc doc(study, ShownReport());
         EXPECT_EQ(TakeMessages().isEmpty(), c.loads);
         EXPECT_EQ(study.Child(QStringLiteral("Undo Files")).Exists(), c.loads);
         // The first change takes its snapshot, in the folder it makes.
@@ -184,10 +188,10 @@ TEST_F(Undo, AQuestionnaireThatDoesNotLoadMakesNoFolderUntilItsFirstChange) {
 }
 
 TEST_F(Undo, AMissingNeighbourMakesTheStepUnavailable) {
-    qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 6, 5));
+    qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 6, 5), ShownReport());
     doc.undoLocation.Child(SnapshotName(4)).Delete();
     EXPECT_FALSE(doc.UndoAvailable());
-    doc.Undo();
+    shown::Undo(doc);
     EXPECT_EQ(doc.GetUndoCurrent(), 5);
     EXPECT_FALSE(doc.Dirty);
     EXPECT_TRUE(doc.UndoRedoAvailable());
@@ -196,15 +200,15 @@ TEST_F(Undo, AMissingNeighbourMakesTheStepUnavailable) {
 TEST_F(Undo, AnAbsurdRecordedNumberCannotOverflow) {
     const FolderItem folder = MakeDocumentFolder(QStringLiteral("Study"),
                                                  "FORM=encoding\autf8\nUndoCurrent\a2147483647\n\r");
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_EQ(doc.GetUndoCurrent(), qDoc::kMaxUndoNumber);
-    doc.UndoSave();
+    shown::UndoSave(doc);
     EXPECT_EQ(doc.GetUndoCurrent(), qDoc::kMaxUndoNumber + 1);
     EXPECT_TRUE(doc.undoLocation.Child(SnapshotName(qDoc::kMaxUndoNumber + 1)).Exists());
 }
 
 TEST_F(Undo, ASnapshotThatCannotBeWrittenIsReportedAndTheHistoryGoesOn) {
-    qDoc doc;
+    qDoc doc{ShownReport()};
     // Where the snapshot should go there is a folder.
     QDir(doc.undoLocation.Path()).mkdir(SnapshotName(1));
     Change(doc, 1);

@@ -13,6 +13,10 @@
 #include "editor/EditorCommands.h"
 #include "editor/SelectRows.h"
 #include "editor/StructureList.h"
+#include "support/ShownDocument.h"
+#include "support/ShownReport.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
@@ -55,9 +59,9 @@ protected:
         // As a questionnaire the program has stored and opened again: the
         // settings read back take in the file's header key (and the empty key
         // after it) once, and from then on read back as written.
-        for (int round = 0; round < 2; ++round) ASSERT_TRUE(doc->LoadFromBytes(doc->AsUtf8(), "form.qdx"));
+        for (int round = 0; round < 2; ++round) ASSERT_TRUE(shown::LoadFromBytes(*doc, doc->AsUtf8(), "form.qdx"));
         doc->FocusItem(-1, -1);
-        doc->UndoSave();
+        shown::UndoSave(*doc);
         doc->Dirty = false;
         list->UpdateList();
         undoStart = doc->GetUndoCurrent();
@@ -84,7 +88,7 @@ protected:
             made.append(structuretest::MakeSection(doc.get(), "X:" + itemNames));
             for (const qItemPtr& item : made.last()->Items) items.append(item.get());
         }
-        Scrap::Current().Fill(sections, items);
+        Scrap::Current().Fill(sections, items, testsupport::ShownReport());
     }
 
     documenttest::FakeDialogRunner dialogs;

@@ -33,6 +33,7 @@
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/ShellFixture.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
@@ -169,7 +170,7 @@ TEST_F(EditorMenusTest, EnablingFollowsTheDocumentTheSelectionAndTheClipboard) {
         wndOverview& window = Open(c.name, c.layout);
         Select(window, c.selected);
         Scrap::Current().Clear();
-        if (c.clipboard) Scrap::Current().Fill({window.MyDoc->Sections[0].get()}, {});
+        if (c.clipboard) Scrap::Current().Fill({window.MyDoc->Sections[0].get()}, {}, testsupport::ShownReport());
         window.MyDoc->Dirty = c.dirty;
         std::set<QString> expected = always;
         for (const QStringList& names : c.more) expected.insert(names.begin(), names.end());

@@ -12,7 +12,10 @@
 #include "framework/PushButton.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownDocument.h"
 #include "support/WindowDriver.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
@@ -31,7 +34,7 @@ protected:
         doc = new qDoc();
         structuretest::Build(*doc, "P Q*:a,b R");
         doc->FocusItem(-1, -1);
-        doc->UndoSave();
+        shown::UndoSave(*doc);
         doc->Dirty = false;
         host = std::make_unique<QWidget>();
         list = new StructureList(host.get());

@@ -15,6 +15,10 @@
 #include "editor/StructureList.h"
 #include "editor/StructureModel.h"
 #include "framework/Window.h"
+#include "support/ShownDocument.h"
+#include "support/ShownReport.h"
+
+namespace shown = testsupport::shown;
 
 namespace {
 
@@ -43,7 +47,7 @@ protected:
     void Show(const QString& layout) {
         Build(*doc, layout);
         doc->FocusItem(-1, -1);
-        doc->UndoSave();
+        shown::UndoSave(*doc);
         list->UpdateList();
     }
 
@@ -100,7 +104,7 @@ TEST_F(StructureListTest, ExpandingAndCollapsingKeepTheStateInTheDocumentWithout
 
     // The state goes with the questionnaire and comes back with it.
     qDoc reopened;
-    ASSERT_TRUE(reopened.LoadFromBytes(doc->AsUtf8(), "form.qdx"));
+    ASSERT_TRUE(shown::LoadFromBytes(reopened, doc->AsUtf8(), "form.qdx"));
     list->SetDocument(&reopened);
     list->UpdateList();
     EXPECT_EQ(Rows(), QStringList({"0+ A|", "0,0 Text|a", "0,1 Text|b", "1- B|"}));
@@ -283,9 +287,9 @@ TEST_F(StructureListTest, DroppingARowMovesItInTheDocumentWithOneSnapshot) {
             int s = list->RowKey(r).section(',', 0, 0).toInt();
             ASSERT_LT(s, doc->Sections.size());
         }
-        doc->Undo();
+        shown::Undo(*doc);
         EXPECT_EQ(Layout(*doc), c.before);
-        doc->UndoRedo();
+        shown::UndoRedo(*doc);
         EXPECT_EQ(Layout(*doc), c.after);
         EXPECT_TRUE(Shown().isEmpty());
     }
@@ -346,7 +350,7 @@ TEST_F(StructureListTest, RefusedDragsAndDropsChangeNothing) {
 // at the next.
 TEST_F(StructureListTest, TheListFollowsTheDocumentAtEachRebuild) {
     Show("A*:a,b B C");
-    doc->RemoveSection(1);
+    doc->RemoveSection(1, testsupport::ShownReport());
     doc->Sections[0]->Items[0]->SetColumnName("renamed");
     EXPECT_EQ(list->ListCount(), 5);
     EXPECT_EQ(list->Cell(1, 1), "a");
@@ -354,8 +358,8 @@ TEST_F(StructureListTest, TheListFollowsTheDocumentAtEachRebuild) {
     EXPECT_EQ(Rows(), QStringList({"0+ A|", "0,0 Text|renamed", "0,1 Text|b", "1- C|"}));
 
     // An undo replaces every section and item: the rows follow.
-    doc->UndoSave();
-    doc->Undo();
+    shown::UndoSave(*doc);
+    shown::Undo(*doc);
     list->UpdateList();
     EXPECT_EQ(Rows(), QStringList({"0+ A|", "0,0 Text|a", "0,1 Text|b", "1- B|", "2- C|"}));
 

@@ -14,6 +14,7 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/FolderItem.h"
+#include "framework/Report.h"
 
 namespace {
 
@@ -27,11 +28,12 @@ QString Layout(const qDoc& doc) {
     return out;
 }
 
-// A document loaded from bytes in memory, as a folder's "form.qdx" would load.
-std::unique_ptr<qDoc> LoadInMemory(const framework::FolderItem& emptyFolder, const QByteArray& bytes) {
+// A document loaded from bytes in memory, as a folder's "form.qdx" would load;
+// what the load has to tell goes into report.
+std::unique_ptr<qDoc> LoadInMemory(const framework::FolderItem& emptyFolder, const QByteArray& bytes,
+                                   framework::Report& report) {
     auto doc = std::make_unique<qDoc>(emptyFolder);  // no "form.qdx" there: nothing to load yet
-    fuzzsupport::ForgetMessages();
-    doc->LoadFromBytes(bytes, QStringLiteral("form.qdx"));
+    doc->LoadFromBytes(bytes, QStringLiteral("form.qdx"), report);
     return doc;
 }
 
@@ -55,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.close();
     qDoc first(folder);
     const QString written = first.AsString();
-    fuzzsupport::ForgetMessages();
-    const std::unique_ptr<qDoc> inMemory = LoadInMemory(empty, input);
+    framework::Report told;
+    const std::unique_ptr<qDoc> inMemory = LoadInMemory(empty, input, told);
     fuzzsupport::Check(inMemory->AsString() == written, "a folder's file loads as its bytes load in memory");
     fuzzsupport::Check(inMemory->FileDamaged() == first.FileDamaged(), "both loads see the same damage");
     // The bytes saved are the text in UTF-8, whether settings are copied from the
@@ -64,17 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Check(first.AsUtf8() == written.toUtf8(), "saved bytes are the text");
 
     // What Save writes, loaded again: the rest is parsing, done in memory.
-    const std::unique_ptr<qDoc> second = LoadInMemory(empty, written.toUtf8());
-    fuzzsupport::Check(framework::TestMessages().Requests().isEmpty(), "written text loads without a message");
+    framework::Report toldAgain;
+    const std::unique_ptr<qDoc> second = LoadInMemory(empty, written.toUtf8(), toldAgain);
+    fuzzsupport::Check(toldAgain.IsEmpty(), "written text loads without a message");
     fuzzsupport::Check(!second->FileDamaged() && !second->Dirty, "written text loads complete");
     fuzzsupport::Check(Layout(*second) == Layout(first), "sections and items survive writing");
     fuzzsupport::Check(second->AsUtf8() == second->AsString().toUtf8(), "saved bytes are the text read back");
 
     // The entry of the empty key, which every blank line between entries stores,
     // takes one more round to settle in its place among the settings.
-    const std::unique_ptr<qDoc> third = LoadInMemory(empty, second->AsUtf8());
+    const std::unique_ptr<qDoc> third = LoadInMemory(empty, second->AsUtf8(), told);
     const QString settled = third->AsString();
-    const std::unique_ptr<qDoc> fourth = LoadInMemory(empty, settled.toUtf8());
+    const std::unique_ptr<qDoc> fourth = LoadInMemory(empty, settled.toUtf8(), told);
     fuzzsupport::Check(fourth->AsString() == settled, "writing and reading again changes nothing");
     fuzzsupport::Check(Layout(*fourth) == Layout(first), "sections and items stay");
     fuzzsupport::ForgetMessages();

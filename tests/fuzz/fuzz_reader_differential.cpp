@@ -14,6 +14,7 @@
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageSeam.h"
+#include "framework/Report.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ void CompareSettings(const QString& text) {
 QString CompareLoad(const framework::FolderItem& emptyFolder, const QByteArray& bytes) {
     const reference::File expected = reference::ReadFile(bytes);
     qDoc doc(emptyFolder);  // no "form.qdx" there: a document without settings or sections
-    fuzzsupport::ForgetMessages();
-    const bool complete = doc.LoadFromBytes(bytes, QStringLiteral("form.qdx"));
+    framework::Report report;
+    const bool complete = doc.LoadFromBytes(bytes, QStringLiteral("form.qdx"), report);
 
     // The message names every record left out, one a line.
     QString skipped;
-    for (const framework::MessageRequest& r : framework::TestMessages().Requests())
-        if (r.heading == QLatin1String("Damaged questionnaire file.")) skipped = r.message;
+    for (const framework::Notice& notice : report.Notices())
+        if (notice.heading == QLatin1String("Damaged questionnaire file.")) skipped = notice.message;
     const QString expectedSkipped =
         expected.skipped.isEmpty() ? QString()
                                    : QStringLiteral("These parts of “form.qdx” could not be read and were left out:\n")

@@ -20,9 +20,11 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownReport.h"
 
 using framework::Control;
 using framework::FolderItem;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
         return item;
     }
     FolderItem Media(const QString& kind, const QString& name) const {
-        return MediaUtils::MediaFolder(doc.get(), kind).Child(name);
+        return MediaUtils::MediaFolder(doc.get(), kind, ShownReport()).Child(name);
     }
     void SavePicture(const QString& name, int width, int height) const {
         QImage image(width, height, QImage::Format_RGB32);

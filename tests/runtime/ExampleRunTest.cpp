@@ -22,7 +22,10 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
+
+using testsupport::ShownReport;
 
 namespace {
 
@@ -51,7 +54,7 @@ protected:
 } // namespace
 
 TEST_F(ExampleTest, TheExampleOpensWithoutAMessageAndHoldsEveryKindOfItem) {
-    qDoc doc(copy);
+    qDoc doc(copy, ShownReport());
     EXPECT_TRUE(TestMessages().Requests().isEmpty()) << TakeMessages().join("\n").toStdString();
     EXPECT_FALSE(doc.FileDamaged());
     EXPECT_EQ(Layout(doc),

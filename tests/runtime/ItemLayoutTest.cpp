@@ -17,12 +17,14 @@
 #include "runtime/ItemLayouts.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownReport.h"
 
 using framework::Control;
 
 using runtest::kCell;
 using runtest::kRow;
 using runtest::Table;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -71,7 +73,8 @@ protected:
     void SavePicture(const QString& name, int width, int height) const {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        ASSERT_TRUE(image.save(MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages).Child(name).Path(), "PNG"));
+        ASSERT_TRUE(image.save(
+            MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages, ShownReport()).Child(name).Path(), "PNG"));
     }
     // The height of a question label of this text at the document's text size.
     int QuestionHeight(const QString& text) {
@@ -183,7 +186,8 @@ TEST_F(ItemLayoutTest, APictureTakesItsHeightShrunkToTheControlWidth) {
 }
 
 TEST_F(ItemLayoutTest, AVideoWithoutControllerEndsWhereItsImageEnds) {
-    const framework::FolderItem file = MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos).Child("clip.mov");
+    const framework::FolderItem file =
+        MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos, ShownReport()).Child("clip.mov");
     WriteBytes(file, "movie");
     framework::TestMedia().DescribeMovie(file, framework::MovieInfo{320, 240, 10000, true});
     for (const bool controller : {false, true}) {

@@ -9,6 +9,7 @@
 #include "document/MediaUtils.h"
 #include "framework/MediaSeam.h"
 #include "framework/TestSeams.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 #include "document/ItemKinds.h"
 #include "document/qItem.h"
@@ -20,6 +21,7 @@
 
 using framework::FolderItem;
 using framework::TestMedia;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -63,7 +65,7 @@ protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
         doc = std::make_unique<qDoc>();
-        clip = MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos).Child(QStringLiteral("clip.mov"));
+        clip = MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos, ShownReport()).Child(QStringLiteral("clip.mov"));
         WriteBytes(clip, "movie");
         TestMedia().DescribeMovie(clip, framework::MovieInfo{320, 240, 10000, true});
     }
@@ -162,7 +164,8 @@ TEST_F(MoviePlaybackTest, ARealMovieThatContinuesTheSectionMovesTheRunOnWhenItEn
     if (!problem.isNull()) GTEST_SKIP() << "the media engine is not usable here: " << problem.toStdString();
     const FolderItem ball = BallMovie();
     ASSERT_TRUE(ball.IsFile());
-    WriteBytes(MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos).Child(QStringLiteral("ball.avi")), ReadBytes(ball));
+    WriteBytes(MediaUtils::MediaFolder(doc.get(), MediaUtils::kVideos, ShownReport()).Child(QStringLiteral("ball.avi")),
+               ReadBytes(ball));
     doc->InsertSection(1, std::make_shared<qSection>(doc.get()));
     auto movie = std::make_shared<qItem>(doc->Sections[0].get());
     movie->ItemType = ItemKinds::Of(ItemKindIndex::Video).name;

@@ -17,6 +17,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::Control;
@@ -24,6 +25,7 @@ using framework::Control;
 using runtest::kCell;
 using runtest::kRow;
 using runtest::Table;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -251,7 +253,8 @@ TEST_F(SectionBuildTest, ProgressAndBackgroundFollowTheSectionBuilt) {
     MakeDoc(3, {{"ShowProgress", "TRUE"}});
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::green);
-    ASSERT_TRUE(image.save(MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages).Child("bg.png").Path(), "PNG"));
+    ASSERT_TRUE(image.save(
+        MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages, ShownReport()).Child("bg.png").Path(), "PNG"));
     Set(Section(1), {{"BackgroundPicture", "bg.png"}});
     Build(1);
     EXPECT_EQ(window->txtProgress->Text(), "2/3");

@@ -20,10 +20,12 @@
 #include "shell/DialogTransfer.h"
 #include "shell/PictureChooser.h"
 #include "shell/QuandrixApp.h"
+#include "support/ShownReport.h"
 #include "support/TestSupport.h"
 #include "support/WindowDriver.h"
 
 using namespace framework;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -61,7 +63,7 @@ protected:
         QFile clip(dir_.filePath(QStringLiteral("Videos/clip.mov")));
         ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
         clip.write("a movie the tests describe");
-        doc_ = std::make_unique<qDoc>(FolderItem(dir_.path()));
+        doc_ = std::make_unique<qDoc>(FolderItem(dir_.path()), ShownReport());
         TestMessages().ClearRecorded();
         app_ = std::make_unique<QuandrixApp>();
         app_->ControlBindings = QuandrixApp::ParseBindings(QStringLiteral("[wndMedia]\ncnvPicture=picture\nmpVideo=video\n"));

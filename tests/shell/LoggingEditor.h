@@ -15,6 +15,7 @@
 #include "shell/DocumentMenuItem.h"
 #include "shell/QuandrixApp.h"
 #include "shell/QuestionnaireEditor.h"
+#include "support/ShownDocument.h"
 
 namespace shelltest {
 
@@ -32,7 +33,7 @@ public:
     }
     void LoadDoc(const framework::FolderItem& folder) override {
         CloseDocument();
-        MyDoc = std::make_unique<qDoc>(folder);
+        MyDoc = std::make_unique<qDoc>(folder, testsupport::ShownReport());
         Opened(QStringLiteral("load "));
     }
     framework::FolderItem DocumentFolder() const override {
@@ -46,7 +47,7 @@ public:
     bool CancelClose() override {
         if (!MyDoc || !MyDoc->Dirty) return false;
         const QString answer = SaveChangesQuestion(title_);
-        if (answer == QStringLiteral("Save")) return !MyDoc->Save() || MyDoc->Dirty;
+        if (answer == QStringLiteral("Save")) return !testsupport::shown::Save(*MyDoc) || MyDoc->Dirty;
         return answer != QStringLiteral("Don't Save");
     }
     // Lets go of the document and hands the Window-menu entry back to the application.

@@ -26,10 +26,13 @@
 #include "shell/MessageDialog.h"
 #include "shell/Pictures.h"
 #include "document/DocumentFolderFixture.h"
+#include "support/ShownDocument.h"
 #include "support/TestSupport.h"
 #include "support/WindowChecks.h"
 
 using framework::TestModal;
+namespace shown = testsupport::shown;
+using testsupport::ShownReport;
 
 namespace {
 
@@ -401,7 +404,7 @@ class DamagedFileQuestion : public documenttest::DocumentFolderTest {};
 TEST_F(DamagedFileQuestion, SavingADamagedFileAsksAQuestionThatCanBeReadWhole) {
     const framework::FolderItem folder =
         MakeDocumentFolder("Survey", "FORM=encoding\autf8\n\rITEM=ItemType\aText\n\r\xff\rSECTION=SectionName\aS\n\r");
-    qDoc doc(folder);
+    qDoc doc(folder, ShownReport());
     EXPECT_TRUE(doc.FileDamaged());
     InstallDesignedMessageDialogs();
     TestModal().Script("dlgConfirmation", [&](QWidget& w) {
@@ -414,7 +417,7 @@ TEST_F(DamagedFileQuestion, SavingADamagedFileAsksAQuestionThatCanBeReadWhole) {
         ExpectReadable(window, message);
         Do(window, "btnCancel");
     });
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(shown::Save(doc));
     EXPECT_EQ(TestModal().Shown(), QStringList{"dlgConfirmation"});
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/qDoc.h"
 #include "framework/FolderItem.h"
+#include "framework/Report.h"
 #include "framework/TestFailure.h"
 #include "framework/TestSeams.h"
 
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
     qDoc doc{framework::FolderItem(QString::fromLocal8Bit(argv[1]))};
     for (int round = 0;; ++round) {
         doc.Settings->SetValue(QStringLiteral("Marker"), round % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B"));
-        if (!doc.Save()) return 1;
+        // Asked nothing, as a batch job: the file it opened was whole.
+        framework::Report report;
+        if (!doc.Save(framework::Answerer(), report)) return 1;
         if (round == 0) {
             std::puts("saving");
             std::fflush(stdout);

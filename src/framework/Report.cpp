@@ -1,0 +1,39 @@
+#include "framework/Report.h"
+
+#include <new>
+
+#include "framework/RuntimeException.h"
+
+namespace framework {
+
+QString ExceptionText(const std::exception& e) {
+    if (const auto* runtime = dynamic_cast<const RuntimeException*>(&e)) return runtime->Message;
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return QStringLiteral("There was not enough memory.");
+    return QString::fromLocal8Bit(e.what());
+}
+
+QString FailureMessage(const Failure& failure, const std::exception_ptr& error) {
+    if (failure.detail == Failure::Detail::None || !error) return failure.operation;
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = ExceptionText(e);
+    } catch (...) {
+        return failure.operation;
+    }
+    if (failure.detail == Failure::Detail::TextIfAny && text.isEmpty()) return failure.operation;
+    return failure.operation + QLatin1Char('\n') + text + failure.trailer;
+}
+
+void Report::Error(const QString& heading, const QString& message) {
+    notices_.append(Notice{Notice::Kind::Error, heading, message});
+}
+
+void Report::Note(const QString& heading, const QString& message) {
+    notices_.append(Notice{Notice::Kind::Note, heading, message});
+}
+
+void Report::Caught(const Failure& failure) { Error(failure.heading, FailureMessage(failure, std::current_exception())); }
+
+} // namespace framework

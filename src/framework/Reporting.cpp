@@ -1,0 +1,31 @@
+#include "framework/Reporting.h"
+
+#include "framework/WindowUtils.h"
+
+namespace WindowUtils {
+
+void ShowReport(framework::Report& report) {
+    for (const framework::Notice& notice : report.Take()) {
+        if (notice.kind == framework::Notice::Kind::Note)
+            NoteMsg(notice.heading, notice.message);
+        else
+            ErrorMsg(notice.heading, notice.message);
+    }
+}
+
+framework::Answerer Confirming(framework::Report& report) {
+    return [&report](const framework::Question& question) {
+        ShowReport(report);
+        return ConfirmMsg(question.heading, question.message);
+    };
+}
+
+framework::Answerer RepeatConfirming(framework::Report& report) {
+    InitRepeatConfirm();
+    return [&report](const framework::Question& question) {
+        ShowReport(report);
+        return RepeatConfirmMsg(question.heading, question.message);
+    };
+}
+
+} // namespace WindowUtils
