@@ -9,17 +9,20 @@
 # Environment: QUANDRIX_BUILD, the build folder (default build/release; it must
 # be configured with the benchmarks on); the floor and the program are built
 # there first, unless QUANDRIX_STARTUP_BUILD=0. QUANDRIX_PROGRAM names the
-# program (default: the build folder's src/app/quandrix). QUANDRIX_DISPLAY, the
-# X display to start Xvfb on (default: the first free one from :90 up).
+# program (default: the build folder's src/app/quandrix). QUANDRIX_COMPARE may
+# name another build of the program (one from before a change, say), which is
+# then timed in the same rounds as "compared". QUANDRIX_DISPLAY, the X display
+# to start Xvfb on (default: the first free one from :90 up).
 #
 # Each run starts a program with QUANDRIX_REPORT_FIRST_WINDOW set, so that it
 # writes the moment its first window is exposed; the time counts from just
 # before it is started. The window must then be mapped and visible (checked
-# with xdotool). The two programs take turns, the one that goes first changing
-# from round to round, so that a change in the machine's load falls on both.
-# Printed: every run, then for each program the min, median and max, and the
-# ratio program/floor of the medians and, over the rounds, the min, median and
-# max of each round's ratio. Needs Xvfb and xdotool
+# with xdotool). The programs take turns, the one that goes first changing from
+# round to round, so that a change in the machine's load falls on each.
+# Printed: every round, then for each program the min, median and max, and for
+# each program but the floor the ratio to the floor of the medians and, over
+# the rounds, the min, median and max of each round's ratio; last whether the
+# goal (a ratio of the medians of at most 1.3) is met. Needs Xvfb and xdotool
 # (scripts/install-deps.sh --gui). For steadier figures pin it to two cores:
 # taskset -c 2,3 bench/startup_time.sh.
 set -euo pipefail
@@ -40,6 +43,8 @@ if [ "${QUANDRIX_STARTUP_BUILD:-1}" != 0 ]; then
 fi
 [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
 [ -x "$floor" ] || { echo "no floor program at $floor (are the benchmarks on in $build?)" >&2; exit 1; }
+compare="${QUANDRIX_COMPARE:-}"
+[ -z "$compare" ] || [ -x "$compare" ] || { echo "no program to compare at $compare" >&2; exit 1; }
 
 work="$(mktemp -d)"
 xvfb=""
@@ -97,8 +102,16 @@ one_run() {
   awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
-run_floor() { one_run "$floor" "Start-up floor"; }
-run_program() { one_run "$program" "Quandrix"; }
+# The programs timed: a name, the path and its window's title.
+names=(floor program)
+paths=("$floor" "$program")
+titles=("Start-up floor" "Quandrix")
+if [ -n "$compare" ]; then
+  names+=(compared)
+  paths+=("$compare")
+  titles+=("Quandrix")
+fi
+count=${#names[@]}
 
 # min median max of the numbers on standard input, one a line.
 summary() {
@@ -107,30 +120,32 @@ summary() {
     printf "%.2f %.2f %.2f\n", v[1], m, v[NR] }'
 }
 
-# Warms the file cache for both.
-run_floor >/dev/null
-run_program >/dev/null
-floor_times=()
-program_times=()
-ratios=()
+# Warms the file cache for each.
+for k in $(seq 0 $((count - 1))); do one_run "${paths[$k]}" "${titles[$k]}" >/dev/null; done
+declare -A times
 for i in $(seq 1 "$runs"); do
-  if [ $((i % 2)) -eq 1 ]; then
-    f="$(run_floor)"
-    p="$(run_program)"
-  else
-    p="$(run_program)"
-    f="$(run_floor)"
-  fi
-  floor_times+=("$f")
-  program_times+=("$p")
-  r="$(awk -v p="$p" -v f="$f" 'BEGIN { printf "%.3f\n", p / f }')"
-  ratios+=("$r")
-  echo "round $i: floor $f ms, program $p ms, ratio $r"
+  line="round $i:"
+  for j in $(seq 0 $((count - 1))); do
+    k=$(((i - 1 + j) % count))
+    times[$k,$i]="$(one_run "${paths[$k]}" "${titles[$k]}")"
+  done
+  for k in $(seq 0 $((count - 1))); do line+=" ${names[$k]} ${times[$k,$i]} ms"; done
+  echo "$line"
 done
-read -r fmin fmed fmax < <(printf '%s\n' "${floor_times[@]}" | summary)
-read -r pmin pmed pmax < <(printf '%s\n' "${program_times[@]}" | summary)
-read -r rmin rmed rmax < <(printf '%s\n' "${ratios[@]}" | summary)
-echo "floor:   min $fmin  median $fmed  max $fmax ms from start to the first window ($runs runs)"
-echo "program: min $pmin  median $pmed  max $pmax ms from start to the first window ($runs runs)"
-awk -v p="$pmed" -v f="$fmed" 'BEGIN { printf "ratio of the medians (program / floor): %.2f\n", p / f }'
-echo "ratio per round (program / floor): min $rmin  median $rmed  max $rmax"
+medians=()
+for k in $(seq 0 $((count - 1))); do
+  read -r tmin tmed tmax < <(for i in $(seq 1 "$runs"); do echo "${times[$k,$i]}"; done | summary)
+  medians+=("$tmed")
+  printf '%-9s min %s  median %s  max %s ms from start to the first window (%s runs)\n' \
+    "${names[$k]}:" "$tmin" "$tmed" "$tmax" "$runs"
+done
+goal=met
+for k in $(seq 1 $((count - 1))); do
+  ratio="$(awk -v p="${medians[$k]}" -v f="${medians[0]}" 'BEGIN { printf "%.2f", p / f }')"
+  read -r rmin rmed rmax < <(for i in $(seq 1 "$runs"); do
+    awk -v p="${times[$k,$i]}" -v f="${times[0,$i]}" 'BEGIN { printf "%.3f\n", p / f }'
+  done | summary)
+  echo "${names[$k]} / floor: ratio of the medians $ratio; per round min $rmin  median $rmed  max $rmax"
+  if [ "$k" -eq 1 ] && awk -v r="$ratio" 'BEGIN { exit !(r > 1.3) }'; then goal="not met"; fi
+done
+echo "goal (program within 1.3x the floor, ratio of the medians): $goal"
