@@ -7,6 +7,7 @@
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -64,7 +65,21 @@ void BM_SectionChange(benchmark::State& state) {
         window.Run().Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
     window.Run().CurrentSection = 0;
     window.BuildSection(0); // the data file is chosen once
-    for (auto _ : state) window.BuildSection(0);
+    // Between two changes the program's event loop delivers the events the
+    // page's controls posted, as it does before a person can ask for the next
+    // page; a control deleted with events still waiting would make every later
+    // deletion search them. Their delivery is timed apart.
+    QElapsedTimer delivery;
+    qint64 deliveryNs = 0;
+    for (auto _ : state) {
+        window.BuildSection(0);
+        state.PauseTiming();
+        delivery.start();
+        QCoreApplication::sendPostedEvents();
+        deliveryNs += delivery.nsecsElapsed();
+        state.ResumeTiming();
+    }
+    state.counters["events_ms"] = benchmark::Counter(double(deliveryNs) / 1e6 / double(state.iterations()));
     state.counters["items"] = double(state.range(0));
     state.counters["controls"] = double(window.TempControls.size());
     window.Close();

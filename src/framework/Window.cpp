@@ -150,6 +150,8 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
 Window::~Window() {
     // The visual controls go with their widgets, the others here.
     controls_.clear();
+    named_.clear();
+    arrays_.clear();
     nonVisual_.clear();
 }
 
@@ -176,6 +178,17 @@ Control* Window::AddControl(const ControlRecord& record) {
     if (QWidget* w = control->Widget()) w->setObjectName(ControlName(record.name, record.index));
     control->ApplyDesign(record);
     controls_.append(control);
+    if (record.index < 0) {
+        named_[record.name].append(control);
+    } else {
+        std::shared_ptr<QList<Control*>>& array = arrays_[record.name];
+        if (!array) array = std::make_shared<QList<Control*>>();
+        // A new member comes with the highest index, and so at the end.
+        auto at = array->end();
+        while (at != array->begin() && (*(at - 1))->Index() > record.index) --at;
+        array->insert(at, control);
+        control->array_ = array.get();
+    }
     return control;
 }
 
@@ -202,9 +215,16 @@ Control* Window::ControlAt(int i) const {
 }
 
 Control* Window::Find(const QString& name, int index) const {
-    for (Control* c : controls_)
-        if (c->Index() == index && c->Name() == name) return c;
-    return nullptr;
+    if (index < 0) {
+        const auto found = named_.constFind(name);
+        return found == named_.constEnd() ? nullptr : found->first();
+    }
+    const auto found = arrays_.constFind(name);
+    if (found == arrays_.constEnd()) return nullptr;
+    const QList<Control*>& members = **found;
+    const auto at = std::lower_bound(members.begin(), members.end(), index,
+                                     [](const Control* c, int i) { return c->Index() < i; });
+    return at != members.end() && (*at)->Index() == index ? *at : nullptr;
 }
 
 QString Window::MissingControl(const QString& name, int index) const {
@@ -212,24 +232,41 @@ QString Window::MissingControl(const QString& name, int index) const {
 }
 
 QList<Control*> Window::Members(const QString& name) const {
-    QList<Control*> members;
-    for (Control* c : controls_)
-        if (c->Index() >= 0 && c->Name() == name) members.append(c);
-    std::sort(members.begin(), members.end(), [](Control* a, Control* b) { return a->Index() < b->Index(); });
-    return members;
+    const auto found = arrays_.constFind(name);
+    return found == arrays_.constEnd() ? QList<Control*>() : **found;
 }
 
 Control* Window::NewMember(const QString& name) {
-    const QList<Control*> members = Members(name);
-    if (members.isEmpty())
+    const auto found = arrays_.constFind(name);
+    if (found == arrays_.constEnd())
         throw NilObjectException(QStringLiteral("%1 has no control array %2").arg(className_, name));
+    const QList<Control*>& members = **found;
     ControlRecord record = members.first()->Design();
     record.index = members.last()->Index() + 1;
     return AddControl(record);
 }
 
+namespace {
+
+// Takes control out of list, looking from the end; false when it is not there.
+bool RemoveFromBack(QList<Control*>& list, Control* control) {
+    const qsizetype at = list.lastIndexOf(control);
+    if (at < 0) return false;
+    list.remove(at);
+    return true;
+}
+
+} // namespace
+
 void Window::RemoveControl(Control* control) {
-    if (control == nullptr || !controls_.removeOne(control)) return;
+    if (control == nullptr || !RemoveFromBack(controls_, control)) return;
+    if (QList<Control*>* array = control->array_) {
+        RemoveFromBack(*array, control);
+        if (array->isEmpty()) arrays_.remove(control->Name());
+    } else if (auto named = named_.find(control->Name()); named != named_.end()) {
+        RemoveFromBack(*named, control);
+        if (named->isEmpty()) named_.erase(named);
+    }
     for (auto it = nonVisual_.begin(); it != nonVisual_.end(); ++it)
         if (it->get() == control) {
             nonVisual_.erase(it);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -68,14 +69,17 @@ public:
     // The members of a control array, by increasing index.
     QList<Control*> Members(const QString& name) const;
     // A new member of a control array: a clone of the array's template (its
-    // member of lowest index) with the next free index, on the template's parent.
-    // Throws NilObjectException when the window has no such array.
+    // member of lowest index) with the index after its highest, on the
+    // template's parent. Throws NilObjectException when the window has no such
+    // array. Adding a member, as removing the last made, takes the same time
+    // however many controls the window has.
     Control* NewMember(const QString& name);
     template <class T>
     T* NewMember(const QString& name) {
         return dynamic_cast<T*>(NewMember(name));
     }
-    // Takes a control out of the window and deletes it.
+    // Takes a control out of the window and deletes it. Controls removed from
+    // the last made backwards take the same time each however many there are.
     void RemoveControl(Control* control);
 
     // The buttons marked default and cancel in the design, or nullptr.
@@ -125,6 +129,12 @@ private:
     // The size the locked controls were last placed for.
     QSize laidOutSize_;
     QList<Control*> controls_;
+    // The controls outside any array by name, and the members of each control
+    // array by increasing index, kept with controls_; where a name (and index)
+    // is given twice, the first made comes first. Each member knows its array's
+    // list, which stays where it is while the array has members.
+    QHash<QString, QList<Control*>> named_;
+    QHash<QString, std::shared_ptr<QList<Control*>>> arrays_;
     std::vector<std::unique_ptr<Control>> nonVisual_;
     bool closed_ = false;
 };

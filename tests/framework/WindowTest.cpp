@@ -193,6 +193,64 @@ TEST_F(WindowTest, ControlArraysCloneTheirTemplateWithTheNextIndex) {
     EXPECT_THROW(w->NewMember(QStringLiteral("edtName")), NilObjectException);
 }
 
+TEST_F(WindowTest, FindingMembersAndControlsFollowsEveryAddingAndRemoving) {
+    const QString item = QStringLiteral("lblItem");
+    QList<Control*> made;
+    for (int i = 0; i < 5; ++i) made.append(w->NewMember(item));
+    const qsizetype designed = w->ControlCount() - 5;
+    // A member in the middle, then the last: the index after the highest left.
+    w->RemoveControl(made[2]);
+    w->RemoveControl(made[4]);
+    EXPECT_EQ(w->Find(item, 3), nullptr);
+    EXPECT_EQ(w->Find(item, 4), made[3]);
+    EXPECT_EQ(w->Members(item), QList<Control*>({w->Find(item, 0), made[0], made[1], made[3]}));
+    EXPECT_EQ(w->Controls().mid(designed), QList<Control*>({made[0], made[1], made[3]}));
+    EXPECT_EQ(w->NewMember(item)->Index(), 5);
+    // Removing a control the window no longer has changes nothing.
+    w->RemoveControl(nullptr);
+    EXPECT_EQ(w->ControlCount(), designed + 4);
+
+    // Every member gone, the template too: no array is left to add to.
+    for (Control* member : w->Members(item)) w->RemoveControl(member);
+    EXPECT_TRUE(w->Members(item).isEmpty());
+    EXPECT_EQ(w->Find(item, 0), nullptr);
+    EXPECT_THROW(w->NewMember(item), NilObjectException);
+    EXPECT_EQ(w->ControlCount(), designed - 1);
+
+    // A control outside any array, removed, is found no more; the others are.
+    Control* name = w->Find(QStringLiteral("edtName"));
+    w->RemoveControl(name);
+    EXPECT_EQ(w->Find(QStringLiteral("edtName")), nullptr);
+    EXPECT_NE(w->Find(QStringLiteral("edtSecret")), nullptr);
+    EXPECT_EQ(w->ControlAt(3), w->Find(QStringLiteral("edtSecret")));
+}
+
+TEST_F(WindowTest, ANameGivenTwiceFindsTheFirstMadeUntilItIsRemoved) {
+    WindowDesign d;
+    d.controls = {
+        StaticText(QStringLiteral("lblTwice"), {0, 0, 10, 10}, QStringLiteral("first")),
+        StaticText(QStringLiteral("lblTwice"), {0, 20, 10, 10}, QStringLiteral("second")),
+        StaticText(QStringLiteral("lblRow"), {0, 40, 10, 10}, QStringLiteral("b")).Index(2),
+        StaticText(QStringLiteral("lblRow"), {0, 60, 10, 10}, QStringLiteral("a")).Index(1),
+        StaticText(QStringLiteral("lblRow"), {0, 80, 10, 10}, QStringLiteral("c")).Index(2),
+    };
+    Window window(QStringLiteral("wndTwice"), d);
+    auto* first = window.Get<Label>(QStringLiteral("lblTwice"));
+    EXPECT_EQ(first->Text(), QStringLiteral("first"));
+    window.RemoveControl(first);
+    EXPECT_EQ(window.Get<Label>(QStringLiteral("lblTwice"))->Text(), QStringLiteral("second"));
+
+    // Members by increasing index, those of one index in design order; the
+    // template is the one of lowest index.
+    QStringList texts;
+    for (Control* member : window.Members(QStringLiteral("lblRow"))) texts << dynamic_cast<Label*>(member)->Text();
+    EXPECT_EQ(texts, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(window.Get<Label>(QStringLiteral("lblRow"), 2)->Text(), QStringLiteral("b"));
+    auto* made = window.NewMember<Label>(QStringLiteral("lblRow"));
+    EXPECT_EQ(made->Index(), 3);
+    EXPECT_EQ(made->Text(), QStringLiteral("a"));
+}
+
 TEST_F(WindowTest, ValuesSetByCodeRaiseTheChangeEventsAsAPersonsChangeWould) {
     w->Get<CheckBox>(QStringLiteral("chkFlag"))->SetValue(true);
     w->Get<CheckBox>(QStringLiteral("chkFlag"))->SetValue(true); // no change, no event
