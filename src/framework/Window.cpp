@@ -231,6 +231,25 @@ QString Window::MissingControl(const QString& name, int index) const {
     return QStringLiteral("%1 has no control %2 of that kind").arg(className_, ControlName(name, index));
 }
 
+void Window::BindMembersOf(const std::type_info& owner, void* self) {
+    for (Control* c : std::as_const(controls_)) {
+        MemberBinding& member = c->design_.member;
+        if (member.IsEmpty() || *member.Owner() != owner) continue;
+        if (!member.Set(self, *c, c->Index()))
+            throw NilObjectException(QStringLiteral("%1: control %2 is not of the class of the member bound to it")
+                                         .arg(className_, ControlName(c->Name(), c->Index())));
+        // Bound once: a clone of the control binds nothing.
+        member = MemberBinding();
+    }
+}
+
+QStringList Window::UnboundMembers() const {
+    QStringList unbound;
+    for (const Control* c : controls_)
+        if (!c->Design().member.IsEmpty()) unbound.append(ControlName(c->Name(), c->Index()));
+    return unbound;
+}
+
 QList<Control*> Window::Members(const QString& name) const {
     const auto found = arrays_.constFind(name);
     return found == arrays_.constEnd() ? QList<Control*>() : **found;
@@ -243,6 +262,7 @@ Control* Window::NewMember(const QString& name) {
     const QList<Control*>& members = **found;
     ControlRecord record = members.first()->Design();
     record.index = members.last()->Index() + 1;
+    record.member = MemberBinding();
     return AddControl(record);
 }
 

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/Control.h"
@@ -19,9 +21,12 @@ class PushButton;
 // The base of every window of the program. A window is built from its design:
 // its kind, title and size, then its controls, created in design order and
 // given their designed properties before the subclass connects any handler.
-// Windows are designed invisible: creating one shows nothing. Controls are found
-// by name, and by name and index for the members of a control array; new
-// members are cloned from the array's invisible template member.
+// Windows are designed invisible: creating one shows nothing. A window class
+// holds the controls its code reaches in members that their design records
+// bind (RecordOf::Bind, BindMembers), so that each name is written once.
+// Controls are also found by name, and by name and index for the members of a
+// control array; new members are cloned from the array's invisible template
+// member.
 //
 // The kinds (WindowKind): a dialog; a document window, whose controls lie below
 // the shared menu bar; a frameless full-screen window, which takes its screen's
@@ -66,6 +71,18 @@ public:
         if (found == nullptr) throw NilObjectException(MissingControl(name, index));
         return found;
     }
+    // Sets the members of W that the design's records bind (ControlRecord::member)
+    // to their controls. The constructor of each class that declares such
+    // members calls it, with this, before it reaches them. Throws
+    // NilObjectException when a control is not of its member's class.
+    template <class W>
+    void BindMembers(W* self) {
+        BindMembersOf(typeid(W), self);
+    }
+    // The controls ("name" or "name/index") whose record binds a member that no
+    // constructor has bound.
+    QStringList UnboundMembers() const;
+
     // The members of a control array, by increasing index.
     QList<Control*> Members(const QString& name) const;
     // A new member of a control array: a clone of the array's template (its
@@ -119,6 +136,7 @@ protected:
 
 private:
     Control* AddControl(const ControlRecord& record);
+    void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
     QString MissingControl(const QString& name, int index) const;
 

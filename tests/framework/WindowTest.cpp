@@ -108,6 +108,58 @@ public:
     int ticks = 0;
 };
 
+// Windows whose members are bound from their designs: a base class binds its
+// own member, the subclass the rest, among them a member of a subclass of its
+// record's kind and the members of a control array.
+class BoundBase : public Window {
+public:
+    explicit BoundBase(const WindowDesign& d) : Window(QStringLiteral("wndBound"), d) { BindMembers(this); }
+    PushButton* btnOK = nullptr;
+};
+
+class BoundWindow : public BoundBase {
+public:
+    explicit BoundWindow(bool bind = true) : BoundBase(Design()) {
+        if (bind) BindMembers(this);
+    }
+    static WindowDesign Design() {
+        WindowDesign d;
+        d.controls = {
+            Button(QStringLiteral("btnOK"), {10, 10, 72, 22}, QStringLiteral("OK")).Bind(&BoundWindow::btnOK).Default(),
+            Field(QStringLiteral("edtCount"), {10, 40, 60, 22})
+                .Bind(&BoundWindow::edtCount)
+                .Make([](QWidget* parent) { return new DigitsField(parent); }),
+            Popup(QStringLiteral("popRow"), {10, 70, 60, 22}, {QStringLiteral("b")}).Bind(&BoundWindow::popRows).Index(1),
+            Popup(QStringLiteral("popRow"), {80, 70, 60, 22}, {QStringLiteral("a")}).Bind(&BoundWindow::popRows).Index(0),
+            StaticText(QStringLiteral("lblItem"), {10, 100, 80, 20}, QString()).Bind(&BoundWindow::lblItem).Index(0).Hidden(),
+            TimerRecord(QStringLiteral("tmrTick"), 100, 0).Bind(&BoundWindow::tmrTick),
+            Record(ControlKind::Canvas, QStringLiteral("cnvAny"), {100, 10, 20, 20}).Bind(&BoundWindow::cnvAny),
+            Field(QStringLiteral("edtFree"), {10, 130, 60, 22}),
+        };
+        return d;
+    }
+    DigitsField* edtCount = nullptr;
+    QList<PopupMenu*> popRows;
+    Label* lblItem = nullptr;
+    TimerControl* tmrTick = nullptr;
+    Control* cnvAny = nullptr;
+};
+
+// Whether a record binds a member: checked when the program is built.
+template <class Record, class Member>
+concept Binds = requires(Record r, Member m) { r.Bind(m); };
+static_assert(Binds<RecordOf<PushButton>, PushButton* BoundWindow::*>);
+static_assert(Binds<RecordOf<PushButton>, Control* BoundWindow::*>);
+static_assert(Binds<RecordOf<TextField>, DigitsField* BoundWindow::*>);
+static_assert(Binds<RecordOf<PopupMenu>, QList<PopupMenu*> BoundWindow::*>);
+static_assert(Binds<RecordOf<Control>, Label* BoundWindow::*>);
+static_assert(!Binds<RecordOf<PushButton>, Label* BoundWindow::*>);
+static_assert(!Binds<RecordOf<TextField>, TextArea* BoundWindow::*>);
+static_assert(!Binds<RecordOf<Listbox>, QList<PopupMenu*> BoundWindow::*>);
+static_assert(!Binds<RecordOf<Label>, QString BoundWindow::*>);
+// A record past its setters is a plain record: the member is named first.
+static_assert(!Binds<ControlRecord, PushButton* BoundWindow::*>);
+
 class WindowTest : public testsupport::SeamTest {
 protected:
     void SetUp() override {
@@ -223,6 +275,63 @@ TEST_F(WindowTest, FindingMembersAndControlsFollowsEveryAddingAndRemoving) {
     EXPECT_EQ(w->Find(QStringLiteral("edtName")), nullptr);
     EXPECT_NE(w->Find(QStringLiteral("edtSecret")), nullptr);
     EXPECT_EQ(w->ControlAt(3), w->Find(QStringLiteral("edtSecret")));
+}
+
+TEST_F(WindowTest, EachClassBindsItsMembersFromTheirRecordsOnce) {
+    BoundWindow window;
+    EXPECT_EQ(window.btnOK, window.Find(QStringLiteral("btnOK")));
+    EXPECT_EQ(window.edtCount, window.Find(QStringLiteral("edtCount")));
+    EXPECT_EQ(window.popRows, QList<PopupMenu*>({window.Get<PopupMenu>(QStringLiteral("popRow"), 0),
+                                                 window.Get<PopupMenu>(QStringLiteral("popRow"), 1)}));
+    EXPECT_EQ(window.popRows[0]->Text(), QStringLiteral("a"));
+    EXPECT_EQ(window.lblItem, window.Find(QStringLiteral("lblItem"), 0));
+    EXPECT_EQ(window.tmrTick, window.Find(QStringLiteral("tmrTick")));
+    EXPECT_EQ(window.cnvAny, window.Find(QStringLiteral("cnvAny")));
+    EXPECT_TRUE(window.UnboundMembers().isEmpty());
+    // A new member of an array binds nothing: the member keeps the template.
+    Control* made = window.NewMember(QStringLiteral("lblItem"));
+    EXPECT_EQ(window.lblItem, window.Find(QStringLiteral("lblItem"), 0));
+    EXPECT_TRUE(made->Design().member.IsEmpty());
+    window.BindMembers(&window);
+    EXPECT_EQ(window.lblItem, window.Find(QStringLiteral("lblItem"), 0));
+
+    // A constructor that binds nothing leaves its class's members unbound, and
+    // the window names them; the base class's member is bound all the same.
+    BoundWindow forgetful(false);
+    EXPECT_EQ(forgetful.btnOK, forgetful.Find(QStringLiteral("btnOK")));
+    EXPECT_EQ(forgetful.edtCount, nullptr);
+    EXPECT_EQ(forgetful.UnboundMembers(),
+              QStringList({"edtCount", "popRow/1", "popRow/0", "lblItem/0", "tmrTick", "cnvAny"}));
+}
+
+TEST_F(WindowTest, AControlNotOfItsMembersClassIsRefusedWhenItsWindowIsMade) {
+    // The record makes a plain text field where the member holds a digits field.
+    struct Mismatched : Window {
+        static WindowDesign Design() {
+            WindowDesign d;
+            d.controls = {Field(QStringLiteral("edtCount"), {10, 40, 60, 22}).Bind(&Mismatched::edtCount)};
+            return d;
+        }
+        Mismatched() : Window(QStringLiteral("wndMismatched"), Design()) { BindMembers(this); }
+        DigitsField* edtCount = nullptr;
+    };
+    try {
+        Mismatched window;
+        ADD_FAILURE() << "made";
+    } catch (const NilObjectException& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("wndMismatched: control edtCount is not of the class of the member bound to it"));
+    }
+    // An array's list takes only members of the array.
+    struct Listed : Window {
+        static WindowDesign Design() {
+            WindowDesign d;
+            d.controls = {Popup(QStringLiteral("popOne"), {10, 40, 60, 22}, {}).Bind(&Listed::popups)};
+            return d;
+        }
+        Listed() : Window(QStringLiteral("wndListed"), Design()) { BindMembers(this); }
+        QList<PopupMenu*> popups;
+    };
+    EXPECT_THROW(Listed(), NilObjectException);
 }
 
 TEST_F(WindowTest, ANameGivenTwiceFindsTheFirstMadeUntilItIsRemoved) {
