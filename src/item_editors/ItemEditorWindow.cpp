@@ -10,11 +10,11 @@
 
 ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design)
     : DialogWindow(ItemKinds::Of(kind).editorClass, design), itemKind_(kind) {
-    btnOK_ = Get<framework::PushButton>(QStringLiteral("btnOK"));
     // Save (also through Return) may come before the first tick, or within
     // 100 ms of a change that leaves the item incomplete: the rule runs first,
     // and nothing is stored while it keeps Save off.
-    btnOK_->Action = [this] {
+    if (btnOK == nullptr) throw framework::NilObjectException(ClassName() + QStringLiteral(" has no Save button"));
+    btnOK->Action = [this] {
         if (!RunEnablingRule()) return;
         btnOK_Action();
     };
@@ -40,7 +40,7 @@ bool ItemEditorWindow::RunEnablingRule() {
     framework::TimerControl* timer = EnablingTimer();
     if (timer == nullptr || !timer->Action) return true;
     timer->Action();
-    return btnOK_->Enabled();
+    return btnOK->Enabled();
 }
 
 void ItemEditorWindow::RemoveSelectedRow(framework::Listbox& list) {

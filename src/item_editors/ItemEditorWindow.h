@@ -37,7 +37,7 @@ protected:
     // "tmrEnabler".
     void OnEnablingTick(std::function<void()> rule);
 
-    framework::PushButton* SaveButton() const { return btnOK_; }
+    framework::PushButton* SaveButton() const { return btnOK; }
 
 private:
     // The enabling timer, "ButtonPrimer" or "tmrEnabler"; nullptr when there is none.
@@ -47,5 +47,4 @@ private:
     bool RunEnablingRule();
 
     ItemKindIndex itemKind_;
-    framework::PushButton* btnOK_ = nullptr;
 };

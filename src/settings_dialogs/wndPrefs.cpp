@@ -230,8 +230,8 @@ framework::WindowDesign wndPrefs::Design() {
             .Editable({1})
             .Help(QStringLiteral("Edit your form's online properties here. You can copy/paste longer strings in."))
             .OnPage(tabs, 3),
-        Button(QStringLiteral("btnOK"), {365, 424, 69, 20}, QStringLiteral("Save")).Default(),
-        Button(QStringLiteral("btnDiscard"), {284, 424, 69, 20}, QStringLiteral("Cancel")).Cancel(),
+        Button(QStringLiteral("btnOK"), {365, 424, 69, 20}, QStringLiteral("Save")).Bind(&wndPrefs::btnOK).Default(),
+        Button(QStringLiteral("btnDiscard"), {284, 424, 69, 20}, QStringLiteral("Cancel")).Bind(&wndPrefs::btnDiscard).Cancel(),
         TimerRecord(QStringLiteral("valueEnabler"), 200, 2),
     };
     // On each page row by row, from left to right; the variables and the values

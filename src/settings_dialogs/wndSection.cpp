@@ -230,7 +230,6 @@ wndSection::wndSection() : DialogWindow(QStringLiteral("wndSection"), Design()) 
 
     edtSection = Get<TextField>(QStringLiteral("edtSection"));
     tabPropertySet = Get<TabPanel>(kTabs);
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
     Enabler = Get<TimerControl>(QStringLiteral("Enabler"));
     Conditions = Get<ConditionList>(QStringLiteral("Conditions"));
     btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));

@@ -71,7 +71,6 @@ private:
 
     framework::TextField* edtSection;
     framework::TabPanel* tabPropertySet;
-    framework::PushButton* btnOK;
     framework::TimerControl* Enabler;
     ConditionList* Conditions;
     framework::PushButton* btnAdd;
