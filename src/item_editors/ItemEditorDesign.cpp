@@ -1,5 +1,8 @@
 #include "item_editors/ItemEditorDesign.h"
 
+#include "framework/TimerControl.h"
+#include "item_editors/ItemEditorWindow.h"
+
 namespace ItemEditorDesign {
 
 framework::WindowDesign Window(ItemKindIndex kind, int width, int height) {
@@ -56,6 +59,8 @@ QStringList OptionListTabOrder() {
             QStringLiteral("btnDelete")};
 }
 
-framework::ControlRecord EnablingTimer(const QString& name) { return framework::TimerRecord(name, 100, 2); }
+framework::ControlRecord EnablingTimer(const QString& name) {
+    return framework::TimerRecord(name, 100, 2).Bind(ItemEditorWindow::EnablingTimerMember());
+}
 
 } // namespace ItemEditorDesign

@@ -43,7 +43,8 @@ QList<framework::ControlRecord> OptionButtons(int top);
 // column title, the question and the option list, and the list's buttons below it.
 QStringList OptionListTabOrder();
 
-// The enabling timer: repeating every 100 ms from the window's creation.
+// The enabling timer: repeating every 100 ms from the window's creation, bound
+// to the editor's (ItemEditorWindow::OnEnablingTick runs its rule).
 // "ButtonPrimer" in most editors, "tmrEnabler" in the picture and video editors.
 framework::ControlRecord EnablingTimer(const QString& name = QStringLiteral("ButtonPrimer"));
 
