@@ -259,7 +259,17 @@ Control* Window::NewMember(const QString& name) {
     const auto found = arrays_.constFind(name);
     if (found == arrays_.constEnd())
         throw NilObjectException(QStringLiteral("%1 has no control array %2").arg(className_, name));
-    const QList<Control*>& members = **found;
+    return AddMember(**found);
+}
+
+Control* Window::NewMember(const Control* member) {
+    if (member == nullptr || member->window_ != this || member->array_ == nullptr)
+        throw NilObjectException(QStringLiteral("%1 has no control array of control %2")
+                                     .arg(className_, member == nullptr ? QStringLiteral("nil") : member->Name()));
+    return AddMember(*member->array_);
+}
+
+Control* Window::AddMember(const QList<Control*>& members) {
     ControlRecord record = members.first()->Design();
     record.index = members.last()->Index() + 1;
     record.member = MemberBinding();

@@ -95,6 +95,10 @@ public:
     T* NewMember(const QString& name) {
         return dynamic_cast<T*>(NewMember(name));
     }
+    // A new member of the array that member (its template, say) belongs to, as
+    // NewMember(name). Throws NilObjectException when member is no array
+    // member of this window.
+    Control* NewMember(const Control* member);
     // Takes a control out of the window and deletes it. Controls removed from
     // the last made backwards take the same time each however many there are.
     void RemoveControl(Control* control);
@@ -136,6 +140,7 @@ protected:
 
 private:
     Control* AddControl(const ControlRecord& record);
+    Control* AddMember(const QList<Control*>& members);
     void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
     QString MissingControl(const QString& name, int index) const;

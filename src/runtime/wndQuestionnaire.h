@@ -113,9 +113,10 @@ public:
     void Leave();
 
     // ---- control arrays: run-time members of the templates
-    // A new member of the array name, as its template designed it (invisible),
-    // with an index of its own and its events hooked to the window's handlers.
-    framework::Control* NewRunMember(const QString& name);
+    // A new member of the array of arrayTemplate (aLabel, aRadio, ...), as the
+    // template was designed (invisible), with an index of its own and its events
+    // hooked to the window's handlers.
+    framework::Control* NewRunMember(const framework::Control* arrayTemplate);
 
     // ---- placement and scrolling (the section's controls)
     void AddRectControl(framework::Control* control);

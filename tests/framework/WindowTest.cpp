@@ -258,6 +258,13 @@ TEST_F(WindowTest, FindingMembersAndControlsFollowsEveryAddingAndRemoving) {
     EXPECT_EQ(w->Members(item), QList<Control*>({w->Find(item, 0), made[0], made[1], made[3]}));
     EXPECT_EQ(w->Controls().mid(designed), QList<Control*>({made[0], made[1], made[3]}));
     EXPECT_EQ(w->NewMember(item)->Index(), 5);
+    // A new member of the array a control belongs to, found through the control.
+    Control* sixth = w->NewMember(made[0]);
+    EXPECT_EQ(sixth->Index(), 6);
+    EXPECT_EQ(sixth->Name(), item);
+    EXPECT_THROW(w->NewMember(w->Find(QStringLiteral("edtName"))), NilObjectException);
+    EXPECT_THROW(w->NewMember(static_cast<const Control*>(nullptr)), NilObjectException);
+    w->RemoveControl(sixth);
     // Removing a control the window no longer has changes nothing.
     w->RemoveControl(nullptr);
     EXPECT_EQ(w->ControlCount(), designed + 4);
