@@ -217,7 +217,10 @@ Control* Window::ControlAt(int i) const {
 Control* Window::Find(const QString& name, int index) const {
     if (index < 0) {
         const auto found = named_.constFind(name);
-        return found == named_.constEnd() ? nullptr : found->first();
+        if (found == named_.constEnd()) return nullptr;
+        for (Control* c : *found)
+            if (c->Index() == index) return c;
+        return nullptr;
     }
     const auto found = arrays_.constFind(name);
     if (found == arrays_.constEnd()) return nullptr;
