@@ -5,6 +5,7 @@
 
 #include "framework/ImageWell.h"
 #include "framework/Label.h"
+#include "framework/MessageSeam.h"
 #include "framework/PushButton.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextArea.h"
@@ -140,23 +141,6 @@ namespace {
 // Where the button row may begin when the default button widens.
 constexpr int kRowLeft = 20;
 
-// Makes a read-only text area look like a label: black on the window's colour,
-// without a frame. It wraps between words where it can and anywhere where it
-// must, scrolls up and down, and its text can be selected and copied.
-void ShowAsLabel(TextArea& message) {
-    message.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    message.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    message.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    message.setFrameShape(QFrame::NoFrame);
-    message.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    message.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    message.document()->setDocumentMargin(0);
-    message.setUndoRedoEnabled(false);
-    QPalette palette = message.palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    message.setPalette(palette);
-}
-
 } // namespace
 
 framework::MemberOf<ImageWell> MessageDialog::PictureWell() { return &MessageDialog::picture_; }
@@ -173,7 +157,7 @@ MessageDialog::MessageDialog(const MessageDesign& design, QWidget* parent)
         throw NilObjectException(design.className + QStringLiteral(" binds no picture well or no message"));
 
     if (design.picture != nullptr) picture_->SetPicture(design.picture());
-    if (messageArea_ != nullptr) ShowAsLabel(*messageArea_);
+    if (messageArea_ != nullptr) ShowAsMessageText(*messageArea_);
 
     for (Control* control : Controls())
         if (auto* button = dynamic_cast<PushButton*>(control)) button->Action = [this, button] { Push(button); };
