@@ -15,6 +15,28 @@ using namespace framework;
 
 // ---- the four designs
 
+namespace {
+
+// What the error dialog and the two questions show beside their buttons, alike
+// in all three: the picture in the well wellName, and right of it the bold
+// heading and below that the message, messageHeight pixels high.
+QList<ControlRecord> PictureAndTexts(const QString& wellName, int messageHeight) {
+    return {
+        Well(wellName, {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
+        Area(QStringLiteral("txtMessage"), {176, 46, 212, messageHeight})
+            .Bind(MessageDialog::MessageArea())
+            .ReadOnly()
+            .TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
+            .Bind(MessageDialog::Heading())
+            .Bold()
+            .Multiline()
+            .TextColor(Qt::black),
+    };
+}
+
+} // namespace
+
 namespace dlgError {
 
 MessageDesign Design() {
@@ -27,14 +49,8 @@ MessageDesign Design() {
     design.window.minimizeBox = true;
     design.window.controls = {
         Button(QStringLiteral("btnOK"), {316, 170, 72, 20}, QStringLiteral("OK")).Default(),
-        Well(QStringLiteral("dialogIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
-            .Bind(MessageDialog::Heading())
-            .Bold()
-            .Multiline()
-            .TextColor(Qt::black),
     };
+    design.window.controls += PictureAndTexts(QStringLiteral("dialogIcon"), 112);
     design.picture = Pictures::qdx_error;
     return design;
 }
@@ -55,14 +71,8 @@ MessageDesign Design() {
     design.window.controls = {
         Button(QStringLiteral("btnOK"), {316, 164, 72, 20}, QStringLiteral("OK")).Default(),
         Button(QStringLiteral("btnCancel"), {232, 164, 72, 20}, QStringLiteral("Cancel")).Cancel(),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 106}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
-            .Bind(MessageDialog::Heading())
-            .Bold()
-            .Multiline()
-            .TextColor(Qt::black),
     };
+    design.window.controls += PictureAndTexts(QStringLiteral("theIcon"), 106);
     design.picture = Pictures::qdx_query;
     return design;
 }
@@ -83,13 +93,9 @@ MessageDesign Design() {
     design.window.controls = {
         Button(QStringLiteral("btnYes"), {316, 184, 72, 20}, QStringLiteral("Yes")).Default(),
         Button(QStringLiteral("btnNo"), {232, 184, 72, 20}, QStringLiteral("No")).Cancel(),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
-            .Bind(MessageDialog::Heading())
-            .Bold()
-            .Multiline()
-            .TextColor(Qt::black),
+    };
+    design.window.controls += PictureAndTexts(QStringLiteral("theIcon"), 112);
+    design.window.controls += {
         Button(QStringLiteral("btnYesToAll"), {116, 184, 84, 20}, QStringLiteral("Yes to All")),
         Button(QStringLiteral("btnNoToAll"), {20, 184, 84, 20}, QStringLiteral("No to All")),
     };
