@@ -135,10 +135,15 @@ void wndOverview::Show() {
 
 void wndOverview::SaveDoc() {
     if (!MyDoc) return;
-    framework::Report report;
-    MyDoc->Save(WindowUtils::Confirming(report), report);
-    WindowUtils::ShowReport(report);
+    SaveTelling();
     NameAfterFolder();
+}
+
+bool wndOverview::SaveTelling() {
+    framework::Report report;
+    const bool saved = MyDoc->Save(WindowUtils::Confirming(report), report);
+    WindowUtils::ShowReport(report);
+    return saved;
 }
 
 void wndOverview::SaveDocAs() {
@@ -285,10 +290,7 @@ bool wndOverview::CancelClose() {
     const QString answer = SaveChangesQuestion(Title());
     if (answer == QStringLiteral("Save")) {
         // A save that was cancelled or failed keeps the window, and the changes, open.
-        framework::Report report;
-        const bool saved = MyDoc->Save(WindowUtils::Confirming(report), report);
-        WindowUtils::ShowReport(report);
-        return !saved || MyDoc->Dirty;
+        return !SaveTelling() || MyDoc->Dirty;
     }
     return answer != QStringLiteral("Don't Save");
 }

@@ -105,6 +105,9 @@ private:
     void Event_Close();
     // Window title and Window-menu entry := the document folder's name.
     void NameAfterFolder();
+    // Saves MyDoc, asking the author its questions and showing what it reports;
+    // true when it was saved.
+    bool SaveTelling();
     // Makes doc the window's document and shows it.
     void Attach(std::unique_ptr<qDoc> doc);
 

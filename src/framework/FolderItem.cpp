@@ -405,14 +405,16 @@ FolderItem FolderItem::Child(const QString& name) const {
 QList<FolderItem> FolderItem::Children() const {
     RequireNotNil();
     QStringList names = EntryNames(path_);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), &FolderItem::ListedBefore);
     QList<FolderItem> items;
     items.reserve(names.size());
     for (const QString& name : names) items.append(FolderItem(JoinPath(path_, name)));
     return items;
+}
+
+bool FolderItem::ListedBefore(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
 }
 
 QStringList FolderItem::ChildNames() const {

@@ -39,10 +39,13 @@ public:
     // else (empty, ".", "..", holding "/" or NUL) gives a nil item.
     FolderItem Child(const QString& name) const;
 
-    // The entries of a folder sorted by name without regard to case, equal names
-    // ordered by their exact spelling; hidden entries included. Not a folder: none.
-    // Count and Item list the folder anew at every call: loops should take Children.
+    // The entries of a folder sorted by name (ListedBefore); hidden entries
+    // included. Not a folder: none. Count and Item list the folder anew at every
+    // call: loops should take Children.
     QList<FolderItem> Children() const;
+    // The order of a folder's listing: by name without regard to case, equal
+    // names by their exact spelling. True when a comes before b.
+    static bool ListedBefore(const QString& a, const QString& b);
     // The names of the entries of a folder in no particular order, hidden ones
     // included; none when it is not a folder. Much cheaper than Children for a
     // folder of many thousands.

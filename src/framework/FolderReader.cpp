@@ -114,10 +114,8 @@ std::vector<FolderReader::Entry> FolderReader::Entries() const {
         entries.push_back({std::move(name), std::move(native), entry->d_type == DT_REG});
     }
     ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return FolderItem::ListedBefore(a.name, b.name); });
     return entries;
 }
 

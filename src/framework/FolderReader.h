@@ -75,9 +75,9 @@ public:
     // Why the folder could not be opened (Unreadable), as the system says it.
     const QString& Error() const { return error_; }
 
-    // The folder's entries but "." and "..", hidden ones included, sorted by name
-    // without regard to case, equal names by their exact spelling (as
-    // FolderItem::Children sorts them); none when the folder is not open.
+    // The folder's entries but "." and "..", hidden ones included, sorted as
+    // FolderItem::Children sorts them (FolderItem::ListedBefore); none when the
+    // folder is not open.
     std::vector<Entry> Entries() const;
 
     // Reads the file of entry whole into bytes, which keeps the room it already

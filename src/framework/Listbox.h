@@ -17,9 +17,9 @@ namespace framework {
 // far, so that code (an enabling timer, Save) sees what the author typed while
 // the author goes on typing. Changing the list, or CommitEdit, commits the cell
 // first. A last column that stretches takes what the others leave, however
-// little, so the columns never reach beyond the list's right edge. Rows and columns count from 0; indexes outside the list throw
-// OutOfBoundsException. Change is raised whenever the selection changes, by a
-// click or by code.
+// little, so the columns never reach beyond the list's right edge. Rows and
+// columns count from 0; indexes outside the list throw OutOfBoundsException.
+// Change is raised whenever the selection changes, by a click or by code.
 class Listbox : public QTreeWidget, public Control, public ListBoxContent {
 public:
     explicit Listbox(QWidget* parent);

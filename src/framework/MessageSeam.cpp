@@ -115,6 +115,21 @@ MessageRequest BoundedRequest(const MessageRequest& request) {
     return bounded;
 }
 
+void ShowAsMessageText(QPlainTextEdit& text) {
+    text.setReadOnly(true);
+    text.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text.setFrameShape(QFrame::NoFrame);
+    text.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    text.document()->setDocumentMargin(0);
+    text.setUndoRedoEnabled(false);
+    QPalette palette = text.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    text.setPalette(palette);
+}
+
 QString MessageRequest::ClosedAnswer() const {
     if (cancelButton >= 0 && cancelButton < buttons.size()) return buttons[cancelButton];
     if (defaultButton >= 0 && defaultButton < buttons.size()) return buttons[defaultButton];
@@ -162,16 +177,7 @@ QString RealMessages::Show(const MessageRequest& request) {
         QString text = request.message;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         auto* message = new QPlainTextEdit;
-        message->setReadOnly(true);
-        message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        message->setFrameShape(QFrame::NoFrame);
-        message->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        message->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        message->document()->setDocumentMargin(0);
-        QPalette palette = message->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-        message->setPalette(palette);
+        ShowAsMessageText(*message);
         message->setPlainText(text);
         const int lines = std::min(WrappedLines(text, message->font(), kPlainMessageWidth), kPlainMessageLinesShown);
         message->setVerticalScrollBarPolicy(lines < kPlainMessageLinesShown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+class QPlainTextEdit;
+
 namespace framework {
 
 enum class MessageKind { Error, Note, Confirm, RepeatConfirm, SaveChanges, Other };
@@ -40,6 +42,12 @@ constexpr int kMessageCharacters = 4000;
 QString BoundedText(const QString& text, int maxLines, int maxCharacters);
 // The request with its heading and message bounded.
 MessageRequest BoundedRequest(const MessageRequest& request);
+
+// Makes text, a message's text area, look like a label: read-only, on the
+// window's colour, without a frame or a horizontal scroll bar. It wraps between
+// words where it can and anywhere where it must, scrolls up and down as needed,
+// and its text can be selected and copied.
+void ShowAsMessageText(QPlainTextEdit& text);
 
 // Every message and question to the user goes through the installed seam.
 class MessageSeam {

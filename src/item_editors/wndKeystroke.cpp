@@ -72,7 +72,6 @@ wndKeystroke::wndKeystroke() : ItemEditorWindow(ItemKindIndex::Keystroke, Design
 
     btnAdd->Action = [this] { btnAdd_Action(); };
     btnRemove->Action = [this] { btnRemove_Action(); };
-    lstOptions->CellClick = [this](int row, int column) { return lstOptions_CellClick(row, column); };
     OnEnablingTick([this] { ButtonPrimer_Action(); });
 }
 
@@ -95,12 +94,6 @@ void wndKeystroke::btnRemove_Action() {
     lstOptions->RemoveRow(row);
     // No other row becomes selected: "-" waits for the author's next choice.
     lstOptions->SetListIndex(-1);
-}
-
-bool wndKeystroke::lstOptions_CellClick(int, int) {
-    // Both columns are editable: the list goes on to select the row and open the
-    // clicked cell for typing.
-    return false;
 }
 
 void wndKeystroke::ButtonPrimer_Action() {

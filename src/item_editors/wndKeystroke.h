@@ -35,7 +35,6 @@ public:
     // The window's handlers.
     void btnAdd_Action();
     void btnRemove_Action();
-    bool lstOptions_CellClick(int row, int column);
     void ButtonPrimer_Action();
 
 private:

@@ -316,7 +316,6 @@ wndPrefs::wndPrefs() : DialogWindow(kSection, Design()) {
     lstValues->CellClick = [this](int row, int column, int x, int y) { lstValues_CellClick(row, column, x, y); };
     btnAddValue->Action = [this] { btnAddValue_Action(); };
     btnDeleteValue->Action = [this] { btnDeleteValue_Action(); };
-    lstWebSettings->CellClick = [this](int row, int column) { return lstWebSettings_CellClick(row, column, 0, 0); };
     for (int i = 0; i < 3; ++i) popFontOption[i]->Change = [this, i] { popFontOption_Change(i); };
     edtFontOptions->TextChange = [this] { edtFontOptions_TextChange(); };
     for (int i = 0; i < 4; ++i) {
@@ -405,11 +404,6 @@ void wndPrefs::AddSetting(const QString& name, const QString& value) {
 
 void wndPrefs::DefaultOnlineSettings() {
     for (const OnlineSetting& row : DefaultOnlineRows()) AddSetting(row.name, row.value);
-}
-
-bool wndPrefs::lstWebSettings_CellClick(int, int, int, int) {
-    // Only the value column is editable (by design); the list selects the row.
-    return false;
 }
 
 // ---- the program's use of the window

@@ -60,7 +60,6 @@ public:
     void lstValues_CellClick(int row, int column, int x, int y);
     void btnAddValue_Action();
     void btnDeleteValue_Action();
-    bool lstWebSettings_CellClick(int row, int column, int x, int y);
     void popFontOption_Change(int index);
     void edtFontOptions_TextChange();
     void edtColor_LostFocus(int index);

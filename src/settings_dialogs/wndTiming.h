@@ -45,7 +45,7 @@ private:
     framework::Listbox* lstTimedEvents = nullptr;
     framework::PushButton* btnAdd = nullptr;
     framework::PushButton* btnRemove = nullptr;
-    // UpdateEvents reads the list, which commits a cell being edited, whose
-    // commit would run UpdateEvents again.
+    // UpdateEvents commits a cell being edited, whose editor, as it closes,
+    // would run UpdateEvents again.
     bool updating_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "framework/ImageWell.h"
 #include "framework/Label.h"
+#include "framework/MessageSeam.h"
 #include "framework/PushButton.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextArea.h"
@@ -13,6 +14,28 @@
 using namespace framework;
 
 // ---- the four designs
+
+namespace {
+
+// What the error dialog and the two questions show beside their buttons, alike
+// in all three: the picture in the well wellName, and right of it the bold
+// heading and below that the message, messageHeight pixels high.
+QList<ControlRecord> PictureAndTexts(const QString& wellName, int messageHeight) {
+    return {
+        Well(wellName, {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
+        Area(QStringLiteral("txtMessage"), {176, 46, 212, messageHeight})
+            .Bind(MessageDialog::MessageArea())
+            .ReadOnly()
+            .TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
+            .Bind(MessageDialog::Heading())
+            .Bold()
+            .Multiline()
+            .TextColor(Qt::black),
+    };
+}
+
+} // namespace
 
 namespace dlgError {
 
@@ -26,14 +49,8 @@ MessageDesign Design() {
     design.window.minimizeBox = true;
     design.window.controls = {
         Button(QStringLiteral("btnOK"), {316, 170, 72, 20}, QStringLiteral("OK")).Default(),
-        Well(QStringLiteral("dialogIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
-            .Bind(MessageDialog::Heading())
-            .Bold()
-            .Multiline()
-            .TextColor(Qt::black),
     };
+    design.window.controls += PictureAndTexts(QStringLiteral("dialogIcon"), 112);
     design.picture = Pictures::qdx_error;
     return design;
 }
@@ -54,14 +71,8 @@ MessageDesign Design() {
     design.window.controls = {
         Button(QStringLiteral("btnOK"), {316, 164, 72, 20}, QStringLiteral("OK")).Default(),
         Button(QStringLiteral("btnCancel"), {232, 164, 72, 20}, QStringLiteral("Cancel")).Cancel(),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 106}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
-            .Bind(MessageDialog::Heading())
-            .Bold()
-            .Multiline()
-            .TextColor(Qt::black),
     };
+    design.window.controls += PictureAndTexts(QStringLiteral("theIcon"), 106);
     design.picture = Pictures::qdx_query;
     return design;
 }
@@ -82,13 +93,9 @@ MessageDesign Design() {
     design.window.controls = {
         Button(QStringLiteral("btnYes"), {316, 184, 72, 20}, QStringLiteral("Yes")).Default(),
         Button(QStringLiteral("btnNo"), {232, 184, 72, 20}, QStringLiteral("No")).Cancel(),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
-            .Bind(MessageDialog::Heading())
-            .Bold()
-            .Multiline()
-            .TextColor(Qt::black),
+    };
+    design.window.controls += PictureAndTexts(QStringLiteral("theIcon"), 112);
+    design.window.controls += {
         Button(QStringLiteral("btnYesToAll"), {116, 184, 84, 20}, QStringLiteral("Yes to All")),
         Button(QStringLiteral("btnNoToAll"), {20, 184, 84, 20}, QStringLiteral("No to All")),
     };
@@ -140,23 +147,6 @@ namespace {
 // Where the button row may begin when the default button widens.
 constexpr int kRowLeft = 20;
 
-// Makes a read-only text area look like a label: black on the window's colour,
-// without a frame. It wraps between words where it can and anywhere where it
-// must, scrolls up and down, and its text can be selected and copied.
-void ShowAsLabel(TextArea& message) {
-    message.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    message.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    message.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    message.setFrameShape(QFrame::NoFrame);
-    message.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    message.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    message.document()->setDocumentMargin(0);
-    message.setUndoRedoEnabled(false);
-    QPalette palette = message.palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    message.setPalette(palette);
-}
-
 } // namespace
 
 framework::MemberOf<ImageWell> MessageDialog::PictureWell() { return &MessageDialog::picture_; }
@@ -173,7 +163,7 @@ MessageDialog::MessageDialog(const MessageDesign& design, QWidget* parent)
         throw NilObjectException(design.className + QStringLiteral(" binds no picture well or no message"));
 
     if (design.picture != nullptr) picture_->SetPicture(design.picture());
-    if (messageArea_ != nullptr) ShowAsLabel(*messageArea_);
+    if (messageArea_ != nullptr) ShowAsMessageText(*messageArea_);
 
     for (Control* control : Controls())
         if (auto* button = dynamic_cast<PushButton*>(control)) button->Action = [this, button] { Push(button); };

@@ -1,17 +1,15 @@
 #pragma once
 
 // Gestures the dialog tests make as a person would (a click into a list cell,
-// from support/WindowDriver.h, a condition added through a condition list's "+"), what a run window shows
-// of an item, and what a test run wrote to its session file.
+// from support/WindowDriver.h, a condition added through a condition list's
+// "+"), what a run window shows of an item, and what a test run wrote to its
+// session file.
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
-#include <QMouseEvent>
 
 #include "framework/Canvas.h"
 #include "framework/ChooserSeam.h"

@@ -46,15 +46,6 @@ const QColor kBlack(0, 0, 0);
 
 class ResponseEditors : public ItemEditorTest {
 protected:
-    // An existing item of these settings (in order), edited under script.
-    std::shared_ptr<qItem> Stored(const QList<std::pair<QString, QString>>& settings) {
-        auto item = std::make_shared<qItem>(section.get());
-        for (const auto& [key, value] : settings) item->GetSettings()->SetValue(key, value);
-        item->FromDictionary(nullptr);
-        section->InsertItem(section->Items.size(), item);
-        return item;
-    }
-
     static QColor TextColorOf(WindowDriver& d, const char* name) {
         return Get<framework::TextField>(d, name)->palette().color(QPalette::Text);
     }
@@ -242,7 +233,7 @@ TEST_F(ResponseEditors, StoredItemsSurviveSaveUnchangedAndCancelOrEscapeUntouche
     for (const auto& settings : items) {
         const QString editor = ItemKinds::EditorClass(settings[0].second);
         SCOPED_TRACE(editor.toStdString());
-        auto item = Stored(settings);
+        auto item = Stored(settings[0].second, settings.mid(1));
         const QString before = item->AsString();
         for (const char* leave : {"btnDiscard", "Escape", "btnOK"}) {
             SCOPED_TRACE(leave);

@@ -38,14 +38,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    // Whether the control shows any pixel of the desktop's selection colour.
-    static bool Highlighted(QWidget* control) {
-        const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    // Whether the control shows any pixel of colour.
+    static bool Shows(QWidget* control, const QColor& colour) {
         const QImage image = control->grab().toImage();
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == highlight) return true;
+                if (image.pixelColor(x, y) == colour) return true;
         return false;
+    }
+    // Whether the control shows any pixel of the desktop's selection colour.
+    static bool Highlighted(QWidget* control) {
+        return Shows(control, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
     }
 
     QWidget window;
@@ -81,11 +84,7 @@ TEST_F(TextSelectionTest, AnUnfocusedSelectionIsDrawnInTheFieldsOwnTextColour) {
     first->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
     second->SetTextColor(QColor(200, 0, 0));
-    const QImage image = second->grab().toImage();
-    bool red = false;
-    for (int y = 0; y < image.height() && !red; ++y)
-        for (int x = 0; x < image.width() && !red; ++x) red = image.pixelColor(x, y) == QColor(200, 0, 0);
-    EXPECT_TRUE(red);
+    EXPECT_TRUE(Shows(second, QColor(200, 0, 0)));
     EXPECT_FALSE(Highlighted(second));
     // Nor does a disabled field show its selection: it looks as it would with
     // nothing selected.

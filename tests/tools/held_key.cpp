@@ -7,22 +7,14 @@
 // server a release, and nothing more for 300 ms), for a report: "presses N",
 // the key presses the X server sent so far (a key held down is sent again and
 // again), and "entry TEXT", the page's record of "j". End of input ends it.
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QSocketNotifier>
-#include <QTest>
-#include <QWindow>
-
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #ifdef QUANDRIX_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
 
+#include "KeyReport.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
@@ -31,32 +23,7 @@
 #include "framework/TestSeams.h"
 #include "runtime/wndQuestionnaire.h"
 
-namespace {
-
-// Counts the X server's key presses and notes when its last key event came.
-class KeyEvents : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || message == nullptr) return false;
-        const int kind = static_cast<const unsigned char*>(message)[0] & 0x7f;
-        if (kind != 2 && kind != 3) return false;
-        if (kind == 2) ++presses;
-        up = kind == 3;
-        since.restart();
-        return false;
-    }
-    int presses = 0;
-    bool up = true;
-    QElapsedTimer since;
-};
-
-void Say(const QByteArray& line) {
-    std::fputs(line.constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
+using keyreport::Say;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -74,8 +41,7 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    KeyEvents keys;
-    keys.since.start();
+    keyreport::KeysSeen keys;
     app.installNativeEventFilter(&keys);
 
     qDoc doc;
@@ -91,27 +57,17 @@ int main(int argc, char** argv) {
     window->AttachDoc(&doc);
     window->Run().CurrentSection = 0;
     window->BuildSection(0);
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000)) {
-        Say("no keyboard");
-        return 1;
-    }
+    if (!keyreport::ShowWithKeyboard(*window)) return 1;
     Say("ready");
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            doc.Close();
-            app.quit();
-            return;
-        }
-        if (!QTest::qWaitFor([&] { return keys.up && keys.since.elapsed() >= 300; }, 20000)) Say("key still down");
-        Say("presses " + QByteArray::number(keys.presses));
-        Say("entry " + (window->Run().Results->HasKey(QStringLiteral("k")) ? window->Run().Results->Value(QStringLiteral("k")) : QString())
-                           .toUtf8());
-    });
+    keyreport::ReportOnEachLine(
+        keys,
+        [&] {
+            Say("presses " + QByteArray::number(qsizetype(keys.arrived.size())));
+            Say("entry " + (window->Run().Results->HasKey(QStringLiteral("k")) ? window->Run().Results->Value(QStringLiteral("k"))
+                                                                                : QString())
+                               .toUtf8());
+        },
+        [&] { doc.Close(); });
     return app.exec();
 }
