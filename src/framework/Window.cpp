@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -265,19 +266,20 @@ Control* Window::NewMember(const QString& name) {
     return AddMember(**found);
 }
 
-Control* Window::NewMember(const Control* member) {
+Control* Window::NewMember(const Control* member) { return AddControl(MemberRecord(member)); }
+
+ControlRecord Window::MemberRecord(const Control* member) const {
     if (member == nullptr || member->window_ != this || member->array_ == nullptr)
         throw NilObjectException(QStringLiteral("%1 has no control array of control %2")
                                      .arg(className_, member == nullptr ? QStringLiteral("nil") : member->Name()));
-    return AddMember(*member->array_);
-}
-
-Control* Window::AddMember(const QList<Control*>& members) {
+    const QList<Control*>& members = *member->array_;
     ControlRecord record = members.first()->Design();
     record.index = members.last()->Index() + 1;
     record.member = MemberBinding();
-    return AddControl(record);
+    return record;
 }
+
+Control* Window::AddMember(const QList<Control*>& members) { return AddControl(MemberRecord(members.first())); }
 
 namespace {
 
@@ -306,6 +308,53 @@ void Window::RemoveControl(Control* control) {
             return;
         }
     delete control;
+}
+
+void Window::RemoveControlList(const QList<Control*>& controls) {
+    // The controls of this window among them, each once, marked; and the lists
+    // that hold them, each once.
+    std::vector<Control*> leaving;
+    leaving.reserve(size_t(controls.size()));
+    std::vector<std::pair<QString, QList<Control*>*>> arrays;
+    QSet<QString> names;
+    for (Control* c : controls) {
+        if (c == nullptr || c->window_ != this || c->leaving_) continue;
+        c->leaving_ = true;
+        leaving.push_back(c);
+        if (c->array_ != nullptr) {
+            if (std::none_of(arrays.begin(), arrays.end(), [c](const auto& a) { return a.second == c->array_; }))
+                arrays.emplace_back(c->Name(), c->array_);
+        } else {
+            names.insert(c->Name());
+        }
+    }
+    if (leaving.empty()) return;
+    const auto marked = [](const Control* c) { return c->leaving_; };
+    controls_.removeIf(marked);
+    for (const auto& [name, array] : arrays) {
+        array->removeIf(marked);
+        if (array->isEmpty()) arrays_.remove(name); // the list goes with its last member
+    }
+    for (const QString& name : std::as_const(names))
+        if (auto named = named_.find(name); named != named_.end()) {
+            named->removeIf(marked);
+            if (named->isEmpty()) named_.erase(named);
+        }
+    // A control whose widget lies on another leaving control's widget goes with
+    // that one; the others are deleted in the order given.
+    std::vector<Control*> owners;
+    owners.reserve(leaving.size());
+    for (Control* c : leaving) {
+        const QWidget* w = c->Widget();
+        if (w == nullptr) continue;
+        bool carried = false;
+        for (const QWidget* p = w->parentWidget(); p != nullptr && p != content_ && p != this && !carried;
+             p = p->parentWidget())
+            if (const auto* owner = dynamic_cast<const Control*>(p)) carried = owner->leaving_;
+        if (!carried) owners.push_back(c);
+    }
+    std::erase_if(nonVisual_, [](const std::unique_ptr<Control>& c) { return c->leaving_; });
+    for (Control* c : owners) delete c;
 }
 
 PushButton* Window::DefaultButton() const {

@@ -99,9 +99,25 @@ public:
     // NewMember(name). Throws NilObjectException when member is no array
     // member of this window.
     Control* NewMember(const Control* member);
+    // As NewMember(member), the clone made from a copy of the template's record
+    // that adjust has changed first (a caption, font or colour the caller would
+    // otherwise set at once), so that each property is applied once.
+    template <class F>
+    Control* NewMember(const Control* member, F&& adjust) {
+        ControlRecord record = MemberRecord(member);
+        adjust(record);
+        return AddControl(record);
+    }
     // Takes a control out of the window and deletes it. Controls removed from
     // the last made backwards take the same time each however many there are.
     void RemoveControl(Control* control);
+    // Takes these controls out of the window and deletes them, in the order
+    // given; nullptr, a control given twice and one the window does not have are
+    // passed over. A control on another of them goes with it. The time is that
+    // of one pass over the window's controls and these: a page of controls
+    // removed in the order they were made does not search Qt's list of its
+    // parent's children from the front once for each.
+    void RemoveControlList(const QList<Control*>& controls);
 
     // The buttons marked default and cancel in the design, or nullptr.
     PushButton* DefaultButton() const;
@@ -141,6 +157,9 @@ protected:
 private:
     Control* AddControl(const ControlRecord& record);
     Control* AddMember(const QList<Control*>& members);
+    // The record a new member of member's array is made from; throws
+    // NilObjectException when member is no array member of this window.
+    ControlRecord MemberRecord(const Control* member) const;
     void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
     QString MissingControl(const QString& name, int index) const;
