@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 #include "framework/Picture.h"
@@ -9,6 +10,7 @@
 
 class qDoc;
 class qItem;
+class TextWidths;
 
 namespace framework {
 class Canvas;
@@ -117,9 +119,19 @@ public:
     // template was designed (invisible), with an index of its own and its events
     // hooked to the window's handlers.
     framework::Control* NewRunMember(const framework::Control* arrayTemplate);
+    // As NewRunMember(arrayTemplate), made from the template's record as adjust
+    // changes it (the caption, font, colours or place the builder gives it), so
+    // that each of these is applied once.
+    framework::Control* NewRunMember(const framework::Control* arrayTemplate,
+                                     const std::function<void(framework::ControlRecord&)>& adjust);
 
     // ---- placement and scrolling (the section's controls)
     void AddRectControl(framework::Control* control);
+    // A radio button made for a question joins the button group of the
+    // question's group canvas, so that choosing it clears only the radio buttons
+    // of the same question; it stays on the page, where its builder placed it.
+    // Nothing for other controls, or without a group.
+    static void JoinGroup(framework::Control* choice, framework::Control* group);
     void RemoveControls();
     void InitializeControls();
     void ShowItem(qint32 item, bool visible);
@@ -212,4 +224,6 @@ private:
     bool opened_ = false;
     std::unique_ptr<RunView> view_;
     std::unique_ptr<QuestionnaireRun> run_;
+    // The widths SetTextHeight measures, kept while a page is built.
+    std::unique_ptr<TextWidths> textWidths_;
 };

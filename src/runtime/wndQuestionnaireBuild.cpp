@@ -14,6 +14,7 @@
 #include "framework/Strings.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
+#include "runtime/TextWidths.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -49,6 +50,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         context.showRangeValues = IsTrue(doc.GetSetting(QStringLiteral("ShowRangeValues")));
 
         RemoveControls();
+        textWidths_->Clear();
         // The heading went with the previous page's controls.
         SectionHeading = nullptr;
         CurrentY = 0;

@@ -56,7 +56,12 @@ void BindViewerEditCommands(wndQuestionnaire& window) {
 } // namespace
 
 framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arrayTemplate) {
-    framework::Control* member = NewMember(arrayTemplate);
+    return NewRunMember(arrayTemplate, nullptr);
+}
+
+framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arrayTemplate,
+                                                   const std::function<void(framework::ControlRecord&)>& adjust) {
+    framework::Control* member = adjust ? NewMember(arrayTemplate, adjust) : NewMember(arrayTemplate);
     if (auto* canvas = dynamic_cast<framework::Canvas*>(member)) {
         canvas->MouseDown = [this, canvas](int x, int y) { return aCanvas_MouseDown(canvas, x, y); };
         canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };
