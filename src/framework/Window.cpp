@@ -156,7 +156,7 @@ Window::~Window() {
     nonVisual_.clear();
 }
 
-Control* Window::AddControl(const ControlRecord& record) {
+Control* Window::AddControl(ControlRecord record) {
     QWidget* parent = content_;
     if (!record.panel.isEmpty()) {
         auto* panel = dynamic_cast<TabPanel*>(Find(record.panel));
@@ -175,18 +175,19 @@ Control* Window::AddControl(const ControlRecord& record) {
     control->name_ = record.name;
     control->index_ = record.index;
     control->window_ = this;
-    control->design_ = record;
-    if (QWidget* w = control->Widget()) w->setObjectName(ControlName(record.name, record.index));
-    control->ApplyDesign(record);
+    control->design_ = std::move(record);
+    const ControlRecord& design = control->design_;
+    if (QWidget* w = control->Widget()) w->setObjectName(ControlName(design.name, design.index));
+    control->ApplyDesign(design);
     controls_.append(control);
-    if (record.index < 0) {
-        named_[record.name].append(control);
+    if (design.index < 0) {
+        named_[design.name].append(control);
     } else {
-        std::shared_ptr<QList<Control*>>& array = arrays_[record.name];
+        std::shared_ptr<QList<Control*>>& array = arrays_[design.name];
         if (!array) array = std::make_shared<QList<Control*>>();
         // A new member comes with the highest index, and so at the end.
         auto at = array->end();
-        while (at != array->begin() && (*(at - 1))->Index() > record.index) --at;
+        while (at != array->begin() && (*(at - 1))->Index() > design.index) --at;
         array->insert(at, control);
         control->array_ = array.get();
     }

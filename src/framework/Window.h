@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "framework/Control.h"
@@ -106,7 +107,7 @@ public:
     Control* NewMember(const Control* member, F&& adjust) {
         ControlRecord record = MemberRecord(member);
         adjust(record);
-        return AddControl(record);
+        return AddControl(std::move(record));
     }
     // Takes a control out of the window and deletes it. Controls removed from
     // the last made backwards take the same time each however many there are.
@@ -155,7 +156,7 @@ protected:
     void FollowContentSize();
 
 private:
-    Control* AddControl(const ControlRecord& record);
+    Control* AddControl(ControlRecord record);
     Control* AddMember(const QList<Control*>& members);
     // The record a new member of member's array is made from; throws
     // NilObjectException when member is no array member of this window.

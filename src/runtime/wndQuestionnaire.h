@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "framework/Picture.h"
 #include "framework/Window.h"
@@ -226,4 +228,13 @@ private:
     std::unique_ptr<QuestionnaireRun> run_;
     // The widths SetTextHeight measures, kept while a page is built.
     std::unique_ptr<TextWidths> textWidths_;
+    // The document's text colour and caption size, read once while a page is
+    // built (nothing changes them meanwhile); read afresh otherwise.
+    struct PageStyle {
+        QColor text;
+        qint32 labelSize = 0;
+    };
+    std::optional<PageStyle> pageStyle_;
+    QColor TextColorOf(qDoc& doc) const;
+    qint32 LabelSizeOf(qDoc& doc) const;
 };

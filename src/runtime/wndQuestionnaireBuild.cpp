@@ -45,6 +45,12 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         run.BeginPage(iteration);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
+        // Read once for the page's controls, and afresh after it.
+        struct StyleOfPage {
+            std::optional<PageStyle>& style;
+            ~StyleOfPage() { style.reset(); }
+        } styleOfPage{pageStyle_};
+        pageStyle_ = PageStyle{doc.TextColor().ToQColor(), doc.LabelSize()};
         ItemLayouts::ItemContext context;
         context.page.controlWidth = ControlWidth;
         context.showRangeValues = IsTrue(doc.GetSetting(QStringLiteral("ShowRangeValues")));

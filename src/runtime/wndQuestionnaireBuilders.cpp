@@ -83,6 +83,12 @@ void SetColors(QWidget* w, const QColor& text, const QColor& back) {
 
 } // namespace
 
+QColor wndQuestionnaire::TextColorOf(qDoc& doc) const {
+    return pageStyle_ ? pageStyle_->text : doc.TextColor().ToQColor();
+}
+
+qint32 wndQuestionnaire::LabelSizeOf(qDoc& doc) const { return pageStyle_ ? pageStyle_->labelSize : doc.LabelSize(); }
+
 // A control a builder made but could not finish is taken off the window at once.
 #define BUILDER_FAILED(message, made)                          \
     catch (const std::exception&) {                            \
@@ -95,7 +101,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
                                                     bool bold, qint32 left, qint32 width) {
     framework::Label* label = nullptr;
     try {
-        const QColor color = Made(run_->MyDoc, "MyDoc")->TextColor().ToQColor();
+        const QColor color = TextColorOf(*Made(run_->MyDoc, "MyDoc"));
         // Made in its font and place, without the template's caption and text
         // colour, which the text and the document's colour replace at once.
         label = Made(dynamic_cast<framework::Label*>(NewRunMember(aLabel, [&](framework::ControlRecord& design) {
@@ -166,7 +172,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
     framework::CheckBox* box = nullptr;
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        const qint32 size = doc->LabelSize();
+        const qint32 size = LabelSizeOf(*doc);
         box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(aCheckBox, [&](framework::ControlRecord& design) {
                        ChoiceDesign(design, Box(left, CurrentY, 20, design.place.height()), size);
                    })),
@@ -193,7 +199,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         // Without a caption the button keeps its template's width and text size.
-        const std::optional<qint32> size = withCaption ? std::optional<qint32>(doc->LabelSize()) : std::nullopt;
+        const std::optional<qint32> size = withCaption ? std::optional<qint32>(LabelSizeOf(*doc)) : std::nullopt;
         radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(aRadio, [&](framework::ControlRecord& design) {
                          const QRect& shape = design.place;
                          ChoiceDesign(design, Box(left, CurrentY, withCaption ? 20 : shape.width(), shape.height()), size);
@@ -267,7 +273,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
                                 design.backColor = QColor();
                             });
         QWidget* w = Made(made, "text response")->Widget();
-        SetColors(w, doc->TextColor().ToQColor(), doc->BackgroundColor().ToQColor());
+        SetColors(w, TextColorOf(*doc), doc->BackgroundColor().ToQColor());
         if (auto* field = dynamic_cast<framework::TextField*>(made)) {
             field->SetText(initialText);
             field->SetSelStart(0);

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/Canvas.h"
+#include "framework/Label.h"
 #include "framework/MoviePlayer.h"
 #include "framework/RadioButton.h"
 #include "framework/Reporting.h"
@@ -88,10 +90,13 @@ void wndQuestionnaire::RemoveControls() {
                                       QStringLiteral("wndQuestionnaire.RemoveControls: nil control!"));
                 continue;
             }
-            if (auto* player = dynamic_cast<framework::MoviePlayer*>(control))
+            // A label, most of a page, has neither.
+            if (typeid(*control) == typeid(framework::Label)) {
+            } else if (auto* player = dynamic_cast<framework::MoviePlayer*>(control)) {
                 player->SetMovieFile(framework::FolderItem());
-            else if (auto* canvas = dynamic_cast<framework::Canvas*>(control))
+            } else if (auto* canvas = dynamic_cast<framework::Canvas*>(control)) {
                 canvas->SetBackdrop(QImage());
+            }
             RuntimeHooks::ClearBinding(*control);
         }
         // Then they go, the first made first: each is found at once at the front
