@@ -156,7 +156,7 @@ Window::~Window() {
     nonVisual_.clear();
 }
 
-Control* Window::AddControl(ControlRecord record) {
+Control* Window::AddControl(ControlRecord record, QList<Control*>* array) {
     QWidget* parent = content_;
     if (!record.panel.isEmpty()) {
         auto* panel = dynamic_cast<TabPanel*>(Find(record.panel));
@@ -183,13 +183,16 @@ Control* Window::AddControl(ControlRecord record) {
     if (design.index < 0) {
         named_[design.name].append(control);
     } else {
-        std::shared_ptr<QList<Control*>>& array = arrays_[design.name];
-        if (!array) array = std::make_shared<QList<Control*>>();
+        if (array == nullptr) {
+            std::shared_ptr<QList<Control*>>& list = arrays_[design.name];
+            if (!list) list = std::make_shared<QList<Control*>>();
+            array = list.get();
+        }
         // A new member comes with the highest index, and so at the end.
         auto at = array->end();
         while (at != array->begin() && (*(at - 1))->Index() > design.index) --at;
         array->insert(at, control);
-        control->array_ = array.get();
+        control->array_ = array;
     }
     return control;
 }
@@ -267,7 +270,10 @@ Control* Window::NewMember(const QString& name) {
     return AddMember(**found);
 }
 
-Control* Window::NewMember(const Control* member) { return AddControl(MemberRecord(member)); }
+Control* Window::NewMember(const Control* member) {
+    ControlRecord record = MemberRecord(member); // throws for a member of no array of this window
+    return AddControl(std::move(record), member->array_);
+}
 
 ControlRecord Window::MemberRecord(const Control* member) const {
     if (member == nullptr || member->window_ != this || member->array_ == nullptr)

@@ -107,7 +107,8 @@ public:
     Control* NewMember(const Control* member, F&& adjust) {
         ControlRecord record = MemberRecord(member);
         adjust(record);
-        return AddControl(std::move(record));
+        QList<Control*>* array = record.name == member->Name() && record.index >= 0 ? member->array_ : nullptr;
+        return AddControl(std::move(record), array);
     }
     // Takes a control out of the window and deletes it. Controls removed from
     // the last made backwards take the same time each however many there are.
@@ -156,7 +157,9 @@ protected:
     void FollowContentSize();
 
 private:
-    Control* AddControl(ControlRecord record);
+    // array, when given, is the list of the window's array of record's name,
+    // found without looking it up.
+    Control* AddControl(ControlRecord record, QList<Control*>* array = nullptr);
     Control* AddMember(const QList<Control*>& members);
     // The record a new member of member's array is made from; throws
     // NilObjectException when member is no array member of this window.

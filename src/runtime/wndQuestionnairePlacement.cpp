@@ -90,13 +90,12 @@ void wndQuestionnaire::RemoveControls() {
                                       QStringLiteral("wndQuestionnaire.RemoveControls: nil control!"));
                 continue;
             }
-            // A label, most of a page, has neither.
-            if (typeid(*control) == typeid(framework::Label)) {
-            } else if (auto* player = dynamic_cast<framework::MoviePlayer*>(control)) {
+            // A label, most of a page, has none of them: no builder binds one.
+            if (typeid(*control) == typeid(framework::Label)) continue;
+            if (auto* player = dynamic_cast<framework::MoviePlayer*>(control))
                 player->SetMovieFile(framework::FolderItem());
-            } else if (auto* canvas = dynamic_cast<framework::Canvas*>(control)) {
+            else if (auto* canvas = dynamic_cast<framework::Canvas*>(control))
                 canvas->SetBackdrop(QImage());
-            }
             RuntimeHooks::ClearBinding(*control);
         }
         // Then they go, the first made first: each is found at once at the front
