@@ -2,20 +2,30 @@
 // page removed and a page of 10, 50, 200 or 800 items of mixed kinds built. The
 // goals: less than one frame at 60 Hz (16.7 ms), median, up to 200 items, with the
 // data file on this machine's disk; and a page's time growing linearly with its
-// items, 800 items within 4.5 times the time of 200.
+// items, 800 items within 4.5 times the time of 200. BM_PlainWidgets times the
+// same pages' widgets made and deleted by Qt alone, the floor of the first.
 //
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "BenchMain.h"
 #include "document/ItemKinds.h"
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
+#include "framework/Control.h"
 #include "framework/Strings.h"
 #include "runtime/wndQuestionnaire.h"
 
@@ -85,6 +95,126 @@ void BM_SectionChange(benchmark::State& state) {
     window.Close();
 }
 BENCHMARK(BM_SectionChange)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// What a page's widgets cost Qt alone: the widgets of the page of that many
+// items, of the same classes, texts, fonts, palettes and places, in the same
+// order, made on a hidden parent with as many widgets before them as the run
+// window's content holds, shown, and then deleted in the order made, as a
+// change of page does. No data file, no controls around the widgets, no
+// bindings: the floor the page change above cannot go below.
+struct PlainWidget {
+    QByteArray kind;
+    QRect place;
+    QString text;
+    QFont font;
+    std::optional<QPalette> palette;
+    Qt::Alignment alignment;
+    bool wordWrap = false;
+    bool hidden = false;
+    int group = -1; // the radio buttons of one question's group
+};
+
+std::vector<PlainWidget> PageWidgets(wndQuestionnaire& window, int& before) {
+    std::vector<PlainWidget> page;
+    QList<QButtonGroup*> groups;
+    for (framework::Control* control : window.TempControls) {
+        QWidget* w = control->Widget();
+        PlainWidget plain{{}, w->geometry(), {}, w->font(), {}, {}, false, w->isHidden(), -1};
+        if (w->testAttribute(Qt::WA_SetPalette)) plain.palette = w->palette();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            plain.kind = "QLabel";
+            plain.text = label->text();
+            plain.alignment = label->alignment();
+            plain.wordWrap = label->wordWrap();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            plain.kind = qobject_cast<QRadioButton*>(w) ? "QRadioButton" : "QCheckBox";
+            plain.text = button->text();
+            if (QButtonGroup* group = button->group()) {
+                if (!groups.contains(group)) groups.append(group);
+                plain.group = int(groups.indexOf(group));
+            }
+        } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            plain.kind = "QLineEdit";
+            plain.text = field->text();
+        } else if (qobject_cast<QFrame*>(w) != nullptr) {
+            plain.kind = "QFrame";
+        } else {
+            plain.kind = "QWidget";
+        }
+        page.push_back(plain);
+    }
+    before = 0;
+    for (QObject* child : window.Content()->children())
+        if (child->isWidgetType() && !window.TempControls.contains(dynamic_cast<framework::Control*>(child))) ++before;
+    return page;
+}
+
+void BM_PlainWidgets(benchmark::State& state) {
+    std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)));
+    int before = 0;
+    std::vector<PlainWidget> page;
+    {
+        wndQuestionnaire window(true);
+        window.AttachDoc(doc.get());
+        window.Run().CurrentSection = 0;
+        window.BuildSection(0);
+        page = PageWidgets(window, before);
+        window.Close();
+    }
+    QWidget top;
+    auto* content = new QWidget(&top);
+    for (int i = 0; i < before; ++i) (new QWidget(content))->hide();
+    std::vector<QWidget*> made;
+    made.reserve(page.size());
+    for (auto _ : state) {
+        for (QWidget* w : made) delete w;
+        made.clear();
+        std::vector<QButtonGroup*> groups;
+        for (const PlainWidget& plain : page) {
+            QWidget* w = nullptr;
+            if (plain.kind == "QLabel") {
+                auto* label = new QLabel(content);
+                label->setTextFormat(Qt::PlainText);
+                label->setText(plain.text);
+                label->setAlignment(plain.alignment);
+                label->setWordWrap(plain.wordWrap);
+                w = label;
+            } else if (plain.kind == "QRadioButton" || plain.kind == "QCheckBox") {
+                QAbstractButton* button = nullptr;
+                if (plain.kind == "QRadioButton") button = new QRadioButton(content);
+                else button = new QCheckBox(content);
+                button->setText(plain.text);
+                if (plain.group >= 0) {
+                    while (int(groups.size()) <= plain.group) groups.push_back(new QButtonGroup(button));
+                    groups[size_t(plain.group)]->addButton(button);
+                }
+                w = button;
+            } else if (plain.kind == "QLineEdit") {
+                auto* field = new QLineEdit(content);
+                field->setText(plain.text);
+                w = field;
+            } else if (plain.kind == "QFrame") {
+                auto* frame = new QFrame(content);
+                frame->setFrameShape(QFrame::VLine);
+                w = frame;
+            } else {
+                w = new QWidget(content);
+            }
+            w->setFont(plain.font);
+            if (plain.palette) w->setPalette(*plain.palette);
+            w->setGeometry(plain.place);
+            w->setVisible(!plain.hidden);
+            made.push_back(w);
+        }
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+    for (QWidget* w : made) delete w;
+    state.counters["items"] = double(state.range(0));
+    state.counters["controls"] = double(page.size());
+}
+BENCHMARK(BM_PlainWidgets)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,7 @@ Control::~Control() = default;
 
 void Control::SetHelpTag(const QString& tag) {
     helpTag_ = tag;
-    if (QWidget* w = Widget()) w->setToolTip(tag);
+    if (QWidget* w = Widget(); w != nullptr && w->toolTip() != tag) w->setToolTip(tag);
 }
 
 bool Control::Visible() const {

@@ -72,6 +72,8 @@ private:
     // The members of the control's array, by increasing index, in its window;
     // nullptr outside any array.
     QList<Control*>* array_ = nullptr;
+    // Marked while Window::RemoveControlList takes it out.
+    bool leaving_ = false;
     QString helpTag_;
     ControlRecord design_;
 };

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -155,7 +156,7 @@ Window::~Window() {
     nonVisual_.clear();
 }
 
-Control* Window::AddControl(const ControlRecord& record) {
+Control* Window::AddControl(ControlRecord record, QList<Control*>* array) {
     QWidget* parent = content_;
     if (!record.panel.isEmpty()) {
         auto* panel = dynamic_cast<TabPanel*>(Find(record.panel));
@@ -174,20 +175,24 @@ Control* Window::AddControl(const ControlRecord& record) {
     control->name_ = record.name;
     control->index_ = record.index;
     control->window_ = this;
-    control->design_ = record;
-    if (QWidget* w = control->Widget()) w->setObjectName(ControlName(record.name, record.index));
-    control->ApplyDesign(record);
+    control->design_ = std::move(record);
+    const ControlRecord& design = control->design_;
+    if (QWidget* w = control->Widget()) w->setObjectName(ControlName(design.name, design.index));
+    control->ApplyDesign(design);
     controls_.append(control);
-    if (record.index < 0) {
-        named_[record.name].append(control);
+    if (design.index < 0) {
+        named_[design.name].append(control);
     } else {
-        std::shared_ptr<QList<Control*>>& array = arrays_[record.name];
-        if (!array) array = std::make_shared<QList<Control*>>();
+        if (array == nullptr) {
+            std::shared_ptr<QList<Control*>>& list = arrays_[design.name];
+            if (!list) list = std::make_shared<QList<Control*>>();
+            array = list.get();
+        }
         // A new member comes with the highest index, and so at the end.
         auto at = array->end();
-        while (at != array->begin() && (*(at - 1))->Index() > record.index) --at;
+        while (at != array->begin() && (*(at - 1))->Index() > design.index) --at;
         array->insert(at, control);
-        control->array_ = array.get();
+        control->array_ = array;
     }
     return control;
 }
@@ -266,18 +271,22 @@ Control* Window::NewMember(const QString& name) {
 }
 
 Control* Window::NewMember(const Control* member) {
+    ControlRecord record = MemberRecord(member); // throws for a member of no array of this window
+    return AddControl(std::move(record), member->array_);
+}
+
+ControlRecord Window::MemberRecord(const Control* member) const {
     if (member == nullptr || member->window_ != this || member->array_ == nullptr)
         throw NilObjectException(QStringLiteral("%1 has no control array of control %2")
                                      .arg(className_, member == nullptr ? QStringLiteral("nil") : member->Name()));
-    return AddMember(*member->array_);
-}
-
-Control* Window::AddMember(const QList<Control*>& members) {
+    const QList<Control*>& members = *member->array_;
     ControlRecord record = members.first()->Design();
     record.index = members.last()->Index() + 1;
     record.member = MemberBinding();
-    return AddControl(record);
+    return record;
 }
+
+Control* Window::AddMember(const QList<Control*>& members) { return AddControl(MemberRecord(members.first())); }
 
 namespace {
 
@@ -306,6 +315,53 @@ void Window::RemoveControl(Control* control) {
             return;
         }
     delete control;
+}
+
+void Window::RemoveControlList(const QList<Control*>& controls) {
+    // The controls of this window among them, each once, marked; and the lists
+    // that hold them, each once.
+    std::vector<Control*> leaving;
+    leaving.reserve(size_t(controls.size()));
+    std::vector<std::pair<QString, QList<Control*>*>> arrays;
+    QSet<QString> names;
+    for (Control* c : controls) {
+        if (c == nullptr || c->window_ != this || c->leaving_) continue;
+        c->leaving_ = true;
+        leaving.push_back(c);
+        if (c->array_ != nullptr) {
+            if (std::none_of(arrays.begin(), arrays.end(), [c](const auto& a) { return a.second == c->array_; }))
+                arrays.emplace_back(c->Name(), c->array_);
+        } else {
+            names.insert(c->Name());
+        }
+    }
+    if (leaving.empty()) return;
+    const auto marked = [](const Control* c) { return c->leaving_; };
+    controls_.removeIf(marked);
+    for (const auto& [name, array] : arrays) {
+        array->removeIf(marked);
+        if (array->isEmpty()) arrays_.remove(name); // the list goes with its last member
+    }
+    for (const QString& name : std::as_const(names))
+        if (auto named = named_.find(name); named != named_.end()) {
+            named->removeIf(marked);
+            if (named->isEmpty()) named_.erase(named);
+        }
+    // A control whose widget lies on another leaving control's widget goes with
+    // that one; the others are deleted in the order given.
+    std::vector<Control*> owners;
+    owners.reserve(leaving.size());
+    for (Control* c : leaving) {
+        const QWidget* w = c->Widget();
+        if (w == nullptr) continue;
+        bool carried = false;
+        for (const QWidget* p = w->parentWidget(); p != nullptr && p != content_ && p != this && !carried;
+             p = p->parentWidget())
+            if (const auto* owner = dynamic_cast<const Control*>(p)) carried = owner->leaving_;
+        if (!carried) owners.push_back(c);
+    }
+    std::erase_if(nonVisual_, [](const std::unique_ptr<Control>& c) { return c->leaving_; });
+    for (Control* c : owners) delete c;
 }
 
 PushButton* Window::DefaultButton() const {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "framework/Control.h"
@@ -99,9 +100,26 @@ public:
     // NewMember(name). Throws NilObjectException when member is no array
     // member of this window.
     Control* NewMember(const Control* member);
+    // As NewMember(member), the clone made from a copy of the template's record
+    // that adjust has changed first (a caption, font or colour the caller would
+    // otherwise set at once), so that each property is applied once.
+    template <class F>
+    Control* NewMember(const Control* member, F&& adjust) {
+        ControlRecord record = MemberRecord(member);
+        adjust(record);
+        QList<Control*>* array = record.name == member->Name() && record.index >= 0 ? member->array_ : nullptr;
+        return AddControl(std::move(record), array);
+    }
     // Takes a control out of the window and deletes it. Controls removed from
     // the last made backwards take the same time each however many there are.
     void RemoveControl(Control* control);
+    // Takes these controls out of the window and deletes them, in the order
+    // given; nullptr, a control given twice and one the window does not have are
+    // passed over. A control on another of them goes with it. The time is that
+    // of one pass over the window's controls and these: a page of controls
+    // removed in the order they were made does not search Qt's list of its
+    // parent's children from the front once for each.
+    void RemoveControlList(const QList<Control*>& controls);
 
     // The buttons marked default and cancel in the design, or nullptr.
     PushButton* DefaultButton() const;
@@ -139,8 +157,13 @@ protected:
     void FollowContentSize();
 
 private:
-    Control* AddControl(const ControlRecord& record);
+    // array, when given, is the list of the window's array of record's name,
+    // found without looking it up.
+    Control* AddControl(ControlRecord record, QList<Control*>* array = nullptr);
     Control* AddMember(const QList<Control*>& members);
+    // The record a new member of member's array is made from; throws
+    // NilObjectException when member is no array member of this window.
+    ControlRecord MemberRecord(const Control* member) const;
     void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
     QString MissingControl(const QString& name, int index) const;

@@ -1,6 +1,8 @@
 #include "runtime/RuntimeHooks.h"
 
 #include <QHash>
+#include <charconv>
+#include <system_error>
 
 #include "framework/Control.h"
 
@@ -37,8 +39,17 @@ void SetBindingStore(GetBindingSlot get, SetBindingSlot set) {
 }
 
 QString BindingKey(const QString& section, const framework::Control& control) {
-    QString key = section + QLatin1Char('|') + control.Name();
-    if (control.Index() > -1) key += QLatin1Char('/') + QString::number(control.Index());
+    // Made in one piece: the run makes one for every control of every page.
+    char digits[16];
+    qsizetype count = 0;
+    if (const int index = control.Index(); index > -1) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
+        count = error == std::errc() ? end - digits : 0;
+    }
+    QString key;
+    key.reserve(section.size() + 1 + control.Name().size() + (count > 0 ? 1 + count : 0));
+    key.append(section).append(QLatin1Char('|')).append(control.Name());
+    if (count > 0) key.append(QLatin1Char('/')).append(QLatin1StringView(digits, count));
     return key;
 }
 

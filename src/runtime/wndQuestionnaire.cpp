@@ -29,6 +29,7 @@
 #include "framework/TimerControl.h"
 #include "runtime/RunDriver.h"
 #include "runtime/TaggedPlayer.h"
+#include "runtime/TextWidths.h"
 #include "runtime/wndDebug.h"
 
 namespace {
@@ -148,7 +149,8 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     : framework::Window(QStringLiteral("wndQuestionnaire"), Design(testMode)),
       testMode_(testMode),
       view_(std::make_unique<RunView>(*this)),
-      run_(std::make_unique<QuestionnaireRun>(*view_, testMode)) {
+      run_(std::make_unique<QuestionnaireRun>(*view_, testMode)),
+      textWidths_(std::make_unique<TextWidths>()) {
     BindMembers(this);
 
     txtProgress->setAutoFillBackground(true);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "framework/Picture.h"
 #include "framework/Window.h"
@@ -9,6 +12,7 @@
 
 class qDoc;
 class qItem;
+class TextWidths;
 
 namespace framework {
 class Canvas;
@@ -117,9 +121,19 @@ public:
     // template was designed (invisible), with an index of its own and its events
     // hooked to the window's handlers.
     framework::Control* NewRunMember(const framework::Control* arrayTemplate);
+    // As NewRunMember(arrayTemplate), made from the template's record as adjust
+    // changes it (the caption, font, colours or place the builder gives it), so
+    // that each of these is applied once.
+    framework::Control* NewRunMember(const framework::Control* arrayTemplate,
+                                     const std::function<void(framework::ControlRecord&)>& adjust);
 
     // ---- placement and scrolling (the section's controls)
     void AddRectControl(framework::Control* control);
+    // A radio button made for a question joins the button group of the
+    // question's group canvas, so that choosing it clears only the radio buttons
+    // of the same question; it stays on the page, where its builder placed it.
+    // Nothing for other controls, or without a group.
+    static void JoinGroup(framework::Control* choice, framework::Control* group);
     void RemoveControls();
     void InitializeControls();
     void ShowItem(qint32 item, bool visible);
@@ -212,4 +226,15 @@ private:
     bool opened_ = false;
     std::unique_ptr<RunView> view_;
     std::unique_ptr<QuestionnaireRun> run_;
+    // The widths SetTextHeight measures, kept while a page is built.
+    std::unique_ptr<TextWidths> textWidths_;
+    // The document's text colour and caption size, read once while a page is
+    // built (nothing changes them meanwhile); read afresh otherwise.
+    struct PageStyle {
+        QColor text;
+        qint32 labelSize = 0;
+    };
+    std::optional<PageStyle> pageStyle_;
+    QColor TextColorOf(qDoc& doc) const;
+    qint32 LabelSizeOf(qDoc& doc) const;
 };

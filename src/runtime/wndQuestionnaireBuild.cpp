@@ -14,6 +14,7 @@
 #include "framework/Strings.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
+#include "runtime/TextWidths.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -44,11 +45,18 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         run.BeginPage(iteration);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
+        // Read once for the page's controls, and afresh after it.
+        struct StyleOfPage {
+            std::optional<PageStyle>& style;
+            ~StyleOfPage() { style.reset(); }
+        } styleOfPage{pageStyle_};
+        pageStyle_ = PageStyle{doc.TextColor().ToQColor(), doc.LabelSize()};
         ItemLayouts::ItemContext context;
         context.page.controlWidth = ControlWidth;
         context.showRangeValues = IsTrue(doc.GetSetting(QStringLiteral("ShowRangeValues")));
 
         RemoveControls();
+        textWidths_->Clear();
         // The heading went with the previous page's controls.
         SectionHeading = nullptr;
         CurrentY = 0;

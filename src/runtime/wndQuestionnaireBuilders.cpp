@@ -4,7 +4,6 @@
 // gives answer controls their earlier answer and their binding, and records it.
 // Section building decides the left edges and widths and moves CurrentY on.
 
-#include <QFontMetricsF>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +33,7 @@
 #include "runtime/RunBasics.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
+#include "runtime/TextWidths.h"
 #include "runtime/wndQuestionnaire.h"
 
 namespace {
@@ -56,21 +56,38 @@ QRect Box(qint32 left, qint32 top, double width, double height) {
     return QRect(Position(left), Position(top), Extent(width), Extent(height));
 }
 
-void SetTextSize(QWidget* w, qint32 size) {
-    QFont font = w->font();
-    font.setPixelSize(framework::DesignPixels(size));
-    w->setFont(font);
-}
-
+// The palette a widget's text and field colours give it. Widgets of a page
+// share their palette and colours, so the last one computed is kept and set
+// again for the next widget whose palette (and resolve mask) and colours are
+// the same: the result is that of the computation, which is a function of
+// these alone.
 void SetColors(QWidget* w, const QColor& text, const QColor& back) {
-    QPalette palette = w->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, text);
-    if (back.isValid()) palette.setColor(QPalette::Base, back);
-    w->setPalette(palette);
+    struct Last {
+        QPalette from;
+        QColor text, back;
+        QPalette to;
+        bool valid = false;
+    };
+    static Last last;
+    const QPalette& palette = w->palette();
+    if (!last.valid || last.text != text || last.back != back || last.from.resolveMask() != palette.resolveMask() ||
+        !(last.from == palette)) {
+        QPalette made = palette;
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            made.setColor(role, text);
+        if (back.isValid()) made.setColor(QPalette::Base, back);
+        last = Last{palette, text, back, made, true};
+    }
+    w->setPalette(last.to);
 }
 
 } // namespace
+
+QColor wndQuestionnaire::TextColorOf(qDoc& doc) const {
+    return pageStyle_ ? pageStyle_->text : doc.TextColor().ToQColor();
+}
+
+qint32 wndQuestionnaire::LabelSizeOf(qDoc& doc) const { return pageStyle_ ? pageStyle_->labelSize : doc.LabelSize(); }
 
 // A control a builder made but could not finish is taken off the window at once.
 #define BUILDER_FAILED(message, made)                          \
@@ -84,13 +101,23 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
                                                     bool bold, qint32 left, qint32 width) {
     framework::Label* label = nullptr;
     try {
-        label = Made(dynamic_cast<framework::Label*>(NewRunMember(aLabel)), "aLabel");
-        label->setFont(framework::DesignFont(label->font(), fontName, size, bold));
-        SetColors(label, Made(run_->MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
+        const QColor color = TextColorOf(*Made(run_->MyDoc, "MyDoc"));
+        // Made in its font and place, without the template's caption and text
+        // colour, which the text and the document's colour replace at once.
+        label = Made(dynamic_cast<framework::Label*>(NewRunMember(aLabel, [&](framework::ControlRecord& design) {
+                         design.caption.clear();
+                         design.fontName = fontName;
+                         design.fontSize = size;
+                         design.bold = bold;
+                         design.italic = false;
+                         design.textColor = QColor();
+                         design.place = Box(left, CurrentY, width, design.place.height());
+                     })),
+                     "aLabel");
+        SetColors(label, color, QColor());
         // An author's text breaks its lines at CR only, as its height counts them.
         label->SetLineBreaks(framework::Label::LineBreaks::CarriageReturnOnly);
         label->SetText(text);
-        label->SetBounds(Box(left, CurrentY, width, label->Height()));
         SetTextHeight(label);
         AddRectControl(label);
         return label;
@@ -129,17 +156,13 @@ framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, 
 
 namespace {
 
-// Check boxes and radio buttons lie on their question's group canvas, so that a
-// choice clears only the other choices of its own question; their bounds stay
-// in window coordinates.
-void PlaceOnGroup(framework::Control* control, framework::Control* parent, const QRect& bounds) {
-    QWidget* w = control->Widget();
-    if (parent != nullptr && parent->Widget() != nullptr && parent->Widget() != w) {
-        const bool hidden = w->isHidden();
-        w->setParent(parent->Widget());
-        w->setVisible(!hidden);
-    }
-    control->SetBounds(bounds);
+// A choice made as its template was designed, its caption " " (its text is a
+// label of its own), at place in window coordinates, its text size size
+// (none: the template's).
+void ChoiceDesign(framework::ControlRecord& design, const QRect& place, std::optional<qint32> size) {
+    design.caption = QStringLiteral(" ");
+    design.place = place;
+    if (size) design.fontSize = *size;
 }
 
 } // namespace
@@ -148,15 +171,17 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
                                                       qint32 width, const QString& binding) {
     framework::CheckBox* box = nullptr;
     try {
-        box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(aCheckBox)), "aCheckBox");
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        PlaceOnGroup(box, parent, Box(left, CurrentY, 20, box->Height()));
-        SetTextSize(box, doc->LabelSize());
-        box->SetCaption(QStringLiteral(" "));
+        const qint32 size = LabelSizeOf(*doc);
+        box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(aCheckBox, [&](framework::ControlRecord& design) {
+                       ChoiceDesign(design, Box(left, CurrentY, 20, design.place.height()), size);
+                   })),
+                   "aCheckBox");
+        JoinGroup(box, parent);
         // The caption is a label of its own beside the box, recorded before it.
-        framework::Label* label = Made(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
-                                                          Sum(left, 22), Extent(double(width) - 22)),
-                                          "wndQuestionnaire.CreateTextBlock");
+        framework::Label* label = Made(CreateTextBlock(caption, doc->TextFont(), size, false, Sum(left, 22),
+                                                       Extent(double(width) - 22)),
+                                       "wndQuestionnaire.CreateTextBlock");
         label->SetBounds(label->Bounds().translated(0, 3));
         RuntimeHooks::SetBinding(*box, binding);
         box->SetValue(ValuePart(DictionaryUtils::GetValueSafely(run_->Results, binding)) == QLatin1String("1"));
@@ -172,19 +197,20 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
     framework::RadioButton* radio = nullptr;
     bool recorded = false;
     try {
-        radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(aRadio)), "aRadio");
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        radio->SetCaption(QStringLiteral(" "));
+        // Without a caption the button keeps its template's width and text size.
+        const std::optional<qint32> size = withCaption ? std::optional<qint32>(LabelSizeOf(*doc)) : std::nullopt;
+        radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(aRadio, [&](framework::ControlRecord& design) {
+                         const QRect& shape = design.place;
+                         ChoiceDesign(design, Box(left, CurrentY, withCaption ? 20 : shape.width(), shape.height()), size);
+                     })),
+                     "aRadio");
+        JoinGroup(radio, parent);
         if (withCaption) {
-            PlaceOnGroup(radio, parent, Box(left, CurrentY, 20, radio->Height()));
-            SetTextSize(radio, doc->LabelSize());
-            framework::Label* label = Made(CreateTextBlock(caption, doc->TextFont(), doc->LabelSize(), false,
-                                                              Sum(left, 22), Extent(double(width) - 22)),
-                                              "wndQuestionnaire.CreateTextBlock");
+            framework::Label* label = Made(CreateTextBlock(caption, doc->TextFont(), *size, false, Sum(left, 22),
+                                                           Extent(double(width) - 22)),
+                                           "wndQuestionnaire.CreateTextBlock");
             label->SetBounds(label->Bounds().translated(0, 3));
-        } else {
-            // Without a caption the button keeps its template's width and text size.
-            PlaceOnGroup(radio, parent, Box(left, CurrentY, radio->Width(), radio->Height()));
         }
         RuntimeHooks::SetBinding(*radio, column + QLatin1Char('=') + value);
         // A column not answered yet leaves every button cleared, also one whose
@@ -234,8 +260,20 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
     framework::Control* made = nullptr;
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        made = NewRunMember(multiline ? static_cast<framework::Control*>(aTextResponseMultiline) : aTextResponse);
+        const qint32 size = doc->TextSize();
+        // Made in the document's font, without the template's colours, which
+        // the document's replace at once.
+        made = NewRunMember(multiline ? static_cast<framework::Control*>(aTextResponseMultiline) : aTextResponse,
+                            [&](framework::ControlRecord& design) {
+                                design.fontName = doc->TextFont();
+                                design.fontSize = size;
+                                design.bold = false;
+                                design.italic = false;
+                                design.textColor = QColor();
+                                design.backColor = QColor();
+                            });
         QWidget* w = Made(made, "text response")->Widget();
+        SetColors(w, TextColorOf(*doc), doc->BackgroundColor().ToQColor());
         if (auto* field = dynamic_cast<framework::TextField*>(made)) {
             field->SetText(initialText);
             field->SetSelStart(0);
@@ -246,9 +284,6 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
         } else {
             throw framework::NilObjectException(QStringLiteral("text response"));
         }
-        const qint32 size = doc->TextSize();
-        w->setFont(framework::DesignFont(w->font(), doc->TextFont(), size));
-        SetColors(w, doc->TextColor().ToQColor(), doc->BackgroundColor().ToQColor());
         qint32 height = made->Height();
         if (multiline) height = FieldHeight(fieldHeight, size).value_or(height);
         made->SetBounds(Box(left, CurrentY, width, height));
@@ -374,14 +409,14 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         Made(label, "label");
         // Measured as the label draws its text: its font, size and boldness.
         const QFont font = label->font();
-        const QFontMetricsF metrics(font);
+        TextWidths& widths = *textWidths_;
         const double labelWidth = label->Width();
         qint32 lines = 0;
         // Paragraphs end at CR; the empty text has none. They are measured as
         // they are drawn, where an LF is a space.
         for (const QString& paragraph : framework::Fields(DrawnParagraphs(*label), QStringLiteral("\r"))) {
             ++lines;
-            if (metrics.horizontalAdvance(paragraph) < labelWidth) continue;
+            if (widths.Width(font, paragraph) < labelWidth) continue;
             // Word by word: a line takes words while they fit; a word that does
             // not fit starts the next line, unless it stood alone on its line.
             const QStringList words = framework::Fields(paragraph, QStringLiteral(" "));
@@ -392,7 +427,7 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
                 // as Words gives them; built on as w moves on.
                 if (w == start) line = words[w];
                 else line += QLatin1Char(' ') + words[w];
-                if (metrics.horizontalAdvance(line) >= labelWidth) {
+                if (widths.Width(font, line) >= labelWidth) {
                     lines = lines < std::numeric_limits<qint32>::max() ? lines + 1 : lines;
                     if (w == start) {
                         start = w + 1;
@@ -407,7 +442,7 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         QRect bounds = label->Bounds();
         // The line height the label draws its lines at: whole pixels, each
         // line's spacing rounded up.
-        bounds.setHeight(Extent(std::ceil(metrics.lineSpacing()) * lines + 2));
+        bounds.setHeight(Extent(std::ceil(widths.LineSpacing(font)) * lines + 2));
         label->SetBounds(bounds);
     });
 }

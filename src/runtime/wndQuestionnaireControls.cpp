@@ -7,9 +7,11 @@
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
 #include "framework/HTMLViewer.h"
+#include "framework/Label.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/RadioButton.h"
+#include "framework/Separator.h"
 #include "framework/TextArea.h"
 #include "framework/TextField.h"
 #include "runtime/TaggedPlayer.h"
@@ -56,7 +58,14 @@ void BindViewerEditCommands(wndQuestionnaire& window) {
 } // namespace
 
 framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arrayTemplate) {
-    framework::Control* member = NewMember(arrayTemplate);
+    return NewRunMember(arrayTemplate, nullptr);
+}
+
+framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arrayTemplate,
+                                                   const std::function<void(framework::ControlRecord&)>& adjust) {
+    framework::Control* member = adjust ? NewMember(arrayTemplate, adjust) : NewMember(arrayTemplate);
+    // Labels and tick marks, most of a page, hear nothing.
+    if (arrayTemplate == aLabel || arrayTemplate == aTickMark) return member;
     if (auto* canvas = dynamic_cast<framework::Canvas*>(member)) {
         canvas->MouseDown = [this, canvas](int x, int y) { return aCanvas_MouseDown(canvas, x, y); };
         canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/Canvas.h"
+#include "framework/Label.h"
 #include "framework/MoviePlayer.h"
 #include "framework/RadioButton.h"
 #include "framework/Reporting.h"
@@ -35,11 +37,29 @@ qint32 MovedTop(qint32 top, qint64 offset) { return qint32(std::clamp(qint64(top
 
 } // namespace
 
+namespace {
+
+// The button group of a question's group canvas, made with the first radio
+// button that joins it; it goes with its canvas.
+QButtonGroup* GroupOf(QWidget* canvas) {
+    auto* group = canvas->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    return group != nullptr ? group : new QButtonGroup(canvas);
+}
+
+} // namespace
+
+void wndQuestionnaire::JoinGroup(framework::Control* choice, framework::Control* group) {
+    auto* radio = dynamic_cast<framework::RadioButton*>(choice);
+    if (radio == nullptr || group == nullptr || group->Widget() == nullptr || group->Widget() == radio) return;
+    GroupOf(group->Widget())->addButton(radio);
+}
+
 // Every recorded control lies directly on the window's content, in window
-// coordinates. A check box or radio button that its builder put on its
-// question's group canvas is lifted onto the content where it stands; radio
-// buttons of one canvas join that canvas's button group, so choosing one clears
-// only the radio buttons of the same question. The group goes with its canvas.
+// coordinates. A check box or radio button put on its question's group canvas
+// is lifted onto the content where it stands; radio buttons of one canvas join
+// that canvas's button group, so choosing one clears only the radio buttons of
+// the same question. (The builders make them on the content and have them join
+// the group at once.)
 void wndQuestionnaire::AddRectControl(framework::Control* control) {
     TempControls.append(control);
     if (control == nullptr) return;
@@ -48,11 +68,7 @@ void wndQuestionnaire::AddRectControl(framework::Control* control) {
     QWidget* parent = w->parentWidget();
     if (parent == nullptr || parent == Content()) return;
     const QRect place = Content()->isAncestorOf(w) ? control->Bounds() : w->geometry();
-    if (auto* radio = dynamic_cast<framework::RadioButton*>(control)) {
-        auto* group = parent->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
-        if (group == nullptr) group = new QButtonGroup(parent);
-        group->addButton(radio);
-    }
+    if (auto* radio = dynamic_cast<framework::RadioButton*>(control)) GroupOf(parent)->addButton(radio);
     const bool hidden = w->isHidden();
     w->setParent(Content());
     control->SetBounds(place);
@@ -65,25 +81,27 @@ void wndQuestionnaire::RemoveControls() {
         MoviesThatContinue.clear();
         if (ItemRangeStarts.size() > 1) ItemRangeStarts.resize(1);
         run_->ClearPage();
-        // From the last to the first: children before their group canvas, a tick
-        // mark before its radio button. A control leaves the list only once it is
-        // gone, so the list never holds a deleted control.
-        while (!TempControls.isEmpty()) {
-            framework::Control* control = TempControls.last();
+        // From the last to the first, each control lets go of its movie or
+        // picture and of its binding.
+        for (qsizetype i = TempControls.size() - 1; i >= 0; --i) {
+            framework::Control* control = TempControls[i];
             if (control == nullptr) {
                 WindowUtils::ErrorMsg(QStringLiteral("RemoveControls failed."),
                                       QStringLiteral("wndQuestionnaire.RemoveControls: nil control!"));
-                TempControls.removeLast();
                 continue;
             }
+            // A label, most of a page, has none of them: no builder binds one.
+            if (typeid(*control) == typeid(framework::Label)) continue;
             if (auto* player = dynamic_cast<framework::MoviePlayer*>(control))
                 player->SetMovieFile(framework::FolderItem());
             else if (auto* canvas = dynamic_cast<framework::Canvas*>(control))
                 canvas->SetBackdrop(QImage());
             RuntimeHooks::ClearBinding(*control);
-            RemoveControl(control);
-            TempControls.removeLast();
         }
+        // Then they go, the first made first: each is found at once at the front
+        // of the page's widgets. The list is empty before the first is deleted,
+        // so that it never holds a deleted control.
+        RemoveControlList(std::exchange(TempControls, {}));
         if (ItemRangeStarts.isEmpty())
             ItemRangeStarts.append(ControlCount());
         else
