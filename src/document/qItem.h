@@ -69,6 +69,12 @@ public:
 protected:
     framework::DictionaryPtr Settings;
 
+private:
+    // DeepClone's copy. The new item's constructor clears every focus of the
+    // section's document; a section copying its items has just done so, and
+    // its copies do it only once (clearDocumentFocus false for the others).
+    qItemPtr Clone(qSection* section, bool clearDocumentFocus) const;
+
     friend class qDoc;
     friend class qSection;
 };
