@@ -12,6 +12,7 @@
 
 class qSection;
 class qItem;
+class QuestionnaireRecordReader;
 using qSectionPtr = std::shared_ptr<qSection>;
 using qItemPtr = std::shared_ptr<qItem>;
 
@@ -181,6 +182,8 @@ private:
     // report). A document that took over only part of the file is marked as
     // such.
     bool ReadQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
+    // Builds the document from the records of a questionnaire file named fileName.
+    bool ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report);
     // The document holds only part of fileName: it counts as changed, and Save
     // asks before it replaces "form.qdx".
     void MarkLoadIncomplete(const QString& fileName);
@@ -194,6 +197,11 @@ private:
     framework::FolderItem SnapshotFile(qint32 n) const;
     // Stores the undo position in the settings, as the file records it.
     void PrepareForWriting();
+    // Replaces file with the questionnaire file's bytes, written as they are
+    // built. False when the file could not be written (noted in report, as
+    // SaveText notes it); a record that cannot be written throws, and the file
+    // is left as it was either way.
+    bool WriteQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
 
     bool FileWasDamaged = false;
     QString incompleteFile;  // the file that FileWasDamaged speaks of

@@ -499,4 +499,102 @@ TEST_F(QuestionnaireFile, SavedBytesAreTheFileTextInUtf8) {
     doc.Close();
 }
 
+// A file is read and written a piece at a time: records and characters that
+// lie across the pieces (the first piece read ends at 256 KB), a record longer
+// than a piece, byte order marks (kept as characters, as in a file read whole:
+// one that begins a record makes it a record of no kind the program writes) and
+// the MacRoman of old files all load as the same bytes held in memory load, and
+// the document is saved as the same bytes it builds in memory.
+TEST_F(QuestionnaireFile, AFileReadAndWrittenInPiecesIsTheFileInMemory) {
+    constexpr int kFirstPiece = 256 * 1024;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray head = "FORM=encoding\autf8\nTitle\a\xC3\xA9t\xC3\xA9\n\r";
+    const auto item = [](int n, const QByteArray& text) {
+        return "ITEM=ItemType\aText\n\nText\a" + text + "\n\nColumnName\aq" + QByteArray::number(n)
+               + "\n\nRecordResponse\aTRUE\n\r";
+    };
+    // Items until the first piece's end is near, then a section whose name
+    // begins with a byte order mark split by that end, a record that begins with
+    // one, a three-byte character split by a later piece's end, and a record of
+    // 700 KB.
+    QByteArray utf8 = head + "SECTION=SectionName\aS\xE4\xB8\xAD\n\r";
+    for (int n = 0; utf8.size() < kFirstPiece - 200; ++n)
+        utf8 += item(n, "caf\xC3\xA9 \xF0\x9F\x98\x80 " + QByteArray::number(n % 7));
+    utf8 += QByteArray(kFirstPiece - 22 - utf8.size(), '\r');  // empty records up to the piece's end
+    utf8 += "SECTION=SectionName\a" + bom + "B\n\r";
+    utf8 += bom + "ITEM=ItemType\aText\n\r";
+    utf8 += item(9001, QByteArray(300000, 'x') + "\xE4\xB8\xAD" + QByteArray(300000, 'y'));
+    utf8 += item(9002, QByteArray(700 * 1024, 'z'));
+    for (int n = 0; n < 3000; ++n) utf8 += item(10000 + n, QByteArray(n % 50, 'w') + "\xE2\x82\xAC\xC3\xA9");
+    ASSERT_EQ(utf8.mid(kFirstPiece - 2, 3), bom);
+    const int bomRecord = utf8.left(utf8.indexOf(bom + "ITEM")).count('\r') + 1;
+
+    // MacRoman: every byte above 127 (none is CR), across the pieces' ends.
+    QByteArray high;
+    for (int b = 0x80; b < 0x100; ++b) high.append(char(b));
+    QByteArray macRoman = "FORM=Title\a\x8E\n\rSECTION=SectionName\a\xA5\n\r";
+    for (int n = 0; macRoman.size() < 3 * kFirstPiece; ++n) macRoman += item(n, high + QByteArray(n % 13, 'm'));
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList told;
+    } cases[] = {
+        {"UTF-8", utf8,
+         {Q("Damaged questionnaire file. | These parts of “form.qdx” could not be read and were left out:\nrecord %1 "
+            "(\xEF\xBB\xBFITEM): not a kind of record this program writes")
+              .arg(bomRecord)}},
+        {"MacRoman", macRoman, {}},
+    };
+    // Every record's settings as the settings reader reads the record alone.
+    const auto entries = [](const framework::Dictionary& d) {
+        QStringList list;
+        for (int i = 0; i < d.Count(); ++i) list << d.KeyView(i).toString() + u'=' + d.ValueView(i).toString();
+        return list;
+    };
+    const auto expectRecordsRead = [&](const qDoc& doc, const QByteArray& bytes, bool utf8) {
+        QList<const framework::Dictionary*> read{doc.Settings.get()};
+        for (const qSectionPtr& section : doc.Sections) {
+            read << section->GetSettings().get();
+            for (const qItemPtr& item : section->Items) read << item->GetSettings().get();
+        }
+        qsizetype next = 0;
+        for (const QByteArray& record : bytes.split('\r')) {
+            // The record that begins with a byte order mark is left out.
+            if (record.isEmpty() || (utf8 && record.startsWith("\xEF\xBB\xBF"))) continue;
+            const QString text = utf8 ? QString::fromUtf8(record) : framework::DecodeMacRoman(record);
+            ASSERT_LT(next, read.size());
+            const auto alone = DictionaryUtils::StringToDictionary(text.mid(text.indexOf(u'=') + 1));
+            // The document's settings hold the number of the snapshot, written when it is saved.
+            QStringList got = entries(*read[next++]);
+            got.removeIf([](const QString& e) { return e.startsWith(Q("UndoCurrent=")); });
+            ASSERT_EQ(got, entries(*alone)) << text.left(60).toStdString();
+        }
+        EXPECT_EQ(next, read.size());
+    };
+    for (const auto& c : cases) {
+        auto fromFile = Open(c.bytes, Q(c.name));
+        EXPECT_EQ(TakeMessages(), c.told) << c.name;
+        expectRecordsRead(*fromFile, c.bytes, c.bytes.startsWith("FORM=encoding"));
+        qDoc inMemory{ShownReport()};
+        shown::LoadFromBytes(inMemory, c.bytes, Q("form.qdx"));
+        EXPECT_EQ(TakeMessages(), c.told) << c.name;
+        const QString text = inMemory.AsString();
+        EXPECT_EQ(fromFile->AsString(), text) << c.name;
+        const QByteArray bytes = inMemory.AsUtf8();
+        EXPECT_EQ(bytes, text.toUtf8()) << c.name;
+        if (fromFile->FileDamaged()) framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
+        ASSERT_TRUE(shown::Save(*fromFile)) << c.name;
+        TakeMessages();
+        EXPECT_EQ(ReadBytes(fromFile->location.Child(Q("form.qdx"))), bytes) << c.name;
+        inMemory.Close();
+    }
+    auto doc = Open(utf8, Q("Marks"));
+    TakeMessages();
+    ASSERT_EQ(doc->Sections.size(), 2);
+    EXPECT_EQ(doc->Sections[1]->Title, QString(QChar(0xFEFF)) + Q("B"));
+    EXPECT_EQ(doc->Sections[1]->Items.size(), 3002);
+    EXPECT_EQ(doc->Sections[1]->Items[1]->GetSettings()->Value(Q("Text")).size(), 700 * 1024);
+}
+
 } // namespace
