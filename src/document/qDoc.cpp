@@ -201,9 +201,13 @@ qDoc::qDoc(const FolderItem& folder, framework::Report& report, Opening opening)
     LoadFromFolder(folder, opening, report);
 }
 
-qDoc::~qDoc() { TakeAllSections(); }
+qDoc::~qDoc() {
+    WaitForSnapshot();
+    TakeAllSections();
+}
 
 void qDoc::Close() {
+    WaitForSnapshot();
     // Only a document never saved owns its folder outright.
     if (TempFolder && !location.IsNil()) FileUtils::KillFolder(location);
 }
@@ -650,6 +654,7 @@ void qDoc::MarkLoadIncomplete(const QString& fileName) {
 }
 
 void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::Report& report) {
+    SettleSnapshot(report);
     bool formFound = false;
     const bool opened = report.Catching(framework::Failure("qDoc.LoadFromFolder.").WithText(), [&] {
         location = folder;
@@ -688,6 +693,7 @@ void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::
 }
 
 bool qDoc::Save(const framework::Answerer& replaceDamaged, framework::Report& report) {
+    SettleSnapshot(report);
     if (TempFolder) return SaveAs(report);
     bool saved = false;
     // On an exception nothing was written: the file stays as it was, and so does Dirty.
@@ -728,6 +734,8 @@ bool qDoc::ConfirmReplacingIncompleteLoad(const framework::Answerer& replace) co
 }
 
 bool qDoc::SaveAs(framework::Report& report) {
+    // The folder moves or is copied with its snapshots, all of them on disk.
+    SettleSnapshot(report);
     try {
         const FolderItem target =
             framework::ChooserSeam::Get().SaveFolder(QStringLiteral("Save Questionnaire As"), QStringLiteral("Untitled Folder"));
@@ -847,7 +855,12 @@ void qDoc::LocateUndoFolder(framework::Report& report) {
     RefuseLinkedUndoFolder(undoLocation, report);
 }
 
+qsizetype qDoc::backgroundSnapshotBytes = 512 * 1024;
+
 void qDoc::UndoSave(framework::Report& report) {
+    // The snapshot before is on disk first: snapshots are written in order, and
+    // no more than one waits at a time.
+    SettleSnapshot(report);
     UndoCurrent = ClampUndoNumber(UndoCurrent) + 1;
     // Without a folder of its own (refused when the document was opened, or a
     // link found in its place since) the document takes no snapshots.
@@ -855,12 +868,33 @@ void qDoc::UndoSave(framework::Report& report) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
         const FolderItem file = SnapshotFile(UndoCurrent);
         // Replaced atomically, a link of that name included; a failure is
-        // noted by SaveText and the history goes on.
-        if (MediaUtils::SaveUtf8Text(file, AsUtf8(), report)) MarkAsQuestionnaireFile(file);
+        // noted and the history goes on.
+        QByteArray bytes = AsUtf8();
+        if (bytes.size() < backgroundSnapshotBytes) {
+            if (MediaUtils::SaveUtf8Text(file, bytes, report)) MarkAsQuestionnaireFile(file);
+        } else {
+            try {
+                pendingSnapshot = framework::WriteBytesAtomicallyInBackground(file, std::move(bytes));
+                MarkAsQuestionnaireFile(file);
+            } catch (...) {
+                MediaUtils::NoteTextNotSaved(file, report);
+            }
+        }
         // The redo steps this change replaces.
         if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
     }
     UndoMax = UndoCurrent;
+}
+
+void qDoc::WaitForSnapshot() const {
+    if (pendingSnapshot) pendingSnapshot->Wait();
+}
+
+void qDoc::SettleSnapshot(framework::Report& report) {
+    if (!pendingSnapshot) return;
+    pendingSnapshot->Wait();
+    if (!pendingSnapshot->Error().isEmpty()) MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), report);
+    pendingSnapshot.reset();
 }
 
 bool qDoc::UndoAvailable() const {
@@ -872,10 +906,13 @@ bool qDoc::UndoRedoAvailable() const {
 }
 
 void qDoc::Undo(framework::Report& report) {
+    // The step after this one is read by the next Redo: it must be on disk.
+    SettleSnapshot(report);
     if (UndoAvailable()) LoadSnapshot(UndoCurrent - 1, report);
 }
 
 void qDoc::UndoRedo(framework::Report& report) {
+    SettleSnapshot(report);
     if (UndoRedoAvailable()) LoadSnapshot(UndoCurrent + 1, report);
 }
 
@@ -895,8 +932,10 @@ qint32 qDoc::UndoLatest(framework::Report& report) {
     LocateUndoFolder(report);
     // A refused folder gathers nothing and counts nothing.
     if (undoLocation.IsNil()) return 0;
-    // Snapshots an earlier change dropped may still be being removed.
+    // Snapshots an earlier change dropped may still be being removed, and the
+    // last one taken may still be being written.
     FolderItem::WaitForBackgroundDeletions();
+    framework::WaitForBackgroundWrites();
     // What saves cut off by a crash left behind.
     framework::RemoveStaleTemporaryFiles(location, kFormFile);
     framework::RemoveStaleTemporaryFiles(undoLocation, IsSnapshotName);

@@ -13,6 +13,9 @@
 class qSection;
 class qItem;
 class QuestionnaireRecordReader;
+namespace framework {
+class BackgroundWrite;
+}
 using qSectionPtr = std::shared_ptr<qSection>;
 using qItemPtr = std::shared_ptr<qItem>;
 
@@ -112,8 +115,18 @@ public:
     void UndoRedo(framework::Report& report);
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
-    // noted in report, and the history goes on.
+    // noted in report, and the history goes on. A snapshot of at least
+    // backgroundSnapshotBytes is written by a thread of its own, so that a change
+    // to a large questionnaire does not wait for the disk: what stops it before
+    // its bytes are handed over (a folder in its place) is noted at once, what
+    // stops it later with the next change, undo step or save. Each snapshot is
+    // on disk whole before the next is written and before an undo step reads
+    // the history; at any instant a snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
+    static qsizetype backgroundSnapshotBytes;
+    // Returns once the snapshot taken last is on disk (or could not be written),
+    // for readers of the snapshot files.
+    void WaitForSnapshot() const;
 
     // ---- ownership ----------------------------------------------------------------
     // The ways a section goes into Sections and comes out: inserting makes this
@@ -203,7 +216,13 @@ private:
     // is left as it was either way.
     bool WriteQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
 
+    // Waits for the snapshot taken last; one that could not be written is noted
+    // in report.
+    void SettleSnapshot(framework::Report& report);
+
     bool FileWasDamaged = false;
+    // The snapshot being written in the background, until it is settled.
+    std::shared_ptr<const framework::BackgroundWrite> pendingSnapshot;
     QString incompleteFile;  // the file that FileWasDamaged speaks of
     // The length of the questionnaire text read or written last: the room AsString and AsUtf8 reserve.
     qsizetype lastTextLength = 0;

@@ -1,6 +1,8 @@
 // Saves the questionnaire in the folder given on the command line over and over,
 // switching a setting between two values, until it is killed. The crash test
-// kills it at random moments and checks what is left on disk.
+// kills it at random moments and checks what is left on disk. With the second
+// argument "snapshots" it takes undo snapshots instead, each written in the
+// background, stepping back and forth now and then.
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -17,6 +19,23 @@ int main(int argc, char** argv) {
     framework::InstallTestSeams();
     framework::SetTestFailureHandler([](const QString&) {});
     qDoc doc{framework::FolderItem(QString::fromLocal8Bit(argv[1]))};
+    if (argc > 2 && qstrcmp(argv[2], "snapshots") == 0) {
+        qDoc::backgroundSnapshotBytes = 0;
+        for (int round = 0;; ++round) {
+            doc.Settings->SetValue(QStringLiteral("Marker"), round % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+            framework::Report report;
+            doc.UndoSave(report);
+            if (round % 5 == 4) {
+                doc.Undo(report);
+                doc.UndoRedo(report);
+            }
+            if (!report.IsEmpty()) return 1;
+            if (round == 0) {
+                std::puts("saving");
+                std::fflush(stdout);
+            }
+        }
+    }
     for (int round = 0;; ++round) {
         doc.Settings->SetValue(QStringLiteral("Marker"), round % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B"));
         // Asked nothing, as a batch job: the file it opened was whole.
