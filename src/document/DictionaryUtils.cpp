@@ -475,21 +475,17 @@ void SettingsStore::MakeRoom(qsizetype characters, size_t entries) {
     Finish();
     chunk_ = std::make_shared<framework::SharedDictionaryText>();
     chunk_->text.reserve(std::max(characters, kChunkCharacters));
+    chunk_->slices.reserve(std::max(entries, size_t(kChunkCharacters / 4)));
 }
 
-qint32 SettingsStore::Keep(QStringView text) {
-    if (text.isEmpty()) return 0;
-    const qint32 at = qint32(chunk_->text.size());
-    chunk_->text.append(text);
-    return at;
-}
-
-qint32 SettingsStore::KeepKey(QStringView key) {
-    const QStringView kept(chunk_->text);
+qint32 SettingsStore::FindKey(QStringView text, QStringView key) const {
     for (const auto& [at, length] : keys_)
-        if (SameText(kept.sliced(at, length), key)) return at;
-    const qint32 at = Keep(key);
-    if (keys_.size() < kKeysKept && !key.isEmpty()) keys_.emplace_back(at, qint32(key.size()));
+        if (SameText(text.sliced(at, length), key)) return at;
+    return -1;
+}
+
+qint32 SettingsStore::AddKey(qint32 at, qsizetype length) {
+    if (keys_.size() < kKeysKept && length > 0) keys_.emplace_back(at, qint32(length));
     return at;
 }
 
@@ -506,12 +502,26 @@ framework::DictionaryPtr ReadSettingsInto(SettingsStore& store, SettingsStore::K
     read.clear();
     bool written = false;
     ReadSlices<false>(p, length, last.dictionary.get(), read, &written);
-    // Every key and value read is a part of the body, which fits in the chunk.
+    // Every key and value read is a part of the body, which fits in the chunk:
+    // the chunk's text is lengthened by the body's length at once and cut back
+    // to what was copied into it.
     store.MakeRoom(length, read.size());
     framework::SharedDictionaryText& chunk = *store.chunk_;
+    const qsizetype used = chunk.text.size();
+    chunk.text.resize(used + length);
+    char16_t* const text = reinterpret_cast<char16_t*>(chunk.text.data());
+    qint32 end = qint32(used);
+    const auto keep = [&](QStringView piece) {
+        if (piece.isEmpty()) return qint32(0);
+        std::memcpy(text + end, piece.utf16(), size_t(piece.size()) * sizeof(char16_t));
+        end += qint32(piece.size());
+        return end - qint32(piece.size());
+    };
+    const auto same = [&](qint32 at, qint32 size, QStringView piece) {
+        return size == piece.size() && framework::SameUnits(QStringView(text + at, size), piece);
+    };
     // The record read before of this kind, when its slices are in this chunk.
     const size_t before = last.chunk == store.chunk_.get() ? size_t(last.count) : 0;
-    const QStringView kept(chunk.text);
     const size_t first = chunk.slices.size();
     for (size_t i = 0; i < read.size(); ++i) {
         const Slice& r = read[i];
@@ -520,16 +530,18 @@ framework::DictionaryPtr ReadSettingsInto(SettingsStore& store, SettingsStore::K
         Slice s{0, r.keyLength, 0, r.valueLength};
         // Records of a kind mostly repeat the keys of the one before, and many of
         // its values under the same key: those are kept once.
-        const Slice same = i < before ? chunk.slices[size_t(last.first) + i] : Slice{0, -1, 0, 0};
-        if (same.keyLength >= 0 && SameText(kept.sliced(same.keyAt, same.keyLength), key)) {
-            s.keyAt = same.keyAt;
-            s.valueAt = SameText(kept.sliced(same.valueAt, same.valueLength), value) ? same.valueAt : store.Keep(value);
+        const Slice* const previous = i < before ? &chunk.slices[size_t(last.first) + i] : nullptr;
+        if (previous != nullptr && same(previous->keyAt, previous->keyLength, key)) {
+            s.keyAt = previous->keyAt;
+            s.valueAt = same(previous->valueAt, previous->valueLength, value) ? previous->valueAt : keep(value);
         } else {
-            s.keyAt = store.KeepKey(key);
-            s.valueAt = store.Keep(value);
+            s.keyAt = store.FindKey(QStringView(text, end), key);
+            if (s.keyAt < 0) s.keyAt = store.AddKey(keep(key), key.size());
+            s.valueAt = keep(value);
         }
         chunk.slices.push_back(s);
     }
+    chunk.text.resize(end);
     const qint32 count = qint32(read.size());
     auto d = std::make_shared<framework::Dictionary>(store.chunk_, 0, qint32(first), count);
     last = SettingsStore::Last{d, store.chunk_.get(), qint32(first), count};

@@ -84,9 +84,9 @@ private:
     };
     // A chunk with room for characters more and entries more.
     void MakeRoom(qsizetype characters, size_t entries);
-    // Copies text into the chunk: its index there.
-    qint32 Keep(QStringView text);
-    qint32 KeepKey(QStringView key);
+    // The index of a key kept in the chunk's text, or -1; AddKey remembers one.
+    qint32 FindKey(QStringView text, QStringView key) const;
+    qint32 AddKey(qint32 at, qsizetype length);
 
     std::shared_ptr<framework::SharedDictionaryText> chunk_;
     std::vector<std::pair<qint32, qint32>> keys_;  // the chunk's keys: index, length

@@ -9,8 +9,12 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 #include <algorithm>
@@ -570,6 +574,79 @@ private:
 
 } // namespace
 
+namespace {
+
+// Sections a load replaced, let go of by a thread of their own: taking apart a
+// large questionnaire (every section, item, dictionary and text) takes as long
+// as reading one, and nothing waits for it. At the program's end what was
+// given is let go of first.
+class Discarder {
+public:
+    static Discarder& Get() {
+        static Discarder discarder;
+        return discarder;
+    }
+
+    ~Discarder() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Add(QList<qSectionPtr> sections) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(sections));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+    }
+
+private:
+    Discarder() = default;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            QList<qSectionPtr> sections = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            sections.clear();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<QList<qSectionPtr>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Sections as large as this, in items, are let go of by the Discarder.
+constexpr qsizetype kDiscardApartFrom = 2000;
+
+} // namespace
+
+void qDoc::Discard(QList<qSectionPtr> sections) {
+    // Only what nothing else holds goes to the other thread, so that no
+    // section's end touches an item that this thread may still use (a section
+    // clears the back-pointer of each item it ends with).
+    qsizetype items = 0;
+    for (const qSectionPtr& section : sections) {
+        if (!section) continue;
+        if (section.use_count() != 1) return;
+        for (const qItemPtr& item : section->Items) {
+            if (item && item.use_count() != 1) return;
+        }
+        items += section->Items.size();
+    }
+    if (items >= kDiscardApartFrom) Discarder::Get().Add(std::move(sections));
+}
+
 bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& report) {
     if (file.IsNil() || !file.Exists()) {
         report.Error(QStringLiteral("Load failed."),
@@ -600,6 +677,8 @@ bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName, framework::R
 }
 
 bool qDoc::ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report) {
+    // The sections the file replaces are let go of once it has been read.
+    QList<qSectionPtr> replaced = Sections;
     TakeAllSections();
     DocumentBuilder builder(*this);
     int recordNumber = 0;  // the record being read
@@ -618,6 +697,7 @@ bool qDoc::ReadRecords(QuestionnaireRecordReader& records, const QString& fileNa
         failure = QStringLiteral("An unknown error occurred.");
     }
     builder.Finish();
+    Discard(std::move(replaced));
 
     // A load that stopped early holds only part of the file (perhaps nothing):
     // saved unasked, it would replace the questionnaire with that part.

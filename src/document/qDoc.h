@@ -195,6 +195,9 @@ private:
     // report). A document that took over only part of the file is marked as
     // such.
     bool ReadQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
+    // Lets go of sections taken out of the document: those of a large
+    // questionnaire that nothing else holds on another thread.
+    static void Discard(QList<qSectionPtr> sections);
     // Builds the document from the records of a questionnaire file named fileName.
     bool ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report);
     // The document holds only part of fileName: it counts as changed, and Save
