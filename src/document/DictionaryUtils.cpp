@@ -518,7 +518,8 @@ framework::DictionaryPtr ReadSettingsInto(SettingsStore& store, SettingsStore::K
         return end - qint32(piece.size());
     };
     const auto same = [&](qint32 at, qint32 size, QStringView piece) {
-        return size == piece.size() && framework::SameUnits(QStringView(text + at, size), piece);
+        return size == piece.size()
+               && std::memcmp(text + at, piece.utf16(), size_t(size) * sizeof(char16_t)) == 0;
     };
     // The record read before of this kind, when its slices are in this chunk.
     const size_t before = last.chunk == store.chunk_.get() ? size_t(last.count) : 0;

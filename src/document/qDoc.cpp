@@ -9,18 +9,18 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
-#include <optional>
-
-#include <algorithm>
-#include <exception>
 #include <new>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -207,7 +207,9 @@ qDoc::qDoc(const FolderItem& folder, framework::Report& report, Opening opening)
 
 qDoc::~qDoc() {
     WaitForSnapshot();
+    QList<qSectionPtr> sections = Sections;
     TakeAllSections();
+    Discard(std::move(sections));
 }
 
 void qDoc::Close() {
@@ -236,10 +238,12 @@ namespace {
 
 // A record that the reader would leave out cannot be written: the file would
 // lose it the next time it is opened. Settings unchanged since they were read
-// from a file were checked as they were read, and are not looked at again.
+// from a file, or since their section or item took them over, were checked
+// then, and are not looked at again.
 void CheckSectionRecord(const qSection* section, qsizetype index) {
     if (section == nullptr)
         throw framework::NilObjectException(QStringLiteral("Section %1 cannot be saved: it is missing.").arg(index + 1));
+    if (section->SettingsKnownWhole()) return;
     const DictionaryPtr& d = section->GetSettings();
     if (d && !d->SharedSource().isNull()) return;
     if (!d || !d->HasKey(QStringLiteral("SectionName")))
@@ -253,6 +257,7 @@ void CheckItemRecord(const qSection& section, const qItem* item, qsizetype index
         throw framework::NilObjectException(QStringLiteral("Item %1 of section %2 cannot be saved: it is missing.")
                                                 .arg(index + 1)
                                                 .arg(Quoted(section.Title)));
+    if (item->SettingsKnownWhole()) return;
     const DictionaryPtr& d = item->GetSettings();
     if (d && !d->SharedSource().isNull()) return;
     const QString missing = d ? MissingItemKey(*d) : QStringLiteral("ItemType");
@@ -321,18 +326,31 @@ struct Utf8Sink {
         }
         // As DictionaryToString writes it: "key BEL value LF", one more LF between
         // two entries, BEL, LF and CR inside a key or value written as a space.
+        // Room is made once for the longest the entries can take (three bytes a
+        // unit), in pieces for a dictionary too large for that.
         const int count = d->Count();
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) out.AppendAscii(u'\n');
-            out.AppendSetting(d->KeyView(i));
-            out.AppendAscii(u'\a');
-            out.AppendSetting(d->ValueView(i));
-            out.AppendAscii(u'\n');
+        for (int first = 0; first < count;) {
+            qsizetype room = 0;
+            int last = first;
+            for (; last < count && (last == first || room < kRoomAtOnce); ++last)
+                room += 3 * (d->KeyView(last).size() + d->ValueView(last).size()) + 3;
+            char* w = out.Room(room);
+            for (int i = first; i < last; ++i) {
+                if (i > 0) *w++ = '\n';
+                w = framework::EncodeUtf8Setting(d->KeyView(i), w);
+                *w++ = '\a';
+                w = framework::EncodeUtf8Setting(d->ValueView(i), w);
+                *w++ = '\n';
+            }
+            out.End(w);
+            first = last;
         }
     }
+    static constexpr qsizetype kRoomAtOnce = 1 << 20;
 };
 
-// Passes on the bytes a writer built that a file could not take.
+// Thrown while a questionnaire file is written when the file cannot take its
+// bytes (noted in the report already).
 struct FileNotWritten {};
 
 } // namespace
@@ -576,10 +594,11 @@ private:
 
 namespace {
 
-// Sections a load replaced, let go of by a thread of their own: taking apart a
-// large questionnaire (every section, item, dictionary and text) takes as long
-// as reading one, and nothing waits for it. At the program's end what was
-// given is let go of first.
+// Sections a load replaced, or of a questionnaire that ended, let go of by a
+// thread of their own: taking apart a large questionnaire (every section, item,
+// dictionary and text) takes a good part of the time reading one takes, and
+// nothing needs to wait for it. At the program's end what was given is let go
+// of first.
 class Discarder {
 public:
     static Discarder& Get() {
@@ -594,7 +613,12 @@ public:
         }
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
+        ended.store(true);
     }
+
+    // Whether the program's end has ended the thread: what is let go of after
+    // that is let go of where it is.
+    static inline std::atomic<bool> ended{false};
 
     void Add(QList<qSectionPtr> sections) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -644,7 +668,7 @@ void qDoc::Discard(QList<qSectionPtr> sections) {
         }
         items += section->Items.size();
     }
-    if (items >= kDiscardApartFrom) Discarder::Get().Add(std::move(sections));
+    if (items >= kDiscardApartFrom && !Discarder::ended.load()) Discarder::Get().Add(std::move(sections));
 }
 
 bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& report) {

@@ -195,8 +195,8 @@ private:
     // report). A document that took over only part of the file is marked as
     // such.
     bool ReadQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
-    // Lets go of sections taken out of the document: those of a large
-    // questionnaire that nothing else holds on another thread.
+    // Lets go of sections taken out of the document; a large questionnaire's,
+    // when nothing else holds them or their items, on a thread of its own.
     static void Discard(QList<qSectionPtr> sections);
     // Builds the document from the records of a questionnaire file named fileName.
     bool ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report);

@@ -581,6 +581,8 @@ char* Encode(QStringView text, char* bytes) {
 
 char* EncodeUtf8(QStringView text, char* bytes) { return Encode<false>(text, bytes); }
 
+char* EncodeUtf8Setting(QStringView text, char* bytes) { return Encode<true>(text, bytes); }
+
 qsizetype Utf8Size(QStringView text) {
     const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
     const char16_t* const end = in + text.size();

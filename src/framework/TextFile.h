@@ -72,6 +72,9 @@ QByteArray EncodeMacRoman(const QString& text);
 char* EncodeUtf8(QStringView text, char* out);
 // How many bytes EncodeUtf8 writes for text.
 qsizetype Utf8Size(QStringView text);
+// EncodeUtf8 of a key or value of a settings text: BEL, LF and CR are written
+// as a space (the settings text has no escape for them).
+char* EncodeUtf8Setting(QStringView text, char* out);
 
 // Builds the UTF-8 bytes of a long text from its pieces, without the text itself
 // ever being held whole: each piece is encoded as it is appended. The bytes are
@@ -89,6 +92,13 @@ public:
     // written as a space (the settings text has no escape for them).
     void AppendSetting(QStringView text);
     qsizetype Size() const { return size_; }
+    // For writers that encode many pieces at once: room for bytes more at the
+    // end, to be filled and then taken with End (the end of what was written).
+    char* Room(qsizetype bytes) {
+        MakeRoom(bytes);
+        return bytes_.data() + size_;
+    }
+    void End(const char* end) { size_ = end - bytes_.constData(); }
     // The bytes built so far, valid until the next change; Clear empties the
     // builder keeping its room, for a writer that passes the bytes on in pieces.
     QByteArrayView Bytes() const { return QByteArrayView(bytes_.constData(), size_); }
