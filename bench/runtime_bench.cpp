@@ -1,10 +1,13 @@
 // How long a change of page takes in a run: the data file written, the previous
-// page removed and a page of 50 items of mixed kinds built. The goal is less than
-// one frame at 60 Hz (16.7 ms), median, with the data file on this machine's disk.
+// page removed and a page of 10, 50, 200 or 800 items of mixed kinds built. The
+// goals: less than one frame at 60 Hz (16.7 ms), median, up to 200 items, with the
+// data file on this machine's disk; and a page's time growing linearly with its
+// items, 800 items within 4.5 times the time of 200.
 //
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,14 +29,14 @@ QString Options(int count) {
     return Table(rows);
 }
 
-// A questionnaire of one section of 50 items, the answering kinds in turn with a
-// text between them, and an earlier run's answers (some 200 entries) in its results.
-std::unique_ptr<qDoc> FiftyItemDocument() {
+// A questionnaire of one section of that many items, the answering kinds in turn
+// with a text between them.
+std::unique_ptr<qDoc> PageDocument(int items) {
     auto doc = std::make_unique<qDoc>();
     qSection* section = doc->Sections.first().get();
     const ItemKindIndex kinds[] = {ItemKindIndex::Text, ItemKindIndex::MultipleChoice, ItemKindIndex::PickAllThatApply,
                                    ItemKindIndex::RangeResponse, ItemKindIndex::TextResponse, ItemKindIndex::Keystroke};
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < items; ++i) {
         const ItemKind& kind = ItemKinds::Of(kinds[i % 6]);
         auto item = std::make_shared<qItem>(section);
         item->ItemType = kind.name;
@@ -53,19 +56,35 @@ std::unique_ptr<qDoc> FiftyItemDocument() {
     return doc;
 }
 
+// One change of page, with an earlier run's answers (some 200 entries) in the results.
 void BM_SectionChange(benchmark::State& state) {
-    std::unique_ptr<qDoc> doc = FiftyItemDocument();
+    std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)));
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
     for (int i = 0; i < 200; ++i)
         window.Run().Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
     window.Run().CurrentSection = 0;
     window.BuildSection(0); // the data file is chosen once
-    for (auto _ : state) window.BuildSection(0);
+    // Between two changes the program's event loop delivers the events the
+    // page's controls posted, as it does before a person can ask for the next
+    // page; a control deleted with events still waiting would make every later
+    // deletion search them. Their delivery is timed apart.
+    QElapsedTimer delivery;
+    qint64 deliveryNs = 0;
+    for (auto _ : state) {
+        window.BuildSection(0);
+        state.PauseTiming();
+        delivery.start();
+        QCoreApplication::sendPostedEvents();
+        deliveryNs += delivery.nsecsElapsed();
+        state.ResumeTiming();
+    }
+    state.counters["events_ms"] = benchmark::Counter(double(deliveryNs) / 1e6 / double(state.iterations()));
+    state.counters["items"] = double(state.range(0));
     state.counters["controls"] = double(window.TempControls.size());
     window.Close();
 }
-BENCHMARK(BM_SectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionChange)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "document/DocumentHooks.h"
 #include "editor/wndDataView.h"
 #include "editor/wndOverview.h"
+#include "framework/Application.h"
 #include "framework/MediaSeam.h"
 #include "item_editors/ItemEditors.h"
 #include "runtime/RunDriver.h"
@@ -43,11 +44,16 @@ void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
     app.ShowRuntimeStartWindow = [] { wndRuntime::ShowRuntime(); };
     RuntimeHooks::SetBindingStore([&app](const QString& key) { return app.GetBinding(key); },
                                   [&app](const QString& key, const QString& value) { app.SetBinding(key, value); });
-    if (seams == ProgramSeams::Real) {
-        // The check runs in a child process beside the first window; the notice,
-        // when needed, follows.
-        app.CheckMultimedia = [](std::function<void(bool)> answer) {
+    if (seams == ProgramSeams::Real) InstallMultimediaCheck(app);
+}
+
+void InstallMultimediaCheck(QuandrixApp& app) {
+    // The check starts once the first window is on screen, so that neither its
+    // child process nor the media engine competes with that window; it runs in
+    // the child beside the program, and the notice, when needed, follows.
+    app.CheckMultimedia = [](std::function<void(bool)> answer) {
+        framework::Application::AfterFirstWindowShown([answer = std::move(answer)]() mutable {
             framework::MediaSeam::Get().CheckMultimediaUsable(std::move(answer));
-        };
-    }
+        });
+    };
 }

@@ -12,3 +12,8 @@ class QuandrixApp;
 // keeps the scripted seams it installed itself.
 enum class ProgramSeams { Real, Test };
 void InstallProgram(QuandrixApp& app, ProgramSeams seams);
+
+// How the application asks the media engine whether movies can be played (part
+// of ProgramSeams::Real): through the installed media seam, once the first
+// window is on screen.
+void InstallMultimediaCheck(QuandrixApp& app);

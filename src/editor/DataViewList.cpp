@@ -37,14 +37,15 @@ DataViewList::DataViewList(QWidget* parent) : RowDragView(parent) {
     });
 }
 
-framework::ControlRecord DataViewList::Record(const QString& name, const QRect& place, const QString& widths,
-                                              bool resizableColumns, bool rowDragging) {
-    return framework::Record(framework::ControlKind::Custom, name, place)
-        .Size(12)
+framework::RecordOf<DataViewList> DataViewList::Record(const QString& name, const QRect& place, const QString& widths,
+                                                       bool resizableColumns, bool rowDragging) {
+    framework::RecordOf<DataViewList> record(framework::ControlKind::Custom, name, place);
+    record.Size(12)
         .Extra(kWidthsKey, widths)
         .Extra(kResizableKey, resizableColumns)
         .Extra(kDraggingKey, rowDragging)
         .Make([](QWidget* parent) { return new DataViewList(parent); });
+    return record;
 }
 
 void DataViewList::ApplyDesign(const framework::ControlRecord& record) {

@@ -18,8 +18,8 @@ public:
 
     // A Custom design record of such a list: widths as above, columns the
     // person may resize, rows they may drag.
-    static framework::ControlRecord Record(const QString& name, const QRect& place, const QString& widths,
-                                           bool resizableColumns, bool rowDragging);
+    static framework::RecordOf<DataViewList> Record(const QString& name, const QRect& place, const QString& widths,
+                                                    bool resizableColumns, bool rowDragging);
 
     QWidget* Widget() override { return this; }
     // Also follows the new model's selection, for Change.

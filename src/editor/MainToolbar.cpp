@@ -105,12 +105,13 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent) {
 
 MainToolbar::~MainToolbar() = default;
 
-framework::ControlRecord MainToolbar::Record(const QString& name, const QRect& place) {
+framework::RecordOf<MainToolbar> MainToolbar::Record(const QString& name, const QRect& place) {
     // Captions of 10 points keep every item within the editor's 960 pixels.
-    return framework::Record(framework::ControlKind::Custom, name, place)
-        .Size(10)
+    framework::RecordOf<MainToolbar> record(framework::ControlKind::Custom, name, place);
+    record.Size(10)
         .Locks(true, true, true, false)
         .Make([](QWidget* parent) { return new MainToolbar(parent); });
+    return record;
 }
 
 void MainToolbar::Append(std::unique_ptr<ToolItem> item) {

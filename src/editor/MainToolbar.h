@@ -51,7 +51,7 @@ public:
 
     // The toolbar's design record: a Custom record that makes a MainToolbar,
     // kept along the window's top edge and as wide as the window.
-    static framework::ControlRecord Record(const QString& name, const QRect& place);
+    static framework::RecordOf<MainToolbar> Record(const QString& name, const QRect& place);
 
     QWidget* Widget() override { return this; }
 

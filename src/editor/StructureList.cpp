@@ -109,12 +109,13 @@ StructureList::StructureList(QWidget* parent) : RowDragView(parent), model_(new 
 
 StructureList::~StructureList() = default;
 
-framework::ControlRecord StructureList::Record(const QString& name, const QRect& place) {
-    return framework::Record(framework::ControlKind::Custom, name, place)
-        .Size(12)
+framework::RecordOf<StructureList> StructureList::Record(const QString& name, const QRect& place) {
+    framework::RecordOf<StructureList> record(framework::ControlKind::Custom, name, place);
+    record.Size(12)
         .Help(kHelpTag)
         .Locks(true, true, true, true)
         .Make([](QWidget* parent) { return new StructureList(parent); });
+    return record;
 }
 
 void StructureList::ApplyDesign(const framework::ControlRecord& record) {

@@ -42,7 +42,7 @@ public:
 
     // The list's design record: a Custom record that makes a StructureList,
     // locked to all four edges, with the list's help tag.
-    static framework::ControlRecord Record(const QString& name, const QRect& place);
+    static framework::RecordOf<StructureList> Record(const QString& name, const QRect& place);
 
     QWidget* Widget() override { return this; }
 

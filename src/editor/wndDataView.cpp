@@ -32,27 +32,6 @@ const QString kExportText = QStringLiteral("ExportText");
 const QString kExportMacText = QStringLiteral("ExportMacText");
 const QString kFileCloseWindow = QStringLiteral("FileCloseWindow");
 
-framework::WindowDesign Design() {
-    framework::WindowDesign design;
-    design.kind = framework::WindowKind::Document;
-    design.title = QStringLiteral("Data View");
-    design.width = 512;
-    design.height = 384;
-    design.resizable = true;
-    design.closeBox = true;
-    design.minimizeBox = true;
-    design.controls = {
-        // First in the keyboard focus order.
-        DataViewList::Record(QStringLiteral("RecordView"), {20, 167, 472, 197}, QStringLiteral("1*,3*,60,0"), true,
-                             true)
-            .Locks(true, true, true, true),
-        DataViewList::Record(QStringLiteral("SessionList"), {20, 14, 472, 141}, QStringLiteral("1*,2*"), false,
-                             false)
-            .Locks(true, true, true, false),
-    };
-    return design;
-}
-
 // Loading's progress: nothing for a quick load; past a moment a dialog with a
 // Cancel button, which stops loading.
 class LoadingProgress {
@@ -85,6 +64,29 @@ private:
 
 } // namespace
 
+framework::WindowDesign wndDataView::Design() {
+    framework::WindowDesign design;
+    design.kind = framework::WindowKind::Document;
+    design.title = QStringLiteral("Data View");
+    design.width = 512;
+    design.height = 384;
+    design.resizable = true;
+    design.closeBox = true;
+    design.minimizeBox = true;
+    design.controls = {
+        // First in the keyboard focus order.
+        DataViewList::Record(QStringLiteral("RecordView"), {20, 167, 472, 197}, QStringLiteral("1*,3*,60,0"), true,
+                             true)
+            .Bind(&wndDataView::recordView_)
+            .Locks(true, true, true, true),
+        DataViewList::Record(QStringLiteral("SessionList"), {20, 14, 472, 141}, QStringLiteral("1*,2*"), false,
+                             false)
+            .Bind(&wndDataView::sessionList_)
+            .Locks(true, true, true, false),
+    };
+    return design;
+}
+
 wndDataView::wndDataView() : framework::Window(kClassName, Design()) {
     Content()->setMinimumSize(64, 64);
     Content()->setMaximumSize(32000, 32000);
@@ -92,8 +94,7 @@ wndDataView::wndDataView() : framework::Window(kClassName, Design()) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    sessionList_ = Get<DataViewList>(QStringLiteral("SessionList"));
-    recordView_ = Get<DataViewList>(QStringLiteral("RecordView"));
+    BindMembers(this);
     sessionModel_ = new SessionModel(this);
     recordModel_ = new RecordModel(export_, this);
     sessionModel_->SetTable(&table_);

@@ -91,6 +91,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static framework::WindowDesign Design();
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     // Says why the folder was not read, if it was refused; true when it told.

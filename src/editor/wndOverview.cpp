@@ -30,7 +30,17 @@ const QString kAddAnItem = QStringLiteral("AddAnItem");
 // The Add Item entries that a single selected row enables (the last one enables itself).
 constexpr int kEnabledAddItemEntries = 8;
 
-framework::WindowDesign Design() {
+// Qt shows a title's "[*]" as the modified marker; one the name holds itself is
+// written twice so that it shows as it is.
+QString TitleWithMarker(const QString& name) {
+    QString title = name;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return title + QStringLiteral("[*]");
+}
+
+} // namespace
+
+framework::WindowDesign wndOverview::Design() {
     framework::WindowDesign design;
     design.kind = framework::WindowKind::Document;
     design.title = QStringLiteral("Untitled");
@@ -44,23 +54,13 @@ framework::WindowDesign Design() {
     const int top = wndOverview::kToolbarHeight;
     design.controls = {
         // One pixel beyond the left, right and bottom edges, following the window's size.
-        StructureList::Record(QStringLiteral("lstStructure"), {-1, top, 962, 481}),
+        StructureList::Record(QStringLiteral("lstStructure"), {-1, top, 962, 481}).Bind(&wndOverview::lstStructure_),
         // Along the top edge, as wide as the window.
-        MainToolbar::Record(QStringLiteral("tbMain"), {0, 0, 960, top}),
-        framework::Record(framework::ControlKind::Timer, QStringLiteral("UpdateDirty"), {}).Period(250, 2),
+        MainToolbar::Record(QStringLiteral("tbMain"), {0, 0, 960, top}).Bind(&wndOverview::tbMain_),
+        framework::TimerRecord(QStringLiteral("UpdateDirty"), 250, 2).Bind(&wndOverview::UpdateDirty_),
     };
     return design;
 }
-
-// Qt shows a title's "[*]" as the modified marker; one the name holds itself is
-// written twice so that it shows as it is.
-QString TitleWithMarker(const QString& name) {
-    QString title = name;
-    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    return title + QStringLiteral("[*]");
-}
-
-} // namespace
 
 wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     title_ = Window::Title();
@@ -70,9 +70,8 @@ wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     // The window's closing is followed by the application (see closeEvent), not by Qt.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    lstStructure_ = Get<StructureList>(QStringLiteral("lstStructure"));
+    BindMembers(this);
     lstStructure_->Rebuilt = [this] { NameAfterFolder(); };
-    tbMain_ = Get<MainToolbar>(QStringLiteral("tbMain"));
     commands_ = std::make_unique<EditorCommands>(doc_, *lstStructure_);
     runs_ = std::make_unique<RunCommands>(doc_, *lstStructure_);
 
@@ -91,7 +90,6 @@ wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     toolbar.DeleteSelection = [this] { commands_->DeleteSelection(); };
     toolbar.Use(*runs_);
     toolbar.ConnectTo(*tbMain_);
-    UpdateDirty_ = Get<framework::TimerControl>(QStringLiteral("UpdateDirty"));
     UpdateDirty_->Action = [this] { UpdateDirty_Action(); };
 
     AddMenuHandlers();

@@ -98,6 +98,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static framework::WindowDesign Design();
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     void Event_Open();

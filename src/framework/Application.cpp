@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <QtDebug>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #include <QWidget>
 #endif
+#include <algorithm>
 
 #include "framework/RuntimeException.h"
 #include "framework/SystemSeam.h"
@@ -61,6 +64,48 @@ public:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Runs its work once: from the event loop after the first exposure of a window
+// has been handled, or when the longest wait is over. Belongs to the application
+// object, so that it ends with it.
+class AfterFirstWindow : public QObject {
+public:
+    AfterFirstWindow(QCoreApplication* app, std::function<void()> run, int longestWaitMs)
+        : QObject(app), run_(std::move(run)) {
+        QTimer::singleShot(std::max(0, longestWaitMs), this, [this] { Run(); });
+        const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+        if (std::any_of(windows.cbegin(), windows.cend(), [](const QWindow* window) { return window->isExposed(); }))
+            RunSoon();
+        else
+            app->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // Queued: the window paints what it shows while it handles this event.
+            RunSoon();
+        }
+        return false;
+    }
+
+private:
+    void RunSoon() { QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection); }
+
+    void Run() {
+        if (!run_) return;
+        const std::function<void()> run = std::move(run_);
+        run_ = nullptr;
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+        Application::Guard([&run] {
+            run();
+            return true;
+        });
+    }
+
+    std::function<void()> run_;
 };
 
 } // namespace
@@ -122,6 +167,18 @@ bool Application::AnyWindowShown() {
     for (const QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible()) return true;
     return false;
+}
+
+void Application::AfterFirstWindowShown(std::function<void()> run, int longestWaitMs) {
+    if (!run) return;
+    if (QCoreApplication::instance() == nullptr) {
+        Guard([&run] {
+            run();
+            return true;
+        });
+        return;
+    }
+    new AfterFirstWindow(QCoreApplication::instance(), std::move(run), longestWaitMs);
 }
 
 } // namespace framework

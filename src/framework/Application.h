@@ -47,6 +47,15 @@ public:
 
     // True while any top-level window of the program is on screen.
     static bool AnyWindowShown();
+
+    // Runs run from the event loop once a window of the program has first been
+    // put on screen (exposed, and so painted), so that work the first window does
+    // not need does not hold it up; at once from the event loop when a window is
+    // on screen already, and at the latest longestWaitMs after the call when none
+    // comes. An exception that escapes run goes to the handler. Nothing runs when
+    // the application object ends first; without one, run runs at once.
+    static constexpr int kFirstWindowWaitMs = 2000;
+    static void AfterFirstWindowShown(std::function<void()> run, int longestWaitMs = kFirstWindowWaitMs);
 };
 
 } // namespace framework

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -68,6 +69,9 @@ private:
     QString name_;
     int index_ = -1;
     framework::Window* window_ = nullptr;
+    // The members of the control's array, by increasing index, in its window;
+    // nullptr outside any array.
+    QList<Control*>* array_ = nullptr;
     QString helpTag_;
     ControlRecord design_;
 };

@@ -7,13 +7,92 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <concepts>
 #include <functional>
+#include <typeinfo>
 
 class QWidget;
 
 namespace framework {
 
 class Control;
+class Canvas;
+class CheckBox;
+class GroupBox;
+class HTMLViewer;
+class ImageWell;
+class Label;
+class Listbox;
+class MoviePlayer;
+class PopupMenu;
+class ProgressBar;
+class PushButton;
+class RadioButton;
+class Rectangle;
+class ScrollBar;
+class Separator;
+class TabPanel;
+class TextArea;
+class TextField;
+class TimerControl;
+
+// A member of a window class that holds a control of the window: a pointer to
+// the control, or a list of the members of a control array, each at its index.
+// A design record carries it (ControlRecord::member), and the window sets it to
+// the control made from that record when the constructor of the class that
+// declares the member calls Window::BindMembers; so the control's name is
+// written once, in its record, and the member is never looked up by name.
+class MemberBinding {
+public:
+    MemberBinding() = default;
+    template <class W, class T>
+        requires std::derived_from<T, Control>
+    MemberBinding(T* W::*member)
+        : owner_(&typeid(W)), set_([member](void* window, Control& control, int) {
+              T* typed = dynamic_cast<T*>(&control);
+              if (typed == nullptr) return false;
+              static_cast<W*>(window)->*member = typed;
+              return true;
+          }) {}
+    template <class W, class T>
+        requires std::derived_from<T, Control>
+    MemberBinding(QList<T*> W::*member)
+        : owner_(&typeid(W)), set_([member](void* window, Control& control, int index) {
+              T* typed = dynamic_cast<T*>(&control);
+              if (typed == nullptr || index < 0) return false;
+              QList<T*>& list = static_cast<W*>(window)->*member;
+              if (list.size() <= index) list.resize(index + 1);
+              list[index] = typed;
+              return true;
+          }) {}
+
+    bool IsEmpty() const { return owner_ == nullptr; }
+    // The class that declares the member.
+    const std::type_info* Owner() const { return owner_; }
+    // Sets the member of window, an object of the owner class, to control (at
+    // index for a list); false when the control is not of the member's class,
+    // or a list's control has no index.
+    bool Set(void* window, Control& control, int index) const { return set_(window, control, index); }
+
+private:
+    const std::type_info* owner_ = nullptr;
+    std::function<bool(void*, Control&, int)> set_;
+};
+
+// A binding to a member that can hold a control of class C: a pointer to C, to
+// a class C derives from, or to a subclass of C (a record whose Make makes an
+// IntegerField for a TextField); a member of an unrelated class does not compile.
+template <class C>
+class MemberOf : public MemberBinding {
+public:
+    MemberOf() = default;
+    template <class W, class T>
+        requires(std::derived_from<T, C> || std::derived_from<C, T>)
+    MemberOf(T* W::*member) : MemberBinding(member) {}
+    template <class W, class T>
+        requires(std::derived_from<T, C> || std::derived_from<C, T>)
+    MemberOf(QList<T*> W::*member) : MemberBinding(member) {}
+};
 
 // The kinds of control a window design can hold. A design record of kind Custom
 // names its class through ControlRecord::make.
@@ -133,6 +212,8 @@ struct ControlRecord {
     std::function<Control*(QWidget* parent)> make;
     // Further design properties a subclass reads in its ApplyDesign.
     QHash<QString, QVariant> extra;
+    // The member of the window's class that holds the control (RecordOf::Bind).
+    MemberBinding member;
 
     // ---- chained setters
     ControlRecord& Index(int i) { index = i; return *this; }
@@ -221,78 +302,102 @@ struct WindowDesign {
     QStringList tabOrder;
 };
 
-// Records of the standard kinds.
-inline ControlRecord Record(ControlKind kind, const QString& name, const QRect& place, const QString& caption = QString()) {
-    ControlRecord r;
-    r.kind = kind;
-    r.name = name;
-    r.place = place;
-    r.caption = caption;
+// A record of a control of class C, as the functions below make them. Bind,
+// called on the record as made (before the setters, which give a plain
+// ControlRecord), names the member of the window's class that holds the
+// control; a member that cannot hold a C does not compile:
+//   Button("btnOK", {316, 170, 72, 20}, "Save").Bind(&wndX::btnOK).Default()
+template <class C>
+struct RecordOf : ControlRecord {
+    RecordOf(ControlKind k, const QString& controlName, const QRect& bounds, const QString& text = QString()) {
+        kind = k;
+        name = controlName;
+        place = bounds;
+        caption = text;
+    }
+    ControlRecord& Bind(MemberOf<C> to) {
+        member = std::move(to);
+        return *this;
+    }
+};
+
+// Records of the standard kinds, and of any kind (Record), each of its class.
+inline RecordOf<Control> Record(ControlKind kind, const QString& name, const QRect& place, const QString& caption = QString()) {
+    return RecordOf<Control>(kind, name, place, caption);
+}
+inline RecordOf<PushButton> Button(const QString& name, const QRect& place, const QString& caption) {
+    return RecordOf<PushButton>(ControlKind::PushButton, name, place, caption);
+}
+inline RecordOf<Label> StaticText(const QString& name, const QRect& place, const QString& text) {
+    return RecordOf<Label>(ControlKind::Label, name, place, text);
+}
+inline RecordOf<TextField> Field(const QString& name, const QRect& place, const QString& text = QString()) {
+    return RecordOf<TextField>(ControlKind::TextField, name, place, text);
+}
+inline RecordOf<TextArea> Area(const QString& name, const QRect& place, const QString& text = QString()) {
+    return RecordOf<TextArea>(ControlKind::TextArea, name, place, text);
+}
+inline RecordOf<Listbox> List(const QString& name, const QRect& place, int columns = 1) {
+    RecordOf<Listbox> r(ControlKind::Listbox, name, place);
+    r.Columns(columns);
     return r;
 }
-inline ControlRecord Button(const QString& name, const QRect& place, const QString& caption) {
-    return Record(ControlKind::PushButton, name, place, caption);
+inline RecordOf<RadioButton> Radio(const QString& name, const QRect& place, const QString& caption) {
+    return RecordOf<RadioButton>(ControlKind::RadioButton, name, place, caption);
 }
-inline ControlRecord StaticText(const QString& name, const QRect& place, const QString& text) {
-    return Record(ControlKind::Label, name, place, text);
+inline RecordOf<CheckBox> Check(const QString& name, const QRect& place, const QString& caption) {
+    return RecordOf<CheckBox>(ControlKind::CheckBox, name, place, caption);
 }
-inline ControlRecord Field(const QString& name, const QRect& place, const QString& text = QString()) {
-    return Record(ControlKind::TextField, name, place, text);
+inline RecordOf<PopupMenu> Popup(const QString& name, const QRect& place, const QStringList& rows, int chosen = 0) {
+    RecordOf<PopupMenu> r(ControlKind::PopupMenu, name, place);
+    r.Rows(rows).Choose(chosen);
+    return r;
 }
-inline ControlRecord Area(const QString& name, const QRect& place, const QString& text = QString()) {
-    return Record(ControlKind::TextArea, name, place, text);
+inline RecordOf<TabPanel> Tabs(const QString& name, const QRect& place, const QStringList& captions) {
+    RecordOf<TabPanel> r(ControlKind::TabPanel, name, place);
+    r.Rows(captions).Choose(0);
+    return r;
 }
-inline ControlRecord List(const QString& name, const QRect& place, int columns = 1) {
-    return Record(ControlKind::Listbox, name, place).Columns(columns);
+inline RecordOf<Canvas> CanvasRecord(const QString& name, const QRect& place) {
+    return RecordOf<Canvas>(ControlKind::Canvas, name, place);
 }
-inline ControlRecord Radio(const QString& name, const QRect& place, const QString& caption) {
-    return Record(ControlKind::RadioButton, name, place, caption);
+inline RecordOf<MoviePlayer> MovieRecord(const QString& name, const QRect& place) {
+    return RecordOf<MoviePlayer>(ControlKind::MoviePlayer, name, place);
 }
-inline ControlRecord Check(const QString& name, const QRect& place, const QString& caption) {
-    return Record(ControlKind::CheckBox, name, place, caption);
-}
-inline ControlRecord Popup(const QString& name, const QRect& place, const QStringList& rows, int chosen = 0) {
-    return Record(ControlKind::PopupMenu, name, place).Rows(rows).Choose(chosen);
-}
-inline ControlRecord Tabs(const QString& name, const QRect& place, const QStringList& captions) {
-    return Record(ControlKind::TabPanel, name, place).Rows(captions).Choose(0);
-}
-inline ControlRecord CanvasRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::Canvas, name, place);
-}
-inline ControlRecord MovieRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::MoviePlayer, name, place);
-}
-inline ControlRecord Group(const QString& name, const QRect& place, const QString& caption) {
-    return Record(ControlKind::GroupBox, name, place, caption);
+inline RecordOf<GroupBox> Group(const QString& name, const QRect& place, const QString& caption) {
+    return RecordOf<GroupBox>(ControlKind::GroupBox, name, place, caption);
 }
 // A picture centred in its place (ImageWell::SetPicture).
-inline ControlRecord Well(const QString& name, const QRect& place) {
-    return Record(ControlKind::ImageWell, name, place);
+inline RecordOf<ImageWell> Well(const QString& name, const QRect& place) {
+    return RecordOf<ImageWell>(ControlKind::ImageWell, name, place);
 }
 // A vertical scroll bar, 0 to 100 at 0, stepping by 1 and 20 until the record says otherwise.
-inline ControlRecord ScrollBarRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::ScrollBar, name, place);
+inline RecordOf<ScrollBar> ScrollBarRecord(const QString& name, const QRect& place) {
+    return RecordOf<ScrollBar>(ControlKind::ScrollBar, name, place);
 }
 // A progress bar, 0 of 100 until the record says otherwise; it shows no text.
-inline ControlRecord ProgressBarRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::ProgressBar, name, place);
+inline RecordOf<ProgressBar> ProgressBarRecord(const QString& name, const QRect& place) {
+    return RecordOf<ProgressBar>(ControlKind::ProgressBar, name, place);
 }
 // A white rectangle with a black border one pixel wide until the record says otherwise.
-inline ControlRecord RectangleRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::Rectangle, name, place).Fill(Qt::white).Border(1, Qt::black);
+inline RecordOf<Rectangle> RectangleRecord(const QString& name, const QRect& place) {
+    RecordOf<Rectangle> r(ControlKind::Rectangle, name, place);
+    r.Fill(Qt::white).Border(1, Qt::black);
+    return r;
 }
 // A line along the longer side of its place.
-inline ControlRecord SeparatorRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::Separator, name, place);
+inline RecordOf<Separator> SeparatorRecord(const QString& name, const QRect& place) {
+    return RecordOf<Separator>(ControlKind::Separator, name, place);
 }
 // A read-only HTML viewer (HTMLViewer::LoadHTML).
-inline ControlRecord HTMLViewerRecord(const QString& name, const QRect& place) {
-    return Record(ControlKind::HTMLViewer, name, place);
+inline RecordOf<HTMLViewer> HTMLViewerRecord(const QString& name, const QRect& place) {
+    return RecordOf<HTMLViewer>(ControlKind::HTMLViewer, name, place);
 }
 // mode: 0 off, 1 single, 2 multiple.
-inline ControlRecord TimerRecord(const QString& name, int periodMs, int mode) {
-    return Record(ControlKind::Timer, name, QRect()).Period(periodMs, mode);
+inline RecordOf<TimerControl> TimerRecord(const QString& name, int periodMs, int mode) {
+    RecordOf<TimerControl> r(ControlKind::Timer, name, QRect());
+    r.Period(periodMs, mode);
+    return r;
 }
 
 } // namespace framework

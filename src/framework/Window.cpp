@@ -150,6 +150,8 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
 Window::~Window() {
     // The visual controls go with their widgets, the others here.
     controls_.clear();
+    named_.clear();
+    arrays_.clear();
     nonVisual_.clear();
 }
 
@@ -176,6 +178,17 @@ Control* Window::AddControl(const ControlRecord& record) {
     if (QWidget* w = control->Widget()) w->setObjectName(ControlName(record.name, record.index));
     control->ApplyDesign(record);
     controls_.append(control);
+    if (record.index < 0) {
+        named_[record.name].append(control);
+    } else {
+        std::shared_ptr<QList<Control*>>& array = arrays_[record.name];
+        if (!array) array = std::make_shared<QList<Control*>>();
+        // A new member comes with the highest index, and so at the end.
+        auto at = array->end();
+        while (at != array->begin() && (*(at - 1))->Index() > record.index) --at;
+        array->insert(at, control);
+        control->array_ = array.get();
+    }
     return control;
 }
 
@@ -202,34 +215,91 @@ Control* Window::ControlAt(int i) const {
 }
 
 Control* Window::Find(const QString& name, int index) const {
-    for (Control* c : controls_)
-        if (c->Index() == index && c->Name() == name) return c;
-    return nullptr;
+    if (index < 0) {
+        const auto found = named_.constFind(name);
+        if (found == named_.constEnd()) return nullptr;
+        for (Control* c : *found)
+            if (c->Index() == index) return c;
+        return nullptr;
+    }
+    const auto found = arrays_.constFind(name);
+    if (found == arrays_.constEnd()) return nullptr;
+    const QList<Control*>& members = **found;
+    const auto at = std::lower_bound(members.begin(), members.end(), index,
+                                     [](const Control* c, int i) { return c->Index() < i; });
+    return at != members.end() && (*at)->Index() == index ? *at : nullptr;
 }
 
 QString Window::MissingControl(const QString& name, int index) const {
     return QStringLiteral("%1 has no control %2 of that kind").arg(className_, ControlName(name, index));
 }
 
+void Window::BindMembersOf(const std::type_info& owner, void* self) {
+    for (Control* c : std::as_const(controls_)) {
+        MemberBinding& member = c->design_.member;
+        if (member.IsEmpty() || *member.Owner() != owner) continue;
+        if (!member.Set(self, *c, c->Index()))
+            throw NilObjectException(QStringLiteral("%1: control %2 is not of the class of the member bound to it")
+                                         .arg(className_, ControlName(c->Name(), c->Index())));
+        // Bound once: a clone of the control binds nothing.
+        member = MemberBinding();
+    }
+}
+
+QStringList Window::UnboundMembers() const {
+    QStringList unbound;
+    for (const Control* c : controls_)
+        if (!c->Design().member.IsEmpty()) unbound.append(ControlName(c->Name(), c->Index()));
+    return unbound;
+}
+
 QList<Control*> Window::Members(const QString& name) const {
-    QList<Control*> members;
-    for (Control* c : controls_)
-        if (c->Index() >= 0 && c->Name() == name) members.append(c);
-    std::sort(members.begin(), members.end(), [](Control* a, Control* b) { return a->Index() < b->Index(); });
-    return members;
+    const auto found = arrays_.constFind(name);
+    return found == arrays_.constEnd() ? QList<Control*>() : **found;
 }
 
 Control* Window::NewMember(const QString& name) {
-    const QList<Control*> members = Members(name);
-    if (members.isEmpty())
+    const auto found = arrays_.constFind(name);
+    if (found == arrays_.constEnd())
         throw NilObjectException(QStringLiteral("%1 has no control array %2").arg(className_, name));
+    return AddMember(**found);
+}
+
+Control* Window::NewMember(const Control* member) {
+    if (member == nullptr || member->window_ != this || member->array_ == nullptr)
+        throw NilObjectException(QStringLiteral("%1 has no control array of control %2")
+                                     .arg(className_, member == nullptr ? QStringLiteral("nil") : member->Name()));
+    return AddMember(*member->array_);
+}
+
+Control* Window::AddMember(const QList<Control*>& members) {
     ControlRecord record = members.first()->Design();
     record.index = members.last()->Index() + 1;
+    record.member = MemberBinding();
     return AddControl(record);
 }
 
+namespace {
+
+// Takes control out of list, looking from the end; false when it is not there.
+bool RemoveFromBack(QList<Control*>& list, Control* control) {
+    const qsizetype at = list.lastIndexOf(control);
+    if (at < 0) return false;
+    list.remove(at);
+    return true;
+}
+
+} // namespace
+
 void Window::RemoveControl(Control* control) {
-    if (control == nullptr || !controls_.removeOne(control)) return;
+    if (control == nullptr || !RemoveFromBack(controls_, control)) return;
+    if (QList<Control*>* array = control->array_) {
+        RemoveFromBack(*array, control);
+        if (array->isEmpty()) arrays_.remove(control->Name());
+    } else if (auto named = named_.find(control->Name()); named != named_.end()) {
+        RemoveFromBack(*named, control);
+        if (named->isEmpty()) named_.erase(named);
+    }
     for (auto it = nonVisual_.begin(); it != nonVisual_.end(); ++it)
         if (it->get() == control) {
             nonVisual_.erase(it);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/Control.h"
@@ -18,9 +21,12 @@ class PushButton;
 // The base of every window of the program. A window is built from its design:
 // its kind, title and size, then its controls, created in design order and
 // given their designed properties before the subclass connects any handler.
-// Windows are designed invisible: creating one shows nothing. Controls are found
-// by name, and by name and index for the members of a control array; new
-// members are cloned from the array's invisible template member.
+// Windows are designed invisible: creating one shows nothing. A window class
+// holds the controls its code reaches in members that their design records
+// bind (RecordOf::Bind, BindMembers), so that each name is written once.
+// Controls are also found by name, and by name and index for the members of a
+// control array; new members are cloned from the array's invisible template
+// member.
 //
 // The kinds (WindowKind): a dialog; a document window, whose controls lie below
 // the shared menu bar; a frameless full-screen window, which takes its screen's
@@ -65,17 +71,36 @@ public:
         if (found == nullptr) throw NilObjectException(MissingControl(name, index));
         return found;
     }
+    // Sets the members of W that the design's records bind (ControlRecord::member)
+    // to their controls. The constructor of each class that declares such
+    // members calls it, with this, before it reaches them. Throws
+    // NilObjectException when a control is not of its member's class.
+    template <class W>
+    void BindMembers(W* self) {
+        BindMembersOf(typeid(W), self);
+    }
+    // The controls ("name" or "name/index") whose record binds a member that no
+    // constructor has bound.
+    QStringList UnboundMembers() const;
+
     // The members of a control array, by increasing index.
     QList<Control*> Members(const QString& name) const;
     // A new member of a control array: a clone of the array's template (its
-    // member of lowest index) with the next free index, on the template's parent.
-    // Throws NilObjectException when the window has no such array.
+    // member of lowest index) with the index after its highest, on the
+    // template's parent. Throws NilObjectException when the window has no such
+    // array. Adding a member, as removing the last made, takes the same time
+    // however many controls the window has.
     Control* NewMember(const QString& name);
     template <class T>
     T* NewMember(const QString& name) {
         return dynamic_cast<T*>(NewMember(name));
     }
-    // Takes a control out of the window and deletes it.
+    // A new member of the array that member (its template, say) belongs to, as
+    // NewMember(name). Throws NilObjectException when member is no array
+    // member of this window.
+    Control* NewMember(const Control* member);
+    // Takes a control out of the window and deletes it. Controls removed from
+    // the last made backwards take the same time each however many there are.
     void RemoveControl(Control* control);
 
     // The buttons marked default and cancel in the design, or nullptr.
@@ -115,6 +140,8 @@ protected:
 
 private:
     Control* AddControl(const ControlRecord& record);
+    Control* AddMember(const QList<Control*>& members);
+    void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
     QString MissingControl(const QString& name, int index) const;
 
@@ -125,6 +152,12 @@ private:
     // The size the locked controls were last placed for.
     QSize laidOutSize_;
     QList<Control*> controls_;
+    // The controls outside any array by name, and the members of each control
+    // array by increasing index, kept with controls_; where a name (and index)
+    // is given twice, the first made comes first. Each member knows its array's
+    // list, which stays where it is while the array has members.
+    QHash<QString, QList<Control*>> named_;
+    QHash<QString, std::shared_ptr<QList<Control*>>> arrays_;
     std::vector<std::unique_ptr<Control>> nonVisual_;
     bool closed_ = false;
 };

@@ -1,5 +1,8 @@
 #include "item_editors/ItemEditorDesign.h"
 
+#include "framework/TimerControl.h"
+#include "item_editors/ItemEditorWindow.h"
+
 namespace ItemEditorDesign {
 
 framework::WindowDesign Window(ItemKindIndex kind, int width, int height) {
@@ -26,27 +29,29 @@ framework::ControlRecord RecordResponseBox(ItemKindIndex kind, const QRect& plac
         .Hidden();
 }
 
-QList<framework::ControlRecord> ColumnTitle(const QRect& field) {
+QList<framework::ControlRecord> ColumnTitle(framework::MemberOf<framework::TextField> field, const QRect& place) {
     using namespace framework;
     return {
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
-        Field(QStringLiteral("edtColumnName"), field),
+        Field(QStringLiteral("edtColumnName"), place).Bind(std::move(field)),
     };
 }
 
-QList<framework::ControlRecord> OptionButtons(int top) {
+QList<framework::ControlRecord> OptionButtons(int top, framework::MemberOf<framework::PushButton> add,
+                                              framework::MemberOf<framework::PushButton> remove) {
     using namespace framework;
     return {
-        Button(QStringLiteral("btnAdd"), {114, top, 80, 20}, QStringLiteral("Add")),
-        Button(QStringLiteral("btnDelete"), {206, top, 80, 20}, QStringLiteral("Delete")),
+        Button(QStringLiteral("btnAdd"), {114, top, 80, 20}, QStringLiteral("Add")).Bind(std::move(add)),
+        Button(QStringLiteral("btnDelete"), {206, top, 80, 20}, QStringLiteral("Delete")).Bind(std::move(remove)),
     };
 }
 
-QList<framework::ControlRecord> Question(const QRect& area, const QString& text) {
+QList<framework::ControlRecord> Question(framework::MemberOf<framework::TextArea> question, const QRect& area,
+                                         const QString& text) {
     using namespace framework;
     return {
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
-        Area(QStringLiteral("edtQuestion"), area, text),
+        Area(QStringLiteral("edtQuestion"), area, text).Bind(std::move(question)),
     };
 }
 
@@ -56,6 +61,8 @@ QStringList OptionListTabOrder() {
             QStringLiteral("btnDelete")};
 }
 
-framework::ControlRecord EnablingTimer(const QString& name) { return framework::TimerRecord(name, 100, 2); }
+framework::ControlRecord EnablingTimer(const QString& name) {
+    return framework::TimerRecord(name, 100, 2).Bind(ItemEditorWindow::EnablingTimerMember());
+}
 
 } // namespace ItemEditorDesign

@@ -28,22 +28,28 @@ framework::WindowDesign Window(ItemKindIndex kind, int width, int height);
 // or "IGNORE", checked exactly for the kinds whose items record an answer.
 framework::ControlRecord RecordResponseBox(ItemKindIndex kind, const QRect& place);
 
-// The label "Column Title" (StaticText8) and the column title edtColumnName.
-QList<framework::ControlRecord> ColumnTitle(const QRect& field = {117, 14, 263, 22});
+// The label "Column Title" (StaticText8) and the column title edtColumnName,
+// bound to the editor's member field.
+QList<framework::ControlRecord> ColumnTitle(framework::MemberOf<framework::TextField> field,
+                                            const QRect& place = {117, 14, 263, 22});
 
 // The label "Question" (StaticText1) and the multi-line question edtQuestion,
-// starting with text.
-QList<framework::ControlRecord> Question(const QRect& area = {116, 51, 264, 84}, const QString& text = QString());
+// starting with text, bound to the editor's member question.
+QList<framework::ControlRecord> Question(framework::MemberOf<framework::TextArea> question,
+                                         const QRect& area = {116, 51, 264, 84}, const QString& text = QString());
 
 // The buttons of an option list: btnAdd ("Add") and btnDelete ("Delete"), 80 by
-// 20 pixels side by side below the list, with their tops at top.
-QList<framework::ControlRecord> OptionButtons(int top);
+// 20 pixels side by side below the list, with their tops at top, bound to the
+// editor's members add and remove.
+QList<framework::ControlRecord> OptionButtons(int top, framework::MemberOf<framework::PushButton> add,
+                                              framework::MemberOf<framework::PushButton> remove);
 
 // The tab order of an editor of an option list: Save and Cancel, then the
 // column title, the question and the option list, and the list's buttons below it.
 QStringList OptionListTabOrder();
 
-// The enabling timer: repeating every 100 ms from the window's creation.
+// The enabling timer: repeating every 100 ms from the window's creation, bound
+// to the editor's (ItemEditorWindow::OnEnablingTick runs its rule).
 // "ButtonPrimer" in most editors, "tmrEnabler" in the picture and video editors.
 framework::ControlRecord EnablingTimer(const QString& name = QStringLiteral("ButtonPrimer"));
 

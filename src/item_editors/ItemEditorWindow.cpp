@@ -10,11 +10,12 @@
 
 ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDesign& design)
     : DialogWindow(ItemKinds::Of(kind).editorClass, design), itemKind_(kind) {
-    btnOK_ = Get<framework::PushButton>(QStringLiteral("btnOK"));
+    BindMembers(this);
     // Save (also through Return) may come before the first tick, or within
     // 100 ms of a change that leaves the item incomplete: the rule runs first,
     // and nothing is stored while it keeps Save off.
-    btnOK_->Action = [this] {
+    if (btnOK == nullptr) throw framework::NilObjectException(ClassName() + QStringLiteral(" has no Save button"));
+    btnOK->Action = [this] {
         if (!RunEnablingRule()) return;
         btnOK_Action();
     };
@@ -23,24 +24,21 @@ ItemEditorWindow::ItemEditorWindow(ItemKindIndex kind, const framework::WindowDe
         if (auto* area = dynamic_cast<framework::TextArea*>(control)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-framework::TimerControl* ItemEditorWindow::EnablingTimer() const {
-    using framework::TimerControl;
-    auto* timer = dynamic_cast<TimerControl*>(Find(QStringLiteral("ButtonPrimer")));
-    return timer != nullptr ? timer : dynamic_cast<TimerControl*>(Find(QStringLiteral("tmrEnabler")));
+framework::MemberOf<framework::TimerControl> ItemEditorWindow::EnablingTimerMember() {
+    return &ItemEditorWindow::enablingTimer_;
 }
 
 void ItemEditorWindow::OnEnablingTick(std::function<void()> rule) {
-    framework::TimerControl* timer = EnablingTimer();
-    // An editor without the timer has nowhere to run the rule: Get throws.
-    if (timer == nullptr) timer = Get<framework::TimerControl>(QStringLiteral("tmrEnabler"));
-    timer->Action = std::move(rule);
+    // An editor without the timer has nowhere to run the rule.
+    if (enablingTimer_ == nullptr)
+        throw framework::NilObjectException(ClassName() + QStringLiteral(" has no enabling timer"));
+    enablingTimer_->Action = std::move(rule);
 }
 
 bool ItemEditorWindow::RunEnablingRule() {
-    framework::TimerControl* timer = EnablingTimer();
-    if (timer == nullptr || !timer->Action) return true;
-    timer->Action();
-    return btnOK_->Enabled();
+    if (enablingTimer_ == nullptr || !enablingTimer_->Action) return true;
+    enablingTimer_->Action();
+    return btnOK->Enabled();
 }
 
 void ItemEditorWindow::RemoveSelectedRow(framework::Listbox& list) {

@@ -24,6 +24,9 @@ public:
 
     ItemKindIndex EditedKind() const { return itemKind_; }
 
+    // The member the enabling timer's record binds (ItemEditorDesign::EnablingTimer).
+    static framework::MemberOf<framework::TimerControl> EnablingTimerMember();
+
     // The number of a new option row: one above the largest whole number at the
     // start of a cell of the column (a cell that holds none counts as 0), so
     // that deleting a row and adding one never repeats a number; "1" for an
@@ -37,15 +40,14 @@ protected:
     // "tmrEnabler".
     void OnEnablingTick(std::function<void()> rule);
 
-    framework::PushButton* SaveButton() const { return btnOK_; }
+    framework::PushButton* SaveButton() const { return btnOK; }
 
 private:
-    // The enabling timer, "ButtonPrimer" or "tmrEnabler"; nullptr when there is none.
-    framework::TimerControl* EnablingTimer() const;
     // Runs the enabling timer's rule at once; false when it leaves Save off.
     // True for an editor without a rule.
     bool RunEnablingRule();
 
     ItemKindIndex itemKind_;
-    framework::PushButton* btnOK_ = nullptr;
+    // The enabling timer, "ButtonPrimer" or "tmrEnabler"; nullptr when there is none.
+    framework::TimerControl* enablingTimer_ = nullptr;
 };

@@ -8,13 +8,11 @@
 #include "framework/Reporting.h"
 #include "framework/TextField.h"
 
-MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
-                                 const QString& preview)
-    : ItemEditorWindow(kind, design),
-      assetFolder_(assetFolder),
-      preview_(Get<framework::Control>(preview)),
-      chkLoadFileByName_(Get<framework::CheckBox>(QStringLiteral("chkLoadFileByName"))),
-      edtFileName_(Get<framework::TextField>(QStringLiteral("edtFileName"))) {
+MediaItemEditor::MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder)
+    : ItemEditorWindow(kind, design), assetFolder_(assetFolder) {
+    BindMembers(this);
+    if (chkLoadFileByName_ == nullptr || edtFileName_ == nullptr)
+        throw framework::NilObjectException(ClassName() + QStringLiteral(" binds no file name box or field"));
     OnEnablingTick([this] { tmrEnabler_Action(); });
     // Raised also when the dialog runner restores the box, so the field's
     // enabling always belongs to the box's value.

@@ -23,8 +23,7 @@ class TextField;
 // is chosen, or a file name is given with its box checked.
 class MediaItemEditor : public ItemEditorWindow {
 public:
-    MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder,
-                    const QString& preview);
+    MediaItemEditor(ItemKindIndex kind, const framework::WindowDesign& design, const QString& assetFolder);
 
     void tmrEnabler_Action();
     void chkLoadFileByName_Action();
@@ -38,9 +37,12 @@ protected:
     // file leaves no copy behind.
     void RemoveRefusedCopy(const QString& name);
 
+    // The preview control, which the subclass sets as it is made.
+    framework::Control* preview_ = nullptr;
+    // Bound by the subclass's design.
+    framework::CheckBox* chkLoadFileByName_ = nullptr;
+    framework::TextField* edtFileName_ = nullptr;
+
 private:
     QString assetFolder_;
-    framework::Control* preview_;
-    framework::CheckBox* chkLoadFileByName_;
-    framework::TextField* edtFileName_;
 };

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+#include "framework/CheckBox.h"
 #include "framework/Listbox.h"
 #include "framework/PushButton.h"
 #include "framework/TextField.h"
@@ -28,39 +29,40 @@ framework::WindowDesign wndKeystroke::Design() {
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Keystroke, 400, 352);
     d.controls = DialogWindow::SaveAndCancel(d.width, 316);
     d.controls += {
-        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
+        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}).Bind(&wndKeystroke::edtColumnName),
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::Keystroke, {20, 312, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
         ItemEditorDesign::EnablingTimer(),
         List(QStringLiteral("lstOptions"), {20, 47, 360, 189}, 2)
+            .Bind(&wndKeystroke::lstOptions)
             .Headings({QStringLiteral("Key"), QStringLiteral("Feedback")})
             .Widths({180, 180})
             .Editable({0, 1}),
         Check(QStringLiteral("chkContinueAfterKeystroke"), {75, 248, 305, 20},
-              QStringLiteral("Continue (exit section) after keystroke")),
+              QStringLiteral("Continue (exit section) after keystroke"))
+            .Bind(&wndKeystroke::chkContinueAfterKeystroke),
         StaticText(QStringLiteral("StaticText1"), {20, 280, 360, 20},
                    QStringLiteral("Note: you can hide the continue button in Section > Timing"))
             .Size(11)
             .Align(Qt::AlignHCenter | Qt::AlignTop),
-        Button(QStringLiteral("btnRemove"), {41, 235, 22, 22}, QStringLiteral("-")).Disabled(),
-        Button(QStringLiteral("btnAdd"), {20, 235, 22, 22}, QStringLiteral("+")),
+        Button(QStringLiteral("btnRemove"), {41, 235, 22, 22}, QStringLiteral("-"))
+            .Bind(&wndKeystroke::btnRemove)
+            .Disabled(),
+        Button(QStringLiteral("btnAdd"), {20, 235, 22, 22}, QStringLiteral("+")).Bind(&wndKeystroke::btnAdd),
     };
     return d;
 }
 
 wndKeystroke::wndKeystroke() : ItemEditorWindow(ItemKindIndex::Keystroke, Design()) {
     using namespace framework;
-    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
-    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
-    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
-    auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
+    BindMembers(this);
 
     // The square "+" and "-" never take the keyboard focus; the author tabs from
     // the column title to the keys and on to the continue box.
     btnAdd->setFocusPolicy(Qt::NoFocus);
     btnRemove->setFocusPolicy(Qt::NoFocus);
     setTabOrder(edtColumnName, lstOptions);
-    setTabOrder(lstOptions, Get<Control>(QStringLiteral("chkContinueAfterKeystroke"))->Widget());
+    setTabOrder(lstOptions, chkContinueAfterKeystroke->Widget());
 
     lstOptions->setItemDelegate(new KeyCellDelegate(lstOptions));
     lstOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

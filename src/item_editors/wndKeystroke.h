@@ -3,6 +3,7 @@
 #include "item_editors/ItemEditorWindow.h"
 
 namespace framework {
+class CheckBox;
 class Listbox;
 class PushButton;
 class TextField;
@@ -38,7 +39,9 @@ public:
     void ButtonPrimer_Action();
 
 private:
-    framework::TextField* edtColumnName;
-    framework::Listbox* lstOptions;
-    framework::PushButton* btnRemove;
+    framework::TextField* edtColumnName = nullptr;
+    framework::Listbox* lstOptions = nullptr;
+    framework::CheckBox* chkContinueAfterKeystroke = nullptr;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnRemove = nullptr;
 };

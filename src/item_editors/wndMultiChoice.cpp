@@ -16,14 +16,15 @@ framework::WindowDesign wndMultiChoice::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::MultipleChoice, kWidth, kHeight);
     d.controls = DialogWindow::SaveAndCancel(kWidth, 355);
-    d.controls += ItemEditorDesign::OptionButtons(313);
-    d.controls += ItemEditorDesign::ColumnTitle();
-    d.controls += ItemEditorDesign::Question();
+    d.controls += ItemEditorDesign::OptionButtons(313, &wndMultiChoice::btnAdd, &wndMultiChoice::btnDelete);
+    d.controls += ItemEditorDesign::ColumnTitle(&wndMultiChoice::edtColumnName);
+    d.controls += ItemEditorDesign::Question(&wndMultiChoice::edtQuestion);
     d.controls += {
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::MultipleChoice, {20, 354, 83, 22}),
         ItemEditorDesign::EnablingTimer(),
         // The caption takes three quarters of the width, the value the rest.
         List(QStringLiteral("lstOptions"), {20, 147, 360, 154}, 2)
+            .Bind(&wndMultiChoice::lstOptions)
             .Headings({QStringLiteral("Option"), QStringLiteral("Value")})
             .Widths({270})
             .Editable({0, 1}),
@@ -34,12 +35,9 @@ framework::WindowDesign wndMultiChoice::Design() {
 
 wndMultiChoice::wndMultiChoice() : ItemEditorWindow(ItemKindIndex::MultipleChoice, Design()) {
     using namespace framework;
-    btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
-    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
-    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
-    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    BindMembers(this);
     lstOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
+    btnAdd->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };
     OnEnablingTick([this] { ButtonPrimer_Action(); });
 }

@@ -30,8 +30,9 @@ public:
     void ButtonPrimer_Action();
 
 private:
-    framework::PushButton* btnDelete;
-    framework::TextField* edtColumnName;
-    framework::TextArea* edtQuestion;
-    framework::Listbox* lstOptions;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnDelete = nullptr;
+    framework::TextField* edtColumnName = nullptr;
+    framework::TextArea* edtQuestion = nullptr;
+    framework::Listbox* lstOptions = nullptr;
 };

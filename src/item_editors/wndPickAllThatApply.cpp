@@ -21,17 +21,18 @@ framework::WindowDesign wndPickAllThatApply::Design() {
     using namespace framework;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickAllThatApply, kWidth, kHeight);
     d.controls = DialogWindow::SaveAndCancel(kWidth, 391);
-    d.controls += ItemEditorDesign::OptionButtons(313);
+    d.controls += ItemEditorDesign::OptionButtons(313, &wndPickAllThatApply::btnAdd, &wndPickAllThatApply::btnDelete);
     // The column title comes before the list, so that filling the window shows
     // the stored Base cells as they are.
-    d.controls += ItemEditorDesign::ColumnTitle();
-    d.controls += ItemEditorDesign::Question({116, 51, 264, 84}, QStringLiteral("Please check all that apply:"));
+    d.controls += ItemEditorDesign::ColumnTitle(&wndPickAllThatApply::edtColumnName);
+    d.controls += ItemEditorDesign::Question(&wndPickAllThatApply::edtQuestion, {116, 51, 264, 84}, QStringLiteral("Please check all that apply:"));
     d.controls += {
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::PickAllThatApply, {20, 390, 83, 22}),
         ItemEditorDesign::EnablingTimer(),
         // Base and extension take a fifth of the width each, the text the rest;
         // the fourth column is stored empty and never shown.
         List(QStringLiteral("lstOptions"), {20, 147, 360, 154}, 4)
+            .Bind(&wndPickAllThatApply::lstOptions)
             .Headings({QStringLiteral("Base"), QStringLiteral("Extended"), QStringLiteral("Item Text"), QString()})
             .Widths({72, 72, 216})
             .Editable({kExtended, kItemText}),
@@ -46,13 +47,10 @@ framework::WindowDesign wndPickAllThatApply::Design() {
 
 wndPickAllThatApply::wndPickAllThatApply() : ItemEditorWindow(ItemKindIndex::PickAllThatApply, Design()) {
     using namespace framework;
-    btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
-    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
-    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
-    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    BindMembers(this);
     lstOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstOptions->setColumnHidden(kUnused, true);
-    Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
+    btnAdd->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };
     edtColumnName->TextChange = [this] { edtColumnName_TextChange(); };
     OnEnablingTick([this] { ButtonPrimer_Action(); });

@@ -42,8 +42,9 @@ private:
     // True while no two options share an extension (compared without regard to case).
     bool ExtensionsDistinct() const;
 
-    framework::PushButton* btnDelete;
-    framework::TextField* edtColumnName;
-    framework::TextArea* edtQuestion;
-    framework::Listbox* lstOptions;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnDelete = nullptr;
+    framework::TextField* edtColumnName = nullptr;
+    framework::TextArea* edtQuestion = nullptr;
+    framework::Listbox* lstOptions = nullptr;
 };

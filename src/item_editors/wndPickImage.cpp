@@ -46,16 +46,17 @@ framework::WindowDesign wndPickImage::Design() {
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::PickImage, 400, 502);
     d.controls = DialogWindow::SaveAndCancel(d.width, 461);
     d.controls += {
-        Button(QStringLiteral("btnAdd"), {114, 419, 80, 20}, QStringLiteral("Add...")),
-        Button(QStringLiteral("btnDelete"), {206, 419, 80, 20}, QStringLiteral("Delete")),
+        Button(QStringLiteral("btnAdd"), {114, 419, 80, 20}, QStringLiteral("Add...")).Bind(&wndPickImage::btnAdd),
+        Button(QStringLiteral("btnDelete"), {206, 419, 80, 20}, QStringLiteral("Delete")).Bind(&wndPickImage::btnDelete),
         StaticText(QStringLiteral("StaticText1"), {20, 52, 84, 20}, QStringLiteral("Question")),
-        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}),
+        Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}).Bind(&wndPickImage::edtColumnName),
         // Carries "TRUE" into the settings: the chosen option is recorded.
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::PickImage, {20, 460, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
-        Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}),
+        Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}).Bind(&wndPickImage::edtQuestion),
         // Widths 50%, 20% and the rest of 360.
         List(QStringLiteral("lstOptions"), {20, 147, 360, 260}, 3)
+            .Bind(&wndPickImage::lstOptions)
             .Headings({QStringLiteral("Image"), QStringLiteral("Value"), QStringLiteral("Caption")})
             .Widths({180, 72, 0})
             .Editable({1, 2}),
@@ -67,10 +68,7 @@ framework::WindowDesign wndPickImage::Design() {
 
 wndPickImage::wndPickImage() : ItemEditorWindow(ItemKindIndex::PickImage, Design()) {
     using namespace framework;
-    btnDelete = Get<PushButton>(QStringLiteral("btnDelete"));
-    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
-    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
-    lstOptions = Get<Listbox>(QStringLiteral("lstOptions"));
+    BindMembers(this);
 
     lstOptions->setItemDelegateForColumn(0, new ThumbnailDelegate(this, lstOptions));
     lstOptions->setUniformRowHeights(true);
@@ -80,7 +78,7 @@ wndPickImage::wndPickImage() : ItemEditorWindow(ItemKindIndex::PickImage, Design
     lstOptions->header()->setStretchLastSection(true);
     lstOptions->header()->setSectionsMovable(false);
 
-    Get<PushButton>(QStringLiteral("btnAdd"))->Action = [this] { btnAdd_Action(); };
+    btnAdd->Action = [this] { btnAdd_Action(); };
     btnDelete->Action = [this] { btnDelete_Action(); };
     OnEnablingTick([this] { ButtonPrimer_Action(); });
 }

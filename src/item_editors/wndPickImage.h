@@ -54,10 +54,11 @@ public:
 private:
     void RemoveAll(const QStringList& names);
 
-    framework::PushButton* btnDelete;
-    framework::TextField* edtColumnName;
-    framework::TextArea* edtQuestion;
-    framework::Listbox* lstOptions;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnDelete = nullptr;
+    framework::TextField* edtColumnName = nullptr;
+    framework::TextArea* edtQuestion = nullptr;
+    framework::Listbox* lstOptions = nullptr;
 
     QHash<QString, QImage> imageChoices_;
     QStringList imagesToDeleteOnCancel_;

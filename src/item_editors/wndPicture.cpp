@@ -4,7 +4,9 @@
 
 #include "document/MediaUtils.h"
 #include "framework/Canvas.h"
+#include "framework/CheckBox.h"
 #include "framework/PushButton.h"
+#include "framework/TextField.h"
 #include "item_editors/ItemEditorDesign.h"
 #include "shell/PictureChooser.h"
 
@@ -13,24 +15,26 @@ framework::WindowDesign wndPicture::Design() {
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Picture, 400, 337);
     d.controls = DialogWindow::SaveAndCancel(d.width, 301, false);
     d.controls += {
-        Button(QStringLiteral("btnSelect"), {20, 301, 140, 20}, QStringLiteral("Select Picture File...")),
+        Button(QStringLiteral("btnSelect"), {20, 301, 140, 20}, QStringLiteral("Select Picture File..."))
+            .Bind(&wndPicture::btnSelect),
         // Carries "FALSE" into the settings: a picture records nothing.
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::Picture, {479, 297, 80, 20}),
-        CanvasRecord(QStringLiteral("thePicture"), {20, 14, 360, 234}),
+        CanvasRecord(QStringLiteral("thePicture"), {20, 14, 360, 234}).Bind(&wndPicture::thePicture),
         ItemEditorDesign::EnablingTimer(QStringLiteral("tmrEnabler")),
-        Check(QStringLiteral("chkLoadFileByName"), {20, 260, 198, 20}, QStringLiteral("Load image file by name:")),
-        Field(QStringLiteral("edtFileName"), {230, 259, 150, 22}).Disabled(),
+        Check(QStringLiteral("chkLoadFileByName"), {20, 260, 198, 20}, QStringLiteral("Load image file by name:"))
+            .Bind(&wndPicture::chkLoadFileByName_),
+        Field(QStringLiteral("edtFileName"), {230, 259, 150, 22}).Bind(&wndPicture::edtFileName_).Disabled(),
     };
     return d;
 }
 
 wndPicture::wndPicture()
-    : MediaItemEditor(ItemKindIndex::Picture, Design(), MediaUtils::kImages, QStringLiteral("thePicture")) {
-    using namespace framework;
-    thePicture = Get<Canvas>(QStringLiteral("thePicture"));
+    : MediaItemEditor(ItemKindIndex::Picture, Design(), MediaUtils::kImages) {
+    BindMembers(this);
+    preview_ = thePicture;
     thePicture->setFocusPolicy(Qt::NoFocus);
 
-    Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
+    btnSelect->Action = [this] { btnSelect_Action(); };
     thePicture->Paint = [this](QPainter& g) { thePicture_Paint(g); };
 }
 

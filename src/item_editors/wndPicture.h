@@ -5,6 +5,7 @@
 class QPainter;
 namespace framework {
 class Canvas;
+class PushButton;
 } // namespace framework
 
 // The item editor of a picture item. The author chooses a picture file, which is
@@ -26,5 +27,6 @@ public:
     void thePicture_Paint(QPainter& g);
 
 private:
-    framework::Canvas* thePicture;
+    framework::PushButton* btnSelect = nullptr;
+    framework::Canvas* thePicture = nullptr;
 };

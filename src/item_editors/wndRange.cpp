@@ -21,7 +21,7 @@ framework::WindowDesign wndRange::Design() {
     const auto number = [](QWidget* parent) { return new IntegerField(parent); };
     const auto right = Qt::AlignRight | Qt::AlignTop;
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::RangeResponse, 400, 316);
-    d.controls = {Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22})};
+    d.controls = {Field(QStringLiteral("edtColumnName"), {117, 14, 263, 22}).Bind(&wndRange::edtColumnName)};
     d.controls += DialogWindow::SaveAndCancel(d.width, 280);
     d.controls += {
         StaticText(QStringLiteral("StaticText2"), {117, 150, 171, 20}, QStringLiteral("Labels")).Align(Qt::AlignHCenter | Qt::AlignTop),
@@ -34,28 +34,29 @@ framework::WindowDesign wndRange::Design() {
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::RangeResponse, {20, 278, 83, 22}),
         StaticText(QStringLiteral("StaticText8"), {20, 15, 84, 20}, QStringLiteral("Column Title")),
         ItemEditorDesign::EnablingTimer(),
-        Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}),
-        Field(QStringLiteral("edtLabelMin"), {117, 178, 171, 22}, QStringLiteral("Strongly Disagree")),
-        Field(QStringLiteral("edtValueMin"), {300, 178, 80, 22}, QStringLiteral("1")).Make(number),
-        Field(QStringLiteral("edtLabelMid"), {117, 212, 171, 22}, QStringLiteral("Neither Agree nor Disagree")),
-        Field(QStringLiteral("edtLabelMax"), {116, 246, 172, 22}, QStringLiteral("Strongly Agree")),
-        Field(QStringLiteral("edtValueMax"), {301, 246, 80, 22}, QStringLiteral("9")).Make(number).TextColor(kBlack),
+        Area(QStringLiteral("edtQuestion"), {116, 51, 264, 84}).Bind(&wndRange::edtQuestion),
+        Field(QStringLiteral("edtLabelMin"), {117, 178, 171, 22}, QStringLiteral("Strongly Disagree"))
+            .Bind(&wndRange::edtLabelMin),
+        Field(QStringLiteral("edtValueMin"), {300, 178, 80, 22}, QStringLiteral("1")).Bind(&wndRange::edtValueMin).Make(number),
+        Field(QStringLiteral("edtLabelMid"), {117, 212, 171, 22}, QStringLiteral("Neither Agree nor Disagree"))
+            .Bind(&wndRange::edtLabelMid),
+        Field(QStringLiteral("edtLabelMax"), {116, 246, 172, 22}, QStringLiteral("Strongly Agree"))
+            .Bind(&wndRange::edtLabelMax),
+        Field(QStringLiteral("edtValueMax"), {301, 246, 80, 22}, QStringLiteral("9"))
+            .Bind(&wndRange::edtValueMax)
+            .Make(number)
+            .TextColor(kBlack),
     };
     return d;
 }
 
 wndRange::wndRange() : ItemEditorWindow(ItemKindIndex::RangeResponse, Design()) {
     using namespace framework;
-    edtColumnName = Get<TextField>(QStringLiteral("edtColumnName"));
-    edtQuestion = Get<TextArea>(QStringLiteral("edtQuestion"));
-    edtLabelMid = Get<TextField>(QStringLiteral("edtLabelMid"));
-    edtValueMin = Get<TextField>(QStringLiteral("edtValueMin"));
-    edtValueMax = Get<TextField>(QStringLiteral("edtValueMax"));
+    BindMembers(this);
 
     // Column title, question, then each label before its value, top to bottom.
-    const QList<QWidget*> order = {edtColumnName, edtQuestion, Get<TextField>(QStringLiteral("edtLabelMin")),
-                                   edtValueMin, edtLabelMid, Get<TextField>(QStringLiteral("edtLabelMax")),
-                                   edtValueMax};
+    const QList<QWidget*> order = {edtColumnName, edtQuestion, edtLabelMin, edtValueMin,
+                                   edtLabelMid, edtLabelMax, edtValueMax};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     OnEnablingTick([this] { ButtonPrimer_Action(); });

@@ -30,9 +30,11 @@ public:
     void ButtonPrimer_Action();
 
 private:
-    framework::TextField* edtColumnName;
-    framework::TextArea* edtQuestion;
-    framework::TextField* edtLabelMid;
-    framework::TextField* edtValueMin;
-    framework::TextField* edtValueMax;
+    framework::TextField* edtColumnName = nullptr;
+    framework::TextArea* edtQuestion = nullptr;
+    framework::TextField* edtLabelMin = nullptr;
+    framework::TextField* edtLabelMid = nullptr;
+    framework::TextField* edtLabelMax = nullptr;
+    framework::TextField* edtValueMin = nullptr;
+    framework::TextField* edtValueMax = nullptr;
 };

@@ -25,7 +25,8 @@ framework::WindowDesign wndText::Design() {
                        .Align(Qt::AlignRight | Qt::AlignVCenter)),
         leftBottom(Field(QStringLiteral("edtWidth"), {194, 230, 54, 22}, QStringLiteral("100%")).Align(Qt::AlignRight | Qt::AlignVCenter)),
         leftBottom(Field(QStringLiteral("edtHeight"), {326, 230, 54, 22}, QStringLiteral("60px")).Align(Qt::AlignRight | Qt::AlignVCenter)),
-        leftBottom(Popup(QStringLiteral("popMode"), {20, 230, 96, 20}, {QStringLiteral("Plain"), QStringLiteral("Bold")})),
+        leftBottom(Popup(QStringLiteral("popMode"), {20, 230, 96, 20}, {QStringLiteral("Plain"), QStringLiteral("Bold")})
+                       .Bind(&wndText::popMode)),
     };
     return d;
 }
@@ -33,7 +34,7 @@ framework::WindowDesign wndText::Design() {
 wndText::wndText() : ItemEditorWindow(ItemKindIndex::Text, Design()) {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    popMode = Get<framework::PopupMenu>(QStringLiteral("popMode"));
+    BindMembers(this);
 }
 
 void wndText::setVisible(bool visible) {

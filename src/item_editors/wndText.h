@@ -30,6 +30,6 @@ public:
 private:
     void KeepStoredFormat();
 
-    framework::PopupMenu* popMode;
+    framework::PopupMenu* popMode = nullptr;
     bool shownBefore_ = false;
 };

@@ -25,8 +25,8 @@ public:
     void ButtonPrimer_Action();
 
 private:
-    framework::TextField* edtColumnName;
-    framework::TextArea* edtQuestion;
-    framework::CheckBox* chkMultiLine;
-    framework::TextField* edtResponseHeight;
+    framework::TextField* edtColumnName = nullptr;
+    framework::TextArea* edtQuestion = nullptr;
+    framework::CheckBox* chkMultiLine = nullptr;
+    framework::TextField* edtResponseHeight = nullptr;
 };

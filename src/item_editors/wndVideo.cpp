@@ -46,21 +46,30 @@ framework::WindowDesign wndVideo::Design() {
     WindowDesign d = ItemEditorDesign::Window(ItemKindIndex::Video, 400, 471);
     d.controls = DialogWindow::SaveAndCancel(d.width, 435, false);
     d.controls += {
-        Button(QStringLiteral("btnSelect"), {20, 435, 140, 20}, QStringLiteral("Select Media File...")),
+        Button(QStringLiteral("btnSelect"), {20, 435, 140, 20}, QStringLiteral("Select Media File..."))
+            .Bind(&wndVideo::btnSelect),
         MovieRecord(QStringLiteral("theMovie"), {20, 14, 360, 234})
+            .Bind(&wndVideo::theMovie)
             .Make([](QWidget* parent) -> Control* { return new PreviewPlayer(parent); }),
         Check(QStringLiteral("chkPlayAuto"), {20, 260, 172, 20}, QStringLiteral("Play automatically"))
+            .Bind(&wndVideo::chkPlayAuto)
             .Checked()
             .Help(QStringLiteral("If off, controls will be shown.")),
         Check(QStringLiteral("chkShowControls"), {20, 292, 172, 20}, QStringLiteral("Show controls"))
+            .Bind(&wndVideo::chkShowControls)
             .Help(QStringLiteral("If off, movie plays automatically")),
         Check(QStringLiteral("chkLoop"), {20, 324, 172, 20}, QStringLiteral("Loop"))
+            .Bind(&wndVideo::chkLoop)
             .Help(QStringLiteral("Content will loop (start over again)")),
         // Carries "FALSE" into the settings: a clip records nothing.
         ItemEditorDesign::RecordResponseBox(ItemKindIndex::Video, {467, 324, 80, 20}),
         ItemEditorDesign::EnablingTimer(QStringLiteral("tmrEnabler")),
-        Field(QStringLiteral("edtHeight"), {300, 356, 80, 22}, QStringLiteral("240")).Make(number),
-        Field(QStringLiteral("edtWidth"), {300, 322, 80, 22}, QStringLiteral("320")).Make(number),
+        Field(QStringLiteral("edtHeight"), {300, 356, 80, 22}, QStringLiteral("240"))
+            .Bind(&wndVideo::edtHeight)
+            .Make(number),
+        Field(QStringLiteral("edtWidth"), {300, 322, 80, 22}, QStringLiteral("320"))
+            .Bind(&wndVideo::edtWidth)
+            .Make(number),
         StaticText(QStringLiteral("StaticText2"), {208, 322, 80, 20}, QStringLiteral("Width:"))
             .Align(Qt::AlignRight | Qt::AlignVCenter),
         StaticText(QStringLiteral("StaticText3"), {208, 356, 80, 20}, QStringLiteral("Height:"))
@@ -74,9 +83,12 @@ framework::WindowDesign wndVideo::Design() {
                                  "finishes playing. (If the section has unanswered questions, this may not work "
                                  "properly.)")),
         // Nothing reads it: it is not stored, so an item's settings keep their keys.
-        Check(QStringLiteral("chkAudioOnly"), {20, 356, 172, 20}, QStringLiteral("Audio Only")).Unbound(),
-        Field(QStringLiteral("edtFileName"), {230, 388, 150, 22}).Disabled(),
-        Check(QStringLiteral("chkLoadFileByName"), {20, 389, 198, 20}, QStringLiteral("Load media file by name:")),
+        Check(QStringLiteral("chkAudioOnly"), {20, 356, 172, 20}, QStringLiteral("Audio Only"))
+            .Bind(&wndVideo::chkAudioOnly)
+            .Unbound(),
+        Field(QStringLiteral("edtFileName"), {230, 388, 150, 22}).Bind(&wndVideo::edtFileName_).Disabled(),
+        Check(QStringLiteral("chkLoadFileByName"), {20, 389, 198, 20}, QStringLiteral("Load media file by name:"))
+            .Bind(&wndVideo::chkLoadFileByName_),
     };
     // Below the preview, row by row from left to right.
     d.tabOrder = {QStringLiteral("btnOK"),          QStringLiteral("btnDiscard"),   QStringLiteral("btnSelect"),
@@ -87,17 +99,12 @@ framework::WindowDesign wndVideo::Design() {
     return d;
 }
 
-wndVideo::wndVideo() : MediaItemEditor(ItemKindIndex::Video, Design(), MediaUtils::kVideos, QStringLiteral("theMovie")) {
+wndVideo::wndVideo() : MediaItemEditor(ItemKindIndex::Video, Design(), MediaUtils::kVideos) {
     using namespace framework;
-    theMovie = Get<MoviePlayer>(QStringLiteral("theMovie"));
-    chkPlayAuto = Get<CheckBox>(QStringLiteral("chkPlayAuto"));
-    chkShowControls = Get<CheckBox>(QStringLiteral("chkShowControls"));
-    chkLoop = Get<CheckBox>(QStringLiteral("chkLoop"));
-    chkAudioOnly = Get<CheckBox>(QStringLiteral("chkAudioOnly"));
-    edtWidth = Get<TextField>(QStringLiteral("edtWidth"));
-    edtHeight = Get<TextField>(QStringLiteral("edtHeight"));
+    BindMembers(this);
+    preview_ = theMovie;
 
-    Get<PushButton>(QStringLiteral("btnSelect"))->Action = [this] { btnSelect_Action(); };
+    btnSelect->Action = [this] { btnSelect_Action(); };
     // The boxes' reactions run also when the dialog runner restores their values,
     // so the preview's looping follows what was stored.
     chkPlayAuto->Action = [this] { chkPlayAuto_Action(); };

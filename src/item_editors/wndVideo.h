@@ -6,6 +6,7 @@
 
 namespace framework {
 class CheckBox;
+class PushButton;
 class MoviePlayer;
 class TextField;
 } // namespace framework
@@ -45,13 +46,14 @@ private:
     void ChoiceFailed(const framework::FolderItem& file, const QString& copy, const QString& previousTag,
                       const framework::FolderItem& previousFile);
 
-    framework::MoviePlayer* theMovie;
-    framework::CheckBox* chkPlayAuto;
-    framework::CheckBox* chkShowControls;
-    framework::CheckBox* chkLoop;
-    framework::CheckBox* chkAudioOnly;
-    framework::TextField* edtWidth;
-    framework::TextField* edtHeight;
+    framework::PushButton* btnSelect = nullptr;
+    framework::MoviePlayer* theMovie = nullptr;
+    framework::CheckBox* chkPlayAuto = nullptr;
+    framework::CheckBox* chkShowControls = nullptr;
+    framework::CheckBox* chkLoop = nullptr;
+    framework::CheckBox* chkAudioOnly = nullptr;
+    framework::TextField* edtWidth = nullptr;
+    framework::TextField* edtHeight = nullptr;
     // The movie shown in the preview (nil: none).
     framework::Movie shown_;
 };

@@ -27,10 +27,11 @@ framework::WindowDesign Design() {
     d.menuBar = false;
     d.controls = {
         List(QStringLiteral("lstVars"), {0, 0, 204, 234}, 2)
+            .Bind(&wndDebug::lstVars)
             .Headings({QStringLiteral("Column"), QStringLiteral("Value")})
             .Size(10)
             .Locks(true, true, true, true),
-        TimerRecord(QStringLiteral("tmrUpdate"), 250, 2),
+        TimerRecord(QStringLiteral("tmrUpdate"), 250, 2).Bind(&wndDebug::tmrUpdate),
     };
     return d;
 }
@@ -56,8 +57,7 @@ wndDebug::wndDebug() : framework::Window(QStringLiteral("wndDebug"), Design()), 
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(64, 64);
-    lstVars = Get<framework::Listbox>(QStringLiteral("lstVars"));
-    tmrUpdate = Get<framework::TimerControl>(QStringLiteral("tmrUpdate"));
+    BindMembers(this);
     lstVars->setFrameShape(QFrame::NoFrame);
     lstVars->setFocusPolicy(Qt::NoFocus);
     lstVars->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -42,8 +42,8 @@ public:
     // The run window watched; nil until init, and again once that window is gone.
     QPointer<wndQuestionnaire> wq;
 
-    framework::Listbox* lstVars;
-    framework::TimerControl* tmrUpdate;
+    framework::Listbox* lstVars = nullptr;
+    framework::TimerControl* tmrUpdate = nullptr;
 
     // Watches run: the list emptied and filled at once from its dictionaries.
     void init(wndQuestionnaire* run);

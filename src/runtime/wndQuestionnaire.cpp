@@ -38,8 +38,10 @@ constexpr QSize kTestSize(800, 600);
 
 // A button of the side panels: caption centred, 11 points, black; it never takes
 // the keyboard focus.
-framework::ControlRecord PanelButton(const QString& name, const QRect& place, const QString& caption) {
-    return framework::Button(name, place, caption).Size(11).TextColor(Qt::black);
+framework::RecordOf<framework::PushButton> PanelButton(const QString& name, const QRect& place, const QString& caption) {
+    framework::RecordOf<framework::PushButton> record = framework::Button(name, place, caption);
+    record.Size(11).TextColor(Qt::black);
+    return record;
 }
 
 framework::WindowDesign Design(bool testMode) {
@@ -55,33 +57,63 @@ framework::WindowDesign Design(bool testMode) {
     d.background = Qt::white;
     const QColor black(Qt::black);
     d.controls = {
-        RectangleRecord(QStringLiteral("HeaderBG"), {14, 155, 62, 47}).Fill(QColor(78, 255, 82)).Border(0, Qt::black),
+        RectangleRecord(QStringLiteral("HeaderBG"), {14, 155, 62, 47})
+            .Bind(&wndQuestionnaire::HeaderBG)
+            .Fill(QColor(78, 255, 82)).Border(0, Qt::black),
         StaticText(QStringLiteral("aLabel"), {100, 14, 321, 20}, QStringLiteral("SampleText"))
+            .Bind(&wndQuestionnaire::aLabel)
             .Index(0).Hidden().Multiline().TextColor(black),
-        CanvasRecord(QStringLiteral("aCanvas"), {100, 46, 321, 26}).Index(0).Hidden(),
+        CanvasRecord(QStringLiteral("aCanvas"), {100, 46, 321, 26}).Bind(&wndQuestionnaire::aCanvas).Index(0).Hidden(),
         MovieRecord(QStringLiteral("aMovie"), {100, 84, 321, 46})
+            .Bind(&wndQuestionnaire::aMovie)
             .Index(0).Hidden().Make([](QWidget* parent) { return new TaggedPlayer(parent); }),
-        Radio(QStringLiteral("aRadio"), {100, 142, 321, 20}, QStringLiteral("Untitled")).Index(0).Hidden(),
-        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2),
-        Group(QStringLiteral("aGroup"), {100, 230, 321, 64}, QString()).Index(0).Hidden(),
+        Radio(QStringLiteral("aRadio"), {100, 142, 321, 20}, QStringLiteral("Untitled"))
+            .Bind(&wndQuestionnaire::aRadio)
+            .Index(0).Hidden(),
+        TimerRecord(QStringLiteral("ButtonPrimer"), 100, 2).Bind(&wndQuestionnaire::ButtonPrimer),
+        Group(QStringLiteral("aGroup"), {100, 230, 321, 64}, QString())
+            .Bind(&wndQuestionnaire::aGroup)
+            .Index(0).Hidden(),
         ScrollBarRecord(QStringLiteral("FormScroller"), {434, -1, 16, 513})
+            .Bind(&wndQuestionnaire::FormScroller)
             .Range(0, 100).Position(0).Steps(1, 20).Locks(false, true, true, true),
         MovieRecord(QStringLiteral("aMovieWithControls"), {100, 172, 321, 46})
+            .Bind(&wndQuestionnaire::aMovieWithControls)
             .Index(0).Hidden().Make([](QWidget* parent) { return new TaggedPlayer(parent, true); }),
-        Field(QStringLiteral("aTextResponse"), {100, 306, 321, 22}).Index(0).Hidden().TextColor(black).BackColor(Qt::white),
-        Area(QStringLiteral("aTextResponseMultiline"), {100, 340, 321, 80})
+        Field(QStringLiteral("aTextResponse"), {100, 306, 321, 22})
+            .Bind(&wndQuestionnaire::aTextResponse)
             .Index(0).Hidden().TextColor(black).BackColor(Qt::white),
-        SeparatorRecord(QStringLiteral("aTickMark"), {100, 432, 4, 8}).Index(0).Hidden(),
+        Area(QStringLiteral("aTextResponseMultiline"), {100, 340, 321, 80})
+            .Bind(&wndQuestionnaire::aTextResponseMultiline)
+            .Index(0).Hidden().TextColor(black).BackColor(Qt::white),
+        SeparatorRecord(QStringLiteral("aTickMark"), {100, 432, 4, 8})
+            .Bind(&wndQuestionnaire::aTickMark)
+            .Index(0).Hidden(),
         StaticText(QStringLiteral("txtProgress"), {461, 28, 60, 20}, QStringLiteral("1/1"))
+            .Bind(&wndQuestionnaire::txtProgress)
             .Size(11).TextColor(black).Align(Qt::AlignHCenter | Qt::AlignTop).Locks(false, true, true, false),
-        ProgressBarRecord(QStringLiteral("CurrentProgress"), {461, 9, 60, 11}).Locks(false, true, true, false),
-        Check(QStringLiteral("aCheckBox"), {100, 452, 321, 20}, QStringLiteral("Untitled")).Index(0).Hidden(),
-        PanelButton(QStringLiteral("btnExit"), {14, 9, 62, 22}, QStringLiteral("Exit")).Hidden(),
-        PanelButton(QStringLiteral("btnBack"), {14, 479, 60, 22}, QStringLiteral("<<")).Locks(true, false, false, true),
-        PanelButton(QStringLiteral("btnColumns"), {14, 35, 62, 22}, QStringLiteral("Live Data")).Hidden(),
-        PanelButton(QStringLiteral("btnForward"), {461, 479, 60, 22}, QStringLiteral(">>")).Locks(false, false, true, true),
-        HTMLViewerRecord(QStringLiteral("aHTMLview"), {100, 492, 321, 103}).Index(0).Hidden(),
-        TimerRecord(QStringLiteral("EventTimer"), 50, 2),
+        ProgressBarRecord(QStringLiteral("CurrentProgress"), {461, 9, 60, 11})
+            .Bind(&wndQuestionnaire::CurrentProgress)
+            .Locks(false, true, true, false),
+        Check(QStringLiteral("aCheckBox"), {100, 452, 321, 20}, QStringLiteral("Untitled"))
+            .Bind(&wndQuestionnaire::aCheckBox)
+            .Index(0).Hidden(),
+        PanelButton(QStringLiteral("btnExit"), {14, 9, 62, 22}, QStringLiteral("Exit"))
+            .Bind(&wndQuestionnaire::btnExit)
+            .Hidden(),
+        PanelButton(QStringLiteral("btnBack"), {14, 479, 60, 22}, QStringLiteral("<<"))
+            .Bind(&wndQuestionnaire::btnBack)
+            .Locks(true, false, false, true),
+        PanelButton(QStringLiteral("btnColumns"), {14, 35, 62, 22}, QStringLiteral("Live Data"))
+            .Bind(&wndQuestionnaire::btnColumns)
+            .Hidden(),
+        PanelButton(QStringLiteral("btnForward"), {461, 479, 60, 22}, QStringLiteral(">>"))
+            .Bind(&wndQuestionnaire::btnForward)
+            .Locks(false, false, true, true),
+        HTMLViewerRecord(QStringLiteral("aHTMLview"), {100, 492, 321, 103})
+            .Bind(&wndQuestionnaire::aHTMLview)
+            .Index(0).Hidden(),
+        TimerRecord(QStringLiteral("EventTimer"), 50, 2).Bind(&wndQuestionnaire::EventTimer),
     };
     return d;
 }
@@ -117,27 +149,7 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
       testMode_(testMode),
       view_(std::make_unique<RunView>(*this)),
       run_(std::make_unique<QuestionnaireRun>(*view_, testMode)) {
-    HeaderBG = Get<framework::Rectangle>(QStringLiteral("HeaderBG"));
-    aLabel = Get<framework::Label>(QStringLiteral("aLabel"), 0);
-    aCanvas = Get<framework::Canvas>(QStringLiteral("aCanvas"), 0);
-    aMovie = Get<framework::MoviePlayer>(QStringLiteral("aMovie"), 0);
-    aRadio = Get<framework::RadioButton>(QStringLiteral("aRadio"), 0);
-    ButtonPrimer = Get<framework::TimerControl>(QStringLiteral("ButtonPrimer"));
-    aGroup = Get<framework::GroupBox>(QStringLiteral("aGroup"), 0);
-    FormScroller = Get<framework::ScrollBar>(QStringLiteral("FormScroller"));
-    aMovieWithControls = Get<framework::MoviePlayer>(QStringLiteral("aMovieWithControls"), 0);
-    aTextResponse = Get<framework::TextField>(QStringLiteral("aTextResponse"), 0);
-    aTextResponseMultiline = Get<framework::TextArea>(QStringLiteral("aTextResponseMultiline"), 0);
-    aTickMark = Get<framework::Separator>(QStringLiteral("aTickMark"), 0);
-    txtProgress = Get<framework::Label>(QStringLiteral("txtProgress"));
-    CurrentProgress = Get<framework::ProgressBar>(QStringLiteral("CurrentProgress"));
-    aCheckBox = Get<framework::CheckBox>(QStringLiteral("aCheckBox"), 0);
-    btnExit = Get<framework::PushButton>(QStringLiteral("btnExit"));
-    btnBack = Get<framework::PushButton>(QStringLiteral("btnBack"));
-    btnColumns = Get<framework::PushButton>(QStringLiteral("btnColumns"));
-    btnForward = Get<framework::PushButton>(QStringLiteral("btnForward"));
-    aHTMLview = Get<framework::HTMLViewer>(QStringLiteral("aHTMLview"), 0);
-    EventTimer = Get<framework::TimerControl>(QStringLiteral("EventTimer"));
+    BindMembers(this);
 
     txtProgress->setAutoFillBackground(true);
     CurrentProgress->SetMaximum(100);

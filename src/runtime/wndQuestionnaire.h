@@ -68,27 +68,27 @@ public:
     static QSize RunSize(bool testMode);
 
     // ---- fixed controls and templates
-    framework::Rectangle* HeaderBG;
-    framework::Label* aLabel;
-    framework::Canvas* aCanvas;
-    framework::MoviePlayer* aMovie;
-    framework::RadioButton* aRadio;
-    framework::TimerControl* ButtonPrimer;
-    framework::GroupBox* aGroup;
-    framework::ScrollBar* FormScroller;
-    framework::MoviePlayer* aMovieWithControls;
-    framework::TextField* aTextResponse;
-    framework::TextArea* aTextResponseMultiline;
-    framework::Separator* aTickMark;
-    framework::Label* txtProgress;
-    framework::ProgressBar* CurrentProgress;
-    framework::CheckBox* aCheckBox;
-    framework::PushButton* btnExit;
-    framework::PushButton* btnBack;
-    framework::PushButton* btnColumns;
-    framework::PushButton* btnForward;
-    framework::HTMLViewer* aHTMLview;
-    framework::TimerControl* EventTimer;
+    framework::Rectangle* HeaderBG = nullptr;
+    framework::Label* aLabel = nullptr;
+    framework::Canvas* aCanvas = nullptr;
+    framework::MoviePlayer* aMovie = nullptr;
+    framework::RadioButton* aRadio = nullptr;
+    framework::TimerControl* ButtonPrimer = nullptr;
+    framework::GroupBox* aGroup = nullptr;
+    framework::ScrollBar* FormScroller = nullptr;
+    framework::MoviePlayer* aMovieWithControls = nullptr;
+    framework::TextField* aTextResponse = nullptr;
+    framework::TextArea* aTextResponseMultiline = nullptr;
+    framework::Separator* aTickMark = nullptr;
+    framework::Label* txtProgress = nullptr;
+    framework::ProgressBar* CurrentProgress = nullptr;
+    framework::CheckBox* aCheckBox = nullptr;
+    framework::PushButton* btnExit = nullptr;
+    framework::PushButton* btnBack = nullptr;
+    framework::PushButton* btnColumns = nullptr;
+    framework::PushButton* btnForward = nullptr;
+    framework::HTMLViewer* aHTMLview = nullptr;
+    framework::TimerControl* EventTimer = nullptr;
 
     // ---- the run
     // Takes the document: the run attaches it (a new results dictionary, the
@@ -113,9 +113,10 @@ public:
     void Leave();
 
     // ---- control arrays: run-time members of the templates
-    // A new member of the array name, as its template designed it (invisible),
-    // with an index of its own and its events hooked to the window's handlers.
-    framework::Control* NewRunMember(const QString& name);
+    // A new member of the array of arrayTemplate (aLabel, aRadio, ...), as the
+    // template was designed (invisible), with an index of its own and its events
+    // hooked to the window's handlers.
+    framework::Control* NewRunMember(const framework::Control* arrayTemplate);
 
     // ---- placement and scrolling (the section's controls)
     void AddRectControl(framework::Control* control);

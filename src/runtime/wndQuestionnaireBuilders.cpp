@@ -84,7 +84,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
                                                     bool bold, qint32 left, qint32 width) {
     framework::Label* label = nullptr;
     try {
-        label = Made(dynamic_cast<framework::Label*>(NewRunMember(QStringLiteral("aLabel"))), "aLabel");
+        label = Made(dynamic_cast<framework::Label*>(NewRunMember(aLabel)), "aLabel");
         label->setFont(framework::DesignFont(label->font(), fontName, size, bold));
         SetColors(label, Made(run_->MyDoc, "MyDoc")->TextColor().ToQColor(), QColor());
         // An author's text breaks its lines at CR only, as its height counts them.
@@ -119,7 +119,7 @@ void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& 
 framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, qint32 height) {
     framework::Canvas* canvas = nullptr;
     try {
-        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
+        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(aCanvas)), "aCanvas");
         canvas->SetBounds(Box(left, CurrentY, width, height));
         AddRectControl(canvas);
         return canvas;
@@ -148,7 +148,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
                                                       qint32 width, const QString& binding) {
     framework::CheckBox* box = nullptr;
     try {
-        box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(QStringLiteral("aCheckBox"))), "aCheckBox");
+        box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(aCheckBox)), "aCheckBox");
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         PlaceOnGroup(box, parent, Box(left, CurrentY, 20, box->Height()));
         SetTextSize(box, doc->LabelSize());
@@ -172,7 +172,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
     framework::RadioButton* radio = nullptr;
     bool recorded = false;
     try {
-        radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(QStringLiteral("aRadio"))), "aRadio");
+        radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(aRadio)), "aRadio");
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         radio->SetCaption(QStringLiteral(" "));
         if (withCaption) {
@@ -198,7 +198,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         AddRectControl(radio);
         recorded = true;
         if (tickMark) {
-            auto* tick = Made(dynamic_cast<framework::Separator*>(NewRunMember(QStringLiteral("aTickMark"))),
+            auto* tick = Made(dynamic_cast<framework::Separator*>(NewRunMember(aTickMark)),
                                  "aTickMark");
             const QRect button = radio->Bounds();
             tick->SetBounds(Box(Sum(button.left(), 6), Sum(button.top(), 24), tick->Width(), tick->Height()));
@@ -234,7 +234,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
     framework::Control* made = nullptr;
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        made = NewRunMember(multiline ? QStringLiteral("aTextResponseMultiline") : QStringLiteral("aTextResponse"));
+        made = NewRunMember(multiline ? static_cast<framework::Control*>(aTextResponseMultiline) : aTextResponse);
         QWidget* w = Made(made, "text response")->Widget();
         if (auto* field = dynamic_cast<framework::TextField*>(made)) {
             field->SetText(initialText);
@@ -262,7 +262,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
 framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint32 left, qint32 maxWidth) {
     framework::Canvas* canvas = nullptr;
     try {
-        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(QStringLiteral("aCanvas"))), "aCanvas");
+        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(aCanvas)), "aCanvas");
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
@@ -306,7 +306,7 @@ framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& 
         WindowUtils::ShowReport(report);
         const bool controller = Flag(it, QStringLiteral("ShowControls"));
         player = Made(dynamic_cast<TaggedPlayer*>(
-                             NewRunMember(controller ? QStringLiteral("aMovieWithControls") : QStringLiteral("aMovie"))),
+                             NewRunMember(controller ? aMovieWithControls : aMovie)),
                          "movie player");
         player->SetMovie(movie);
         // The size the settings give, else the movie's own (a movie that could
@@ -344,7 +344,7 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
     framework::HTMLViewer* viewer = nullptr;
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        viewer = Made(dynamic_cast<framework::HTMLViewer*>(NewRunMember(QStringLiteral("aHTMLview"))),
+        viewer = Made(dynamic_cast<framework::HTMLViewer*>(NewRunMember(aHTMLview)),
                          "aHTMLview");
         viewer->SetBounds(Box(left, CurrentY, width, height));
         // Relative links ("Images/cat.jpg") resolve in the document folder.

@@ -22,7 +22,7 @@ namespace {
 framework::HTMLViewer* EditTarget(const wndQuestionnaire& window) {
     framework::HTMLViewer* last = nullptr;
     const QWidget* focus = QApplication::focusWidget();
-    for (framework::Control* member : window.Members(QStringLiteral("aHTMLview"))) {
+    for (framework::Control* member : window.Members(window.aHTMLview->Name())) {
         auto* viewer = dynamic_cast<framework::HTMLViewer*>(member);
         if (viewer == nullptr || member->Index() == 0) continue;
         if (focus != nullptr && (focus == viewer || viewer->isAncestorOf(focus))) return viewer;
@@ -55,8 +55,8 @@ void BindViewerEditCommands(wndQuestionnaire& window) {
 
 } // namespace
 
-framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
-    framework::Control* member = NewMember(name);
+framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arrayTemplate) {
+    framework::Control* member = NewMember(arrayTemplate);
     if (auto* canvas = dynamic_cast<framework::Canvas*>(member)) {
         canvas->MouseDown = [this, canvas](int x, int y) { return aCanvas_MouseDown(canvas, x, y); };
         canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };
@@ -70,7 +70,7 @@ framework::Control* wndQuestionnaire::NewRunMember(const QString& name) {
         field->TextChange = [this, field] { aTextResponse_TextChange(field); };
     } else if (auto* area = dynamic_cast<framework::TextArea*>(member)) {
         area->TextChange = [this, area] { aTextResponseMultiline_TextChange(area); };
-    } else if (auto* player = dynamic_cast<TaggedPlayer*>(member); player != nullptr && name == QLatin1String("aMovie")) {
+    } else if (auto* player = dynamic_cast<TaggedPlayer*>(member); player != nullptr && arrayTemplate == aMovie) {
         // Only movies without a controller follow the movie rules.
         player->Open = [this, player] { aMovie_Open(player); };
         player->Play = [this, player] { aMovie_Play(player); };

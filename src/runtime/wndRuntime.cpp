@@ -30,12 +30,13 @@ framework::WindowDesign Design() {
     d.closeBox = false;
     d.background = Qt::black;
     d.controls = {
-        CanvasRecord(QStringLiteral("cnvPretty"), {87, 38, kFrameWidth, kFrameHeight}).Hidden(),
+        CanvasRecord(QStringLiteral("cnvPretty"), {87, 38, kFrameWidth, kFrameHeight}).Bind(&wndRuntime::cnvPretty).Hidden(),
         Button(QStringLiteral("btnStart"), {87 + kButtonOnFrame.left(), 38 + kButtonOnFrame.top(),
                                             kButtonOnFrame.width(), kButtonOnFrame.height()},
                QStringLiteral("Start Questionnaire"))
+            .Bind(&wndRuntime::btnStart)
             .Size(12),
-        TimerRecord(QStringLiteral("setup"), 100, 1),
+        TimerRecord(QStringLiteral("setup"), 100, 1).Bind(&wndRuntime::setup),
     };
     return d;
 }
@@ -57,9 +58,7 @@ bool wndRuntime::IsOpen() { return !theRuntime.isNull() && !theRuntime->Closed()
 void wndRuntime::ShowRuntime() { Instance()->Show(); }
 
 wndRuntime::wndRuntime() : framework::Window(QStringLiteral("wndRuntime"), Design()) {
-    cnvPretty = Get<framework::Canvas>(QStringLiteral("cnvPretty"));
-    btnStart = Get<framework::PushButton>(QStringLiteral("btnStart"));
-    setup = Get<framework::TimerControl>(QStringLiteral("setup"));
+    BindMembers(this);
 
     cnvPretty->setFocusPolicy(Qt::NoFocus);
     // The button lies on the frame and moves with it.

@@ -30,9 +30,9 @@ public:
 
     ~wndRuntime() override;
 
-    framework::Canvas* cnvPretty;
-    framework::PushButton* btnStart;
-    framework::TimerControl* setup;
+    framework::Canvas* cnvPretty = nullptr;
+    framework::PushButton* btnStart = nullptr;
+    framework::TimerControl* setup = nullptr;
 
     // Centres the start frame (8 pixels above the middle) and shows it.
     void setup_Action();

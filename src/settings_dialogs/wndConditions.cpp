@@ -23,10 +23,16 @@ framework::WindowDesign wndConditions::Design() {
     d.controls = SaveAndCancel(d.width, 272);
     d.controls += {
         List(QStringLiteral("lstConditions"), {20, 78, 360, 166}, 3)
+            .Bind(&wndConditions::lstConditions)
             .Make([](QWidget* parent) { return new ConditionList(parent); })
             .Locks(true, true, true, true),
-        Button(QStringLiteral("btnAdd"), {20, 243, 22, 22}, QStringLiteral("+")).Locks(true, false, false, true),
-        Button(QStringLiteral("btnRemove"), {41, 243, 22, 22}, QStringLiteral("-")).Disabled().Locks(true, false, false, true),
+        Button(QStringLiteral("btnAdd"), {20, 243, 22, 22}, QStringLiteral("+"))
+            .Bind(&wndConditions::btnAdd)
+            .Locks(true, false, false, true),
+        Button(QStringLiteral("btnRemove"), {41, 243, 22, 22}, QStringLiteral("-"))
+            .Bind(&wndConditions::btnRemove)
+            .Disabled()
+            .Locks(true, false, false, true),
         Popup(QStringLiteral("popIncludeSkip"), {20, 14, 100, 20}, {QStringLiteral("Include"), QStringLiteral("Skip")}),
         StaticText(QStringLiteral("StaticText2"), {132, 14, 200, 20}, QStringLiteral("this item unless...")),
         StaticText(QStringLiteral("StaticText1"), {132, 46, 210, 20}, QStringLiteral("of the conditions below are met...")),
@@ -40,12 +46,8 @@ framework::WindowDesign wndConditions::Design() {
 }
 
 wndConditions::wndConditions() : DialogWindow(QStringLiteral("wndConditions"), Design()) {
-    using framework::PushButton;
     setMinimumSize(kDesignWidth, kMinimumHeight);
-
-    lstConditions = Get<ConditionList>(QStringLiteral("lstConditions"));
-    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
-    auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
+    BindMembers(this);
     // The square "+" and "-" never take the keyboard focus.
     btnAdd->setFocusPolicy(Qt::NoFocus);
     btnRemove->setFocusPolicy(Qt::NoFocus);

@@ -24,6 +24,7 @@ public:
     void lstConditions_Change();
 
 private:
-    ConditionList* lstConditions;
-    framework::PushButton* btnRemove;
+    ConditionList* lstConditions = nullptr;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnRemove = nullptr;
 };

@@ -104,6 +104,7 @@ framework::WindowDesign wndPrefs::Design() {
         Tabs(tabs, {20, 14, 414, 398},
              {QStringLiteral("User Interface"), QStringLiteral("Appearance"), QStringLiteral("Randomization"),
               QStringLiteral("Online")})
+            .Bind(&wndPrefs::TabPanel1)
             .Unbound(),
         // "User Interface"
         Check(QStringLiteral("chkBackEnabled"), {38, 122, 360, 20}, QStringLiteral("Back Button enabled (back tracking allowed)"))
@@ -129,22 +130,26 @@ framework::WindowDesign wndPrefs::Design() {
         // "Appearance": the font menus follow the font field, so they carry no setting.
         StaticText(QStringLiteral("StaticText1"), {34, 51, 53, 20}, QStringLiteral("Fonts")).OnPage(tabs, 1),
         Popup(QStringLiteral("popFontOption"), {103, 83, 100, 20}, {}, -1)
+            .Bind(&wndPrefs::popFontOption)
             .Index(0)
             .Help(QStringLiteral("Use this menu to select your preferred font."))
             .Unbound()
             .OnPage(tabs, 1),
         Popup(QStringLiteral("popFontOption"), {211, 83, 100, 20}, {}, -1)
+            .Bind(&wndPrefs::popFontOption)
             .Index(1)
             .Help(QStringLiteral("Use this menu to select your second choice font (it's generally better to pick a "
                                  "common typeface)."))
             .Unbound()
             .OnPage(tabs, 1),
         Popup(QStringLiteral("popFontOption"), {318, 83, 100, 20}, {}, -1)
+            .Bind(&wndPrefs::popFontOption)
             .Index(2)
             .Help(QStringLiteral("Use this menu to pick your fallback font choice."))
             .Unbound()
             .OnPage(tabs, 1),
         Field(QStringLiteral("edtFontOptions"), {99, 50, 319, 21}, QStringLiteral("Palatino, Times, serif"))
+            .Bind(&wndPrefs::edtFontOptions)
             .Help(QStringLiteral("You can edit this field to manually choose the fonts you want (including fonts not "
                                  "installed on your computer, so be careful). Use the menus below to choose among "
                                  "fonts on your computer."))
@@ -153,14 +158,17 @@ framework::WindowDesign wndPrefs::Design() {
     for (int i = 0; i < 4; ++i) {
         const ColourRow& row = kColourRows[i];
         d.controls.append(Field(QStringLiteral("edtColor"), {165, row.top - 1, 80, 22}, QLatin1String(row.text))
+                              .Bind(&wndPrefs::edtColor)
                               .Index(i)
                               .Help(QStringLiteral("Edit this field to specify an HTML color directly."))
                               .OnPage(tabs, 1));
         d.controls.append(StaticText(QStringLiteral("txtColor"), {34, row.top, 119, 20}, QLatin1String(row.label))
+                              .Bind(&wndPrefs::txtColor)
                               .Index(i)
                               .Help(QLatin1String(row.labelHelp))
                               .OnPage(tabs, 1));
         d.controls.append(Record(ControlKind::Rectangle, QStringLiteral("rectColor"), {254, row.top - 2, 24, 24})
+                              .Bind(&wndPrefs::rectColor)
                               .Index(i)
                               .Fill(QColor::fromRgb(row.fill))
                               .Border(1, QColor(0xCC, 0xCC, 0xCC))
@@ -180,6 +188,7 @@ framework::WindowDesign wndPrefs::Design() {
                                  "will be displayed at."))
             .OnPage(tabs, 1),
         CanvasRecord(QStringLiteral("cnvPreview"), {290, 175, 128, 120})
+            .Bind(&wndPrefs::cnvPreview)
             .Help(QStringLiteral("This is a rough preview to show how well your colors and fonts look together."))
             .Unbound()
             .OnPage(tabs, 1),
@@ -189,21 +198,29 @@ framework::WindowDesign wndPrefs::Design() {
             .Align(Qt::AlignHCenter | Qt::AlignVCenter)
             .OnPage(tabs, 2),
         List(QStringLiteral("RandomVariables"), {38, 89, 150, 148}, 2)
+            .Bind(&wndPrefs::RandomVariables)
             .Make([](QWidget* parent) { return new EditableListbox(parent); })
             .Headings({QStringLiteral("Column Name"), QStringLiteral("Settings")})
             .Editable({0})
             .Help(QStringLiteral("This is a list of randomly assigned variables. Click on a variable to edit its column "
                                  "name and edit its range of possible values."))
             .OnPage(tabs, 2),
-        Button(QStringLiteral("btnAddVariable"), {38, 249, 69, 20}, QStringLiteral("Add")).OnPage(tabs, 2),
-        Button(QStringLiteral("btnDeleteVariable"), {119, 249, 69, 20}, QStringLiteral("Delete")).Disabled().OnPage(tabs, 2),
+        Button(QStringLiteral("btnAddVariable"), {38, 249, 69, 20}, QStringLiteral("Add"))
+            .Bind(&wndPrefs::btnAddVariable)
+            .OnPage(tabs, 2),
+        Button(QStringLiteral("btnDeleteVariable"), {119, 249, 69, 20}, QStringLiteral("Delete"))
+            .Bind(&wndPrefs::btnDeleteVariable)
+            .Disabled()
+            .OnPage(tabs, 2),
         StaticText(QStringLiteral("txtValues"), {203, 58, 215, 19}, QStringLiteral("Select a Variable"))
+            .Bind(&wndPrefs::txtValues)
             .Bold()
             .Align(Qt::AlignHCenter | Qt::AlignVCenter)
             .Disabled()
             .OnPage(tabs, 2),
         // A view of the current variable's values text, so it carries no setting of its own.
         List(QStringLiteral("lstValues"), {202, 89, 216, 148}, 2)
+            .Bind(&wndPrefs::lstValues)
             .Make([](QWidget* parent) { return new EditableListbox(parent); })
             .Headings({QStringLiteral("Value"), QStringLiteral("Weight")})
             .Editable({0, 1})
@@ -212,8 +229,13 @@ framework::WindowDesign wndPrefs::Design() {
                                  "values."))
             .Unbound()
             .OnPage(tabs, 2),
-        Button(QStringLiteral("btnAddValue"), {225, 249, 69, 20}, QStringLiteral("Add")).OnPage(tabs, 2),
-        Button(QStringLiteral("btnDeleteValue"), {306, 249, 69, 20}, QStringLiteral("Delete")).Disabled().OnPage(tabs, 2),
+        Button(QStringLiteral("btnAddValue"), {225, 249, 69, 20}, QStringLiteral("Add"))
+            .Bind(&wndPrefs::btnAddValue)
+            .OnPage(tabs, 2),
+        Button(QStringLiteral("btnDeleteValue"), {306, 249, 69, 20}, QStringLiteral("Delete"))
+            .Bind(&wndPrefs::btnDeleteValue)
+            .Disabled()
+            .OnPage(tabs, 2),
         StaticText(QStringLiteral("RandomizationNotes"), {38, 306, 380, 100},
                    QStringLiteral("To set up random variables, add them to the list of variables (on the left), then set "
                                   "up possible values for each variable using the list of values (for the currently "
@@ -223,6 +245,7 @@ framework::WindowDesign wndPrefs::Design() {
             .OnPage(tabs, 2),
         // "Online"
         List(QStringLiteral("lstWebSettings"), {38, 57, 380, 337}, 2)
+            .Bind(&wndPrefs::lstWebSettings)
             .Size(10)
             .Headings({QStringLiteral("Setting"), QStringLiteral("Value")})
             // Wide enough for the longest default name, so that every name reads whole.
@@ -230,9 +253,11 @@ framework::WindowDesign wndPrefs::Design() {
             .Editable({1})
             .Help(QStringLiteral("Edit your form's online properties here. You can copy/paste longer strings in."))
             .OnPage(tabs, 3),
-        Button(QStringLiteral("btnOK"), {365, 424, 69, 20}, QStringLiteral("Save")).Default(),
-        Button(QStringLiteral("btnDiscard"), {284, 424, 69, 20}, QStringLiteral("Cancel")).Cancel(),
-        TimerRecord(QStringLiteral("valueEnabler"), 200, 2),
+        Button(QStringLiteral("btnOK"), {365, 424, 69, 20}, QStringLiteral("Save")).Bind(&wndPrefs::btnOK).Default(),
+        Button(QStringLiteral("btnDiscard"), {284, 424, 69, 20}, QStringLiteral("Cancel"))
+            .Bind(&wndPrefs::btnDiscard)
+            .Cancel(),
+        TimerRecord(QStringLiteral("valueEnabler"), 200, 2).Bind(&wndPrefs::valueEnabler),
     };
     // On each page row by row, from left to right; the variables and the values
     // side by side, each list with its buttons.
@@ -257,24 +282,8 @@ framework::WindowDesign wndPrefs::Design() {
 
 wndPrefs::wndPrefs() : DialogWindow(kSection, Design()) {
     using namespace framework;
-    TabPanel1 = Get<TabPanel>(kTabs);
-    RandomVariables = Get<EditableListbox>(QStringLiteral("RandomVariables"));
-    lstValues = Get<EditableListbox>(QStringLiteral("lstValues"));
-    btnDeleteVariable = Get<PushButton>(QStringLiteral("btnDeleteVariable"));
-    btnAddValue = Get<PushButton>(QStringLiteral("btnAddValue"));
-    btnDeleteValue = Get<PushButton>(QStringLiteral("btnDeleteValue"));
-    txtValues = Get<Label>(QStringLiteral("txtValues"));
-    lstWebSettings = Get<Listbox>(QStringLiteral("lstWebSettings"));
-    edtFontOptions = Get<TextField>(QStringLiteral("edtFontOptions"));
-    for (int i = 0; i < 3; ++i) popFontOption.append(Get<PopupMenu>(QStringLiteral("popFontOption"), i));
-    for (int i = 0; i < 4; ++i) {
-        edtColor.append(Get<TextField>(QStringLiteral("edtColor"), i));
-        txtColor.append(Get<Label>(QStringLiteral("txtColor"), i));
-        rectColor.append(Get<Rectangle>(QStringLiteral("rectColor"), i));
-    }
-    cnvPreview = Get<Canvas>(QStringLiteral("cnvPreview"));
+    BindMembers(this);
     cnvPreview->setFocusPolicy(Qt::NoFocus);
-    valueEnabler = Get<TimerControl>(QStringLiteral("valueEnabler"));
 
     // What the controls do as they open: the values text of a variable stays
     // hidden, weights line up on the right, and the font menus offer the
@@ -301,7 +310,7 @@ wndPrefs::wndPrefs() : DialogWindow(kSection, Design()) {
     RandomVariables->CellGotFocus = [this](int row, int) {
         if (row != valuesRow_) EditVariables();
     };
-    Get<PushButton>(QStringLiteral("btnAddVariable"))->Action = [this] { btnAddVariable_Action(); };
+    btnAddVariable->Action = [this] { btnAddVariable_Action(); };
     btnDeleteVariable->Action = [this] { btnDeleteVariable_Action(); };
     lstValues->CellAction = [this](int row, int column) { lstValues_CellTextChange(row, column); };
     lstValues->CellClick = [this](int row, int column, int x, int y) { lstValues_CellClick(row, column, x, y); };

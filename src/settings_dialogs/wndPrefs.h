@@ -95,21 +95,22 @@ private:
     // The font names of the font field: split at ",", blanks trimmed.
     QStringList FontNames() const;
 
-    framework::TabPanel* TabPanel1;
-    EditableListbox* RandomVariables;
-    EditableListbox* lstValues;
-    framework::PushButton* btnDeleteVariable;
-    framework::PushButton* btnAddValue;
-    framework::PushButton* btnDeleteValue;
-    framework::Label* txtValues;
-    framework::Listbox* lstWebSettings;
-    framework::TextField* edtFontOptions;
+    framework::TabPanel* TabPanel1 = nullptr;
+    EditableListbox* RandomVariables = nullptr;
+    EditableListbox* lstValues = nullptr;
+    framework::PushButton* btnAddVariable = nullptr;
+    framework::PushButton* btnDeleteVariable = nullptr;
+    framework::PushButton* btnAddValue = nullptr;
+    framework::PushButton* btnDeleteValue = nullptr;
+    framework::Label* txtValues = nullptr;
+    framework::Listbox* lstWebSettings = nullptr;
+    framework::TextField* edtFontOptions = nullptr;
     QList<framework::PopupMenu*> popFontOption;
     QList<framework::TextField*> edtColor;
     QList<framework::Label*> txtColor;
     QList<framework::Rectangle*> rectColor;
-    framework::Canvas* cnvPreview;
-    framework::TimerControl* valueEnabler;
+    framework::Canvas* cnvPreview = nullptr;
+    framework::TimerControl* valueEnabler = nullptr;
     // The variable whose values lstValues holds (-1: none); edits of the values go there.
     int valuesRow_ = -1;
     bool shownOnce_ = false;

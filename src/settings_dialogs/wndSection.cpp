@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <utility>
 
 #include "document/qSection.h"
 #include "framework/Canvas.h"
@@ -38,18 +39,11 @@ wndSection::IterationLoader& Loader() {
     return loader;
 }
 
-// The controls on a page that follow the window's growth: which edges they keep.
+// How a control on a page follows the window's growth: which edges it keeps.
 struct Follower {
-    const char* name;
     bool widen;  // keeps left and right
     bool fromRight;
     bool deepen; // keeps top and bottom
-};
-const Follower kPageFollowers[] = {
-    {"lstIterationData", true, false, true},
-    {"chkHeadingsOnLineOne", false, true, false},
-    {"btnLoadData", false, false, false},
-    {"btnPicture", false, false, false},
 };
 
 } // namespace
@@ -65,39 +59,51 @@ framework::WindowDesign wndSection::Design() {
     d.closeBox = false;
     d.controls = SaveAndCancel(d.width, 400);
     d.controls += {
-        Field(QStringLiteral("edtSection"), {132, 14, 248, 22}),
+        Field(QStringLiteral("edtSection"), {132, 14, 248, 22}).Bind(&wndSection::edtSection),
         StaticText(QStringLiteral("txtSection"), {20, 15, 100, 20}, QStringLiteral("Section Name")),
-        TimerRecord(QStringLiteral("Enabler"), 100, 2),
+        TimerRecord(QStringLiteral("Enabler"), 100, 2).Bind(&wndSection::Enabler),
         Tabs(kTabs, {20, 47, 360, 341},
              {QStringLiteral("Conditional"), QStringLiteral("Timing"), QStringLiteral("Iteration"), QStringLiteral("Advanced")})
+            .Bind(&wndSection::tabPropertySet)
             .Locks(true, true, true, true),
         StaticText(QStringLiteral("lblColumnName"), {35, 119, 97, 20}, QStringLiteral("Column title")).OnPage(cond, 1),
-        Field(QStringLiteral("edtTimerColumnName"), {144, 118, 221, 22}).Help(kTimeColumnHelp).Disabled().OnPage(cond, 1),
+        Field(QStringLiteral("edtTimerColumnName"), {144, 118, 221, 22})
+            .Bind(&wndSection::edtTimerColumnName)
+            .Help(kTimeColumnHelp)
+            .Disabled()
+            .OnPage(cond, 1),
         Check(QStringLiteral("chkRecordTime"), {144, 86, 221, 20}, QStringLiteral("Record time spent in section"))
+            .Bind(&wndSection::chkRecordTime)
             .Help(kRecordTimeHelp)
             .OnPage(cond, 1),
         Popup(QStringLiteral("popIterationOrder"), {144, 118, 221, 20},
               {QStringLiteral("In Order"), QStringLiteral("In Reverse Order"), QStringLiteral("Random with Replacement"),
                QStringLiteral("Random without Replacement")})
+            .Bind(&wndSection::popIterationOrder)
             .OnPage(cond, 2),
         StaticText(QStringLiteral("lblOrder"), {32, 120, 100, 20}, QStringLiteral("Iteration Order")).OnPage(cond, 2),
         Field(QStringLiteral("edtNumberOfIterations"), {285, 152, 80, 22}, QStringLiteral("1"))
+            .Bind(&wndSection::edtNumberOfIterations)
             .Align(Qt::AlignRight | Qt::AlignVCenter)
             .Disabled()
             .OnPage(cond, 2),
         SeparatorRecord(QStringLiteral("Separator1"), {35, 191, 330, 3}).OnPage(cond, 1),
         Check(QStringLiteral("chkLimitTimeInSection"), {35, 206, 152, 20}, QStringLiteral("Limit Time in Section"))
+            .Bind(&wndSection::chkLimitTimeInSection)
             .Help(kRecordTimeHelp)
             .OnPage(cond, 1),
         Field(QStringLiteral("edtTimeLimit"), {192, 205, 81, 22}, QStringLiteral("10"))
+            .Bind(&wndSection::edtTimeLimit)
             .Align(Qt::AlignRight | Qt::AlignVCenter)
             .Help(kTimeColumnHelp)
             .Disabled()
             .OnPage(cond, 1),
         Check(QStringLiteral("chkIterate"), {144, 86, 221, 20}, QStringLiteral("Repeat this Section"))
+            .Bind(&wndSection::chkIterate)
             .Help(kRecordTimeHelp)
             .OnPage(cond, 2),
         List(QStringLiteral("lstIterationData"), {32, 217, 333, 127}, 1)
+            .Bind(&wndSection::lstIterationData)
             .Make([](QWidget* parent) { return new ListBoxSerializable(parent); })
             .Extra(QStringLiteral("SaveHeadings"), true)
             .Extra(QStringLiteral("VariableColumnCount"), true)
@@ -105,7 +111,9 @@ framework::WindowDesign wndSection::Design() {
             .Help(QStringLiteral("To use the values from a row in any item, insert <row.ColumnName> in the appropriate field."))
             .Locks(true, true, true, true)
             .OnPage(cond, 2),
-        Button(QStringLiteral("btnLoadData"), {32, 356, 97, 20}, QStringLiteral("Load Data...")).OnPage(cond, 2),
+        Button(QStringLiteral("btnLoadData"), {32, 356, 97, 20}, QStringLiteral("Load Data..."))
+            .Bind(&wndSection::btnLoadData)
+            .OnPage(cond, 2),
         StaticText(QStringLiteral("lblColumnName11"), {285, 206, 80, 20}, QStringLiteral("seconds")).OnPage(cond, 1),
         Popup(QStringLiteral("popIncludeSkip"), {35, 86, 100, 20}, {QStringLiteral("Include"), QStringLiteral("Skip")})
             .Help(QStringLiteral("Do you want to include or skip this section by default?"))
@@ -118,12 +126,15 @@ framework::WindowDesign wndSection::Design() {
             .OnPage(cond, 0),
         // The list makes its own columns: title, operator and value(s).
         List(QStringLiteral("Conditions"), {35, 150, 330, 203}, 3)
+            .Bind(&wndSection::Conditions)
             .Make([](QWidget* parent) { return new ConditionList(parent); })
             .Help(QStringLiteral("Enter conditions for including/skipping this section here."))
             .OnPage(cond, 0),
-        Button(QStringLiteral("btnPicture"), {32, 287, 119, 20}, QStringLiteral("Select Picture...")).OnPage(cond, 3),
+        Button(QStringLiteral("btnPicture"), {32, 287, 119, 20}, QStringLiteral("Select Picture..."))
+            .Bind(&wndSection::btnPicture)
+            .OnPage(cond, 3),
         StaticText(QStringLiteral("StaticText3"), {32, 255, 126, 20}, QStringLiteral("Background Image")).OnPage(cond, 3),
-        CanvasRecord(QStringLiteral("bgPicture"), {163, 255, 198, 118}).OnPage(cond, 3),
+        CanvasRecord(QStringLiteral("bgPicture"), {163, 255, 198, 118}).Bind(&wndSection::bgPicture).OnPage(cond, 3),
         StaticText(QStringLiteral("lblLaunchSupport"), {32, 223, 330, 20},
                    QStringLiteral("Online questionnaires will launch a URL in a new page"))
             .Size(11)
@@ -143,29 +154,35 @@ framework::WindowDesign wndSection::Design() {
         StaticText(QStringLiteral("lblVerifyPW"), {33, 118, 100, 20}, QStringLiteral("Verify Password")).OnPage(cond, 3),
         // The verification is never stored: a protected section asks for it again.
         Field(QStringLiteral("edtPasswordVerify"), {145, 117, 120, 22})
+            .Bind(&wndSection::edtPasswordVerify)
             .Masked()
             .Help(QStringLiteral("Verify password here."))
             .Disabled()
             .Unbound()
             .OnPage(cond, 3),
         Check(QStringLiteral("chkRequirePassword"), {285, 86, 83, 20}, QStringLiteral("Required"))
+            .Bind(&wndSection::chkRequirePassword)
             .Help(QStringLiteral("Check this box to require a password to enter this section. Password-protected "
                                  "sections will be omitted from web-based forms."))
             .OnPage(cond, 3),
         Field(QStringLiteral("edtPassword"), {145, 85, 120, 22})
+            .Bind(&wndSection::edtPassword)
             .Masked()
             .Help(QStringLiteral("Enter password here."))
             .Disabled()
             .OnPage(cond, 3),
         StaticText(QStringLiteral("lblPassword"), {33, 86, 100, 20}, QStringLiteral("Password")).OnPage(cond, 3),
         Field(QStringLiteral("edtIterationOrderColumn"), {189, 184, 176, 22})
+            .Bind(&wndSection::edtIterationOrderColumn)
             .Align(Qt::AlignRight | Qt::AlignVCenter)
             .OnPage(cond, 2),
         Check(QStringLiteral("chkHeadingsOnLineOne"), {144, 355, 221, 20}, QStringLiteral("Treat First Row as Headings"))
+            .Bind(&wndSection::chkHeadingsOnLineOne)
             .Checked()
             .OnPage(cond, 2),
         Popup(QStringLiteral("popLimitIterations"), {32, 152, 241, 20},
               {QStringLiteral("Iterate once per row"), QStringLiteral("Iterate fixed number of times")})
+            .Bind(&wndSection::popLimitIterations)
             .OnPage(cond, 2),
         StaticText(QStringLiteral("lblOrder1"), {32, 186, 145, 20}, QStringLiteral("Record order in column")).OnPage(cond, 2),
         StaticText(QStringLiteral("lblColumnName12"), {35, 152, 330, 27},
@@ -187,20 +204,26 @@ framework::WindowDesign wndSection::Design() {
             .Multiline()
             .OnPage(cond, 1),
         Check(QStringLiteral("chkSuppressContinueButton"), {144, 270, 221, 20}, QStringLiteral("No Continue Button"))
+            .Bind(&wndSection::chkSuppressContinueButton)
             .Help(kRecordTimeHelp)
             .Disabled()
             .OnPage(cond, 1),
         Field(QStringLiteral("edtAutoContinueColumnName"), {192, 236, 81, 22}, QStringLiteral("Col Name"))
+            .Bind(&wndSection::edtAutoContinueColumnName)
             .Align(Qt::AlignRight | Qt::AlignVCenter)
             .Help(QStringLiteral("When the question with this column name is answered the section continues automatically"))
             .Disabled()
             .OnPage(cond, 1),
         Check(QStringLiteral("chkAutoContinueOnColumn"), {35, 237, 152, 20}, QStringLiteral("Continue if column"))
+            .Bind(&wndSection::chkAutoContinueOnColumn)
             .Help(kRecordTimeHelp)
             .OnPage(cond, 1),
         StaticText(QStringLiteral("lblColumnName113"), {285, 237, 80, 20}, QStringLiteral("answered")).OnPage(cond, 1),
-        Button(QStringLiteral("btnRemove"), {56, 352, 22, 22}, QStringLiteral("-")).Disabled().OnPage(cond, 0),
-        Button(QStringLiteral("btnAdd"), {35, 352, 22, 22}, QStringLiteral("+")).OnPage(cond, 0),
+        Button(QStringLiteral("btnRemove"), {56, 352, 22, 22}, QStringLiteral("-"))
+            .Bind(&wndSection::btnRemove)
+            .Disabled()
+            .OnPage(cond, 0),
+        Button(QStringLiteral("btnAdd"), {35, 352, 22, 22}, QStringLiteral("+")).Bind(&wndSection::btnAdd).OnPage(cond, 0),
     };
     // On each page row by row, from left to right.
     d.tabOrder = {
@@ -225,34 +248,10 @@ framework::WindowDesign wndSection::Design() {
 
 wndSection::wndSection() : DialogWindow(QStringLiteral("wndSection"), Design()) {
     using namespace framework;
+    BindMembers(this);
     setMinimumSize(kDesignWidth, kDesignHeight);
     setMaximumSize(32000, 32000);
 
-    edtSection = Get<TextField>(QStringLiteral("edtSection"));
-    tabPropertySet = Get<TabPanel>(kTabs);
-    btnOK = Get<PushButton>(QStringLiteral("btnOK"));
-    Enabler = Get<TimerControl>(QStringLiteral("Enabler"));
-    Conditions = Get<ConditionList>(QStringLiteral("Conditions"));
-    btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
-    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
-    chkRecordTime = Get<CheckBox>(QStringLiteral("chkRecordTime"));
-    edtTimerColumnName = Get<TextField>(QStringLiteral("edtTimerColumnName"));
-    chkLimitTimeInSection = Get<CheckBox>(QStringLiteral("chkLimitTimeInSection"));
-    edtTimeLimit = Get<TextField>(QStringLiteral("edtTimeLimit"));
-    chkAutoContinueOnColumn = Get<CheckBox>(QStringLiteral("chkAutoContinueOnColumn"));
-    edtAutoContinueColumnName = Get<TextField>(QStringLiteral("edtAutoContinueColumnName"));
-    chkSuppressContinueButton = Get<CheckBox>(QStringLiteral("chkSuppressContinueButton"));
-    chkIterate = Get<CheckBox>(QStringLiteral("chkIterate"));
-    popIterationOrder = Get<PopupMenu>(QStringLiteral("popIterationOrder"));
-    popLimitIterations = Get<PopupMenu>(QStringLiteral("popLimitIterations"));
-    edtNumberOfIterations = Get<TextField>(QStringLiteral("edtNumberOfIterations"));
-    edtIterationOrderColumn = Get<TextField>(QStringLiteral("edtIterationOrderColumn"));
-    lstIterationData = Get<Listbox>(QStringLiteral("lstIterationData"));
-    chkHeadingsOnLineOne = Get<CheckBox>(QStringLiteral("chkHeadingsOnLineOne"));
-    chkRequirePassword = Get<CheckBox>(QStringLiteral("chkRequirePassword"));
-    edtPassword = Get<TextField>(QStringLiteral("edtPassword"));
-    edtPasswordVerify = Get<TextField>(QStringLiteral("edtPasswordVerify"));
-    bgPicture = Get<Canvas>(QStringLiteral("bgPicture"));
     bgPicture->setFocusPolicy(Qt::NoFocus);
     // The conditions scroll only up and down.
     Conditions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -261,9 +260,9 @@ wndSection::wndSection() : DialogWindow(QStringLiteral("wndSection"), Design()) 
     Enabler->Action = [this] { Enabler_Action(); };
     chkRecordTime->Action = [this] { chkRecordTime_Action(); };
     chkIterate->Action = [this] { chkIterate_Action(); };
-    Get<PushButton>(QStringLiteral("btnLoadData"))->Action = [this] { btnLoadData_Action(); };
+    btnLoadData->Action = [this] { btnLoadData_Action(); };
     Conditions->Change = [this] { Conditions_Change(); };
-    Get<PushButton>(QStringLiteral("btnPicture"))->Action = [this] { btnPicture_Action(); };
+    btnPicture->Action = [this] { btnPicture_Action(); };
     bgPicture->Paint = [this](QPainter& g) { bgPicture_Paint(g); };
     popLimitIterations->Change = [this] { popLimitIterations_Change(); };
     btnRemove->Action = [this] { btnRemove_Action(); };
@@ -372,8 +371,13 @@ void wndSection::resizeEvent(QResizeEvent* event) {
     // Controls on the pages follow the window's growth as the tab panel does.
     const int dx = qMax(0, event->size().width() - kDesignWidth);
     const int dy = qMax(0, event->size().height() - kDesignHeight);
-    for (const Follower& f : kPageFollowers) {
-        framework::Control* c = Find(QString::fromLatin1(f.name));
+    const std::pair<framework::Control*, Follower> followers[] = {
+        {lstIterationData, {true, false, true}},
+        {chkHeadingsOnLineOne, {false, true, false}},
+        {btnLoadData, {false, false, false}},
+        {btnPicture, {false, false, false}},
+    };
+    for (const auto& [c, f] : followers) {
         if (c == nullptr) continue;
         QRect r = c->Design().place;
         if (f.widen) r.setWidth(r.width() + dx);

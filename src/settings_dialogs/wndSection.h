@@ -69,31 +69,32 @@ private:
     // for more rows than the chosen order can give.
     bool ApplyIterationRules();
 
-    framework::TextField* edtSection;
-    framework::TabPanel* tabPropertySet;
-    framework::PushButton* btnOK;
-    framework::TimerControl* Enabler;
-    ConditionList* Conditions;
-    framework::PushButton* btnAdd;
-    framework::PushButton* btnRemove;
-    framework::CheckBox* chkRecordTime;
-    framework::TextField* edtTimerColumnName;
-    framework::CheckBox* chkLimitTimeInSection;
-    framework::TextField* edtTimeLimit;
-    framework::CheckBox* chkAutoContinueOnColumn;
-    framework::TextField* edtAutoContinueColumnName;
-    framework::CheckBox* chkSuppressContinueButton;
-    framework::CheckBox* chkIterate;
-    framework::PopupMenu* popIterationOrder;
-    framework::PopupMenu* popLimitIterations;
-    framework::TextField* edtNumberOfIterations;
-    framework::TextField* edtIterationOrderColumn;
-    framework::Listbox* lstIterationData;
-    framework::CheckBox* chkHeadingsOnLineOne;
-    framework::CheckBox* chkRequirePassword;
-    framework::TextField* edtPassword;
-    framework::TextField* edtPasswordVerify;
-    framework::Canvas* bgPicture;
+    framework::TextField* edtSection = nullptr;
+    framework::TabPanel* tabPropertySet = nullptr;
+    framework::TimerControl* Enabler = nullptr;
+    ConditionList* Conditions = nullptr;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnRemove = nullptr;
+    framework::CheckBox* chkRecordTime = nullptr;
+    framework::TextField* edtTimerColumnName = nullptr;
+    framework::CheckBox* chkLimitTimeInSection = nullptr;
+    framework::TextField* edtTimeLimit = nullptr;
+    framework::CheckBox* chkAutoContinueOnColumn = nullptr;
+    framework::TextField* edtAutoContinueColumnName = nullptr;
+    framework::CheckBox* chkSuppressContinueButton = nullptr;
+    framework::CheckBox* chkIterate = nullptr;
+    framework::PopupMenu* popIterationOrder = nullptr;
+    framework::PopupMenu* popLimitIterations = nullptr;
+    framework::TextField* edtNumberOfIterations = nullptr;
+    framework::TextField* edtIterationOrderColumn = nullptr;
+    framework::Listbox* lstIterationData = nullptr;
+    framework::PushButton* btnLoadData = nullptr;
+    framework::CheckBox* chkHeadingsOnLineOne = nullptr;
+    framework::CheckBox* chkRequirePassword = nullptr;
+    framework::TextField* edtPassword = nullptr;
+    framework::TextField* edtPasswordVerify = nullptr;
+    framework::PushButton* btnPicture = nullptr;
+    framework::Canvas* bgPicture = nullptr;
 
     // The order-column name last suggested from the section name: the column
     // follows the name only while it still holds this suggestion.

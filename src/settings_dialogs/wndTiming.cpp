@@ -88,14 +88,21 @@ framework::WindowDesign wndTiming::Design() {
     d.controls = SaveAndCancel(d.width, 272);
     d.controls += {
         StaticText(QStringLiteral("StaticText1"), {20, 15, 80, 20}, QStringLiteral("Item is...")),
-        Popup(QStringLiteral("popInitialState"), {112, 14, 268, 20}, {kInitiallyVisible, QStringLiteral("Initially Hidden")}),
+        Popup(QStringLiteral("popInitialState"), {112, 14, 268, 20}, {kInitiallyVisible, QStringLiteral("Initially Hidden")})
+            .Bind(&wndTiming::popInitialState),
         List(QStringLiteral("lstTimedEvents"), {20, 47, 360, 181}, 2)
+            .Bind(&wndTiming::lstTimedEvents)
             .Make([](QWidget* parent) { return new EventList(parent); })
             .Headings({QStringLiteral("Event"), QStringLiteral("Delay (seconds)")})
             .Editable({kDelayColumn})
             .Locks(true, true, true, true),
-        Button(QStringLiteral("btnAdd"), {20, 227, 22, 22}, QStringLiteral("+")).Locks(true, false, false, true),
-        Button(QStringLiteral("btnRemove"), {41, 227, 22, 22}, QStringLiteral("-")).Disabled().Locks(true, false, false, true),
+        Button(QStringLiteral("btnAdd"), {20, 227, 22, 22}, QStringLiteral("+"))
+            .Bind(&wndTiming::btnAdd)
+            .Locks(true, false, false, true),
+        Button(QStringLiteral("btnRemove"), {41, 227, 22, 22}, QStringLiteral("-"))
+            .Bind(&wndTiming::btnRemove)
+            .Disabled()
+            .Locks(true, false, false, true),
         StaticText(QStringLiteral("StaticText2"), {75, 229, 299, 29},
                    QStringLiteral("Note: prefixing a delay with \"p\" will trigger the event after the user (or the form "
                                   "automatically) continues."))
@@ -107,14 +114,10 @@ framework::WindowDesign wndTiming::Design() {
 }
 
 wndTiming::wndTiming() : DialogWindow(QStringLiteral("wndTiming"), Design()) {
-    using namespace framework;
     setMinimumSize(kDesignWidth, kMinimumHeight);
-
-    popInitialState = Get<PopupMenu>(QStringLiteral("popInitialState"));
-    auto* events = Get<EventList>(QStringLiteral("lstTimedEvents"));
-    lstTimedEvents = events;
-    btnRemove = Get<PushButton>(QStringLiteral("btnRemove"));
-    auto* btnAdd = Get<PushButton>(QStringLiteral("btnAdd"));
+    BindMembers(this);
+    // The design makes the list an event list.
+    auto* events = static_cast<EventList*>(lstTimedEvents);
     // The square "+" and "-" never take the keyboard focus.
     btnAdd->setFocusPolicy(Qt::NoFocus);
     btnRemove->setFocusPolicy(Qt::NoFocus);

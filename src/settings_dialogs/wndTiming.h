@@ -41,9 +41,10 @@ public:
     void btnRemove_Action();
 
 private:
-    framework::PopupMenu* popInitialState;
-    framework::Listbox* lstTimedEvents;
-    framework::PushButton* btnRemove;
+    framework::PopupMenu* popInitialState = nullptr;
+    framework::Listbox* lstTimedEvents = nullptr;
+    framework::PushButton* btnAdd = nullptr;
+    framework::PushButton* btnRemove = nullptr;
     // UpdateEvents reads the list, which commits a cell being edited, whose
     // commit would run UpdateEvents again.
     bool updating_ = false;

@@ -5,10 +5,9 @@
 
 DialogWindow::DialogWindow(const QString& className, const framework::WindowDesign& design, QWidget* parent)
     : framework::Window(className, design, parent) {
-    if (auto* ok = dynamic_cast<framework::PushButton*>(Find(QStringLiteral("btnOK"))))
-        ok->Action = [this] { btnOK_Action(); };
-    if (auto* discard = dynamic_cast<framework::PushButton*>(Find(QStringLiteral("btnDiscard"))))
-        discard->Action = [this] { btnDiscard_Action(); };
+    BindMembers(this);
+    if (btnOK != nullptr) btnOK->Action = [this] { btnOK_Action(); };
+    if (btnDiscard != nullptr) btnDiscard->Action = [this] { btnDiscard_Action(); };
 }
 
 void DialogWindow::btnOK_Action() {
@@ -29,12 +28,14 @@ QList<framework::ControlRecord> DialogWindow::SaveAndCancel(int width, int top, 
     using namespace framework;
     const int saveLeft = width - kEdgeToSave;
     ControlRecord save = Button(QStringLiteral("btnOK"), {saveLeft, top, kButtonWidth, kButtonHeight}, QStringLiteral("Save"))
+                             .Bind(&DialogWindow::btnOK)
                              .Default()
                              .Locks(false, false, true, true);
     if (!saveEnabled) save.Disabled();
     return {
         save,
         Button(QStringLiteral("btnDiscard"), {saveLeft - kSaveToCancel, top, kButtonWidth, kButtonHeight}, QStringLiteral("Cancel"))
+            .Bind(&DialogWindow::btnDiscard)
             .Cancel()
             .Locks(false, false, true, true),
     };

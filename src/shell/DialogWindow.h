@@ -3,6 +3,10 @@
 #include "framework/Dictionary.h"
 #include "framework/Window.h"
 
+namespace framework {
+class PushButton;
+}
+
 // A settings dialog run by DictionaryUtils::RunDialog. Its "Save" button btnOK
 // (the default button) stores the window's bound controls with
 // WindowToDictionary, under the window's class name, and hides the window; its
@@ -26,4 +30,10 @@ public:
     // enabled in the design unless saveEnabled is false; both keep their distance
     // from the right and bottom edges.
     static QList<framework::ControlRecord> SaveAndCancel(int width, int top, bool saveEnabled = true);
+
+protected:
+    // Save and Cancel, bound by their records (SaveAndCancel's, or a design's
+    // own); nullptr in a dialog without them.
+    framework::PushButton* btnOK = nullptr;
+    framework::PushButton* btnDiscard = nullptr;
 };

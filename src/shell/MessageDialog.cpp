@@ -6,6 +6,7 @@
 #include "framework/ImageWell.h"
 #include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/RuntimeException.h"
 #include "framework/TextArea.h"
 #include "shell/Pictures.h"
 
@@ -25,14 +26,15 @@ MessageDesign Design() {
     design.window.minimizeBox = true;
     design.window.controls = {
         Button(QStringLiteral("btnOK"), {316, 170, 72, 20}, QStringLiteral("OK")).Default(),
-        Well(QStringLiteral("dialogIcon"), {20, 14, 144, 144}),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold().Multiline().TextColor(Qt::black),
+        Well(QStringLiteral("dialogIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
+        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
+            .Bind(MessageDialog::Heading())
+            .Bold()
+            .Multiline()
+            .TextColor(Qt::black),
     };
-    design.pictureWell = QStringLiteral("dialogIcon");
     design.picture = Pictures::qdx_error;
-    design.heading = QStringLiteral("txtHeading");
-    design.message = QStringLiteral("txtMessage");
     return design;
 }
 
@@ -52,14 +54,15 @@ MessageDesign Design() {
     design.window.controls = {
         Button(QStringLiteral("btnOK"), {316, 164, 72, 20}, QStringLiteral("OK")).Default(),
         Button(QStringLiteral("btnCancel"), {232, 164, 72, 20}, QStringLiteral("Cancel")).Cancel(),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 106}).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold().Multiline().TextColor(Qt::black),
+        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
+        Area(QStringLiteral("txtMessage"), {176, 46, 212, 106}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
+            .Bind(MessageDialog::Heading())
+            .Bold()
+            .Multiline()
+            .TextColor(Qt::black),
     };
-    design.pictureWell = QStringLiteral("theIcon");
     design.picture = Pictures::qdx_query;
-    design.heading = QStringLiteral("txtHeading");
-    design.message = QStringLiteral("txtMessage");
     return design;
 }
 
@@ -79,16 +82,17 @@ MessageDesign Design() {
     design.window.controls = {
         Button(QStringLiteral("btnYes"), {316, 184, 72, 20}, QStringLiteral("Yes")).Default(),
         Button(QStringLiteral("btnNo"), {232, 184, 72, 20}, QStringLiteral("No")).Cancel(),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
-        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).ReadOnly().TextColor(Qt::black),
-        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString()).Bold().Multiline().TextColor(Qt::black),
+        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
+        Area(QStringLiteral("txtMessage"), {176, 46, 212, 112}).Bind(MessageDialog::MessageArea()).ReadOnly().TextColor(Qt::black),
+        StaticText(QStringLiteral("txtHeading"), {176, 14, 212, 20}, QString())
+            .Bind(MessageDialog::Heading())
+            .Bold()
+            .Multiline()
+            .TextColor(Qt::black),
         Button(QStringLiteral("btnYesToAll"), {116, 184, 84, 20}, QStringLiteral("Yes to All")),
         Button(QStringLiteral("btnNoToAll"), {20, 184, 84, 20}, QStringLiteral("No to All")),
     };
-    design.pictureWell = QStringLiteral("theIcon");
     design.picture = Pictures::qdx_query;
-    design.heading = QStringLiteral("txtHeading");
-    design.message = QStringLiteral("txtMessage");
     design.closeAnswersNothing = true;
     return design;
 }
@@ -109,6 +113,7 @@ MessageDesign Design() {
     design.window.controls = {
         StaticText(QStringLiteral("ExitMessage"), {183, 14, 268, 63},
                    QStringLiteral("Do you want to save the changes to this document?"))
+            .Bind(MessageDialog::MessageLabel())
             .Multiline()
             .TextColor(Qt::black)
             .Locks(true, true, true, false),
@@ -120,11 +125,9 @@ MessageDesign Design() {
             .Locks(false, false, true, true),
         Button(QStringLiteral("btnDiscard"), {183, 164, 90, 20}, QStringLiteral("Don't Save"))
             .Locks(false, false, true, true),
-        Well(QStringLiteral("ImageWell1"), {20, 14, 144, 144}),
+        Well(QStringLiteral("ImageWell1"), {20, 14, 144, 144}).Bind(MessageDialog::PictureWell()),
     };
-    design.pictureWell = QStringLiteral("ImageWell1");
     design.picture = Pictures::qdx_query;
-    design.message = QStringLiteral("ExitMessage");
     return design;
 }
 
@@ -156,14 +159,18 @@ void ShowAsLabel(TextArea& message) {
 
 } // namespace
 
+framework::MemberOf<ImageWell> MessageDialog::PictureWell() { return &MessageDialog::picture_; }
+framework::MemberOf<Label> MessageDialog::Heading() { return &MessageDialog::heading_; }
+framework::MemberOf<TextArea> MessageDialog::MessageArea() { return &MessageDialog::messageArea_; }
+framework::MemberOf<Label> MessageDialog::MessageLabel() { return &MessageDialog::messageLabel_; }
+
 MessageDialog::MessageDialog(const MessageDesign& design, QWidget* parent)
     : Window(design.className, design.window, parent),
       designSize_(design.window.width, design.window.height),
-      closeAnswersNothing_(design.closeAnswersNothing),
-      picture_(Get<ImageWell>(design.pictureWell)) {
-    if (!design.heading.isEmpty()) heading_ = Get<Label>(design.heading);
-    messageArea_ = dynamic_cast<TextArea*>(Find(design.message));
-    if (messageArea_ == nullptr) messageLabel_ = Get<Label>(design.message);
+      closeAnswersNothing_(design.closeAnswersNothing) {
+    BindMembers(this);
+    if (picture_ == nullptr || (messageArea_ == nullptr && messageLabel_ == nullptr))
+        throw NilObjectException(design.className + QStringLiteral(" binds no picture well or no message"));
 
     if (design.picture != nullptr) picture_->SetPicture(design.picture());
     if (messageArea_ != nullptr) ShowAsLabel(*messageArea_);

@@ -13,19 +13,14 @@ class TextArea;
 } // namespace framework
 
 // What makes one of the message dialogs: its window class (the modal seam's
-// scripts know the dialog by it), its design, and which of its controls show
-// the picture, the heading and the message.
+// scripts know the dialog by it), its design, and the picture it shows. The
+// design's records bind the controls that show the picture, the heading and
+// the message (MessageDialog::PictureWell and the others).
 struct MessageDesign {
     QString className;
     framework::WindowDesign window;
-    // The image well, and the picture it shows from the start.
-    QString pictureWell;
+    // The picture the image well shows from the start.
     QPixmap (*picture)() = nullptr;
-    // The bold heading; empty for a dialog without one.
-    QString heading;
-    // The message: a read-only text area that looks like a label (it scrolls,
-    // and its text can be selected and copied), or a label.
-    QString message;
     // The close box closes the dialog without an answer, instead of pushing the
     // cancel button.
     bool closeAnswersNothing = false;
@@ -74,6 +69,15 @@ class MessageDialog : public framework::Window {
 public:
     explicit MessageDialog(const MessageDesign& design, QWidget* parent = nullptr);
 
+    // What the records of a design bind: the image well; the bold heading,
+    // bound by a dialog that has one; and the message, a read-only text area
+    // that looks like a label (it scrolls, and its text can be selected and
+    // copied), or a label.
+    static framework::MemberOf<framework::ImageWell> PictureWell();
+    static framework::MemberOf<framework::Label> Heading();
+    static framework::MemberOf<framework::TextArea> MessageArea();
+    static framework::MemberOf<framework::Label> MessageLabel();
+
     // Fills the heading and the message and sizes the dialog for the heading.
     // Line ends of the message may be CR, LF or CR LF. Without a heading in the
     // design, the message only replaces the label's text.
@@ -103,7 +107,7 @@ private:
 
     QSize designSize_;
     bool closeAnswersNothing_;
-    framework::ImageWell* picture_;
+    framework::ImageWell* picture_ = nullptr;
     framework::Label* heading_ = nullptr;
     framework::TextArea* messageArea_ = nullptr;
     framework::Label* messageLabel_ = nullptr;

@@ -39,13 +39,16 @@ framework::WindowDesign Design() {
     // White over the picture, with no background of their own.
     design.controls = {
         StaticText(QStringLiteral("copyright_notice"), {0, 362, 512, 18}, QString())
+            .Bind(&wndAbout::copyright_notice)
             .TextColor(Qt::white)
             .Align(Qt::AlignHCenter | Qt::AlignVCenter),
         StaticText(QStringLiteral("VersionInfo"), {379, 344, 122, 15}, QString())
+            .Bind(&wndAbout::VersionInfo)
             .Size(11)
             .TextColor(Qt::white)
             .Align(Qt::AlignLeft | Qt::AlignVCenter),
         StaticText(QStringLiteral("homepage"), {326, 236, 186, 17}, QLatin1String(QuestionnaireDefaults::kProductWebsite))
+            .Bind(&wndAbout::homepage)
             .Size(11)
             .Multiline()
             .TextColor(Qt::white)
@@ -70,13 +73,10 @@ QPixmap AboutPicture() {
 } // namespace
 
 wndAbout::wndAbout(QWidget* parent) : framework::Window(QStringLiteral("wndAbout"), Design(), parent) {
-    copyright_notice = Get<framework::Label>(QStringLiteral("copyright_notice"));
+    BindMembers(this);
     copyright_notice->SetText(CopyrightLine());
-
-    VersionInfo = Get<framework::Label>(QStringLiteral("VersionInfo"));
     VersionInfo->SetText(VersionLine());
 
-    homepage = Get<urlText>(QStringLiteral("homepage"));
     homepage->ActiveColor = framework::Color::FromRGB(255, 255, 102);
     homepage->HiliteColor = framework::Color::FromRGB(255, 255, 0);
     homepage->InactiveColor = framework::Color::FromRGB(0, 0, 0);

@@ -28,9 +28,9 @@ public:
     static QString VersionLine();
 
     // Controls, in design order.
-    framework::Label* copyright_notice;
-    framework::Label* VersionInfo;
-    urlText* homepage;
+    framework::Label* copyright_notice = nullptr;
+    framework::Label* VersionInfo = nullptr;
+    urlText* homepage = nullptr;
 
     // Closes the box; the link then opens its address.
     bool homepage_Action();

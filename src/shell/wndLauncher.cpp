@@ -16,12 +16,11 @@ QPointer<wndLauncher> theLauncher;
 
 const QString kCloseWindow = QStringLiteral("FileCloseWindow");
 
-using framework::ControlRecord;
-
 // A picture button of the launcher: its picture on the button colour, no
 // caption (the label beneath names it).
-ControlRecord LauncherButton(const QString& name, const QRect& place, QPixmap (*picture)()) {
-    return framework::Record(framework::ControlKind::Custom, name, place).Make([picture](QWidget* parent) {
+framework::RecordOf<CustBevelButton> LauncherButton(const QString& name, const QRect& place, QPixmap (*picture)()) {
+    framework::RecordOf<CustBevelButton> record(framework::ControlKind::Custom, name, place);
+    record.Make([picture](QWidget* parent) {
         auto* button = new CustBevelButton(parent);
         button->SetBackdrop(picture().toImage());
         button->BackgroundColor = framework::Color::FromRGB(204, 204, 204);
@@ -34,6 +33,7 @@ ControlRecord LauncherButton(const QString& name, const QRect& place, QPixmap (*
         button->Active = false;
         return button;
     });
+    return record;
 }
 
 framework::WindowDesign Design() {
@@ -48,24 +48,35 @@ framework::WindowDesign Design() {
     design.minimizeBox = true;
     design.background = QColor(229, 229, 229);
     design.controls = {
-        StaticText(QStringLiteral("StaticText1"), {20, 154, 128, 20}, QStringLiteral("New Form")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
-        StaticText(QStringLiteral("StaticText2"), {160, 154, 128, 20}, QStringLiteral("Edit Form")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
-        StaticText(QStringLiteral("StaticText3"), {300, 154, 128, 20}, QStringLiteral("Run Form")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
-        StaticText(QStringLiteral("StaticText4"), {440, 154, 128, 20}, QStringLiteral("View Data")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
-        LauncherButton(QStringLiteral("btnNewDoc"), {20, 14, 128, 128}, &Pictures::NewIcon),
-        LauncherButton(QStringLiteral("btnEditDoc"), {160, 14, 128, 128}, &Pictures::EditIcon),
-        LauncherButton(QStringLiteral("btnRunDoc"), {300, 14, 128, 128}, &Pictures::RunIcon),
-        LauncherButton(QStringLiteral("btnViewData"), {440, 14, 128, 128}, &Pictures::ViewIcon),
+        StaticText(QStringLiteral("StaticText1"), {20, 154, 128, 20}, QStringLiteral("New Form"))
+            .Bind(&wndLauncher::StaticText1)
+            .TextColor(Qt::black)
+            .Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText2"), {160, 154, 128, 20}, QStringLiteral("Edit Form"))
+            .Bind(&wndLauncher::StaticText2)
+            .TextColor(Qt::black)
+            .Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText3"), {300, 154, 128, 20}, QStringLiteral("Run Form"))
+            .Bind(&wndLauncher::StaticText3)
+            .TextColor(Qt::black)
+            .Align(Qt::AlignHCenter | Qt::AlignTop),
+        StaticText(QStringLiteral("StaticText4"), {440, 154, 128, 20}, QStringLiteral("View Data"))
+            .Bind(&wndLauncher::StaticText4)
+            .TextColor(Qt::black)
+            .Align(Qt::AlignHCenter | Qt::AlignTop),
+        LauncherButton(QStringLiteral("btnNewDoc"), {20, 14, 128, 128}, &Pictures::NewIcon).Bind(&wndLauncher::btnNewDoc),
+        LauncherButton(QStringLiteral("btnEditDoc"), {160, 14, 128, 128}, &Pictures::EditIcon).Bind(&wndLauncher::btnEditDoc),
+        LauncherButton(QStringLiteral("btnRunDoc"), {300, 14, 128, 128}, &Pictures::RunIcon).Bind(&wndLauncher::btnRunDoc),
+        LauncherButton(QStringLiteral("btnViewData"), {440, 14, 128, 128}, &Pictures::ViewIcon).Bind(&wndLauncher::btnViewData),
     };
     return design;
 }
 
 // The button's face is built from its picture at its designed size; then its
 // handler is hooked.
-CustBevelButton* Opened(CustBevelButton* button, std::function<void()> action) {
+void Opened(CustBevelButton* button, std::function<void()> action) {
     button->Event_Open();
     button->Action = std::move(action);
-    return button;
 }
 
 } // namespace
@@ -85,15 +96,11 @@ void wndLauncher::ShowLauncher() {
 
 wndLauncher::wndLauncher() : framework::Window(QStringLiteral("wndLauncher"), Design()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    StaticText1 = Get<framework::Label>(QStringLiteral("StaticText1"));
-    StaticText2 = Get<framework::Label>(QStringLiteral("StaticText2"));
-    StaticText3 = Get<framework::Label>(QStringLiteral("StaticText3"));
-    StaticText4 = Get<framework::Label>(QStringLiteral("StaticText4"));
-
-    btnNewDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnNewDoc")), [this] { btnNewDoc_Action(); });
-    btnEditDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnEditDoc")), [this] { btnEditDoc_Action(); });
-    btnRunDoc = Opened(Get<CustBevelButton>(QStringLiteral("btnRunDoc")), [this] { btnRunDoc_Action(); });
-    btnViewData = Opened(Get<CustBevelButton>(QStringLiteral("btnViewData")), [this] { btnViewData_Action(); });
+    BindMembers(this);
+    Opened(btnNewDoc, [this] { btnNewDoc_Action(); });
+    Opened(btnEditDoc, [this] { btnEditDoc_Action(); });
+    Opened(btnRunDoc, [this] { btnRunDoc_Action(); });
+    Opened(btnViewData, [this] { btnViewData_Action(); });
 
     // Close Window closes the launcher while it is in front.
     framework::MenuBindings& bindings = QuandrixApp::MenuBar().Dispatcher().Window(this);

@@ -22,14 +22,14 @@ public:
     static void ShowLauncher();
 
     // Controls, in creation order.
-    framework::Label* StaticText1;
-    framework::Label* StaticText2;
-    framework::Label* StaticText3;
-    framework::Label* StaticText4;
-    CustBevelButton* btnNewDoc;
-    CustBevelButton* btnEditDoc;
-    CustBevelButton* btnRunDoc;
-    CustBevelButton* btnViewData;
+    framework::Label* StaticText1 = nullptr;
+    framework::Label* StaticText2 = nullptr;
+    framework::Label* StaticText3 = nullptr;
+    framework::Label* StaticText4 = nullptr;
+    CustBevelButton* btnNewDoc = nullptr;
+    CustBevelButton* btnEditDoc = nullptr;
+    CustBevelButton* btnRunDoc = nullptr;
+    CustBevelButton* btnViewData = nullptr;
 
     void btnNewDoc_Action();
     void btnEditDoc_Action();

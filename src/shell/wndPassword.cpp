@@ -14,12 +14,19 @@ framework::WindowDesign Design() {
     design.controls = {
         StaticText(QStringLiteral("txtMessage"), {176, 14, 212, 104},
                    QStringLiteral("Please enter the password to proceed to this section:"))
+            .Bind(&wndPassword::txtMessage)
             .Multiline()
             .TextColor(Qt::black),
-        Button(QStringLiteral("btnOK"), {319, 164, 69, 20}, QStringLiteral("OK")).Default(),
-        Button(QStringLiteral("PushButton1"), {243, 164, 69, 20}, QStringLiteral("Cancel")).Cancel(),
-        Field(QStringLiteral("edtPassword"), {176, 130, 212, 22}).Masked().TextColor(Qt::black).BackColor(Qt::white),
-        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}),
+        Button(QStringLiteral("btnOK"), {319, 164, 69, 20}, QStringLiteral("OK")).Bind(&wndPassword::btnOK).Default(),
+        Button(QStringLiteral("PushButton1"), {243, 164, 69, 20}, QStringLiteral("Cancel"))
+            .Bind(&wndPassword::PushButton1)
+            .Cancel(),
+        Field(QStringLiteral("edtPassword"), {176, 130, 212, 22})
+            .Bind(&wndPassword::edtPassword)
+            .Masked()
+            .TextColor(Qt::black)
+            .BackColor(Qt::white),
+        Well(QStringLiteral("theIcon"), {20, 14, 144, 144}).Bind(&wndPassword::theIcon),
     };
     return design;
 }
@@ -27,11 +34,7 @@ framework::WindowDesign Design() {
 } // namespace
 
 wndPassword::wndPassword(QWidget* parent) : framework::Window(QStringLiteral("wndPassword"), Design(), parent) {
-    txtMessage = Get<framework::Label>(QStringLiteral("txtMessage"));
-    btnOK = Get<framework::PushButton>(QStringLiteral("btnOK"));
-    PushButton1 = Get<framework::PushButton>(QStringLiteral("PushButton1"));
-    edtPassword = Get<framework::TextField>(QStringLiteral("edtPassword"));
-    theIcon = Get<framework::ImageWell>(QStringLiteral("theIcon"));
+    BindMembers(this);
 
     theIcon->SetPicture(Pictures::qdx_note());
     // Framed, without a focus ring.

@@ -26,11 +26,11 @@ public:
     bool Cancelled = false;
 
     // Controls, in creation and tab order.
-    framework::Label* txtMessage;
-    framework::PushButton* btnOK;
-    framework::PushButton* PushButton1;
-    framework::TextField* edtPassword;
-    framework::ImageWell* theIcon;
+    framework::Label* txtMessage = nullptr;
+    framework::PushButton* btnOK = nullptr;
+    framework::PushButton* PushButton1 = nullptr;
+    framework::TextField* edtPassword = nullptr;
+    framework::ImageWell* theIcon = nullptr;
 
 protected:
     // Every showing starts with the typing in the password field.

@@ -29,15 +29,21 @@ WindowDesign Design() {
                    QStringLiteral("Quandrix uses GStreamer, through Qt Multimedia, to play back digital video and sound. "
                                   "It is missing or does not work on this computer.\r\rIf you only need to use text "
                                   "functionality, you can ignore this message."))
+            .Bind(&wndQuickTime::StaticText1)
             .Multiline()
             .TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
         StaticText(QStringLiteral("StaticText2"), {33, 174, 440, 20},
-                   QStringLiteral("THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED")).TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
+                   QStringLiteral("THIS SOFTWARE REQUIRES GSTREAMER TO BE INSTALLED"))
+            .Bind(&wndQuickTime::StaticText2)
+            .TextColor(Qt::black).Align(Qt::AlignHCenter | Qt::AlignTop),
         StaticText(QStringLiteral("StaticText3"), {36, 294, 440, 20}, QStringLiteral("Get GStreamer from its website"))
+            .Bind(&wndQuickTime::StaticText3)
             .Align(Qt::AlignHCenter | Qt::AlignTop)
             .Make([](QWidget* parent) { return new urlText(parent); }),
-        Button(QStringLiteral("BevelButton1"), {226, 342, 60, 22}, QStringLiteral("OK")).TextColor(Qt::black),
-        CanvasRecord(QStringLiteral("Canvas1"), {189, 24, 128, 128}),
+        Button(QStringLiteral("BevelButton1"), {226, 342, 60, 22}, QStringLiteral("OK"))
+            .Bind(&wndQuickTime::BevelButton1)
+            .TextColor(Qt::black),
+        CanvasRecord(QStringLiteral("Canvas1"), {189, 24, 128, 128}).Bind(&wndQuickTime::Canvas1),
     };
     return design;
 }
@@ -45,11 +51,7 @@ WindowDesign Design() {
 } // namespace
 
 wndQuickTime::wndQuickTime(QWidget* parent) : framework::Window(QStringLiteral("wndQuickTime"), Design(), parent) {
-    StaticText1 = Get<framework::Label>(QStringLiteral("StaticText1"));
-    StaticText2 = Get<framework::Label>(QStringLiteral("StaticText2"));
-    StaticText3 = Get<urlText>(QStringLiteral("StaticText3"));
-    BevelButton1 = Get<framework::PushButton>(QStringLiteral("BevelButton1"));
-    Canvas1 = Get<framework::Canvas>(QStringLiteral("Canvas1"));
+    BindMembers(this);
     StaticText3->SetTextColor(Color::FromRGB(64, 0, 128));
     StaticText3->HiliteColor = Color::FromRGB(128, 0, 255);
     StaticText3->ActiveColor = Color::FromRGB(255, 0, 0);

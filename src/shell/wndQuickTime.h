@@ -26,11 +26,11 @@ public:
     static void ShowNotice();
 
     // Controls, in creation order.
-    framework::Label* StaticText1;
-    framework::Label* StaticText2;
-    urlText* StaticText3;
-    framework::PushButton* BevelButton1;
-    framework::Canvas* Canvas1;
+    framework::Label* StaticText1 = nullptr;
+    framework::Label* StaticText2 = nullptr;
+    urlText* StaticText3 = nullptr;
+    framework::PushButton* BevelButton1 = nullptr;
+    framework::Canvas* Canvas1 = nullptr;
 
     void BevelButton1_Action();
     // Opens the installation page; the click is dealt with.

@@ -7,11 +7,13 @@
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
+#include <memory>
 #include <utility>
 
 #include "ProgramFixture.h"
 #include "ProgramWindows.h"
 #include "framework/Control.h"
+#include "framework/RuntimeException.h"
 #include "framework/TabPanel.h"
 #include "framework/Window.h"
 #include "support/WindowChecks.h"
@@ -181,5 +183,24 @@ TEST_F(WindowLayout, EveryWindowShowsItsControlsWholeApartAndTabsThroughThemInTh
                                << order.join(QStringLiteral(", ")).toStdString();
         }
         delete window.data();
+    }
+}
+
+// Every window of the program binds each member its design names to the
+// control made from that record: a constructor that binds none leaves them
+// named here, and a control not of its member's class stops the window from
+// being made at all.
+TEST_F(WindowLayout, EveryWindowIsMadeWithEachMemberItsDesignBindsBound) {
+    for (const QString& className : dialogtest::ProgramWindowClasses()) {
+        SCOPED_TRACE(className.toStdString());
+        std::unique_ptr<Window> window;
+        try {
+            window.reset(dialogtest::MakeProgramWindow(className));
+        } catch (const framework::RuntimeException& e) {
+            ADD_FAILURE() << e.Message.toStdString();
+            continue;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->UnboundMembers(), QStringList());
     }
 }

@@ -108,6 +108,58 @@ public:
     int ticks = 0;
 };
 
+// Windows whose members are bound from their designs: a base class binds its
+// own member, the subclass the rest, among them a member of a subclass of its
+// record's kind and the members of a control array.
+class BoundBase : public Window {
+public:
+    explicit BoundBase(const WindowDesign& d) : Window(QStringLiteral("wndBound"), d) { BindMembers(this); }
+    PushButton* btnOK = nullptr;
+};
+
+class BoundWindow : public BoundBase {
+public:
+    explicit BoundWindow(bool bind = true) : BoundBase(Design()) {
+        if (bind) BindMembers(this);
+    }
+    static WindowDesign Design() {
+        WindowDesign d;
+        d.controls = {
+            Button(QStringLiteral("btnOK"), {10, 10, 72, 22}, QStringLiteral("OK")).Bind(&BoundWindow::btnOK).Default(),
+            Field(QStringLiteral("edtCount"), {10, 40, 60, 22})
+                .Bind(&BoundWindow::edtCount)
+                .Make([](QWidget* parent) { return new DigitsField(parent); }),
+            Popup(QStringLiteral("popRow"), {10, 70, 60, 22}, {QStringLiteral("b")}).Bind(&BoundWindow::popRows).Index(1),
+            Popup(QStringLiteral("popRow"), {80, 70, 60, 22}, {QStringLiteral("a")}).Bind(&BoundWindow::popRows).Index(0),
+            StaticText(QStringLiteral("lblItem"), {10, 100, 80, 20}, QString()).Bind(&BoundWindow::lblItem).Index(0).Hidden(),
+            TimerRecord(QStringLiteral("tmrTick"), 100, 0).Bind(&BoundWindow::tmrTick),
+            Record(ControlKind::Canvas, QStringLiteral("cnvAny"), {100, 10, 20, 20}).Bind(&BoundWindow::cnvAny),
+            Field(QStringLiteral("edtFree"), {10, 130, 60, 22}),
+        };
+        return d;
+    }
+    DigitsField* edtCount = nullptr;
+    QList<PopupMenu*> popRows;
+    Label* lblItem = nullptr;
+    TimerControl* tmrTick = nullptr;
+    Control* cnvAny = nullptr;
+};
+
+// Whether a record binds a member: checked when the program is built.
+template <class Record, class Member>
+concept Binds = requires(Record r, Member m) { r.Bind(m); };
+static_assert(Binds<RecordOf<PushButton>, PushButton* BoundWindow::*>);
+static_assert(Binds<RecordOf<PushButton>, Control* BoundWindow::*>);
+static_assert(Binds<RecordOf<TextField>, DigitsField* BoundWindow::*>);
+static_assert(Binds<RecordOf<PopupMenu>, QList<PopupMenu*> BoundWindow::*>);
+static_assert(Binds<RecordOf<Control>, Label* BoundWindow::*>);
+static_assert(!Binds<RecordOf<PushButton>, Label* BoundWindow::*>);
+static_assert(!Binds<RecordOf<TextField>, TextArea* BoundWindow::*>);
+static_assert(!Binds<RecordOf<Listbox>, QList<PopupMenu*> BoundWindow::*>);
+static_assert(!Binds<RecordOf<Label>, QString BoundWindow::*>);
+// A record past its setters is a plain record: the member is named first.
+static_assert(!Binds<ControlRecord, PushButton* BoundWindow::*>);
+
 class WindowTest : public testsupport::SeamTest {
 protected:
     void SetUp() override {
@@ -191,6 +243,128 @@ TEST_F(WindowTest, ControlArraysCloneTheirTemplateWithTheNextIndex) {
     EXPECT_EQ(w->Find(QStringLiteral("lblItem"), 1), nullptr);
     EXPECT_EQ(w->NewMember(QStringLiteral("lblItem"))->Index(), 3);
     EXPECT_THROW(w->NewMember(QStringLiteral("edtName")), NilObjectException);
+}
+
+TEST_F(WindowTest, FindingMembersAndControlsFollowsEveryAddingAndRemoving) {
+    const QString item = QStringLiteral("lblItem");
+    QList<Control*> made;
+    for (int i = 0; i < 5; ++i) made.append(w->NewMember(item));
+    const qsizetype designed = w->ControlCount() - 5;
+    // A member in the middle, then the last: the index after the highest left.
+    w->RemoveControl(made[2]);
+    w->RemoveControl(made[4]);
+    EXPECT_EQ(w->Find(item, 3), nullptr);
+    EXPECT_EQ(w->Find(item, 4), made[3]);
+    EXPECT_EQ(w->Members(item), QList<Control*>({w->Find(item, 0), made[0], made[1], made[3]}));
+    EXPECT_EQ(w->Controls().mid(designed), QList<Control*>({made[0], made[1], made[3]}));
+    EXPECT_EQ(w->NewMember(item)->Index(), 5);
+    // A new member of the array a control belongs to, found through the control.
+    Control* sixth = w->NewMember(made[0]);
+    EXPECT_EQ(sixth->Index(), 6);
+    EXPECT_EQ(sixth->Name(), item);
+    EXPECT_THROW(w->NewMember(w->Find(QStringLiteral("edtName"))), NilObjectException);
+    EXPECT_THROW(w->NewMember(static_cast<const Control*>(nullptr)), NilObjectException);
+    w->RemoveControl(sixth);
+    // Removing a control the window no longer has changes nothing.
+    w->RemoveControl(nullptr);
+    EXPECT_EQ(w->ControlCount(), designed + 4);
+
+    // Every member gone, the template too: no array is left to add to.
+    for (Control* member : w->Members(item)) w->RemoveControl(member);
+    EXPECT_TRUE(w->Members(item).isEmpty());
+    EXPECT_EQ(w->Find(item, 0), nullptr);
+    EXPECT_THROW(w->NewMember(item), NilObjectException);
+    EXPECT_EQ(w->ControlCount(), designed - 1);
+
+    // A control outside any array, removed, is found no more; the others are.
+    Control* name = w->Find(QStringLiteral("edtName"));
+    w->RemoveControl(name);
+    EXPECT_EQ(w->Find(QStringLiteral("edtName")), nullptr);
+    EXPECT_NE(w->Find(QStringLiteral("edtSecret")), nullptr);
+    EXPECT_EQ(w->ControlAt(3), w->Find(QStringLiteral("edtSecret")));
+}
+
+TEST_F(WindowTest, EachClassBindsItsMembersFromTheirRecordsOnce) {
+    BoundWindow window;
+    EXPECT_EQ(window.btnOK, window.Find(QStringLiteral("btnOK")));
+    EXPECT_EQ(window.edtCount, window.Find(QStringLiteral("edtCount")));
+    EXPECT_EQ(window.popRows, QList<PopupMenu*>({window.Get<PopupMenu>(QStringLiteral("popRow"), 0),
+                                                 window.Get<PopupMenu>(QStringLiteral("popRow"), 1)}));
+    EXPECT_EQ(window.popRows[0]->Text(), QStringLiteral("a"));
+    EXPECT_EQ(window.lblItem, window.Find(QStringLiteral("lblItem"), 0));
+    EXPECT_EQ(window.tmrTick, window.Find(QStringLiteral("tmrTick")));
+    EXPECT_EQ(window.cnvAny, window.Find(QStringLiteral("cnvAny")));
+    EXPECT_TRUE(window.UnboundMembers().isEmpty());
+    // A new member of an array binds nothing: the member keeps the template.
+    Control* made = window.NewMember(QStringLiteral("lblItem"));
+    EXPECT_EQ(window.lblItem, window.Find(QStringLiteral("lblItem"), 0));
+    EXPECT_TRUE(made->Design().member.IsEmpty());
+    window.BindMembers(&window);
+    EXPECT_EQ(window.lblItem, window.Find(QStringLiteral("lblItem"), 0));
+
+    // A constructor that binds nothing leaves its class's members unbound, and
+    // the window names them; the base class's member is bound all the same.
+    BoundWindow forgetful(false);
+    EXPECT_EQ(forgetful.btnOK, forgetful.Find(QStringLiteral("btnOK")));
+    EXPECT_EQ(forgetful.edtCount, nullptr);
+    EXPECT_EQ(forgetful.UnboundMembers(),
+              QStringList({"edtCount", "popRow/1", "popRow/0", "lblItem/0", "tmrTick", "cnvAny"}));
+}
+
+TEST_F(WindowTest, AControlNotOfItsMembersClassIsRefusedWhenItsWindowIsMade) {
+    // The record makes a plain text field where the member holds a digits field.
+    struct Mismatched : Window {
+        static WindowDesign Design() {
+            WindowDesign d;
+            d.controls = {Field(QStringLiteral("edtCount"), {10, 40, 60, 22}).Bind(&Mismatched::edtCount)};
+            return d;
+        }
+        Mismatched() : Window(QStringLiteral("wndMismatched"), Design()) { BindMembers(this); }
+        DigitsField* edtCount = nullptr;
+    };
+    try {
+        Mismatched window;
+        ADD_FAILURE() << "made";
+    } catch (const NilObjectException& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("wndMismatched: control edtCount is not of the class of the member bound to it"));
+    }
+    // An array's list takes only members of the array.
+    struct Listed : Window {
+        static WindowDesign Design() {
+            WindowDesign d;
+            d.controls = {Popup(QStringLiteral("popOne"), {10, 40, 60, 22}, {}).Bind(&Listed::popups)};
+            return d;
+        }
+        Listed() : Window(QStringLiteral("wndListed"), Design()) { BindMembers(this); }
+        QList<PopupMenu*> popups;
+    };
+    EXPECT_THROW(Listed(), NilObjectException);
+}
+
+TEST_F(WindowTest, ANameGivenTwiceFindsTheFirstMadeUntilItIsRemoved) {
+    WindowDesign d;
+    d.controls = {
+        StaticText(QStringLiteral("lblTwice"), {0, 0, 10, 10}, QStringLiteral("first")),
+        StaticText(QStringLiteral("lblTwice"), {0, 20, 10, 10}, QStringLiteral("second")),
+        StaticText(QStringLiteral("lblRow"), {0, 40, 10, 10}, QStringLiteral("b")).Index(2),
+        StaticText(QStringLiteral("lblRow"), {0, 60, 10, 10}, QStringLiteral("a")).Index(1),
+        StaticText(QStringLiteral("lblRow"), {0, 80, 10, 10}, QStringLiteral("c")).Index(2),
+    };
+    Window window(QStringLiteral("wndTwice"), d);
+    auto* first = window.Get<Label>(QStringLiteral("lblTwice"));
+    EXPECT_EQ(first->Text(), QStringLiteral("first"));
+    window.RemoveControl(first);
+    EXPECT_EQ(window.Get<Label>(QStringLiteral("lblTwice"))->Text(), QStringLiteral("second"));
+
+    // Members by increasing index, those of one index in design order; the
+    // template is the one of lowest index.
+    QStringList texts;
+    for (Control* member : window.Members(QStringLiteral("lblRow"))) texts << dynamic_cast<Label*>(member)->Text();
+    EXPECT_EQ(texts, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(window.Get<Label>(QStringLiteral("lblRow"), 2)->Text(), QStringLiteral("b"));
+    auto* made = window.NewMember<Label>(QStringLiteral("lblRow"));
+    EXPECT_EQ(made->Index(), 3);
+    EXPECT_EQ(made->Text(), QStringLiteral("a"));
 }
 
 TEST_F(WindowTest, ValuesSetByCodeRaiseTheChangeEventsAsAPersonsChangeWould) {

@@ -152,7 +152,7 @@ TEST_F(AnswersTest, ChoicesAndTicksRecordTheLastChoiceAndTheBoxesState) {
     framework::RadioButton* sum = window->CreateRadioButton(group, "Sum", 133, 400, "q1", "1+1=2", false, true);
     framework::CheckBox* b = window->CreateCheckBox(group, "B", 133, 400, "p_b");
     framework::CheckBox* c = window->CreateCheckBox(group, "C", 133, 400, "p_c");
-    auto* unbound = window->NewRunMember("aRadio");
+    auto* unbound = window->NewRunMember(window->Find("aRadio", 0));
     ASSERT_TRUE(two && three && sum && b && c && unbound);
 
     two->SetValue(true);
@@ -178,8 +178,8 @@ TEST_F(AnswersTest, APickImagePictureChoosesTheRadioButtonBelowItAndAPlainPictur
     Control* group = window->CreateGroupBox(100, 588, 99);
     framework::RadioButton* cat = window->CreateRadioButton(group, "", 133, 100, "pic", "cat", false, true);
     framework::RadioButton* dog = window->CreateRadioButton(group, "", 233, 100, "pic", "dog", false, true);
-    auto* catPicture = dynamic_cast<framework::Canvas*>(window->NewRunMember("aCanvas"));
-    auto* plain = dynamic_cast<framework::Canvas*>(window->NewRunMember("aCanvas"));
+    auto* catPicture = dynamic_cast<framework::Canvas*>(window->NewRunMember(window->Find("aCanvas", 0)));
+    auto* plain = dynamic_cast<framework::Canvas*>(window->NewRunMember(window->Find("aCanvas", 0)));
     ASSERT_TRUE(cat && dog && catPicture && plain);
     window->TempControls.append(catPicture);
     window->TempControls.append(plain);
@@ -217,14 +217,14 @@ TEST_F(AnswersTest, ATextResponseHoldsTheFieldsWholeCurrentText) {
 }
 
 TEST_F(AnswersTest, StoreEditFieldRecordsNothingForAnUnboundFieldAndReportsAnyOtherControl) {
-    auto* unbound = dynamic_cast<framework::TextField*>(window->NewRunMember("aTextResponse"));
+    auto* unbound = dynamic_cast<framework::TextField*>(window->NewRunMember(window->Find("aTextResponse", 0)));
     ASSERT_NE(unbound, nullptr);
     unbound->SetText("typed");
     window->StoreEditField(unbound);
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
     const int entries = window->Run().Results->Count();
 
-    Control* label = window->NewRunMember("aLabel");
+    Control* label = window->NewRunMember(window->Find("aLabel", 0));
     RuntimeHooks::SetBinding(*label, "t");
     for (Control* wrong : {label, static_cast<Control*>(nullptr)}) {
         TestMessages().ClearRecorded();

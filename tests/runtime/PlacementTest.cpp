@@ -43,7 +43,7 @@ protected:
     // A new member of the array, placed in window coordinates and recorded.
     template <class T = framework::Control>
     T* Add(const QString& array, const QRect& place) {
-        framework::Control* member = window->NewRunMember(array);
+        framework::Control* member = window->NewRunMember(window->Find(array, 0));
         member->SetBounds(place);
         window->AddRectControl(member);
         return dynamic_cast<T*>(member);
@@ -53,7 +53,7 @@ protected:
     // canvas, its bounds given in window coordinates, then recorded.
     template <class T>
     T* AddOnGroup(const QString& array, framework::Control* group, const QRect& place) {
-        auto* member = dynamic_cast<T*>(window->NewRunMember(array));
+        auto* member = dynamic_cast<T*>(window->NewRunMember(window->Find(array, 0)));
         member->Widget()->setParent(group->Widget());
         member->SetBounds(place);
         window->AddRectControl(member);
@@ -264,7 +264,7 @@ TEST_F(PlacementTest, RemovingTheControlsLeavesOnlyTheTemplatesAndClearsEveryBin
             EXPECT_EQ(members[0]->Index(), 0);
         }
         // A later member with a removed one's index starts without a binding.
-        auto* again = window->NewRunMember("aRadio");
+        auto* again = window->NewRunMember(window->Find("aRadio", 0));
         EXPECT_EQ(RuntimeHooks::GetBinding(*again), "");
         window->RemoveControl(again);
     }

@@ -86,7 +86,7 @@ protected:
     // state says.
     TaggedPlayer* AddMovie(Movie state, bool controller = true) {
         auto* player = dynamic_cast<TaggedPlayer*>(
-            window->NewRunMember(controller ? QStringLiteral("aMovieWithControls") : QStringLiteral("aMovie")));
+            window->NewRunMember(controller ? window->aMovieWithControls : window->aMovie));
         EXPECT_NE(player, nullptr);
         window->AddRectControl(player);
         const framework::FolderItem file =

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QPointer>
+#include <QTest>
+#include <QWindow>
 
 #include "document/QuestionnaireDefaults.h"
 #include "framework/ChooserSeam.h"
@@ -246,6 +248,32 @@ TEST_F(ShellWindowsTest, StartUpShowsTheLauncherBeforeTheMultimediaCheckHasAnswe
     app_.reset();
     pending(false);
     EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuickTime"});
+}
+
+// The program's own check waits for the first window: start-up asks the media
+// engine nothing until the launcher is on screen, and the notice still follows
+// when movies cannot be played.
+TEST_F(ShellWindowsTest, TheProgramAsksTheMediaEngineOnceItsFirstWindowIsOnScreen) {
+    InstallShellWindows(app());
+    InstallMultimediaCheck(app());
+    framework::TestMedia().SetUsable(false, QStringLiteral("The multimedia back end could not be loaded."));
+    const int asked = framework::TestMedia().UsableQuestions();
+    bool launcherOnScreen = false;
+    TestModal().Script("wndQuickTime", [&launcherOnScreen](QWidget& window) {
+        const QWindow* launcher = wndLauncher::Instance()->windowHandle();
+        launcherOnScreen = launcher != nullptr && launcher->isExposed();
+        window.findChild<QPushButton*>("BevelButton1")->click();
+    });
+
+    app().Open();
+    app().NewDocument();
+    EXPECT_EQ(framework::TestMedia().UsableQuestions(), asked);
+    EXPECT_TRUE(TestModal().Shown().isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestModal().Shown().isEmpty(); }, 20000));
+    EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuickTime"});
+    EXPECT_TRUE(launcherOnScreen);
+    EXPECT_EQ(framework::TestMedia().UsableQuestions(), asked + 1);
 }
 
 TEST_F(ShellWindowsTest, TheNoticeLinkOpensTheInstallationPageAndOnlyOKCloses) {
