@@ -212,6 +212,11 @@ qDoc::~qDoc() {
     Discard(std::move(sections));
 }
 
+void qDoc::Close(framework::Report& report) {
+    SettleSnapshot(report);
+    Close();
+}
+
 void qDoc::Close() {
     WaitForSnapshot();
     // Only a document never saved owns its folder outright.
@@ -445,15 +450,28 @@ struct Record {
 // Decodes the records of reader, numbered from 1 (empty ones counted too):
 // calls begin(number) before each record is looked at and take(record) for each
 // one that is not empty.
+// Thrown by ScanRecords when the file itself could not be read on: error is
+// what the reading threw.
+struct ReadFailure {
+    std::exception_ptr error;
+};
+
 template <class Begin, class Take>
 void ScanRecords(QuestionnaireRecordReader& reader, Begin&& begin, Take&& take) {
-    const bool utf8 = reader.StartsWith(QByteArrayView(kUtf8HeaderText));
+    const auto reading = [](auto&& read) {
+        try {
+            return read();
+        } catch (...) {
+            throw ReadFailure{std::current_exception()};
+        }
+    };
+    const bool utf8 = reading([&] { return reader.StartsWith(QByteArrayView(kUtf8HeaderText)); });
     // Decoded as in a whole file: a byte order mark that begins a record stays
     // part of it.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text;
     QByteArrayView raw;
-    for (int number = 1; reader.Next(&raw); ++number) {
+    for (int number = 1; reading([&] { return reader.Next(&raw); }); ++number) {
         begin(number);
         if (raw.isEmpty()) continue;
         Record record{number, QStringView(), raw};
@@ -679,7 +697,7 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& repo
     }
     std::optional<framework::FileReader> reader;
     try {
-        reader.emplace(file);
+        reader.emplace(file, fileByteLimit);
     } catch (const framework::RuntimeException& e) {
         // Nothing is taken over: the document stays as it was.
         report.Error(QStringLiteral("Load failed."), e.Message);
@@ -689,20 +707,25 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& repo
                      Quoted(file.Name()) + QStringLiteral(" could not be read. ") + ExceptionText(e));
         return false;
     }
-    lastTextLength = qsizetype(reader->Size());
     QuestionnaireRecordReader records(*reader);
-    return ReadRecords(records, file.Name(), report);
+    return ReadRecords(records, file.Name(), report, qsizetype(reader->Size()));
 }
 
 bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName, framework::Report& report) {
-    lastTextLength = bytes.size();
     QuestionnaireRecordReader records{QByteArrayView(bytes)};
-    return ReadRecords(records, fileName, report);
+    return ReadRecords(records, fileName, report, bytes.size());
 }
 
-bool qDoc::ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report) {
-    // The sections the file replaces are let go of once it has been read.
+bool qDoc::ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report,
+                       qsizetype size) {
+    // The sections the file replaces are let go of once it has been read; a
+    // file that cannot be read to its end takes nothing over, and they are put
+    // back with the settings they replaced.
     QList<qSectionPtr> replaced = Sections;
+    const DictionaryPtr replacedSettings = Settings;
+    const qint32 replacedUndoCurrent = UndoCurrent;
+    const qsizetype replacedTextLength = lastTextLength;
+    lastTextLength = size;
     TakeAllSections();
     DocumentBuilder builder(*this);
     int recordNumber = 0;  // the record being read
@@ -715,6 +738,26 @@ bool qDoc::ReadRecords(QuestionnaireRecordReader& records, const QString& fileNa
                 if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
             },
             [&](const Record& record) { builder.Take(record); });
+    } catch (const ReadFailure& read) {
+        TakeAllSections();
+        Sections = std::move(replaced);
+        for (const qSectionPtr& section : Sections)
+            if (section && section->MyDoc == nullptr) section->MyDoc = this;
+        Settings = replacedSettings;
+        UndoCurrent = replacedUndoCurrent;
+        lastTextLength = replacedTextLength;
+        try {
+            std::rethrow_exception(read.error);
+        } catch (const framework::RuntimeException& e) {
+            report.Error(QStringLiteral("Load failed."), e.Message);
+        } catch (const std::exception& e) {
+            report.Error(QStringLiteral("Load failed."),
+                         Quoted(fileName) + QStringLiteral(" could not be read. ") + ExceptionText(e));
+        } catch (...) {
+            report.Error(QStringLiteral("Load failed."),
+                         Quoted(fileName) + QStringLiteral(" could not be read. An unknown error occurred."));
+        }
+        return false;
     } catch (const std::exception& e) {
         failure = ExceptionText(e);
     } catch (...) {
@@ -960,6 +1003,7 @@ void qDoc::LocateUndoFolder(framework::Report& report) {
 }
 
 qsizetype qDoc::backgroundSnapshotBytes = 512 * 1024;
+qint64 qDoc::fileByteLimit = framework::kMaxReadBytes;
 
 void qDoc::UndoSave(framework::Report& report) {
     // The snapshot before is on disk first: snapshots are written in order, and

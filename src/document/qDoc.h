@@ -61,6 +61,9 @@ public:
 
     // ---- life cycle and settings ----------------------------------------------
     void Close();
+    // Close, telling in report a snapshot that could not be written since the
+    // last change, undo step or save.
+    void Close(framework::Report& report);
     bool Edit();
     QString GetSetting(const QString& key) const;
 
@@ -124,6 +127,8 @@ public:
     // the history; at any instant a snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
     static qsizetype backgroundSnapshotBytes;
+    // No questionnaire file or snapshot larger than this is read.
+    static qint64 fileByteLimit;
     // Returns once the snapshot taken last is on disk (or could not be written),
     // for readers of the snapshot files.
     void WaitForSnapshot() const;
@@ -199,7 +204,11 @@ private:
     // when nothing else holds them or their items, on a thread of its own.
     static void Discard(QList<qSectionPtr> sections);
     // Builds the document from the records of a questionnaire file named fileName.
-    bool ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report);
+    // size is the file's size in bytes. A file that cannot be read to its end
+    // (a failing disk, a file that grows past fileByteLimit as it is read)
+    // leaves the document as it was.
+    bool ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report,
+                     qsizetype size);
     // The document holds only part of fileName: it counts as changed, and Save
     // asks before it replaces "form.qdx".
     void MarkLoadIncomplete(const QString& fileName);

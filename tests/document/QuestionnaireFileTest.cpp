@@ -598,3 +598,85 @@ TEST_F(QuestionnaireFile, AFileReadAndWrittenInPiecesIsTheFileInMemory) {
 }
 
 } // namespace
+
+namespace {
+
+// The bytes of a saved file and of a snapshot (written on a thread of its own)
+// are pinned: BEL, LF and CR inside a key or value written as spaces, half a
+// surrogate pair as "?", empty keys and values kept, a record changed in place
+// and the others copied as they were read.
+TEST_F(QuestionnaireFile, SavedFileAndSnapshotAreByteExact) {
+    const qsizetype savedThreshold = qDoc::backgroundSnapshotBytes;
+    qDoc::backgroundSnapshotBytes = 0;
+    auto doc = Open("FORM=encoding\autf8\nTitle\aCaf\xC3\xA9\n\r"
+                    "SECTION=SectionName\aS \xE4\xB8\xAD\n\nIncludeOrSkip\aInclude\n\r"
+                    "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\nColumnName\a\n\r");
+    EXPECT_EQ(TakeMessages(), QStringList());
+    doc->Settings->SetValue(Q("Line\nKey"), Q("a\ab\nc\rd"));
+    doc->Settings->SetValue(Q("Empty"), QString());
+    doc->Sections[0]->GetSettings()->SetValue(Q("Odd"), Q("x") + QChar(0xD800) + Q("y") + QChar(0xDC00) + Q("\xF0\x9F\x98\x80\r\n\a"));
+    doc->Sections[0]->Items[0]->GetSettings()->SetValue(QString(), Q("empty key"));
+    ASSERT_TRUE(shown::Save(*doc));
+    // A blank line of a settings text reads as an entry of empty key and value.
+    const QByteArray form = "FORM=encoding\autf8\nencoding\autf8\n\nTitle\aCaf\xC3\xA9\n\n\a\n\n"
+                            "Line Key\aa b c d\n\nEmpty\a\n\nUndoCurrent\a-1\n\r"
+                            "SECTION=SectionName\aS \xE4\xB8\xAD\n\n\a\n\nIncludeOrSkip\aInclude\n\n"
+                            "Odd\ax?y?\xF0\x9F\x98\x80   \n\r"
+                            "ITEM=ItemType\aText\n\n\aempty key\n\nText\aHi\n\nRecordResponse\aFALSE\n\nColumnName\a\n\r";
+    EXPECT_EQ(ReadBytes(doc->location.Child(Q("form.qdx"))), form);
+    shown::UndoSave(*doc);
+    doc->WaitForSnapshot();
+    QByteArray snapshot = form;
+    snapshot.replace("UndoCurrent\a-1", "UndoCurrent\a0");
+    EXPECT_EQ(ReadBytes(doc->undoLocation.Child(Q("undo_0.qdx"))), snapshot);
+    EXPECT_EQ(TakeMessages(), QStringList());
+    qDoc::backgroundSnapshotBytes = savedThreshold;
+    doc->Close();
+}
+
+// A file that cannot be read to its end (here one that grows past the largest
+// read while it is read; a failing disk alike) takes nothing over: the document
+// keeps what it held, told why the file could not be loaded.
+TEST_F(QuestionnaireFile, AFileThatCannotBeReadToItsEndLeavesTheDocumentAsItWas) {
+    auto doc = Open("FORM=encoding\autf8\nTitle\aKept\n\rSECTION=SectionName\aKept\n\r"
+                    "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\r");
+    TakeMessages();
+    const qSectionPtr kept = doc->Sections.value(0);
+    const framework::DictionaryPtr keptSettings = doc->Settings;
+    const qint32 keptUndo = doc->GetUndoCurrent();
+    doc->Dirty = false;
+
+    QByteArray grown = "FORM=encoding\autf8\nTitle\aNew\n\rSECTION=SectionName\aNew\n\r";
+    while (grown.size() < 600 * 1024) grown += "ITEM=ItemType\aText\n\nText\a" + QByteArray(100, 'x') + "\n\nRecordResponse\aFALSE\n\r";
+    const FolderItem file = Root().Child(Q("grows.qdx"));
+    framework::WriteBytesAtomically(file, grown);
+    const qint64 savedLimit = qDoc::fileByteLimit;
+    qDoc::fileByteLimit = 700 * 1024;
+    static FolderItem growing;
+    growing = file;
+    // Once the first piece has been read and taken apart, the file grows.
+    qDoc::recordProbeForTesting = [](int number) {
+        if (number != 3) return;
+        QFile f(growing.Path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(200 * 1024, 'y'));
+    };
+    shown::LoadFromFile(*doc, file);
+    qDoc::recordProbeForTesting = nullptr;
+    qDoc::fileByteLimit = savedLimit;
+
+    const QStringList told = TakeMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(Q("Load failed. | Could not read “") + file.Path() + Q("”: it holds "))) << told[0].toStdString();
+    ASSERT_EQ(doc->Sections.size(), 1);
+    EXPECT_EQ(doc->Sections[0], kept);
+    EXPECT_EQ(kept->MyDoc, doc.get());
+    EXPECT_EQ(kept->Items.size(), 1);
+    EXPECT_EQ(doc->Settings, keptSettings);
+    EXPECT_EQ(doc->GetUndoCurrent(), keptUndo);
+    EXPECT_FALSE(doc->Dirty);
+    EXPECT_FALSE(doc->FileDamaged());
+    doc->Close();
+}
+
+} // namespace
