@@ -244,6 +244,23 @@ protected:
         qDoc::backgroundSnapshotBytes = saved;
         Undo::TearDown();
     }
+    // A change whose snapshot cannot be written: a file size limit makes the
+    // writing thread's write(2) fail, as a full disk would. Returns once the
+    // writing thread has given up.
+    void ChangeOnAFullDisk(qDoc& doc, int step) {
+        doc.WaitForSnapshot();  // the snapshot before is written whole first
+        rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        Change(doc, step);
+        EXPECT_EQ(TakeMessages(), QStringList()) << "the change does not wait for its snapshot";
+        doc.WaitForSnapshot();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
     qsizetype saved = 0;
 };
 
@@ -278,18 +295,7 @@ TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWithTheNextStep)
     qDoc doc{ShownReport()};
     Change(doc, 1);
     doc.WaitForSnapshot();
-    // A file size limit makes the writing thread's write(2) fail, as a full disk would.
-    rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Change(doc, 2);
-    EXPECT_EQ(TakeMessages(), QStringList()) << "the change does not wait for its snapshot";
-    doc.WaitForSnapshot();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    ChangeOnAFullDisk(doc, 2);
     // The history goes on without snapshot 2; the next step tells it, once.
     const QString failed = Q("Save Text failed. | Problem saving text to file ") + doc.undoLocation.Child(SnapshotName(2)).Path();
     shown::Undo(doc);
@@ -301,6 +307,17 @@ TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWithTheNextStep)
     doc.WaitForSnapshot();
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx"}));
     doc.Close();
+}
+
+// The last change's snapshot that could not be written is told when the
+// document closes, if nothing told it before.
+TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWhenTheDocumentCloses) {
+    qDoc doc{ShownReport()};
+    Change(doc, 1);
+    ChangeOnAFullDisk(doc, 2);
+    doc.Close(ShownReport());
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")
+                                           + doc.undoLocation.Child(SnapshotName(2)).Path()}));
 }
 
 } // namespace
