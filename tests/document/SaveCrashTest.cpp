@@ -139,5 +139,27 @@ TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
     EXPECT_GT(snapshotsSeen, 50);
 }
 
+// The program's end waits for a snapshot still being written: it is on disk
+// whole once the program has ended.
+TEST_F(SaveCrashTest, TheProgramsEndFinishesTheSnapshotBeingWritten) {
+    const framework::FolderItem folder = Root().Child(QStringLiteral("Ending"));
+    ASSERT_TRUE(folder.CreateAsFolder());
+    framework::WriteTextAtomically(folder.Child(QStringLiteral("form.qdx")), LargeQuestionnaireText(3, 2));
+    QProcess child;
+    child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path(), QStringLiteral("exit")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0);
+    const QString number = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+    const framework::FolderItem snapshot =
+        folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_%1.qdx").arg(number));
+    ASSERT_TRUE(snapshot.Exists()) << snapshot.Path().toStdString();
+    framework::Report report;
+    qDoc read(Root().Child(QStringLiteral("Empty")), report);
+    ASSERT_TRUE(read.LoadFromBytes(ReadBytes(snapshot), snapshot.Name(), report));
+    EXPECT_EQ(read.GetSetting(QStringLiteral("Marker")), QStringLiteral("Exit"));
+    EXPECT_EQ(read.Sections.size(), 3);
+}
+
 } // namespace
 } // namespace documenttest
