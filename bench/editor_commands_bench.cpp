@@ -2,7 +2,8 @@
 // sections of 20 items, every section expanded (21,000 and 84,000 rows): the
 // argument is the number of sections. Each iteration is one command as
 // the author gives it, with its undo snapshot written to this machine's disk
-// and the structure list rebuilt. The document lives in a folder under the
+// (waited for when a thread of its own writes it) and the structure list
+// rebuilt. The document lives in a folder under the
 // current directory, as an author's questionnaire does, not in /tmp.
 // Run: build/release/bench/editor_commands_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // The goal: every command's median under 100 ms at 4,000 sections.
@@ -106,6 +107,8 @@ void RunCommand(benchmark::State& state, const std::function<void(Editor&, int)>
     int n = 0;
     for (auto _ : state) {
         command(editor, n++);
+        // The command's snapshot, written on a thread of its own, is timed whole.
+        editor.doc->WaitForSnapshot();
         framework::TestMessages().ClearRecorded();
     }
     state.counters["rows"] = editor.list->ListCount();
