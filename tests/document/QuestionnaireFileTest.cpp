@@ -679,4 +679,67 @@ TEST_F(QuestionnaireFile, AFileThatCannotBeReadToItsEndLeavesTheDocumentAsItWas)
     doc->Close();
 }
 
+// Damaged records that lie across the end of the first piece read (256 KB) are
+// left out and told as in a file read whole, and nothing else is lost: bytes
+// that are not UTF-8, a record without "=", a kind the program does not write,
+// a section without its name (its item goes with it), and a file cut off
+// inside a character or a key.
+TEST_F(QuestionnaireFile, DamagedRecordsAcrossThePiecesAreToldAsInAFileReadWhole) {
+    constexpr qsizetype kFirstPiece = 256 * 1024;
+    const QByteArray item = "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\r";
+    const QByteArray tail = item + "SECTION=SectionName\aTail\n\r" + item;
+    const struct {
+        const char* name;
+        QByteArray damaged;
+        QByteArray after;
+        QStringList lines;  // %1: the damaged record's number
+        int sections, firstExtra;  // items of the first section beyond the padding's
+    } cases[] = {
+        {"not UTF-8", "ITEM=ItemType\aText\n\nText\a" + QByteArray(40, 'a') + "\xFF\xC3(" + QByteArray(40, 'b') + "\n\r",
+         tail, {"record %1 (ITEM): not valid UTF-8 text"}, 2, 1},
+        {"no =", QByteArray(90, 'g') + "\r", tail, {"record %1: not a record"}, 2, 1},
+        {"unknown kind", "WIDGET=" + QByteArray(80, 'w') + "\ab\n\r", tail,
+         {"record %1 (WIDGET): not a kind of record this program writes"}, 2, 1},
+        {"nameless section", "SECTION=IncludeOrSkip\a" + QByteArray(80, 'i') + "\n\r", tail,
+         {"record %1 (SECTION): a section without “SectionName”", "record %2 (ITEM): an item of a section that was left out"},
+         2, 0},
+        {"cut in a character", "ITEM=ItemType\aText\n\nText\a" + QByteArray(80, 't') + "\xE4\xB8", QByteArray(),
+         {"record %1 (ITEM): not valid UTF-8 text"}, 1, 0},
+        {"cut in a key", "ITEM=Text\a" + QByteArray(80, 't') + "\n\nItemTy", QByteArray(),
+         {"record %1 (ITEM): an item without “ItemType”"}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = "FORM=encoding\autf8\nTitle\aT\n\rSECTION=SectionName\aFirst\n\r";
+        int items = 0;
+        while (bytes.size() < kFirstPiece - 400) {
+            bytes += item;
+            ++items;
+        }
+        // Empty records up to where the damaged record straddles the piece's end.
+        bytes += QByteArray(kFirstPiece - c.damaged.size() / 2 - bytes.size(), '\r');
+        const int number = int(bytes.count('\r')) + 1;
+        bytes += c.damaged + c.after;
+        ASSERT_LT(bytes.indexOf(c.damaged), kFirstPiece);
+        ASSERT_GT(bytes.indexOf(c.damaged) + c.damaged.size(), kFirstPiece);
+        QStringList lines;
+        for (const QString& line : c.lines) lines << QString(line).replace(Q("%1"), QString::number(number)).replace(Q("%2"), QString::number(number + 1));
+        const QStringList told{Q("Damaged questionnaire file. | These parts of “form.qdx” could not be read and were "
+                                 "left out:\n")
+                               + lines.join(u'\n')};
+
+        auto doc = Open(bytes, Q(c.name));
+        EXPECT_EQ(TakeMessages(), told) << c.name;
+        EXPECT_TRUE(doc->FileDamaged()) << c.name;
+        ASSERT_EQ(doc->Sections.size(), c.sections) << c.name;
+        EXPECT_EQ(doc->Sections[0]->Items.size(), items + c.firstExtra) << c.name;
+        if (c.sections == 2) EXPECT_EQ(doc->Sections[1]->Items.size(), 1) << c.name;
+        qDoc whole{ShownReport()};
+        EXPECT_FALSE(shown::LoadFromBytes(whole, bytes, Q("form.qdx"))) << c.name;
+        EXPECT_EQ(TakeMessages(), told) << c.name;
+        EXPECT_EQ(whole.AsString(), doc->AsString()) << c.name;
+        whole.Close();
+        doc->Close();
+    }
+}
+
 } // namespace
