@@ -1,7 +1,7 @@
 #pragma once
 
-// The large questionnaire the editor's benchmarks work on: 1,000 sections of 20
-// text items, each item recording a column of its own.
+// The large questionnaire the editor's benchmarks work on: 1,000 sections (or
+// as many as asked for) of 20 text items, each item recording a column of its own.
 
 #include <QString>
 #include <memory>
@@ -16,11 +16,11 @@ namespace bench {
 inline constexpr int kSections = 1000;
 inline constexpr int kItemsPerSection = 20;
 
-// Replaces doc's sections with the large questionnaire's; every section shown
-// expanded when disclosed.
-inline void FillLargeQuestionnaire(qDoc& doc, bool disclosed) {
+// Replaces doc's sections with the large questionnaire's, of `sections`
+// sections; every section shown expanded when disclosed.
+inline void FillLargeQuestionnaire(qDoc& doc, bool disclosed, int sections = kSections) {
     doc.TakeAllSections();
-    for (int s = 0; s < kSections; ++s) {
+    for (int s = 0; s < sections; ++s) {
         auto section = std::make_shared<qSection>(&doc, qSection::ForLoading{});
         auto settings = framework::NewDictionary();
         settings->SetValue(QStringLiteral("SectionName"), QStringLiteral("Section %1").arg(s + 1));

@@ -1,10 +1,12 @@
-// The editor's editing commands on a questionnaire of 1,000 sections of 20
-// items, every section expanded (21,000 rows): each iteration is one command as
+// The editor's editing commands on a questionnaire of 1,000 and of 4,000
+// sections of 20 items, every section expanded (21,000 and 84,000 rows): the
+// argument is the number of sections. Each iteration is one command as
 // the author gives it, with its undo snapshot written to this machine's disk
-// and the structure list rebuilt. The document lives in a folder under the
+// (waited for when a thread of its own writes it) and the structure list
+// rebuilt. The document lives in a folder under the
 // current directory, as an author's questionnaire does, not in /tmp.
 // Run: build/release/bench/editor_commands_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-// The goal: every command's median under 100 ms.
+// The goal: every command's median under 100 ms at 4,000 sections.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "document/DocumentHooks.h"
@@ -30,14 +33,16 @@
 
 namespace {
 
-using bench::kSections;
-
-// The questionnaire file of 1,000 sections of 20 text items, every section expanded.
-QByteArray QuestionnaireText() {
-    qDoc doc;
-    bench::FillLargeQuestionnaire(doc, true);
-    const QByteArray text = doc.AsUtf8();
-    doc.Close();
+// The questionnaire file of `sections` sections of 20 text items, every section expanded.
+const QByteArray& QuestionnaireText(int sections) {
+    static std::map<int, QByteArray> texts;
+    QByteArray& text = texts[sections];
+    if (text.isEmpty()) {
+        qDoc doc;
+        bench::FillLargeQuestionnaire(doc, true, sections);
+        text = doc.AsUtf8();
+        doc.Close();
+    }
     return text;
 }
 
@@ -51,9 +56,10 @@ struct Editor {
     QWidget window;
     StructureList* list = nullptr;
     std::unique_ptr<EditorCommands> commands;
+    int sections = 0;
 
-    Editor() {
-        static const QByteArray text = QuestionnaireText();
+    explicit Editor(int sectionCount) : sections(sectionCount) {
+        const QByteArray& text = QuestionnaireText(sections);
         const framework::FolderItem folder = framework::FolderItem(dir.path()).Child(QStringLiteral("Questionnaire"));
         folder.CreateAsFolder();
         framework::Report report;
@@ -95,12 +101,14 @@ struct Editor {
 // Each iteration: a command, chosen by the iteration's number.
 void RunCommand(benchmark::State& state, const std::function<void(Editor&, int)>& command,
                 const std::function<void(Editor&)>& prepare = nullptr, bool needsHistory = false) {
-    Editor editor;
+    Editor editor(static_cast<int>(state.range(0)));
     if (prepare) prepare(editor);
     if (needsHistory && !editor.commands->CanUndo()) state.SkipWithError("no undo history");
     int n = 0;
     for (auto _ : state) {
         command(editor, n++);
+        // The command's snapshot, written on a thread of its own, is timed whole.
+        editor.doc->WaitForSnapshot();
         framework::TestMessages().ClearRecorded();
     }
     state.counters["rows"] = editor.list->ListCount();
@@ -108,21 +116,21 @@ void RunCommand(benchmark::State& state, const std::function<void(Editor&, int)>
 
 void BM_AddItem(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int n) {
-        e.Select(n % kSections, 3);
+        e.Select(n % e.sections, 3);
         e.commands->AddItem(QStringLiteral("Text"));
     });
 }
 
 void BM_AddSection(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int) {
-        e.Select(kSections / 2);
+        e.Select(e.sections / 2);
         e.commands->AddSection();
     });
 }
 
 void BM_Copy(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int n) {
-        e.Select(n % kSections);
+        e.Select(n % e.sections);
         e.commands->CopySelection();
     });
 }
@@ -131,7 +139,7 @@ void BM_PasteSection(benchmark::State& state) {
     RunCommand(
         state,
         [](Editor& e, int n) {
-            e.Select(n % kSections);
+            e.Select(n % e.sections);
             e.commands->Paste();
         },
         [](Editor& e) {
@@ -142,28 +150,28 @@ void BM_PasteSection(benchmark::State& state) {
 
 void BM_Delete(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int n) {
-        e.Select(n % kSections, 0);
+        e.Select(n % e.sections, 0);
         e.commands->DeleteSelection();
     });
 }
 
 void BM_CutSection(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int) {
-        e.Select(kSections / 4);
+        e.Select(e.sections / 4);
         e.commands->Cut();
     });
 }
 
 void BM_DuplicateItem(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int n) {
-        e.Select(n % kSections, 5);
+        e.Select(n % e.sections, 5);
         e.commands->Duplicate();
     });
 }
 
 void BM_EditItem(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int n) {
-        e.Select(n % kSections, 7);
+        e.Select(n % e.sections, 7);
         e.commands->EditSelected();
     });
 }
@@ -204,18 +212,18 @@ void BM_CheckColumnNames(benchmark::State& state) {
     RunCommand(state, [](Editor& e, int) { e.commands->CheckColumnNames(); });
 }
 
-BENCHMARK(BM_AddItem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddSection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteSection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutSection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DuplicateItem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditItem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditSettings)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollapseExpandAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckColumnNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddItem)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSection)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteSection)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Delete)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutSection)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateItem)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditItem)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditSettings)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseExpandAll)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckColumnNames)->Arg(1000)->Arg(4000)->Apply(bench::MinMax)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -323,33 +323,20 @@ bool ReadInLikesForm(const char16_t* p, qsizetype n, const framework::Dictionary
     return false;
 }
 
-// The settings of the text p[0, length), which begins at index at of
-// shared->text; with StopAtCr it ends at the first CR in it instead. *end
-// receives the length read.
+// Reads the entries of p[0, length) into slices, counted from p; with StopAtCr
+// the text ends at its first CR. Returns the length read; *written tells
+// whether p[0, read) is exactly the text DictionaryToString writes for them.
 template <bool StopAtCr>
-framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
-                                     qsizetype length, qsizetype* end, const framework::Dictionary* like) {
-    const char16_t* const p = reinterpret_cast<const char16_t*>(shared->text.constData()) + at;
-    std::vector<Slice>& slices = shared->slices;
+qsizetype ReadSlices(const char16_t* p, qsizetype length, const framework::Dictionary* like, std::vector<Slice>& slices,
+                     bool* written) {
     const size_t first = slices.size();
-    if (length > std::numeric_limits<qint32>::max()
-        || first > size_t(std::numeric_limits<qint32>::max()) - size_t(length)) {
-        // Too long for slices, or too many in one text: the entries are copied.
-        framework::DictionaryPtr d = framework::NewDictionary();
-        *end = ForEachSettingLine<StopAtCr>(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt,
-                                                           qsizetype valueLength) {
-            d->SetValue(QStringView(p + keyAt, keyLength).toString(), QStringView(p + valueAt, valueLength).toString());
-        });
-        if (!StopAtCr) *end = length;
-        return d;
-    }
     // Most records repeat the keys of the one before in the form the program
     // writes: read so, they need no search at all.
     if (like != nullptr) {
         qsizetype read;
         if (ReadInLikesForm<StopAtCr>(p, length, *like, slices, &read)) {
-            *end = read;
-            return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(slices.size() - first), read);
+            *written = true;
+            return read;
         }
     }
     // A later line of a key replaces the value of the earlier one, which keeps its
@@ -382,11 +369,42 @@ framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDict
         }
     });
     const qsizetype read = StopAtCr ? firstCr : length;
-    *end = read;
-    const int count = int(slices.size() - first);
     // A text the program wrote is, read again, written by copying it whole.
-    const bool written = firstCr >= read && IsWrittenForm(p, read, slices.data() + first, count);
-    return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(count), written ? read : -1);
+    *written = firstCr >= read && IsWrittenForm(p, read, slices.data() + first, int(slices.size() - first));
+    return read;
+}
+
+// The settings of p[0, length) as a dictionary of its own, for texts too long
+// for slices. *end receives the length read.
+template <bool StopAtCr>
+framework::DictionaryPtr ReadCopied(const char16_t* p, qsizetype length, qsizetype* end) {
+    framework::DictionaryPtr d = framework::NewDictionary();
+    *end = ForEachSettingLine<StopAtCr>(p, length, [&](qsizetype keyAt, qsizetype keyLength, qsizetype valueAt,
+                                                       qsizetype valueLength) {
+        d->SetValue(QStringView(p + keyAt, keyLength).toString(), QStringView(p + valueAt, valueLength).toString());
+    });
+    if (!StopAtCr) *end = length;
+    return d;
+}
+
+// The settings of the text p[0, length), which begins at index at of
+// shared->text; with StopAtCr it ends at the first CR in it instead. *end
+// receives the length read.
+template <bool StopAtCr>
+framework::DictionaryPtr ReadInPlace(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
+                                     qsizetype length, qsizetype* end, const framework::Dictionary* like) {
+    const char16_t* const p = reinterpret_cast<const char16_t*>(shared->text.constData()) + at;
+    std::vector<Slice>& slices = shared->slices;
+    const size_t first = slices.size();
+    // Too long for slices, or too many in one text: the entries are copied.
+    if (length > std::numeric_limits<qint32>::max()
+        || first > size_t(std::numeric_limits<qint32>::max()) - size_t(length))
+        return ReadCopied<StopAtCr>(p, length, end);
+    bool written = false;
+    const qsizetype read = ReadSlices<StopAtCr>(p, length, like, slices, &written);
+    *end = read;
+    return std::make_shared<framework::Dictionary>(shared, at, qint32(first), qint32(slices.size() - first),
+                                                   written ? read : -1);
 }
 
 } // namespace
@@ -418,6 +436,116 @@ framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::Sha
     qsizetype read;
     framework::DictionaryPtr d = ReadInPlace<true>(shared, at, length, &read, like);
     *end = at + read;
+    return d;
+}
+
+// ---- Settings read from a questionnaire file ------------------------------
+
+namespace {
+
+// The text of a chunk that starts with room for this many characters, unless
+// one record needs more.
+constexpr qsizetype kChunkCharacters = 64 * 1024;
+// Keys looked for among those a chunk holds already, at most.
+constexpr size_t kKeysKept = 64;
+
+bool SameText(QStringView a, QStringView b) { return a.size() == b.size() && framework::SameUnits(a, b); }
+
+} // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() { Finish(); }
+
+void SettingsStore::Finish() {
+    if (!chunk_) return;
+    // The text keeps its place only as long as it has room; once nothing more
+    // goes in, what it does not use is given back.
+    chunk_->text.squeeze();
+    chunk_->slices.shrink_to_fit();
+    chunk_.reset();
+    keys_.clear();
+    for (Last& last : last_) last = Last();
+}
+
+void SettingsStore::MakeRoom(qsizetype characters, size_t entries) {
+    if (chunk_ && chunk_->text.capacity() - chunk_->text.size() >= characters
+        && chunk_->slices.size() + entries <= size_t(std::numeric_limits<qint32>::max()))
+        return;
+    Finish();
+    chunk_ = std::make_shared<framework::SharedDictionaryText>();
+    chunk_->text.reserve(std::max(characters, kChunkCharacters));
+    chunk_->slices.reserve(std::max(entries, size_t(kChunkCharacters / 4)));
+}
+
+qint32 SettingsStore::FindKey(QStringView text, QStringView key) const {
+    for (const auto& [at, length] : keys_)
+        if (SameText(text.sliced(at, length), key)) return at;
+    return -1;
+}
+
+qint32 SettingsStore::AddKey(qint32 at, qsizetype length) {
+    if (keys_.size() < kKeysKept && length > 0) keys_.emplace_back(at, qint32(length));
+    return at;
+}
+
+framework::DictionaryPtr ReadSettingsInto(SettingsStore& store, SettingsStore::Kind kind, QStringView body) {
+    const char16_t* const p = reinterpret_cast<const char16_t*>(body.utf16());
+    const qsizetype length = body.size();
+    if (length <= 0) return framework::NewDictionary();
+    if (length > std::numeric_limits<qint32>::max()) {
+        qsizetype end;
+        return ReadCopied<false>(p, length, &end);
+    }
+    SettingsStore::Last& last = store.last_[size_t(kind)];
+    std::vector<Slice>& read = store.read_;
+    read.clear();
+    bool written = false;
+    ReadSlices<false>(p, length, last.dictionary.get(), read, &written);
+    // Every key and value read is a part of the body, which fits in the chunk:
+    // the chunk's text is lengthened by the body's length at once and cut back
+    // to what was copied into it.
+    store.MakeRoom(length, read.size());
+    framework::SharedDictionaryText& chunk = *store.chunk_;
+    const qsizetype used = chunk.text.size();
+    chunk.text.resize(used + length);
+    char16_t* const text = reinterpret_cast<char16_t*>(chunk.text.data());
+    qint32 end = qint32(used);
+    const auto keep = [&](QStringView piece) {
+        if (piece.isEmpty()) return qint32(0);
+        std::memcpy(text + end, piece.utf16(), size_t(piece.size()) * sizeof(char16_t));
+        end += qint32(piece.size());
+        return end - qint32(piece.size());
+    };
+    const auto same = [&](qint32 at, qint32 size, QStringView piece) {
+        return size == piece.size()
+               && std::memcmp(text + at, piece.utf16(), size_t(size) * sizeof(char16_t)) == 0;
+    };
+    // The record read before of this kind, when its slices are in this chunk.
+    const size_t before = last.chunk == store.chunk_.get() ? size_t(last.count) : 0;
+    const size_t first = chunk.slices.size();
+    for (size_t i = 0; i < read.size(); ++i) {
+        const Slice& r = read[i];
+        const QStringView key(p + r.keyAt, r.keyLength);
+        const QStringView value(p + r.valueAt, r.valueLength);
+        Slice s{0, r.keyLength, 0, r.valueLength};
+        // Records of a kind mostly repeat the keys of the one before, and many of
+        // its values under the same key: those are kept once.
+        const Slice* const previous = i < before ? &chunk.slices[size_t(last.first) + i] : nullptr;
+        if (previous != nullptr && same(previous->keyAt, previous->keyLength, key)) {
+            s.keyAt = previous->keyAt;
+            s.valueAt = same(previous->valueAt, previous->valueLength, value) ? previous->valueAt : keep(value);
+        } else {
+            s.keyAt = store.FindKey(QStringView(text, end), key);
+            if (s.keyAt < 0) s.keyAt = store.AddKey(keep(key), key.size());
+            s.valueAt = keep(value);
+        }
+        chunk.slices.push_back(s);
+    }
+    chunk.text.resize(end);
+    const qint32 count = qint32(read.size());
+    auto d = std::make_shared<framework::Dictionary>(store.chunk_, 0, qint32(first), count);
+    last = SettingsStore::Last{d, store.chunk_.get(), qint32(first), count};
     return d;
 }
 

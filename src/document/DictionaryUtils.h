@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "framework/Dictionary.h"
 #include "framework/Report.h"
 
@@ -50,6 +54,51 @@ framework::DictionaryPtr StringToDictionary(const std::shared_ptr<framework::Sha
 // and the entries read do not depend on it.
 framework::DictionaryPtr ReadSettingsRecord(const std::shared_ptr<framework::SharedDictionaryText>& shared, qsizetype at,
                                             qsizetype* end, const framework::Dictionary* like = nullptr);
+
+// ---- Settings read from a questionnaire file ------------------------------
+
+// Where the dictionaries read by ReadSettingsInto keep their keys and values:
+// texts of their own (chunks) shared by the dictionaries read one after the
+// other, into which each key and value is copied, so that a dictionary holds
+// slices rather than copies, and the file's text itself is not kept. A key met
+// before in the chunk, and a value the record of the same kind before holds in
+// the same place under the same key ("TRUE", an item's kind, a list of
+// options repeated from item to item), are kept once.
+class SettingsStore {
+public:
+    enum class Kind { Document, Section, Item };
+    SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    // Gives back what the last chunk does not use; done by the destructor too.
+    void Finish();
+
+private:
+    friend framework::DictionaryPtr ReadSettingsInto(SettingsStore& store, Kind kind, QStringView body);
+    using Slice = framework::SharedDictionaryText::Slice;
+    struct Last {
+        framework::DictionaryPtr dictionary;  // the record read before of a kind
+        const framework::SharedDictionaryText* chunk = nullptr;
+        qint32 first = 0, count = 0;
+    };
+    // A chunk with room for characters more and entries more.
+    void MakeRoom(qsizetype characters, size_t entries);
+    // The index of a key kept in the chunk's text, or -1; AddKey remembers one.
+    qint32 FindKey(QStringView text, QStringView key) const;
+    qint32 AddKey(qint32 at, qsizetype length);
+
+    std::shared_ptr<framework::SharedDictionaryText> chunk_;
+    std::vector<std::pair<qint32, qint32>> keys_;  // the chunk's keys: index, length
+    std::array<Last, 3> last_;
+    std::vector<Slice> read_;  // the record being read
+};
+
+// A new dictionary read from the settings text body as StringToDictionary reads
+// it (body holds no CR: it is the body of a record of a questionnaire file),
+// its keys and values kept in store. kind is the kind of the record: records
+// of a kind mostly repeat the keys and many values of the one before.
+framework::DictionaryPtr ReadSettingsInto(SettingsStore& store, SettingsStore::Kind kind, QStringView body);
 
 // Appends the text DictionaryToString gives for d to out; for writers that build
 // one large text. A nil d throws NilObjectException and reports nothing, so that

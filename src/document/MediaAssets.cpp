@@ -98,6 +98,8 @@ bool DocumentNames(const qDoc& doc, const QString& name) {
         const FolderItem form = doc.location.Child(QStringLiteral("form.qdx"));
         if (form.Exists() && FileNames(form, name)) return true;
     }
+    // The snapshot taken last may still be being written.
+    doc.WaitForSnapshot();
     if (!doc.undoLocation.IsNil() && !doc.undoLocation.IsLink() && doc.undoLocation.IsDirectory()) {
         for (const FolderItem& snapshot : doc.undoLocation.Children()) {
             const QString n = snapshot.Name();

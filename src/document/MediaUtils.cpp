@@ -88,10 +88,14 @@ bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, fra
         framework::WriteBytesAtomically(file, utf8);
         return true;
     } catch (...) {
-        const QString path = file.IsNil() ? QString() : file.Path();
-        report.Error(QStringLiteral("Save Text failed."), QStringLiteral("Problem saving text to file ") + path);
+        NoteTextNotSaved(file, report);
         return false;
     }
+}
+
+void NoteTextNotSaved(const framework::FolderItem& file, framework::Report& report) {
+    const QString path = file.IsNil() ? QString() : file.Path();
+    report.Error(QStringLiteral("Save Text failed."), QStringLiteral("Problem saving text to file ") + path);
 }
 
 QString LoadText(const framework::FolderItem& file, TextEncoding encoding) {

@@ -62,6 +62,8 @@ enum class TextEncoding { UTF8, MacRoman };
 bool SaveText(const framework::FolderItem& file, const QString& s, framework::Report& report);
 // The same for a text already in UTF-8.
 bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, framework::Report& report);
+// Notes in report that file could not be written, as SaveText notes it.
+void NoteTextNotSaved(const framework::FolderItem& file, framework::Report& report);
 
 // The whole of file read as text of the given encoding (UTF-8 sequences that are
 // not valid read as U+FFFD); "" when the file cannot be read.

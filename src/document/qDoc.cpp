@@ -10,9 +10,17 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +29,7 @@
 #include "document/FileUtils.h"
 #include "document/MediaUtils.h"
 #include "document/QuestionnaireDefaults.h"
+#include "document/QuestionnaireRecordReader.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/ChooserSeam.h"
@@ -196,9 +205,20 @@ qDoc::qDoc(const FolderItem& folder, framework::Report& report, Opening opening)
     LoadFromFolder(folder, opening, report);
 }
 
-qDoc::~qDoc() { TakeAllSections(); }
+qDoc::~qDoc() {
+    WaitForSnapshot();
+    QList<qSectionPtr> sections = Sections;
+    TakeAllSections();
+    Discard(std::move(sections));
+}
+
+void qDoc::Close(framework::Report& report) {
+    SettleSnapshot(report);
+    Close();
+}
 
 void qDoc::Close() {
+    WaitForSnapshot();
     // Only a document never saved owns its folder outright.
     if (TempFolder && !location.IsNil()) FileUtils::KillFolder(location);
 }
@@ -223,10 +243,12 @@ namespace {
 
 // A record that the reader would leave out cannot be written: the file would
 // lose it the next time it is opened. Settings unchanged since they were read
-// from a file were checked as they were read, and are not looked at again.
+// from a file, or since their section or item took them over, were checked
+// then, and are not looked at again.
 void CheckSectionRecord(const qSection* section, qsizetype index) {
     if (section == nullptr)
         throw framework::NilObjectException(QStringLiteral("Section %1 cannot be saved: it is missing.").arg(index + 1));
+    if (section->SettingsKnownWhole()) return;
     const DictionaryPtr& d = section->GetSettings();
     if (d && !d->SharedSource().isNull()) return;
     if (!d || !d->HasKey(QStringLiteral("SectionName")))
@@ -240,6 +262,7 @@ void CheckItemRecord(const qSection& section, const qItem* item, qsizetype index
         throw framework::NilObjectException(QStringLiteral("Item %1 of section %2 cannot be saved: it is missing.")
                                                 .arg(index + 1)
                                                 .arg(Quoted(section.Title)));
+    if (item->SettingsKnownWhole()) return;
     const DictionaryPtr& d = item->GetSettings();
     if (d && !d->SharedSource().isNull()) return;
     const QString missing = d ? MissingItemKey(*d) : QStringLiteral("ItemType");
@@ -256,13 +279,13 @@ template <class Sink>
 void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& sections, Sink& sink) {
     sink.Ascii(QLatin1StringView(kUtf8HeaderText));
     sink.Settings(settings);
-    sink.Ascii(kRecordEnd.unicode());
+    sink.EndRecord();
     for (qsizetype s = 0; s < sections.size(); ++s) {
         const qSectionPtr& section = sections[s];
         CheckSectionRecord(section.get(), s);
         sink.Ascii(QLatin1StringView("SECTION="));
         sink.Settings(section->GetSettings());
-        sink.Ascii(kRecordEnd.unicode());
+        sink.EndRecord();
         const QList<qItemPtr>& items = section->Items;
         for (qsizetype i = 0; i < items.size(); ++i) {
             // Items and their settings lie all over memory: the ones a few places
@@ -274,7 +297,7 @@ void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& secti
             CheckItemRecord(*section, item.get(), i);
             sink.Ascii(QLatin1StringView("ITEM="));
             sink.Settings(item->GetSettings());
-            sink.Ascii(kRecordEnd.unicode());
+            sink.EndRecord();
         }
     }
 }
@@ -283,29 +306,57 @@ void WriteRecords(const DictionaryPtr& settings, const QList<qSectionPtr>& secti
 struct TextSink {
     QString& out;
     void Ascii(QLatin1StringView text) { out += text; }
-    void Ascii(char16_t c) { out += QChar(c); }
+    void EndRecord() { out += kRecordEnd; }
     void Settings(const DictionaryPtr& d) { DictionaryUtils::AppendDictionaryText(out, d); }
 };
 
-// Straight into UTF-8: settings read from a file and unchanged since are encoded
-// from that file's text; others are built in a scratch text first.
+// Straight into UTF-8, entry by entry (a settings text read from a text in the
+// form it is written in, and unchanged since, from that text). When flush is
+// set, it is called at the end of a record once the bytes built reach
+// flushAt, to pass them on.
 struct Utf8Sink {
     framework::Utf8Builder& out;
-    QString scratch;
+    std::function<void()> flush;
+    qsizetype flushAt = 0;
     void Ascii(QLatin1StringView text) { out.AppendAscii(text); }
-    void Ascii(char16_t c) { out.AppendAscii(c); }
-    void Settings(const DictionaryPtr& d) {
-        if (d) {
-            if (const QStringView source = d->SharedSource(); !source.isNull()) {
-                out.Append(source);
-                return;
-            }
-        }
-        scratch.clear();
-        DictionaryUtils::AppendDictionaryText(scratch, d);
-        out.Append(scratch);
+    void EndRecord() {
+        out.AppendAscii(kRecordEnd.unicode());
+        if (flush && out.Size() >= flushAt) flush();
     }
+    void Settings(const DictionaryPtr& d) {
+        if (!d) throw framework::NilObjectException(QStringLiteral("Nil dictionary"));
+        if (const QStringView source = d->SharedSource(); !source.isNull()) {
+            out.Append(source);
+            return;
+        }
+        // As DictionaryToString writes it: "key BEL value LF", one more LF between
+        // two entries, BEL, LF and CR inside a key or value written as a space.
+        // Room is made once for the longest the entries can take (three bytes a
+        // unit), in pieces for a dictionary too large for that.
+        const int count = d->Count();
+        for (int first = 0; first < count;) {
+            qsizetype room = 0;
+            int last = first;
+            for (; last < count && (last == first || room < kRoomAtOnce); ++last)
+                room += 3 * (d->KeyView(last).size() + d->ValueView(last).size()) + 3;
+            char* w = out.Room(room);
+            for (int i = first; i < last; ++i) {
+                if (i > 0) *w++ = '\n';
+                w = framework::EncodeUtf8Setting(d->KeyView(i), w);
+                *w++ = '\a';
+                w = framework::EncodeUtf8Setting(d->ValueView(i), w);
+                *w++ = '\n';
+            }
+            out.End(w);
+            first = last;
+        }
+    }
+    static constexpr qsizetype kRoomAtOnce = 1 << 20;
 };
+
+// Thrown while a questionnaire file is written when the file cannot take its
+// bytes (noted in the report already).
+struct FileNotWritten {};
 
 } // namespace
 
@@ -327,10 +378,50 @@ QString qDoc::AsString() {
 QByteArray qDoc::AsUtf8() {
     PrepareForWriting();
     framework::Utf8Builder out(lastTextLength + lastTextLength / 8 + 4096);
-    Utf8Sink sink{out, QString()};
+    Utf8Sink sink{out, nullptr, 0};
     WriteRecords(Settings, Sections, sink);
     lastTextLength = out.Size();
     return out.Take();
+}
+
+bool qDoc::WriteQuestionnaireFile(const FolderItem& file, framework::Report& report) {
+    PrepareForWriting();
+    // The bytes go to the file a piece at a time as they are built; the file is
+    // put in place once they are all written and flushed. The temporary file is
+    // made with the first piece: a record that cannot be written before it
+    // leaves nothing to remove.
+    constexpr qsizetype kPiece = 256 * 1024;
+    std::optional<framework::AtomicFileWriter> writer;
+    framework::Utf8Builder out(kPiece + kPiece / 4);
+    qsizetype written = 0;
+    const auto failed = [&] {
+        MediaUtils::NoteTextNotSaved(file, report);
+        return FileNotWritten{};
+    };
+    const auto flush = [&] {
+        try {
+            if (!writer) writer.emplace(file);
+            writer->Write(out.Bytes());
+        } catch (...) {
+            throw failed();
+        }
+        written += out.Size();
+        out.Clear();
+    };
+    Utf8Sink sink{out, flush, kPiece};
+    try {
+        WriteRecords(Settings, Sections, sink);
+        flush();
+        try {
+            writer->Finish();
+        } catch (...) {
+            throw failed();
+        }
+    } catch (const FileNotWritten&) {
+        return false;
+    }
+    lastTextLength = written;
+    return true;
 }
 
 void qDoc::FromDictionary(const DictionaryPtr& d) {
@@ -348,109 +439,52 @@ qDoc::RecordProbe qDoc::recordProbeForTesting = nullptr;
 
 namespace {
 
-// The text of a questionnaire file. A file that begins with the UTF-8 header is
-// UTF-8 throughout; any other was written in MacRoman. A sound UTF-8 file is
-// decoded at once; a damaged one stays bytes and is checked record by record, so
-// that bytes spoilt in one record cost only that record.
-struct FileText {
-    bool decoded = false;
-    QString text;      // when decoded
-    QByteArray bytes;  // when not
-};
-
-FileText DecodeFile(QByteArray bytes) {
-    FileText file;
-    const bool utf8 = bytes.startsWith(QByteArrayView(kUtf8HeaderText));
-    file.decoded = !utf8 || framework::IsValidUtf8(bytes);
-    if (!file.decoded) {
-        file.bytes = std::move(bytes);
-        return file;
-    }
-    file.text = utf8 ? QString::fromUtf8(bytes) : framework::DecodeMacRoman(bytes);
-    return file;
-}
-
-// A record that is not empty: the text between two CRs (or the end of the
-// file), the stretch [at, at + length) of shared->text. parsed, when set, is its
-// settings text already read. A record of a damaged file that is not valid UTF-8
-// has no text: shared is nil and raw holds its bytes.
+// A record that is not empty, decoded: text. A record of a UTF-8 file that is
+// not valid UTF-8 has no text (null) and raw holds its bytes.
 struct Record {
     int number = 0;
-    std::shared_ptr<framework::SharedDictionaryText> shared;
-    qsizetype at = 0, length = 0;
-    DictionaryPtr parsed;
+    QStringView text;
     QByteArrayView raw;
 };
 
-// Splits the file into records, numbered from 1 (empty ones counted too): calls
-// begin(number) before each record is looked at and take(record) for each one
-// that is not empty. The settings of sections and items refer to the file's
-// text rather than holding copies of it.
+// Decodes the records of reader, numbered from 1 (empty ones counted too):
+// calls begin(number) before each record is looked at and take(record) for each
+// one that is not empty.
+// Thrown by ScanRecords when the file itself could not be read on: error is
+// what the reading threw.
+struct ReadFailure {
+    std::exception_ptr error;
+};
+
 template <class Begin, class Take>
-void ScanRecords(FileText& file, Begin&& begin, Take&& take) {
-    if (!file.decoded) {
-        const QByteArrayView all(file.bytes);
-        qsizetype start = 0;
-        for (int number = 1;; ++number) {
-            begin(number);
-            qsizetype end = all.indexOf('\r', start);
-            const bool last = end < 0;
-            if (last) end = all.size();
-            const QByteArrayView raw = all.sliced(start, end - start);
-            if (!raw.isEmpty()) {
-                Record record{number, nullptr, 0, 0, nullptr, raw};
-                if (framework::IsValidUtf8(raw)) {
-                    record.shared = std::make_shared<framework::SharedDictionaryText>();
-                    // Decoded as in a whole file: a byte order mark that begins the
-                    // record stays part of it.
-                    record.shared->text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                                             | QStringDecoder::Flag::ConvertInitialBom)(raw);
-                    record.length = record.shared->text.size();
-                }
-                take(record);
-            }
-            if (last) break;
-            start = end + 1;
+void ScanRecords(QuestionnaireRecordReader& reader, Begin&& begin, Take&& take) {
+    const auto reading = [](auto&& read) {
+        try {
+            return read();
+        } catch (...) {
+            throw ReadFailure{std::current_exception()};
         }
-        return;
-    }
-    auto shared = std::make_shared<framework::SharedDictionaryText>();
-    shared->text = std::move(file.text);
-    // Room for an entry in every 24 characters, more than a file holds but for
-    // one made of little else.
-    shared->slices.reserve(size_t(shared->text.size() / 24));
-    const QStringView all(shared->text);
-    const qsizetype size = all.size();
-    DictionaryPtr lastItem, lastSection;
-    qsizetype start = 0;
-    for (int number = 1;; ++number) {
+    };
+    const bool utf8 = reading([&] { return reader.StartsWith(QByteArrayView(kUtf8HeaderText)); });
+    // Decoded as in a whole file: a byte order mark that begins a record stays
+    // part of it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text;
+    QByteArrayView raw;
+    for (int number = 1; reading([&] { return reader.Next(&raw); }); ++number) {
         begin(number);
-        // The settings of a record of a known kind are read as the record is
-        // looked for its end; any other record is only looked for its end.
-        qsizetype equals = start;
-        while (equals < size && all[equals] != QLatin1Char('=') && all[equals] != kRecordEnd) ++equals;
-        DictionaryPtr parsed;
-        qsizetype end = -1;
-        if (equals < size && all[equals] == QLatin1Char('=')) {
-            const QStringView kind = all.sliced(start, equals - start);
-            if (IsKind(kind, kForm) || IsKind(kind, kSection) || IsKind(kind, kItem)) {
-                try {
-                    // Records of a kind mostly repeat the keys of the one before.
-                    DictionaryPtr& like = IsKind(kind, kItem) ? lastItem : lastSection;
-                    parsed = DictionaryUtils::ReadSettingsRecord(shared, equals + 1, &end, like.get());
-                    like = parsed;
-                } catch (const framework::RuntimeException&) {
-                    parsed.reset();  // read again when the record is built, where a failure costs the record
-                    end = -1;
-                }
-            }
+        if (raw.isEmpty()) continue;
+        Record record{number, QStringView(), raw};
+        if (!utf8) {
+            text = framework::DecodeMacRoman(raw);
+            record.text = text;
+        } else if (framework::IsValidUtf8(raw)) {
+            const qsizetype room = decoder.requiredSpace(raw.size());
+            if (text.size() < room) text.resize(std::max(room, text.size() * 2));
+            const QChar* end = decoder.appendToBuffer(text.data(), raw);
+            record.text = QStringView(text.constData(), end - text.constData());
         }
-        if (end < 0) end = all.indexOf(kRecordEnd, start);
-        const bool last = end < 0 || end >= size;
-        if (last) end = size;
-        if (end > start) take(Record{number, shared, start, end - start, std::move(parsed), QByteArrayView()});
-        if (last) break;
-        start = end + 1;
+        take(record);
     }
 }
 
@@ -464,31 +498,29 @@ public:
     // last record of a text that ends without CR (or even without the LF that
     // ends a settings text) is read as any other.
     void Take(const Record& record) {
-        if (!record.shared) {
+        if (record.text.isNull()) {
             const qsizetype equals = record.raw.indexOf('=');
             Skip(record.number,
                  equals < 0 ? QString() : QString::fromLatin1(record.raw.first(std::min<qsizetype>(equals, 20))),
                  QStringLiteral("not valid UTF-8 text"));
             return;
         }
-        const QStringView text = QStringView(record.shared->text).sliced(record.at, record.length);
+        const QStringView text = record.text;
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0) {
             Skip(record.number, QString(), QStringLiteral("not a record"));
             return;
         }
         const QStringView kind = text.first(equals);
-        const auto settings = [&] {
-            return record.parsed ? record.parsed
-                                 : DictionaryUtils::StringToDictionary(record.shared, record.at + equals + 1,
-                                                                       record.length - equals - 1);
+        const auto settings = [&](DictionaryUtils::SettingsStore::Kind of) {
+            return DictionaryUtils::ReadSettingsInto(store_, of, text.sliced(equals + 1));
         };
         try {
             if (IsKind(kind, kForm)) {
-                doc_.FromDictionary(settings());
+                doc_.FromDictionary(settings(DictionaryUtils::SettingsStore::Kind::Document));
                 sawForm_ = true;
             } else if (IsKind(kind, kSection)) {
-                TakeSection(record.number, kind, settings());
+                TakeSection(record.number, kind, settings(DictionaryUtils::SettingsStore::Kind::Section));
             } else if (IsKind(kind, kItem)) {
                 if (current_ == nullptr) {
                     Skip(record.number, kind.toString(),
@@ -496,7 +528,7 @@ public:
                                          : QStringLiteral("an item before any section"));
                     return;
                 }
-                TakeItem(record.number, kind, settings());
+                TakeItem(record.number, kind, settings(DictionaryUtils::SettingsStore::Kind::Item));
             } else {
                 Skip(record.number, kind.toString(), QStringLiteral("not a kind of record this program writes"));
             }
@@ -510,6 +542,7 @@ public:
     // As if each object had been made by its constructor: the last one holds the focus.
     void Finish() {
         if (lastFocus_ != nullptr) *lastFocus_ = true;
+        store_.Finish();
     }
 
     bool SawForm() const { return sawForm_; }
@@ -566,6 +599,7 @@ private:
     }
 
     qDoc& doc_;
+    DictionaryUtils::SettingsStore store_;
     LoadProblems problems_;
     QStringList buildFailures_;
     qSection* current_ = nullptr;
@@ -576,15 +610,94 @@ private:
 
 } // namespace
 
+namespace {
+
+// Sections a load replaced, or of a questionnaire that ended, let go of by a
+// thread of their own: taking apart a large questionnaire (every section, item,
+// dictionary and text) takes a good part of the time reading one takes, and
+// nothing needs to wait for it. At the program's end what was given is let go
+// of first.
+class Discarder {
+public:
+    static Discarder& Get() {
+        static Discarder discarder;
+        return discarder;
+    }
+
+    ~Discarder() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        ended.store(true);
+    }
+
+    // Whether the program's end has ended the thread: what is let go of after
+    // that is let go of where it is.
+    static inline std::atomic<bool> ended{false};
+
+    void Add(QList<qSectionPtr> sections) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(sections));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+    }
+
+private:
+    Discarder() = default;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            QList<qSectionPtr> sections = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            sections.clear();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<QList<qSectionPtr>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Sections as large as this, in items, are let go of by the Discarder.
+constexpr qsizetype kDiscardApartFrom = 2000;
+
+} // namespace
+
+void qDoc::Discard(QList<qSectionPtr> sections) {
+    // Only what nothing else holds goes to the other thread, so that no
+    // section's end touches an item that this thread may still use (a section
+    // clears the back-pointer of each item it ends with).
+    qsizetype items = 0;
+    for (const qSectionPtr& section : sections) {
+        if (!section) continue;
+        if (section.use_count() != 1) return;
+        for (const qItemPtr& item : section->Items) {
+            if (item && item.use_count() != 1) return;
+        }
+        items += section->Items.size();
+    }
+    if (items >= kDiscardApartFrom && !Discarder::ended.load()) Discarder::Get().Add(std::move(sections));
+}
+
 bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& report) {
     if (file.IsNil() || !file.Exists()) {
         report.Error(QStringLiteral("Load failed."),
                      QStringLiteral("qDoc.LoadFromFolder Could not find ") + (file.IsNil() ? QString() : file.Name()));
         return false;
     }
-    QByteArray bytes;
+    std::optional<framework::FileReader> reader;
     try {
-        bytes = framework::ReadAllBytes(file);
+        reader.emplace(file, fileByteLimit);
     } catch (const framework::RuntimeException& e) {
         // Nothing is taken over: the document stays as it was.
         report.Error(QStringLiteral("Load failed."), e.Message);
@@ -594,44 +707,64 @@ bool qDoc::ReadQuestionnaireFile(const FolderItem& file, framework::Report& repo
                      Quoted(file.Name()) + QStringLiteral(" could not be read. ") + ExceptionText(e));
         return false;
     }
-    return LoadFromBytes(std::move(bytes), file.Name(), report);
+    QuestionnaireRecordReader records(*reader);
+    return ReadRecords(records, file.Name(), report, qsizetype(reader->Size()));
 }
 
 bool qDoc::LoadFromBytes(QByteArray bytes, const QString& fileName, framework::Report& report) {
-    FileText file;
-    try {
-        const qsizetype byteCount = bytes.size();
-        // Decoded, the bytes are no longer needed; their memory serves what is read.
-        file = DecodeFile(std::move(bytes));
-        lastTextLength = file.decoded ? file.text.size() : byteCount;
-    } catch (const framework::RuntimeException& e) {
-        // Nothing is taken over: the document stays as it was.
-        report.Error(QStringLiteral("Load failed."), e.Message);
-        return false;
-    } catch (const std::exception& e) {
-        report.Error(QStringLiteral("Load failed."),
-                     Quoted(fileName) + QStringLiteral(" could not be read. ") + ExceptionText(e));
-        return false;
-    }
+    QuestionnaireRecordReader records{QByteArrayView(bytes)};
+    return ReadRecords(records, fileName, report, bytes.size());
+}
 
+bool qDoc::ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report,
+                       qsizetype size) {
+    // The sections the file replaces are let go of once it has been read; a
+    // file that cannot be read to its end takes nothing over, and they are put
+    // back with the settings they replaced.
+    QList<qSectionPtr> replaced = Sections;
+    const DictionaryPtr replacedSettings = Settings;
+    const qint32 replacedUndoCurrent = UndoCurrent;
+    const qsizetype replacedTextLength = lastTextLength;
+    lastTextLength = size;
     TakeAllSections();
     DocumentBuilder builder(*this);
     int recordNumber = 0;  // the record being read
     QString failure;       // why the reading stopped before the end, when it did
     try {
         ScanRecords(
-            file,
+            records,
             [&](int number) {
                 recordNumber = number;
                 if (recordProbeForTesting != nullptr) recordProbeForTesting(number);
             },
             [&](const Record& record) { builder.Take(record); });
+    } catch (const ReadFailure& read) {
+        TakeAllSections();
+        Sections = std::move(replaced);
+        for (const qSectionPtr& section : Sections)
+            if (section && section->MyDoc == nullptr) section->MyDoc = this;
+        Settings = replacedSettings;
+        UndoCurrent = replacedUndoCurrent;
+        lastTextLength = replacedTextLength;
+        try {
+            std::rethrow_exception(read.error);
+        } catch (const framework::RuntimeException& e) {
+            report.Error(QStringLiteral("Load failed."), e.Message);
+        } catch (const std::exception& e) {
+            report.Error(QStringLiteral("Load failed."),
+                         Quoted(fileName) + QStringLiteral(" could not be read. ") + ExceptionText(e));
+        } catch (...) {
+            report.Error(QStringLiteral("Load failed."),
+                         Quoted(fileName) + QStringLiteral(" could not be read. An unknown error occurred."));
+        }
+        return false;
     } catch (const std::exception& e) {
         failure = ExceptionText(e);
     } catch (...) {
         failure = QStringLiteral("An unknown error occurred.");
     }
     builder.Finish();
+    Discard(std::move(replaced));
 
     // A load that stopped early holds only part of the file (perhaps nothing):
     // saved unasked, it would replace the questionnaire with that part.
@@ -668,6 +801,7 @@ void qDoc::MarkLoadIncomplete(const QString& fileName) {
 }
 
 void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::Report& report) {
+    SettleSnapshot(report);
     bool formFound = false;
     const bool opened = report.Catching(framework::Failure("qDoc.LoadFromFolder.").WithText(), [&] {
         location = folder;
@@ -706,6 +840,7 @@ void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::
 }
 
 bool qDoc::Save(const framework::Answerer& replaceDamaged, framework::Report& report) {
+    SettleSnapshot(report);
     if (TempFolder) return SaveAs(report);
     bool saved = false;
     // On an exception nothing was written: the file stays as it was, and so does Dirty.
@@ -715,8 +850,8 @@ bool qDoc::Save(const framework::Answerer& replaceDamaged, framework::Report& re
         if (FileWasDamaged && !ConfirmReplacingIncompleteLoad(replaceDamaged)) return;
         if (!location.Exists()) location.CreateAsFolder();
         const FolderItem form = location.Child(kFormFile);
-        // SaveText notes it when the file cannot be written.
-        if (!MediaUtils::SaveUtf8Text(form, AsUtf8(), report)) return;
+        // Noted in report when the file cannot be written.
+        if (!WriteQuestionnaireFile(form, report)) return;
         MarkAsQuestionnaireFile(form);
         framework::RemoveStaleTemporaryFiles(location, kFormFile);  // left by saves a crash cut off
         Dirty = false;
@@ -746,6 +881,8 @@ bool qDoc::ConfirmReplacingIncompleteLoad(const framework::Answerer& replace) co
 }
 
 bool qDoc::SaveAs(framework::Report& report) {
+    // The folder moves or is copied with its snapshots, all of them on disk.
+    SettleSnapshot(report);
     try {
         const FolderItem target =
             framework::ChooserSeam::Get().SaveFolder(QStringLiteral("Save Questionnaire As"), QStringLiteral("Untitled Folder"));
@@ -865,7 +1002,13 @@ void qDoc::LocateUndoFolder(framework::Report& report) {
     RefuseLinkedUndoFolder(undoLocation, report);
 }
 
+qsizetype qDoc::backgroundSnapshotBytes = 512 * 1024;
+qint64 qDoc::fileByteLimit = framework::kMaxReadBytes;
+
 void qDoc::UndoSave(framework::Report& report) {
+    // The snapshot before is on disk first: snapshots are written in order, and
+    // no more than one waits at a time.
+    SettleSnapshot(report);
     UndoCurrent = ClampUndoNumber(UndoCurrent) + 1;
     // Without a folder of its own (refused when the document was opened, or a
     // link found in its place since) the document takes no snapshots.
@@ -873,12 +1016,33 @@ void qDoc::UndoSave(framework::Report& report) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
         const FolderItem file = SnapshotFile(UndoCurrent);
         // Replaced atomically, a link of that name included; a failure is
-        // noted by SaveText and the history goes on.
-        if (MediaUtils::SaveUtf8Text(file, AsUtf8(), report)) MarkAsQuestionnaireFile(file);
+        // noted and the history goes on.
+        QByteArray bytes = AsUtf8();
+        if (bytes.size() < backgroundSnapshotBytes) {
+            if (MediaUtils::SaveUtf8Text(file, bytes, report)) MarkAsQuestionnaireFile(file);
+        } else {
+            try {
+                pendingSnapshot = framework::WriteBytesAtomicallyInBackground(file, std::move(bytes));
+                MarkAsQuestionnaireFile(file);
+            } catch (...) {
+                MediaUtils::NoteTextNotSaved(file, report);
+            }
+        }
         // The redo steps this change replaces.
         if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
     }
     UndoMax = UndoCurrent;
+}
+
+void qDoc::WaitForSnapshot() const {
+    if (pendingSnapshot) pendingSnapshot->Wait();
+}
+
+void qDoc::SettleSnapshot(framework::Report& report) {
+    if (!pendingSnapshot) return;
+    pendingSnapshot->Wait();
+    if (!pendingSnapshot->Error().isEmpty()) MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), report);
+    pendingSnapshot.reset();
 }
 
 bool qDoc::UndoAvailable() const {
@@ -890,10 +1054,13 @@ bool qDoc::UndoRedoAvailable() const {
 }
 
 void qDoc::Undo(framework::Report& report) {
+    // The step after this one is read by the next Redo: it must be on disk.
+    SettleSnapshot(report);
     if (UndoAvailable()) LoadSnapshot(UndoCurrent - 1, report);
 }
 
 void qDoc::UndoRedo(framework::Report& report) {
+    SettleSnapshot(report);
     if (UndoRedoAvailable()) LoadSnapshot(UndoCurrent + 1, report);
 }
 
@@ -913,8 +1080,10 @@ qint32 qDoc::UndoLatest(framework::Report& report) {
     LocateUndoFolder(report);
     // A refused folder gathers nothing and counts nothing.
     if (undoLocation.IsNil()) return 0;
-    // Snapshots an earlier change dropped may still be being removed.
+    // Snapshots an earlier change dropped may still be being removed, and the
+    // last one taken may still be being written.
     FolderItem::WaitForBackgroundDeletions();
+    framework::WaitForBackgroundWrites();
     // What saves cut off by a crash left behind.
     framework::RemoveStaleTemporaryFiles(location, kFormFile);
     framework::RemoveStaleTemporaryFiles(undoLocation, IsSnapshotName);

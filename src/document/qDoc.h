@@ -12,6 +12,10 @@
 
 class qSection;
 class qItem;
+class QuestionnaireRecordReader;
+namespace framework {
+class BackgroundWrite;
+}
 using qSectionPtr = std::shared_ptr<qSection>;
 using qItemPtr = std::shared_ptr<qItem>;
 
@@ -57,6 +61,9 @@ public:
 
     // ---- life cycle and settings ----------------------------------------------
     void Close();
+    // Close, telling in report a snapshot that could not be written since the
+    // last change, undo step or save.
+    void Close(framework::Report& report);
     bool Edit();
     QString GetSetting(const QString& key) const;
 
@@ -111,8 +118,20 @@ public:
     void UndoRedo(framework::Report& report);
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
-    // noted in report, and the history goes on.
+    // noted in report, and the history goes on. A snapshot of at least
+    // backgroundSnapshotBytes is written by a thread of its own, so that a change
+    // to a large questionnaire does not wait for the disk: what stops it before
+    // its bytes are handed over (a folder in its place) is noted at once, what
+    // stops it later with the next change, undo step or save. Each snapshot is
+    // on disk whole before the next is written and before an undo step reads
+    // the history; at any instant a snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
+    static qsizetype backgroundSnapshotBytes;
+    // No questionnaire file or snapshot larger than this is read.
+    static qint64 fileByteLimit;
+    // Returns once the snapshot taken last is on disk (or could not be written),
+    // for readers of the snapshot files.
+    void WaitForSnapshot() const;
 
     // ---- ownership ----------------------------------------------------------------
     // The ways a section goes into Sections and comes out: inserting makes this
@@ -181,6 +200,15 @@ private:
     // report). A document that took over only part of the file is marked as
     // such.
     bool ReadQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
+    // Lets go of sections taken out of the document; a large questionnaire's,
+    // when nothing else holds them or their items, on a thread of its own.
+    static void Discard(QList<qSectionPtr> sections);
+    // Builds the document from the records of a questionnaire file named fileName.
+    // size is the file's size in bytes. A file that cannot be read to its end
+    // (a failing disk, a file that grows past fileByteLimit as it is read)
+    // leaves the document as it was.
+    bool ReadRecords(QuestionnaireRecordReader& records, const QString& fileName, framework::Report& report,
+                     qsizetype size);
     // The document holds only part of fileName: it counts as changed, and Save
     // asks before it replaces "form.qdx".
     void MarkLoadIncomplete(const QString& fileName);
@@ -194,8 +222,19 @@ private:
     framework::FolderItem SnapshotFile(qint32 n) const;
     // Stores the undo position in the settings, as the file records it.
     void PrepareForWriting();
+    // Replaces file with the questionnaire file's bytes, written as they are
+    // built. False when the file could not be written (noted in report, as
+    // SaveText notes it); a record that cannot be written throws, and the file
+    // is left as it was either way.
+    bool WriteQuestionnaireFile(const framework::FolderItem& file, framework::Report& report);
+
+    // Waits for the snapshot taken last; one that could not be written is noted
+    // in report.
+    void SettleSnapshot(framework::Report& report);
 
     bool FileWasDamaged = false;
+    // The snapshot being written in the background, until it is settled.
+    std::shared_ptr<const framework::BackgroundWrite> pendingSnapshot;
     QString incompleteFile;  // the file that FileWasDamaged speaks of
     // The length of the questionnaire text read or written last: the room AsString and AsUtf8 reserve.
     qsizetype lastTextLength = 0;

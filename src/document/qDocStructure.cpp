@@ -257,10 +257,13 @@ qSectionPtr qSection::DeepClone(qDoc* doc, framework::Report& report) const {
         const qSectionPtr copy = doc != nullptr ? std::make_shared<qSection>(doc)
                                                 : std::shared_ptr<qSection>(new qSection(Detached{}));
         copy->FromString(AsString());
+        // The section's constructor has cleared every focus of doc; its items'
+        // copies find nothing more to clear there.
         for (const qItemPtr& item : Items) {
             if (!item) continue;
-            if (const qItemPtr itemCopy = item->DeepClone(copy.get(), report))
-                copy->InsertItem(copy->Items.size(), itemCopy);
+            qItemPtr itemCopy;
+            report.Catching("qItem.DeepClone.", [&] { itemCopy = item->Clone(copy.get(), doc == nullptr); });
+            if (itemCopy) copy->InsertItem(copy->Items.size(), itemCopy);
         }
         made = copy;
     });
@@ -289,12 +292,21 @@ qint32 qSection::MyIndex() const {
 
 qItemPtr qItem::DeepClone(qSection* section, framework::Report& report) const {
     qItemPtr made;
-    report.Catching("qItem.DeepClone.", [&] {
-        if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings to copy."));
-        // Made for section but not put into it.
-        const qItemPtr copy = std::make_shared<qItem>(section);
-        copy->FromString(AsString());
-        made = copy;
-    });
+    report.Catching("qItem.DeepClone.", [&] { made = Clone(section, true); });
     return made;
+}
+
+qItemPtr qItem::Clone(qSection* section, bool clearDocumentFocus) const {
+    if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings to copy."));
+    // Made for section but not put into it, focused as the item constructor
+    // focuses a new item.
+    qItemPtr copy;
+    if (clearDocumentFocus) {
+        copy = std::make_shared<qItem>(section);
+    } else {
+        copy = std::make_shared<qItem>(section, framework::NewDictionary(), ForLoading{});
+        copy->Focus = section != nullptr;
+    }
+    copy->FromString(AsString());
+    return copy;
 }

@@ -41,12 +41,15 @@ qItem::~qItem() = default;
 QString qItem::AsString() const { return DictionaryUtils::DictionaryToString(Settings); }
 
 void qItem::FromDictionary(const framework::DictionaryPtr& d) {
+    settingsTakenWhole = nullptr;
     if (d) Settings = d;
     if (!Settings) throw framework::NilObjectException(QStringLiteral("The item has no settings."));
     ItemType = KindText(Settings->ValueViewOf(QStringLiteral("ItemType")));
     RecordResponse = Settings->ValueViewOf(QStringLiteral("RecordResponse"))
                          .compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
     ColumnName = RecordResponse ? Settings->Value(QStringLiteral("ColumnName")) : QString();
+    // Every key a record needs is there.
+    settingsTakenWhole = Settings.get();
     // Last, so that the summary sees the fields it may show.
     GetDescription();
 }

@@ -39,6 +39,12 @@ public:
     // The settings dictionary (never nil; empty until Create, FromString or
     // FromDictionary, or a clone fills it).
     const framework::DictionaryPtr& GetSettings() const { return Settings; }
+    // The settings hold every key a record of the questionnaire file needs, as
+    // the last FromDictionary found, and have not changed since (a shared
+    // dictionary does not change: it stops being shared).
+    bool SettingsKnownWhole() const {
+        return Settings && Settings.get() == settingsTakenWhole && Settings->IsShared();
+    }
 
     // ---- the questionnaire file ---------------------------------------------------
     QString AsString() const;
@@ -68,6 +74,14 @@ public:
 
 protected:
     framework::DictionaryPtr Settings;
+
+private:
+    // The settings FromDictionary found every needed key in.
+    const framework::Dictionary* settingsTakenWhole = nullptr;
+    // DeepClone's copy. The new item's constructor clears every focus of the
+    // section's document; a section copying its items has just done so, and
+    // its copies do it only once (clearDocumentFocus false for the others).
+    qItemPtr Clone(qSection* section, bool clearDocumentFocus) const;
 
     friend class qDoc;
     friend class qSection;

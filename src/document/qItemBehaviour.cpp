@@ -39,6 +39,7 @@ bool qItem::Create(const QString& itemType) {
     if (windowClass.isEmpty()) return false;
     qDoc* doc = DocumentOf(*this);
     if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("A new item needs a section of a document."));
+    settingsTakenWhole = nullptr;
     Settings = framework::NewDictionary();
     Settings->SetValue(QStringLiteral("ItemType"), ItemType);
     Settings->SetValue(QStringLiteral("ColumnName"), doc->UniqueColumnName());

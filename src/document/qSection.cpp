@@ -30,10 +30,12 @@ qSection::~qSection() {
 QString qSection::AsString() const { return DictionaryUtils::DictionaryToString(Settings); }
 
 void qSection::FromDictionary(const framework::DictionaryPtr& d) {
+    settingsTakenWhole = nullptr;
     if (d) Settings = d;
     if (!Settings) throw framework::NilObjectException(QStringLiteral("The section has no settings."));
     // The stored text itself, not decoded: it is the label of the section's row.
     Title = Settings->Value(QStringLiteral("SectionName"));
+    settingsTakenWhole = Settings.get();
     GetDescription();
     InitIterations();
 }

@@ -42,6 +42,12 @@ public:
 
     // The settings dictionary (shared, never nil once constructed).
     const framework::DictionaryPtr& GetSettings() const { return Settings; }
+    // The settings hold the key a record of the questionnaire file needs, as
+    // the last FromDictionary found, and have not changed since (a shared
+    // dictionary does not change: it stops being shared).
+    bool SettingsKnownWhole() const {
+        return Settings && Settings.get() == settingsTakenWhole && Settings->IsShared();
+    }
 
     // ---- the questionnaire file ---------------------------------------------------
     QString AsString() const;
@@ -122,6 +128,8 @@ protected:
     framework::DictionaryPtr Settings;
 
 private:
+    // The settings FromDictionary found the section's name in.
+    const framework::Dictionary* settingsTakenWhole = nullptr;
     // A section of no document, for a detached copy.
     struct Detached {};
     explicit qSection(Detached);

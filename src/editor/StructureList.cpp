@@ -31,6 +31,9 @@ namespace {
 constexpr int kIconSize = 12;
 constexpr int kIconHotWidth = 14;
 
+// Rows of sections opened or closed in place by a rebuild, at most.
+constexpr int kReopenedRowsLimit = 16;
+
 } // namespace
 
 // Paints every cell: the row's colour, its text on one line, and in column 0
@@ -237,7 +240,19 @@ void StructureList::selectionChanged(const QItemSelection& selected, const QItem
 void StructureList::UpdateList() {
     rebuilding_ = true;
     try {
-        model_->Rebuild(doc_);
+        // Rows made again start closed; rows kept open or close as their sections
+        // do. Opening or closing a row of a list laid out lays out the rows
+        // after it: when many are to change, the rows are made again.
+        bool many = false;
+        if (doc_ != nullptr && model_->SameShape(*doc_)) {
+            int changes = 0;
+            for (int s = 0; s < model_->SectionCount() && !many; ++s) {
+                const qSection* section = doc_->Sections[s].get();
+                if (section != nullptr && isExpanded(model_->SectionIndex(s)) != section->IsDisclosed())
+                    many = ++changes > kReopenedRowsLimit;
+            }
+        }
+        const bool reset = model_->Rebuild(doc_, many);
         rowsStale_ = true;
         QModelIndex focused;
         if (doc_ != nullptr) {
@@ -247,8 +262,10 @@ void StructureList::UpdateList() {
                 if (section == nullptr) continue;
                 const QModelIndex sectionIndex = model_->SectionIndex(s);
                 if (section->Focus) focused = sectionIndex;
-                if (!section->IsDisclosed()) continue;
-                expand(sectionIndex);
+                const bool disclosed = section->IsDisclosed();
+                if (!reset && isExpanded(sectionIndex) != disclosed) setExpanded(sectionIndex, disclosed);
+                if (!disclosed) continue;
+                if (reset) expand(sectionIndex);
                 const int items = std::min(model_->ItemCount(s), int(section->Items.size()));
                 for (int i = 0; i < items; ++i)
                     if (section->Items[i] && section->Items[i]->Focus) focused = model_->ItemIndex(s, i);

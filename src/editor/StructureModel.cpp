@@ -13,29 +13,97 @@ StructureModel::StructureModel(QObject* parent) : QAbstractItemModel(parent) {
                 QStringLiteral("Info")};
 }
 
-void StructureModel::Rebuild(const qDoc* doc) {
-    beginResetModel();
-    sections_.clear();
-    if (doc != nullptr) {
-        sections_.reserve(size_t(doc->Sections.size()));
-        for (const qSectionPtr& section : doc->Sections) {
-            SectionRow row;
-            if (section) {
-                row.title = section->Title;
-                row.description = section->Description;
-                row.items.reserve(size_t(section->Items.size()));
-                for (const qItemPtr& item : section->Items) {
-                    if (item)
-                        row.items.push_back({item->ItemType, item->RecordResponse ? item->ColumnName : QString(),
-                                             item->Description});
-                    else
-                        row.items.push_back({});
-                }
+namespace {
+
+const QString kNone;
+
+bool Differs(const QString& kept, const QString& now) { return !kept.isSharedWith(now) && kept != now; }
+
+// A row's text taken from its section or item; true when it changed. The text
+// is taken even when it is equal, so that no row holds on to the text of a
+// section or item the document has let go of.
+bool Take(QString& kept, const QString& now) {
+    const bool changed = Differs(kept, now);
+    kept = now;
+    return changed;
+}
+
+// Rows whose texts changed are told one range a section; telling more ranges
+// than this costs more than making the rows again.
+constexpr int kChangedRangesLimit = 32;
+
+} // namespace
+
+bool StructureModel::SameShape(const qDoc& doc) const {
+    if (size_t(doc.Sections.size()) != sections_.size()) return false;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        const qSectionPtr& section = doc.Sections[qsizetype(s)];
+        if (size_t(section ? section->Items.size() : 0) != sections_[s].items.size()) return false;
+    }
+    return true;
+}
+
+int StructureModel::ChangedRanges(const qDoc& doc) const {
+    int ranges = 0;
+    bool sectionRows = false;
+    for (size_t s = 0; s < sections_.size() && ranges <= kChangedRangesLimit; ++s) {
+        const SectionRow& row = sections_[s];
+        const qSection* section = doc.Sections[qsizetype(s)].get();
+        sectionRows = sectionRows || Differs(row.title, section ? section->Title : kNone)
+                      || Differs(row.description, section ? section->Description : kNone);
+        for (size_t i = 0; i < row.items.size(); ++i) {
+            const ItemRow& itemRow = row.items[i];
+            const qItem* item = section->Items[qsizetype(i)].get();
+            if (Differs(itemRow.type, item ? item->ItemType : kNone)
+                || Differs(itemRow.column, item && item->RecordResponse ? item->ColumnName : kNone)
+                || Differs(itemRow.description, item ? item->Description : kNone)) {
+                ++ranges;
+                break;
             }
-            sections_.push_back(std::move(row));
         }
     }
-    endResetModel();
+    return ranges + (sectionRows ? 1 : 0);
+}
+
+bool StructureModel::Rebuild(const qDoc* doc, bool reset) {
+    reset = reset || doc == nullptr || !SameShape(*doc) || ChangedRanges(*doc) > kChangedRangesLimit;
+    if (reset) beginResetModel();
+    if (doc == nullptr) {
+        sections_.clear();
+    } else {
+        // The rows' storage is kept and their texts replaced, so that a rebuild
+        // costs no memory handed out and back for every row.
+        sections_.resize(size_t(doc->Sections.size()));
+        int changedFrom = -1, changedTo = -1;  // section rows whose texts changed
+        for (size_t s = 0; s < sections_.size(); ++s) {
+            SectionRow& row = sections_[s];
+            const qSection* section = doc->Sections[qsizetype(s)].get();
+            bool changed = Take(row.title, section ? section->Title : kNone);
+            changed |= Take(row.description, section ? section->Description : kNone);
+            row.items.resize(section ? size_t(section->Items.size()) : 0);
+            if (!reset && changed) {
+                if (changedFrom < 0) changedFrom = int(s);
+                changedTo = int(s);
+            }
+            int itemsFrom = -1, itemsTo = -1;
+            for (size_t i = 0; i < row.items.size(); ++i) {
+                ItemRow& itemRow = row.items[i];
+                const qItem* item = section->Items[qsizetype(i)].get();
+                bool itemChanged = Take(itemRow.type, item ? item->ItemType : kNone);
+                itemChanged |= Take(itemRow.column, item && item->RecordResponse ? item->ColumnName : kNone);
+                itemChanged |= Take(itemRow.description, item ? item->Description : kNone);
+                if (!reset && itemChanged) {
+                    if (itemsFrom < 0) itemsFrom = int(i);
+                    itemsTo = int(i);
+                }
+            }
+            if (itemsFrom >= 0)
+                emit dataChanged(ItemIndex(int(s), itemsFrom), ItemIndex(int(s), itemsTo).siblingAtColumn(kColumns - 1));
+        }
+        if (changedFrom >= 0) emit dataChanged(index(changedFrom, 0), index(changedTo, kColumns - 1));
+    }
+    if (reset) endResetModel();
+    return reset;
 }
 
 int StructureModel::ItemCount(int section) const {

@@ -23,9 +23,17 @@ public:
 
     explicit StructureModel(QObject* parent = nullptr);
 
-    // Throws the rows away and takes them again from doc (nullptr: no rows).
-    void Rebuild(const qDoc* doc);
+    // Takes the rows again from doc (nullptr: no rows). When doc has the
+    // sections and items the rows stand for (the same number of each) and the
+    // texts of only a few sections' rows differ, only their texts are taken
+    // again, the rows changed told by dataChanged, and false is returned;
+    // otherwise the rows are thrown away and made again within a reset of the
+    // model, and true is returned.
+    // With reset true the rows are made again in any case.
+    bool Rebuild(const qDoc* doc, bool reset = false);
 
+    // Whether the rows stand for as many sections as doc has, each with as many items.
+    bool SameShape(const qDoc& doc) const;
     int SectionCount() const { return int(sections_.size()); }
     int ItemCount(int section) const;
     QModelIndex SectionIndex(int section) const;
@@ -69,6 +77,9 @@ private:
         std::vector<ItemRow> items;
     };
     QString Text(const QModelIndex& index) const;
+    // How many ranges of rows Rebuild would tell changed (counted up to a little
+    // more than it tells at most).
+    int ChangedRanges(const qDoc& doc) const;
 
     std::vector<SectionRow> sections_;
 };

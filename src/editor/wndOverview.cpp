@@ -324,7 +324,12 @@ void wndOverview::Event_Close() {
     if (docClosed_) return;
     docClosed_ = true;
     UpdateDirty_->SetMode(framework::TimerMode::Off);
-    if (MyDoc) MyDoc->Close();
+    if (MyDoc) {
+        // A snapshot of the last change that could not be written is told now.
+        framework::Report report;
+        MyDoc->Close(report);
+        WindowUtils::ShowReport(report);
+    }
     if (MyMenuItem != nullptr && HasApp()) App().RemoveDocumentMenuItem(MyMenuItem);
     MyMenuItem = nullptr;
 }

@@ -11,9 +11,14 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,52 +98,56 @@ QString SizeText(qint64 bytes) {
 
 } // namespace
 
-QByteArray ReadAllBytes(const FolderItem& file, qint64 maxBytes) {
-    const QString path = file.Path();
-    const QByteArray native = QFile::encodeName(path);
+FileReader::FileReader(const FolderItem& file, qint64 maxBytes) : path_(file.Path()), maxBytes_(maxBytes) {
+    const QByteArray native = QFile::encodeName(path_);
     // Anything but a regular file is refused before it is opened (opening a
     // device can have effects of its own) and once more after, on what was
     // actually opened. Opening does not wait: a named pipe without a writer
     // would block the program for ever.
     struct stat st;
-    if (::stat(native.constData(), &st) != 0) ThrowFileError(QStringLiteral("Could not read"), path, errno);
-    if (!S_ISREG(st.st_mode)) ThrowNotAFile(path, st.st_mode);
+    if (::stat(native.constData(), &st) != 0) ThrowFileError(QStringLiteral("Could not read"), path_, errno);
+    if (!S_ISREG(st.st_mode)) ThrowNotAFile(path_, st.st_mode);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) ThrowFileError(QStringLiteral("Could not read"), path, errno);
+    if (fd < 0) ThrowFileError(QStringLiteral("Could not read"), path_, errno);
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        ThrowFileError(QStringLiteral("Could not read"), path, error);
+        ThrowFileError(QStringLiteral("Could not read"), path_, error);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        ThrowNotAFile(path, st.st_mode);
+        ThrowNotAFile(path_, st.st_mode);
     }
     if (st.st_size > maxBytes) {
         ::close(fd);
-        ThrowTooLarge(path, st.st_size, maxBytes);
+        ThrowTooLarge(path_, st.st_size, maxBytes);
     }
+    fd_ = fd;
+    size_ = st.st_size;
+}
 
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+qsizetype FileReader::Read(char* out, qsizetype n) {
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            ThrowFileError(QStringLiteral("Could not read"), path, error);
-        }
-        if (n == 0) break;
+        const ssize_t got = ::read(fd_, out, static_cast<size_t>(n));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ThrowFileError(QStringLiteral("Could not read"), path_, errno);
         // A file that grows while it is read is held to the same limit.
-        if (bytes.size() + n > maxBytes) {
-            ::close(fd);
-            ThrowTooLarge(path, bytes.size() + n, maxBytes);
-        }
-        bytes.append(buffer, n);
+        if (read_ + got > maxBytes_) ThrowTooLarge(path_, read_ + got, maxBytes_);
+        read_ += got;
+        return got;
     }
-    ::close(fd);
+}
+
+QByteArray ReadAllBytes(const FolderItem& file, qint64 maxBytes) {
+    FileReader reader(file, maxBytes);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(reader.Size()));
+    char buffer[65536];
+    while (const qsizetype n = reader.Read(buffer, sizeof buffer)) bytes.append(buffer, n);
     return bytes;
 }
 
@@ -187,7 +196,7 @@ QString DecodeText(const QByteArray& bytes) {
 
 QString ReadText(const FolderItem& file) { return DecodeText(ReadAllBytes(file)); }
 
-QString DecodeMacRoman(const QByteArray& bytes) {
+QString DecodeMacRoman(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes) {
@@ -219,76 +228,87 @@ QByteArray EncodeMacRoman(const QString& text) {
     return bytes;
 }
 
-namespace {
-
-// Writes bytes beside file under a temporary name, flushes them and then puts
-// them in place: over whatever file was there (replace), or only when nothing of
-// that name exists (false then, the temporary file gone).
-bool WriteThroughTemporary(const FolderItem& file, const QByteArray& bytes, bool replace) {
-    const QString path = file.Path();
-    const QByteArray native = QFile::encodeName(path);
+AtomicFileWriter::AtomicFileWriter(const FolderItem& file, Mode mode) : file_(file), path_(file.Path()), mode_(mode) {
+    const QByteArray native = QFile::encodeName(path_);
     // The entry itself is looked at, never what a link leads to: a link of that
     // name is replaced by the file like anything else that is not a folder.
     struct stat old;
     const bool exists = ::lstat(native.constData(), &old) == 0;
-    if (exists && !replace) return false;
-    if (exists && S_ISDIR(old.st_mode)) ThrowFileError(QStringLiteral("Could not save"), path, EISDIR);
+    if (exists && mode == Mode::CreateOnly) return;
+    if (exists && S_ISDIR(old.st_mode)) ThrowFileError(QStringLiteral("Could not save"), path_, EISDIR);
     const bool replacingFile = exists && S_ISREG(old.st_mode);
 
-    QString temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporarySibling(path);
-        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = TemporarySibling(path_);
+        fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     0666);
+        if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) ThrowFileError(QStringLiteral("Could not save"), path, errno);
+    if (fd_ < 0) ThrowFileError(QStringLiteral("Could not save"), path_, errno);
     // Held while the temporary file is written, so that no one takes it for one
     // a crash left behind (where the file system has no such locks, its age alone
     // tells).
     struct flock writing {};
     writing.l_type = F_WRLCK;
     writing.l_whence = SEEK_SET;
-    ::fcntl(fd, F_OFD_SETLK, &writing);
+    ::fcntl(fd_, F_OFD_SETLK, &writing);
+    if (replacingFile && ::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
+}
 
-    auto fail = [&](int error) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(QFile::encodeName(temporary).constData());
-        ThrowFileError(QStringLiteral("Could not save"), path, error);
-    };
-    if (replacingFile && ::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
-    const char* data = bytes.constData();
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(QFile::encodeName(temporary_).constData());
+}
+
+void AtomicFileWriter::Fail(int error) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    finished_ = true;
+    ::unlink(QFile::encodeName(temporary_).constData());
+    ThrowFileError(QStringLiteral("Could not save"), path_, error);
+}
+
+void AtomicFileWriter::Write(QByteArrayView bytes) {
+    if (fd_ < 0) return;
+    const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno);
+        if (n < 0) Fail(errno);
         data += n;
         left -= n;
     }
-    if (::fsync(fd) != 0) fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) fail(errno);
+}
+
+bool AtomicFileWriter::Finish() {
+    if (fd_ < 0) return false;
+    if (::fsync(fd_) != 0) Fail(errno);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) Fail(errno);
+    finished_ = true;
     // A removal of this name still waiting on another thread must not take the new file.
-    file.KeepFromBackgroundDeletion();
-    const QByteArray nativeTemporary = QFile::encodeName(temporary);
-    if (replace) {
-        if (::rename(nativeTemporary.constData(), native.constData()) != 0) fail(errno);
+    file_.KeepFromBackgroundDeletion();
+    const QByteArray native = QFile::encodeName(path_);
+    const QByteArray nativeTemporary = QFile::encodeName(temporary_);
+    if (mode_ == Mode::Replace) {
+        if (::rename(nativeTemporary.constData(), native.constData()) != 0) Fail(errno);
     } else {
         // A second name for the written file, made only when the name is free.
         if (::link(nativeTemporary.constData(), native.constData()) != 0) {
             const int error = errno;
             ::unlink(nativeTemporary.constData());
             if (error == EEXIST) return false;
-            ThrowFileError(QStringLiteral("Could not save"), path, error);
+            ThrowFileError(QStringLiteral("Could not save"), path_, error);
         }
         ::unlink(nativeTemporary.constData());
     }
 
     // Make the rename itself durable. Some file systems cannot sync a folder; the
     // file is in place all the same.
-    const QString folder = path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 1));
+    const QString folder = path_.left(std::max<qsizetype>(path_.lastIndexOf(QLatin1Char('/')), 1));
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -297,13 +317,126 @@ bool WriteThroughTemporary(const FolderItem& file, const QByteArray& bytes, bool
     return true;
 }
 
-} // namespace
-
-void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) { WriteThroughTemporary(file, bytes, true); }
+void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
+    AtomicFileWriter writer(file);
+    writer.Write(bytes);
+    writer.Finish();
+}
 
 bool CreateFileAtomically(const FolderItem& file, const QByteArray& bytes) {
-    return WriteThroughTemporary(file, bytes, false);
+    AtomicFileWriter writer(file, AtomicFileWriter::Mode::CreateOnly);
+    if (writer.NameTaken()) return false;
+    writer.Write(bytes);
+    return writer.Finish();
 }
+
+// The thread of WriteBytesAtomicallyInBackground: its writes one after the
+// other, in the order given.
+class BackgroundWriter {
+public:
+    static BackgroundWriter& Get() {
+        static BackgroundWriter writer;
+        return writer;
+    }
+
+    // At the program's end the writes given are finished first.
+    ~BackgroundWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::shared_ptr<const BackgroundWrite> Add(std::unique_ptr<AtomicFileWriter> writer, QByteArray bytes) {
+        std::shared_ptr<BackgroundWrite> write(new BackgroundWrite(writer->File()));
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(Job{std::move(writer), std::move(bytes), write});
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_all();
+        return write;
+    }
+
+    void Wait(const BackgroundWrite* write) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return write != nullptr ? write->finished_ : jobs_.empty() && !busy_; });
+    }
+
+    bool Finished(const BackgroundWrite& write) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return write.finished_;
+    }
+
+    QString Error(const BackgroundWrite& write) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return write.error_;
+    }
+
+    static inline std::atomic<BackgroundWriteProbe> probe{nullptr};
+
+private:
+    struct Job {
+        std::unique_ptr<AtomicFileWriter> writer;
+        QByteArray bytes;
+        std::shared_ptr<BackgroundWrite> write;
+    };
+
+    BackgroundWriter() = default;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            QString error;
+            try {
+                job.writer->Write(job.bytes);
+                if (const BackgroundWriteProbe p = probe.load()) p(job.writer->File().Path());
+                job.writer->Finish();
+            } catch (const RuntimeException& e) {
+                error = e.Message;
+            } catch (const std::exception& e) {
+                error = QString::fromLocal8Bit(e.what());
+            }
+            // The temporary file goes with its writer when it was not put in place.
+            job.writer.reset();
+            job.bytes = QByteArray();
+            lock.lock();
+            job.write->error_ = error;
+            job.write->finished_ = true;
+            busy_ = false;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+void BackgroundWrite::Wait() const { BackgroundWriter::Get().Wait(this); }
+
+bool BackgroundWrite::Finished() const { return BackgroundWriter::Get().Finished(*this); }
+
+QString BackgroundWrite::Error() const { return BackgroundWriter::Get().Error(*this); }
+
+std::shared_ptr<const BackgroundWrite> WriteBytesAtomicallyInBackground(const FolderItem& file, QByteArray bytes) {
+    auto writer = std::make_unique<AtomicFileWriter>(file);
+    return BackgroundWriter::Get().Add(std::move(writer), std::move(bytes));
+}
+
+void WaitForBackgroundWrites() { BackgroundWriter::Get().Wait(nullptr); }
+
+void SetBackgroundWriteProbeForTesting(BackgroundWriteProbe probe) { BackgroundWriter::probe.store(probe); }
 
 namespace {
 
@@ -389,7 +522,12 @@ inline bool LoadAscii16(const char16_t* in, __m128i& low, __m128i& high) {
 
 } // namespace
 
-char* EncodeUtf8(QStringView text, char* bytes) {
+namespace {
+
+// The bytes of text in UTF-8 at bytes; with SettingBreaksAsSpaces, BEL, LF and
+// CR are written as a space.
+template <bool SettingBreaksAsSpaces>
+char* Encode(QStringView text, char* bytes) {
     const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
     const char16_t* const end = in + text.size();
     auto* out = reinterpret_cast<unsigned char*>(bytes);
@@ -398,7 +536,14 @@ char* EncodeUtf8(QStringView text, char* bytes) {
         // Runs of ASCII, the bulk of every text, sixteen units at a time.
         __m128i low, high;
         while (end - in >= 16 && LoadAscii16(in, low, high)) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+            __m128i packed = _mm_packus_epi16(low, high);
+            if constexpr (SettingBreaksAsSpaces) {
+                const __m128i breaks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(packed, _mm_set1_epi8('\a')),
+                                                                 _mm_cmpeq_epi8(packed, _mm_set1_epi8('\n'))),
+                                                    _mm_cmpeq_epi8(packed, _mm_set1_epi8('\r')));
+                packed = _mm_or_si128(_mm_andnot_si128(breaks, packed), _mm_and_si128(breaks, _mm_set1_epi8(' ')));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
             in += 16;
             out += 16;
         }
@@ -406,7 +551,11 @@ char* EncodeUtf8(QStringView text, char* bytes) {
 #endif
         const char16_t c = *in++;
         if (c < 0x80) {
-            *out++ = static_cast<unsigned char>(c);
+            if constexpr (SettingBreaksAsSpaces) {
+                *out++ = c == u'\a' || c == u'\n' || c == u'\r' ? ' ' : static_cast<unsigned char>(c);
+            } else {
+                *out++ = static_cast<unsigned char>(c);
+            }
         } else if (c < 0x800) {
             *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
             *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
@@ -427,6 +576,12 @@ char* EncodeUtf8(QStringView text, char* bytes) {
     }
     return reinterpret_cast<char*>(out);
 }
+
+} // namespace
+
+char* EncodeUtf8(QStringView text, char* bytes) { return Encode<false>(text, bytes); }
+
+char* EncodeUtf8Setting(QStringView text, char* bytes) { return Encode<true>(text, bytes); }
 
 qsizetype Utf8Size(QStringView text) {
     const char16_t* in = reinterpret_cast<const char16_t*>(text.data());
@@ -472,6 +627,18 @@ void Utf8Builder::Append(QStringView text) {
         if (n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate()) --n;
         MakeRoom(3 * n);
         size_ = EncodeUtf8(text.first(n), bytes_.data() + size_) - bytes_.data();
+        text = text.sliced(n);
+    }
+}
+
+void Utf8Builder::AppendSetting(QStringView text) {
+    // Short texts (most keys and values) at once; longer ones in pieces, as Append.
+    constexpr qsizetype kPiece = 8192;
+    while (!text.isEmpty()) {
+        qsizetype n = std::min(text.size(), kPiece);
+        if (n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate()) --n;
+        MakeRoom(3 * n);
+        size_ = Encode<true>(text.first(n), bytes_.data() + size_) - bytes_.data();
         text = text.sliced(n);
     }
 }

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 
 #include "framework/FolderItem.h"
 
@@ -25,6 +26,31 @@ inline constexpr qint64 kMaxReadBytes = qint64(1) << 30;  // 1 GB
 // maxBytes, before anything of it is read.
 QByteArray ReadAllBytes(const FolderItem& file, qint64 maxBytes = kMaxReadBytes);
 
+// A file read piece by piece, opened as ReadAllBytes opens it: a regular file
+// only (refused without waiting for it otherwise), no larger than maxBytes.
+// What stops the opening or a read throws RuntimeException naming the file and
+// the reason, as ReadAllBytes does.
+class FileReader {
+public:
+    explicit FileReader(const FolderItem& file, qint64 maxBytes = kMaxReadBytes);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // The size the file had when it was opened.
+    qint64 Size() const { return size_; }
+    // Reads up to n bytes to out: how many were read, 0 at the end. A file that
+    // grows past maxBytes while it is read throws.
+    qsizetype Read(char* out, qsizetype n);
+
+private:
+    QString path_;
+    int fd_ = -1;
+    qint64 maxBytes_ = 0;
+    qint64 size_ = 0;
+    qint64 read_ = 0;
+};
+
 // Text from bytes: a UTF-8 byte-order mark at the start is dropped, valid UTF-8
 // is read as UTF-8 and anything else as MacRoman.
 QString DecodeText(const QByteArray& bytes);
@@ -37,7 +63,7 @@ bool IsValidUtf8(QByteArrayView bytes);
 
 // Mac OS Roman. Bytes below 0x80 are ASCII; a character MacRoman cannot hold is
 // written as "?".
-QString DecodeMacRoman(const QByteArray& bytes);
+QString DecodeMacRoman(QByteArrayView bytes);
 QByteArray EncodeMacRoman(const QString& text);
 
 // The bytes of text in UTF-8, as QString::toUtf8 gives them (half of a
@@ -46,6 +72,9 @@ QByteArray EncodeMacRoman(const QString& text);
 char* EncodeUtf8(QStringView text, char* out);
 // How many bytes EncodeUtf8 writes for text.
 qsizetype Utf8Size(QStringView text);
+// EncodeUtf8 of a key or value of a settings text: BEL, LF and CR are written
+// as a space (the settings text has no escape for them).
+char* EncodeUtf8Setting(QStringView text, char* out);
 
 // Builds the UTF-8 bytes of a long text from its pieces, without the text itself
 // ever being held whole: each piece is encoded as it is appended. The bytes are
@@ -59,7 +88,21 @@ public:
     // Characters below 0x80 only.
     void AppendAscii(QLatin1StringView text);
     void AppendAscii(char16_t c);
+    // A key or value of a settings text: as Append, with each BEL, LF and CR
+    // written as a space (the settings text has no escape for them).
+    void AppendSetting(QStringView text);
     qsizetype Size() const { return size_; }
+    // For writers that encode many pieces at once: room for bytes more at the
+    // end, to be filled and then taken with End (the end of what was written).
+    char* Room(qsizetype bytes) {
+        MakeRoom(bytes);
+        return bytes_.data() + size_;
+    }
+    void End(const char* end) { size_ = end - bytes_.constData(); }
+    // The bytes built so far, valid until the next change; Clear empties the
+    // builder keeping its room, for a writer that passes the bytes on in pieces.
+    QByteArrayView Bytes() const { return QByteArrayView(bytes_.constData(), size_); }
+    void Clear() { size_ = 0; }
     // The bytes built; the builder is empty after.
     QByteArray Take();
 
@@ -85,6 +128,74 @@ void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes);
 bool CreateFileAtomically(const FolderItem& file, const QByteArray& bytes);
 // WriteBytesAtomically of the text as UTF-8.
 void WriteTextAtomically(const FolderItem& file, const QString& text);
+
+// A file written as WriteBytesAtomically (Replace) or CreateFileAtomically
+// (CreateOnly) write theirs, its content given piece by piece: the temporary
+// file is made beside it when the writer is made, Write adds to it, Finish
+// flushes it and puts it in place. A writer dropped before Finish removes its
+// temporary file and leaves the file as it was. Failures throw RuntimeException
+// naming the file and the reason, the temporary file removed.
+class AtomicFileWriter {
+public:
+    enum class Mode { Replace, CreateOnly };
+    explicit AtomicFileWriter(const FolderItem& file, Mode mode = Mode::Replace);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    const FolderItem& File() const { return file_; }
+    // CreateOnly found the name taken: nothing was made, Write does nothing and
+    // Finish returns false.
+    bool NameTaken() const { return fd_ < 0 && !finished_; }
+    void Write(QByteArrayView bytes);
+    // True when the file is in place; false when CreateOnly found its name
+    // taken (then or meanwhile), which is left alone.
+    bool Finish();
+
+private:
+    [[noreturn]] void Fail(int error);
+
+    FolderItem file_;
+    QString path_;
+    QString temporary_;
+    Mode mode_;
+    int fd_ = -1;
+    bool finished_ = false;
+};
+
+// A file that WriteBytesAtomicallyInBackground is replacing.
+class BackgroundWrite {
+public:
+    const FolderItem& File() const { return file_; }
+    // Returns once the file is in place or the write has failed.
+    void Wait() const;
+    bool Finished() const;
+    // Once finished: why the write failed (a RuntimeException's message), or
+    // empty when the file was written.
+    QString Error() const;
+
+private:
+    friend class BackgroundWriter;
+    explicit BackgroundWrite(FolderItem file) : file_(std::move(file)) {}
+    FolderItem file_;
+    bool finished_ = false;  // guarded by the writer's lock
+    QString error_;
+};
+
+// Replaces file with bytes as WriteBytesAtomically does, the writing left to a
+// thread of its own: the temporary file is made here, and what stops that
+// throws here (a folder in the way, a folder that cannot be written); the
+// bytes are written, flushed and put in place on that thread, one file after
+// the other in the order they were given. At any instant the file holds its old
+// content or the whole new one. At the program's end the writes given are
+// finished first.
+std::shared_ptr<const BackgroundWrite> WriteBytesAtomicallyInBackground(const FolderItem& file, QByteArray bytes);
+// Returns once every write given to WriteBytesAtomicallyInBackground so far is done.
+void WaitForBackgroundWrites();
+// For tests: when set, called on the writing thread with each file's path
+// after its bytes are written and before they are flushed and put in place.
+using BackgroundWriteProbe = void (*)(const QString& path);
+void SetBackgroundWriteProbeForTesting(BackgroundWriteProbe probe);
 
 // A temporary file of WriteBytesAtomically not touched for this long was left
 // by a write that a crash cut off; one younger may still be being written.

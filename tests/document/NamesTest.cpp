@@ -32,6 +32,14 @@ TEST_F(Names, FreeDefaultNamesTakeTheLowestUnusedNumber) {
         {"section 1:Untitled 1|B:Untitled 2", "Untitled 3", "Section 2"},
         {"A:-Untitled 1|", "Untitled 1", "Section 1"},          // an item that records nothing has no column
         {"Section 10:Untitled 10|", "Untitled 1", "Section 1"},
+        // A name counts only when it equals the free name letter case aside
+        // (folded as the comparison folds it, "ſ" as "s").
+        {"SECTION 1:UNTITLED 1|section 2:untitled 2|ſection 3|", "Untitled 3", "Section 4"},
+        {"Section 01:Untitled 01|Section 1 :Untitled 1 |Section1:Untitled1|Section 1x|Section|Section 0:Untitled 0|"
+         "Section -1:Untitled -1|",
+         "Untitled 1", "Section 1"},
+        {"Section 99999999999999999999:Untitled 99999999999999999999|Section 1:Untitled 1|", "Untitled 2", "Section 2"},
+        {"Section 2:Untitled 2,Untitled 3|Section 1:Untitled 1|Section 4", "Untitled 4", "Section 3"},
     };
     for (const auto& c : cases) {
         Build(*doc, c.layout);
@@ -83,6 +91,9 @@ TEST_F(Names, TheCheckOffersToRenameEachLaterItemOfAName) {
         {"two names", "A:x,y,x,y", {"Yes", "Yes"}, "A:x,y,Untitled 1,Untitled 2", {"x", "y"}},
         {"next free name", "A:Untitled 1,a,Untitled 3,a|", {"Yes"}, "A:Untitled 1,a,Untitled 3,Untitled 2", {"a"}},
         {"case only", "A:q1 B:Q1", {"Yes"}, "A:q1 B:Untitled 1", {"Q1"}},
+        {"case beyond ASCII", "A:Ärger,s B:äRGER,ſ", {"Yes", "Yes"}, "A:Ärger,s B:Untitled 1,Untitled 2", {"äRGER", "ſ"}},
+        {"new names around used ones", "A:Untitled 2,q,q,q,Untitled 4,q|", {"Yes to All"},
+         "A:Untitled 2,q,Untitled 1,Untitled 3,Untitled 4,Untitled 5", {"q"}},
         {"no duplicates", "A:a,b B:c", {}, "A:a,b B:c", {}},
         {"items that record nothing", "A:-a,-a,a", {}, "A:-a,-a,a", {}},
     };

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
+
+#include <QTest>
 #include <stdexcept>
 
 #include "document/DialogState.h"
@@ -102,6 +107,40 @@ TEST_F(Ownership, WhatIsTakenOutNoLongerReachesItsDocument) {
             EXPECT_EQ(section->MyIndex(), c.stillHeld ? c.section : -1) << c.name;
             // Its items stay its own.
             for (const qItemPtr& own : section->Items) EXPECT_EQ(own->MySection, section.get()) << c.name;
+        }
+    }
+}
+
+// A large questionnaire replaced by a load (an undo step) is let go of on a
+// thread of its own; an item something else still holds keeps its settings and
+// no longer refers to its section, which ended where the load was.
+TEST_F(Ownership, ALargeQuestionnaireReplacedByALoadIsLetGoOfWhole) {
+    QByteArray file = "FORM=encoding\autf8\n\r";
+    for (int s = 0; s < 100; ++s) {
+        file += "SECTION=SectionName\aS" + QByteArray::number(s) + "\n\r";
+        for (int i = 0; i < 30; ++i)
+            file += "ITEM=ItemType\aText\nText\at" + QByteArray::number(i) + "\nRecordResponse\aFALSE\n\r";
+    }
+    for (const bool holdAnItem : {false, true}) {
+        ASSERT_TRUE(shown::LoadFromBytes(*doc, file, "form.qdx"));
+        std::vector<std::weak_ptr<qSection>> sections;
+        for (const qSectionPtr& section : doc->Sections) sections.push_back(section);
+        std::weak_ptr<qItem> item = doc->Sections[7]->Items[3];
+        const qItemPtr held = holdAnItem ? item.lock() : nullptr;
+        ASSERT_TRUE(shown::LoadFromBytes(*doc, file, "form.qdx"));
+        EXPECT_EQ(doc->Sections.size(), 100);
+        EXPECT_TRUE(BackReferencesHold(*doc));
+        const auto gone = [&] {
+            return std::all_of(sections.begin(), sections.end(), [](const auto& s) { return s.expired(); });
+        };
+        if (holdAnItem) {
+            // Let go of where the load was, at once.
+            EXPECT_TRUE(gone());
+            EXPECT_EQ(held->MySection, nullptr);
+            EXPECT_EQ(held->GetSettings()->Value("Text"), "t3");
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor(gone, 60000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return item.expired(); }, 60000));
         }
     }
 }

@@ -499,4 +499,247 @@ TEST_F(QuestionnaireFile, SavedBytesAreTheFileTextInUtf8) {
     doc.Close();
 }
 
+// A file is read and written a piece at a time: records and characters that
+// lie across the pieces (the first piece read ends at 256 KB), a record longer
+// than a piece, byte order marks (kept as characters, as in a file read whole:
+// one that begins a record makes it a record of no kind the program writes) and
+// the MacRoman of old files all load as the same bytes held in memory load, and
+// the document is saved as the same bytes it builds in memory.
+TEST_F(QuestionnaireFile, AFileReadAndWrittenInPiecesIsTheFileInMemory) {
+    constexpr int kFirstPiece = 256 * 1024;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray head = "FORM=encoding\autf8\nTitle\a\xC3\xA9t\xC3\xA9\n\r";
+    const auto item = [](int n, const QByteArray& text) {
+        return "ITEM=ItemType\aText\n\nText\a" + text + "\n\nColumnName\aq" + QByteArray::number(n)
+               + "\n\nRecordResponse\aTRUE\n\r";
+    };
+    // Items until the first piece's end is near, then a section whose name
+    // begins with a byte order mark split by that end, a record that begins with
+    // one, a three-byte character split by a later piece's end, and a record of
+    // 700 KB.
+    QByteArray utf8 = head + "SECTION=SectionName\aS\xE4\xB8\xAD\n\r";
+    for (int n = 0; utf8.size() < kFirstPiece - 200; ++n)
+        utf8 += item(n, "caf\xC3\xA9 \xF0\x9F\x98\x80 " + QByteArray::number(n % 7));
+    utf8 += QByteArray(kFirstPiece - 22 - utf8.size(), '\r');  // empty records up to the piece's end
+    utf8 += "SECTION=SectionName\a" + bom + "B\n\r";
+    utf8 += bom + "ITEM=ItemType\aText\n\r";
+    utf8 += item(9001, QByteArray(300000, 'x') + "\xE4\xB8\xAD" + QByteArray(300000, 'y'));
+    utf8 += item(9002, QByteArray(700 * 1024, 'z'));
+    for (int n = 0; n < 3000; ++n) utf8 += item(10000 + n, QByteArray(n % 50, 'w') + "\xE2\x82\xAC\xC3\xA9");
+    ASSERT_EQ(utf8.mid(kFirstPiece - 2, 3), bom);
+    const int bomRecord = utf8.left(utf8.indexOf(bom + "ITEM")).count('\r') + 1;
+
+    // MacRoman: every byte above 127 (none is CR), across the pieces' ends.
+    QByteArray high;
+    for (int b = 0x80; b < 0x100; ++b) high.append(char(b));
+    QByteArray macRoman = "FORM=Title\a\x8E\n\rSECTION=SectionName\a\xA5\n\r";
+    for (int n = 0; macRoman.size() < 3 * kFirstPiece; ++n) macRoman += item(n, high + QByteArray(n % 13, 'm'));
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList told;
+    } cases[] = {
+        {"UTF-8", utf8,
+         {Q("Damaged questionnaire file. | These parts of “form.qdx” could not be read and were left out:\nrecord %1 "
+            "(\xEF\xBB\xBFITEM): not a kind of record this program writes")
+              .arg(bomRecord)}},
+        {"MacRoman", macRoman, {}},
+    };
+    // Every record's settings as the settings reader reads the record alone.
+    const auto entries = [](const framework::Dictionary& d) {
+        QStringList list;
+        for (int i = 0; i < d.Count(); ++i) list << d.KeyView(i).toString() + u'=' + d.ValueView(i).toString();
+        return list;
+    };
+    const auto expectRecordsRead = [&](const qDoc& doc, const QByteArray& bytes, bool utf8) {
+        QList<const framework::Dictionary*> read{doc.Settings.get()};
+        for (const qSectionPtr& section : doc.Sections) {
+            read << section->GetSettings().get();
+            for (const qItemPtr& item : section->Items) read << item->GetSettings().get();
+        }
+        qsizetype next = 0;
+        for (const QByteArray& record : bytes.split('\r')) {
+            // The record that begins with a byte order mark is left out.
+            if (record.isEmpty() || (utf8 && record.startsWith("\xEF\xBB\xBF"))) continue;
+            const QString text = utf8 ? QString::fromUtf8(record) : framework::DecodeMacRoman(record);
+            ASSERT_LT(next, read.size());
+            const auto alone = DictionaryUtils::StringToDictionary(text.mid(text.indexOf(u'=') + 1));
+            // The document's settings hold the number of the snapshot, written when it is saved.
+            QStringList got = entries(*read[next++]);
+            got.removeIf([](const QString& e) { return e.startsWith(Q("UndoCurrent=")); });
+            ASSERT_EQ(got, entries(*alone)) << text.left(60).toStdString();
+        }
+        EXPECT_EQ(next, read.size());
+    };
+    for (const auto& c : cases) {
+        auto fromFile = Open(c.bytes, Q(c.name));
+        EXPECT_EQ(TakeMessages(), c.told) << c.name;
+        expectRecordsRead(*fromFile, c.bytes, c.bytes.startsWith("FORM=encoding"));
+        qDoc inMemory{ShownReport()};
+        shown::LoadFromBytes(inMemory, c.bytes, Q("form.qdx"));
+        EXPECT_EQ(TakeMessages(), c.told) << c.name;
+        const QString text = inMemory.AsString();
+        EXPECT_EQ(fromFile->AsString(), text) << c.name;
+        const QByteArray bytes = inMemory.AsUtf8();
+        EXPECT_EQ(bytes, text.toUtf8()) << c.name;
+        if (fromFile->FileDamaged()) framework::TestMessages().QueueAnswer(QStringLiteral("Yes"));
+        ASSERT_TRUE(shown::Save(*fromFile)) << c.name;
+        TakeMessages();
+        EXPECT_EQ(ReadBytes(fromFile->location.Child(Q("form.qdx"))), bytes) << c.name;
+        inMemory.Close();
+    }
+    auto doc = Open(utf8, Q("Marks"));
+    TakeMessages();
+    ASSERT_EQ(doc->Sections.size(), 2);
+    EXPECT_EQ(doc->Sections[1]->Title, QString(QChar(0xFEFF)) + Q("B"));
+    EXPECT_EQ(doc->Sections[1]->Items.size(), 3002);
+    EXPECT_EQ(doc->Sections[1]->Items[1]->GetSettings()->Value(Q("Text")).size(), 700 * 1024);
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of a saved file and of a snapshot (written on a thread of its own)
+// are pinned: BEL, LF and CR inside a key or value written as spaces, half a
+// surrogate pair as "?", empty keys and values kept, a record changed in place
+// and the others copied as they were read.
+TEST_F(QuestionnaireFile, SavedFileAndSnapshotAreByteExact) {
+    const qsizetype savedThreshold = qDoc::backgroundSnapshotBytes;
+    qDoc::backgroundSnapshotBytes = 0;
+    auto doc = Open("FORM=encoding\autf8\nTitle\aCaf\xC3\xA9\n\r"
+                    "SECTION=SectionName\aS \xE4\xB8\xAD\n\nIncludeOrSkip\aInclude\n\r"
+                    "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\nColumnName\a\n\r");
+    EXPECT_EQ(TakeMessages(), QStringList());
+    doc->Settings->SetValue(Q("Line\nKey"), Q("a\ab\nc\rd"));
+    doc->Settings->SetValue(Q("Empty"), QString());
+    doc->Sections[0]->GetSettings()->SetValue(Q("Odd"), Q("x") + QChar(0xD800) + Q("y") + QChar(0xDC00) + Q("\xF0\x9F\x98\x80\r\n\a"));
+    doc->Sections[0]->Items[0]->GetSettings()->SetValue(QString(), Q("empty key"));
+    ASSERT_TRUE(shown::Save(*doc));
+    // A blank line of a settings text reads as an entry of empty key and value.
+    const QByteArray form = "FORM=encoding\autf8\nencoding\autf8\n\nTitle\aCaf\xC3\xA9\n\n\a\n\n"
+                            "Line Key\aa b c d\n\nEmpty\a\n\nUndoCurrent\a-1\n\r"
+                            "SECTION=SectionName\aS \xE4\xB8\xAD\n\n\a\n\nIncludeOrSkip\aInclude\n\n"
+                            "Odd\ax?y?\xF0\x9F\x98\x80   \n\r"
+                            "ITEM=ItemType\aText\n\n\aempty key\n\nText\aHi\n\nRecordResponse\aFALSE\n\nColumnName\a\n\r";
+    EXPECT_EQ(ReadBytes(doc->location.Child(Q("form.qdx"))), form);
+    shown::UndoSave(*doc);
+    doc->WaitForSnapshot();
+    QByteArray snapshot = form;
+    snapshot.replace("UndoCurrent\a-1", "UndoCurrent\a0");
+    EXPECT_EQ(ReadBytes(doc->undoLocation.Child(Q("undo_0.qdx"))), snapshot);
+    EXPECT_EQ(TakeMessages(), QStringList());
+    qDoc::backgroundSnapshotBytes = savedThreshold;
+    doc->Close();
+}
+
+// A file that cannot be read to its end (here one that grows past the largest
+// read while it is read; a failing disk alike) takes nothing over: the document
+// keeps what it held, told why the file could not be loaded.
+TEST_F(QuestionnaireFile, AFileThatCannotBeReadToItsEndLeavesTheDocumentAsItWas) {
+    auto doc = Open("FORM=encoding\autf8\nTitle\aKept\n\rSECTION=SectionName\aKept\n\r"
+                    "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\r");
+    TakeMessages();
+    const qSectionPtr kept = doc->Sections.value(0);
+    const framework::DictionaryPtr keptSettings = doc->Settings;
+    const qint32 keptUndo = doc->GetUndoCurrent();
+    doc->Dirty = false;
+
+    QByteArray grown = "FORM=encoding\autf8\nTitle\aNew\n\rSECTION=SectionName\aNew\n\r";
+    while (grown.size() < 600 * 1024) grown += "ITEM=ItemType\aText\n\nText\a" + QByteArray(100, 'x') + "\n\nRecordResponse\aFALSE\n\r";
+    const FolderItem file = Root().Child(Q("grows.qdx"));
+    framework::WriteBytesAtomically(file, grown);
+    const qint64 savedLimit = qDoc::fileByteLimit;
+    qDoc::fileByteLimit = 700 * 1024;
+    static FolderItem growing;
+    growing = file;
+    // Once the first piece has been read and taken apart, the file grows.
+    qDoc::recordProbeForTesting = [](int number) {
+        if (number != 3) return;
+        QFile f(growing.Path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(200 * 1024, 'y'));
+    };
+    shown::LoadFromFile(*doc, file);
+    qDoc::recordProbeForTesting = nullptr;
+    qDoc::fileByteLimit = savedLimit;
+
+    const QStringList told = TakeMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(Q("Load failed. | Could not read “") + file.Path() + Q("”: it holds "))) << told[0].toStdString();
+    ASSERT_EQ(doc->Sections.size(), 1);
+    EXPECT_EQ(doc->Sections[0], kept);
+    EXPECT_EQ(kept->MyDoc, doc.get());
+    EXPECT_EQ(kept->Items.size(), 1);
+    EXPECT_EQ(doc->Settings, keptSettings);
+    EXPECT_EQ(doc->GetUndoCurrent(), keptUndo);
+    EXPECT_FALSE(doc->Dirty);
+    EXPECT_FALSE(doc->FileDamaged());
+    doc->Close();
+}
+
+// Damaged records that lie across the end of the first piece read (256 KB) are
+// left out and told as in a file read whole, and nothing else is lost: bytes
+// that are not UTF-8, a record without "=", a kind the program does not write,
+// a section without its name (its item goes with it), and a file cut off
+// inside a character or a key.
+TEST_F(QuestionnaireFile, DamagedRecordsAcrossThePiecesAreToldAsInAFileReadWhole) {
+    constexpr qsizetype kFirstPiece = 256 * 1024;
+    const QByteArray item = "ITEM=ItemType\aText\n\nText\aHi\n\nRecordResponse\aFALSE\n\r";
+    const QByteArray tail = item + "SECTION=SectionName\aTail\n\r" + item;
+    const struct {
+        const char* name;
+        QByteArray damaged;
+        QByteArray after;
+        QStringList lines;  // %1: the damaged record's number
+        int sections, firstExtra;  // items of the first section beyond the padding's
+    } cases[] = {
+        {"not UTF-8", "ITEM=ItemType\aText\n\nText\a" + QByteArray(40, 'a') + "\xFF\xC3(" + QByteArray(40, 'b') + "\n\r",
+         tail, {"record %1 (ITEM): not valid UTF-8 text"}, 2, 1},
+        {"no =", QByteArray(90, 'g') + "\r", tail, {"record %1: not a record"}, 2, 1},
+        {"unknown kind", "WIDGET=" + QByteArray(80, 'w') + "\ab\n\r", tail,
+         {"record %1 (WIDGET): not a kind of record this program writes"}, 2, 1},
+        {"nameless section", "SECTION=IncludeOrSkip\a" + QByteArray(80, 'i') + "\n\r", tail,
+         {"record %1 (SECTION): a section without “SectionName”", "record %2 (ITEM): an item of a section that was left out"},
+         2, 0},
+        {"cut in a character", "ITEM=ItemType\aText\n\nText\a" + QByteArray(80, 't') + "\xE4\xB8", QByteArray(),
+         {"record %1 (ITEM): not valid UTF-8 text"}, 1, 0},
+        {"cut in a key", "ITEM=Text\a" + QByteArray(80, 't') + "\n\nItemTy", QByteArray(),
+         {"record %1 (ITEM): an item without “ItemType”"}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = "FORM=encoding\autf8\nTitle\aT\n\rSECTION=SectionName\aFirst\n\r";
+        int items = 0;
+        while (bytes.size() < kFirstPiece - 400) {
+            bytes += item;
+            ++items;
+        }
+        // Empty records up to where the damaged record straddles the piece's end.
+        bytes += QByteArray(kFirstPiece - c.damaged.size() / 2 - bytes.size(), '\r');
+        const int number = int(bytes.count('\r')) + 1;
+        bytes += c.damaged + c.after;
+        ASSERT_LT(bytes.indexOf(c.damaged), kFirstPiece);
+        ASSERT_GT(bytes.indexOf(c.damaged) + c.damaged.size(), kFirstPiece);
+        QStringList lines;
+        for (const QString& line : c.lines) lines << QString(line).replace(Q("%1"), QString::number(number)).replace(Q("%2"), QString::number(number + 1));
+        const QStringList told{Q("Damaged questionnaire file. | These parts of “form.qdx” could not be read and were "
+                                 "left out:\n")
+                               + lines.join(u'\n')};
+
+        auto doc = Open(bytes, Q(c.name));
+        EXPECT_EQ(TakeMessages(), told) << c.name;
+        EXPECT_TRUE(doc->FileDamaged()) << c.name;
+        ASSERT_EQ(doc->Sections.size(), c.sections) << c.name;
+        EXPECT_EQ(doc->Sections[0]->Items.size(), items + c.firstExtra) << c.name;
+        if (c.sections == 2) EXPECT_EQ(doc->Sections[1]->Items.size(), 1) << c.name;
+        qDoc whole{ShownReport()};
+        EXPECT_FALSE(shown::LoadFromBytes(whole, bytes, Q("form.qdx"))) << c.name;
+        EXPECT_EQ(TakeMessages(), told) << c.name;
+        EXPECT_EQ(whole.AsString(), doc->AsString()) << c.name;
+        whole.Close();
+        doc->Close();
+    }
+}
+
 } // namespace

@@ -93,5 +93,73 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
 }
 
+// Snapshots written in the background: a change killed at any instant leaves
+// every snapshot file whole (the questionnaire with one of the two markers,
+// recording its own number) or not there at all.
+TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
+    const framework::FolderItem folder = Root().Child(QStringLiteral("Snapshots"));
+    ASSERT_TRUE(folder.CreateAsFolder());
+    const framework::FolderItem form = folder.Child(QStringLiteral("form.qdx"));
+    framework::WriteTextAtomically(form, LargeQuestionnaireText(120, 20));
+    const QByteArray before = ReadBytes(form);
+
+    const quint32 seed = SaveCrashSeed();
+    std::cout << "[ SEED     ] QUANDRIX_SAVE_CRASH_SEED=" << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE(testing::Message() << "QUANDRIX_SAVE_CRASH_SEED=" << seed);
+    QRandomGenerator random(seed);
+
+    int killedWhileWriting = 0, snapshotsSeen = 0;
+    for (int round = 0; round < 50; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path(), QStringLiteral("snapshots")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        if (round % 2 == 0 && child.waitForReadyRead(10000)) ++killedWhileWriting;
+        QThread::usleep(random.bounded(30000));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+
+        const framework::FolderItem undo = folder.Child(QStringLiteral("Undo Files"));
+        for (const QString& name : undo.ChildNames()) {
+            if (!name.startsWith(QLatin1String("undo_"))) continue;  // a temporary file a kill cut off
+            const QByteArray bytes = ReadBytes(undo.Child(name));
+            framework::Report report;
+            qDoc snapshot(Root().Child(QStringLiteral("Empty")), report);
+            ASSERT_TRUE(snapshot.LoadFromBytes(bytes, name, report))
+                << "round " << round << ": " << name.toStdString() << " is not whole (" << bytes.size() << " bytes)";
+            ASSERT_EQ(snapshot.Sections.size(), 120) << "round " << round << ": " << name.toStdString();
+            const QString marker = snapshot.GetSetting(QStringLiteral("Marker"));
+            ASSERT_TRUE(marker == QLatin1String("A") || marker == QLatin1String("B")) << name.toStdString();
+            ASSERT_EQ(QStringLiteral("undo_%1.qdx").arg(snapshot.GetUndoCurrent()), name);
+            ++snapshotsSeen;
+        }
+        ASSERT_EQ(ReadBytes(form), before) << "snapshots leave the questionnaire file alone";
+    }
+    EXPECT_GT(killedWhileWriting, 12);
+    EXPECT_GT(snapshotsSeen, 50);
+}
+
+// The program's end waits for a snapshot still being written: it is on disk
+// whole once the program has ended.
+TEST_F(SaveCrashTest, TheProgramsEndFinishesTheSnapshotBeingWritten) {
+    const framework::FolderItem folder = Root().Child(QStringLiteral("Ending"));
+    ASSERT_TRUE(folder.CreateAsFolder());
+    framework::WriteTextAtomically(folder.Child(QStringLiteral("form.qdx")), LargeQuestionnaireText(3, 2));
+    QProcess child;
+    child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path(), QStringLiteral("exit")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0);
+    const QString number = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+    const framework::FolderItem snapshot =
+        folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_%1.qdx").arg(number));
+    ASSERT_TRUE(snapshot.Exists()) << snapshot.Path().toStdString();
+    framework::Report report;
+    qDoc read(Root().Child(QStringLiteral("Empty")), report);
+    ASSERT_TRUE(read.LoadFromBytes(ReadBytes(snapshot), snapshot.Name(), report));
+    EXPECT_EQ(read.GetSetting(QStringLiteral("Marker")), QStringLiteral("Exit"));
+    EXPECT_EQ(read.Sections.size(), 3);
+}
+
 } // namespace
 } // namespace documenttest

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "framework/TextFile.h"
 
 #include "DocumentFolderFixture.h"
 #include "support/ShownDocument.h"
@@ -217,6 +223,101 @@ TEST_F(Undo, ASnapshotThatCannotBeWrittenIsReportedAndTheHistoryGoesOn) {
     EXPECT_EQ(doc.GetUndoCurrent(), 1);
     EXPECT_EQ(doc.GetUndoMax(), 1);
     doc.Close();
+}
+
+// Snapshots of large questionnaires are written by a thread of their own (here
+// every snapshot is, and each is held up before it is put in place): a change
+// does not wait for its snapshot, but every undo step reads the history only
+// once it is all on disk, and each snapshot is whole when it is read.
+class BackgroundSnapshots : public Undo {
+protected:
+    void SetUp() override {
+        Undo::SetUp();
+        saved = qDoc::backgroundSnapshotBytes;
+        qDoc::backgroundSnapshotBytes = 0;
+        // Long enough that a step that did not wait would find the old snapshot.
+        framework::SetBackgroundWriteProbeForTesting([](const QString&) { QThread::msleep(50); });
+    }
+    void TearDown() override {
+        framework::WaitForBackgroundWrites();
+        framework::SetBackgroundWriteProbeForTesting(nullptr);
+        qDoc::backgroundSnapshotBytes = saved;
+        Undo::TearDown();
+    }
+    // A change whose snapshot cannot be written: a file size limit makes the
+    // writing thread's write(2) fail, as a full disk would. Returns once the
+    // writing thread has given up.
+    void ChangeOnAFullDisk(qDoc& doc, int step) {
+        doc.WaitForSnapshot();  // the snapshot before is written whole first
+        rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        Change(doc, step);
+        EXPECT_EQ(TakeMessages(), QStringList()) << "the change does not wait for its snapshot";
+        doc.WaitForSnapshot();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    qsizetype saved = 0;
+};
+
+TEST_F(BackgroundSnapshots, AnUndoStepReadsOnlySnapshotsOnDiskWhole) {
+    qDoc doc{ShownReport()};
+    for (int step = 1; step <= 4; ++step) Change(doc, step);
+    shown::Undo(doc);
+    shown::Undo(doc);
+    EXPECT_EQ(Step(doc), Q("2"));
+    // Snapshot 3 is written again, and read by Undo then Redo as written now.
+    Change(doc, 30);
+    shown::Undo(doc);
+    EXPECT_EQ(Step(doc), Q("2"));
+    shown::UndoRedo(doc);
+    EXPECT_EQ(Step(doc), Q("30"));
+    EXPECT_EQ(doc.GetUndoCurrent(), 3);
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+    // A change, then at once the step back and forth over it.
+    Change(doc, 40);
+    shown::Undo(doc);
+    shown::UndoRedo(doc);
+    EXPECT_EQ(Step(doc), Q("40"));
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx", "undo_3.qdx", "undo_4.qdx"}));
+    for (int n = 0; n <= 4; ++n)
+        EXPECT_TRUE(ReadBytes(doc.undoLocation.Child(SnapshotName(n))).contains("UndoCurrent\a" + QByteArray::number(n) + "\n"));
+    EXPECT_EQ(TakeMessages(), QStringList());
+    doc.Close();
+    EXPECT_FALSE(doc.location.Exists());
+}
+
+TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWithTheNextStep) {
+    qDoc doc{ShownReport()};
+    Change(doc, 1);
+    doc.WaitForSnapshot();
+    ChangeOnAFullDisk(doc, 2);
+    // The history goes on without snapshot 2; the next step tells it, once.
+    const QString failed = Q("Save Text failed. | Problem saving text to file ") + doc.undoLocation.Child(SnapshotName(2)).Path();
+    shown::Undo(doc);
+    EXPECT_EQ(TakeMessages(), QStringList({failed}));
+    EXPECT_EQ(Step(doc), Q("1"));
+    EXPECT_FALSE(doc.UndoRedoAvailable());
+    Change(doc, 3);
+    EXPECT_EQ(TakeMessages(), QStringList());
+    doc.WaitForSnapshot();
+    EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx"}));
+    doc.Close();
+}
+
+// The last change's snapshot that could not be written is told when the
+// document closes, if nothing told it before.
+TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWhenTheDocumentCloses) {
+    qDoc doc{ShownReport()};
+    Change(doc, 1);
+    ChangeOnAFullDisk(doc, 2);
+    doc.Close(ShownReport());
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")
+                                           + doc.undoLocation.Child(SnapshotName(2)).Path()}));
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
+
+#include <functional>
 
 #include "document/StructureFixture.h"
 #include "editor/StructureList.h"
@@ -368,6 +371,65 @@ TEST_F(StructureListTest, TheListFollowsTheDocumentAtEachRebuild) {
     list->UpdateList();
     EXPECT_EQ(list->ListCount(), 0);
     EXPECT_EQ(list->CurrentSection(), nullptr);
+}
+
+// A rebuild over as many sections and items as the rows stand for takes their
+// texts again in place, without throwing the rows away; opening or closing
+// many sections makes the rows again. Either way the list shows what a list
+// built afresh shows.
+TEST_F(StructureListTest, ARebuildOfTheSameShapeShowsWhatAFreshListShows) {
+    QString layout;
+    for (int s = 0; s < 40; ++s) layout += QStringLiteral("S%1%2:a%1,b%1 ").arg(s).arg(s % 3 == 0 ? "*" : "");
+    Show(layout.trimmed());
+    const struct {
+        const char* name;
+        std::function<void(qDoc&)> edit;
+        int resets;
+    } cases[] = {
+        {"texts",
+         [](qDoc& d) {
+             d.Sections[3]->Items[1]->SetColumnName("renamed");
+             d.Sections[4]->GetSettings()->SetValue("SectionName", "Retitled");
+             d.Sections[4]->FromDictionary(nullptr);
+             d.FocusItem(3, 1);
+         },
+         0},
+        {"a few sections opened and closed",
+         [](qDoc& d) {
+             d.Sections[0]->Collapse();
+             d.Sections[1]->Expand();
+             d.Sections[38]->Expand();
+             d.FocusItem(1, 0);
+         },
+         0},
+        {"many sections opened and closed",
+         [](qDoc& d) {
+             for (const qSectionPtr& section : d.Sections)
+                 if (section->IsDisclosed()) section->Collapse();
+                 else section->Expand();
+             d.FocusItem(5, -1);
+         },
+         1},
+        {"focus in a closed section", [](qDoc& d) { d.Sections[1]->Collapse(), d.FocusItem(1, 1); }, 0},
+    };
+    for (const auto& c : cases) {
+        c.edit(*doc);
+        QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
+        list->UpdateList();
+        EXPECT_EQ(resets.size(), c.resets) << c.name;
+        StructureList fresh(host.get());
+        fresh.SetDocument(doc.get());
+        fresh.UpdateList();
+        QStringList freshRows;
+        for (int r = 0; r < fresh.ListCount(); ++r) {
+            QString mark;
+            if (fresh.RowIsFolder(r)) mark = fresh.Expanded(r) ? "+" : "-";
+            freshRows << fresh.RowKey(r) + mark + " " + fresh.Cell(r, 0) + "|" + fresh.Cell(r, 1);
+        }
+        EXPECT_EQ(Rows(), freshRows) << c.name;
+        EXPECT_EQ(list->ListIndex(), fresh.ListIndex()) << c.name;
+        EXPECT_EQ(list->SelCount(), fresh.SelCount()) << c.name;
+    }
 }
 
 // The list is a control of a window design, found by name.

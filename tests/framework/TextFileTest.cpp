@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -114,6 +115,30 @@ TEST(Utf8Builder, GivesTheBytesOfTheWholeText) {
         EXPECT_EQ(builder.Size(), whole.toUtf8().size());
         EXPECT_EQ(builder.Take(), whole.toUtf8()) << whole.left(40).toStdString();
         EXPECT_EQ(builder.Take(), QByteArray());
+    }
+}
+
+// A settings text's keys and values: BEL, LF and CR written as a space, in runs
+// of ASCII and beside longer characters alike; everything else as Append writes it.
+TEST(Utf8Builder, WritesASettingsBreaksAsSpaces) {
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QStringList cases = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("\a\n\r"),
+        QStringLiteral("a run of sixteen\aunits and\nmore\r of them, \t and \x05 kept"),
+        QString(15, QLatin1Char('x')) + QStringLiteral("\r") + QChar(0xE9) + QStringLiteral("\n") + pair + QStringLiteral("\a"),
+        QString(9000, QLatin1Char('y')) + QStringLiteral("\n") + QChar(0xD800) + QString(20, QChar(0x4E2D)) + QStringLiteral("\a"),
+    };
+    for (const QString& text : cases) {
+        Utf8Builder builder;
+        builder.AppendAscii(u'[');
+        builder.AppendSetting(text);
+        builder.AppendAscii(u']');
+        QString spaced = text;
+        for (QChar& c : spaced)
+            if (c == u'\a' || c == u'\n' || c == u'\r') c = u' ';
+        EXPECT_EQ(builder.Take(), (QStringLiteral("[") + spaced + QStringLiteral("]")).toUtf8()) << text.left(30).toStdString();
     }
 }
 
@@ -447,6 +472,123 @@ TEST_F(FailedWriteTest, WhenTheTargetCannotBeReplaced) {
     ExpectCleanFailure(Root().Child("folder"), "new");
     ExpectCleanFailure(Root().Child("missing").Child("form.qdx"), "new");
     EXPECT_TRUE(Root().Child("folder").IsDirectory());
+}
+
+TEST_F(TextFileTest, AFileReadInPiecesIsItsWholeBytes) {
+    const FolderItem file = Root().Child("form.qdx");
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i) bytes.append(char(i * 7));
+    Put(file, bytes);
+    for (const qsizetype piece : {1, 3, 4096, 65536, 1 << 20}) {
+        FileReader reader(file);
+        EXPECT_EQ(reader.Size(), bytes.size());
+        QByteArray read(piece, '\0'), all;
+        while (const qsizetype n = reader.Read(read.data(), piece)) all.append(read.constData(), n);
+        EXPECT_EQ(all, bytes) << "pieces of " << piece;
+    }
+    // The limit holds for what is read, as for the whole file.
+    EXPECT_THROW(FileReader(file, 100), RuntimeException);
+}
+
+// A file written a piece at a time is in place only when the writer finishes:
+// until then the old file stays and the temporary file is beside it; a writer
+// dropped before it finishes leaves the old file and nothing else.
+TEST_F(TextFileTest, AFileWrittenInPiecesReplacesTheOldOneWhenFinished) {
+    const FolderItem file = Root().Child("form.qdx");
+    Put(file, "old");
+    {
+        AtomicFileWriter writer(file);
+        writer.Write("new ");
+        writer.Write(QByteArray(100000, 'n'));
+        EXPECT_EQ(Content(file), "old");
+        EXPECT_EQ(Entries().size(), 2);
+        EXPECT_TRUE(writer.Finish());
+    }
+    EXPECT_EQ(Content(file), "new " + QByteArray(100000, 'n'));
+    EXPECT_EQ(Entries(), QStringList({"form.qdx"}));
+    {
+        AtomicFileWriter dropped(file);
+        dropped.Write("never");
+    }
+    EXPECT_EQ(Content(file), "new " + QByteArray(100000, 'n'));
+    EXPECT_EQ(Entries(), QStringList({"form.qdx"}));
+
+    // Made only where the name is free.
+    AtomicFileWriter taken(file, AtomicFileWriter::Mode::CreateOnly);
+    EXPECT_TRUE(taken.NameTaken());
+    taken.Write("x");
+    EXPECT_FALSE(taken.Finish());
+    AtomicFileWriter free(Root().Child("data.txt"), AtomicFileWriter::Mode::CreateOnly);
+    EXPECT_FALSE(free.NameTaken());
+    free.Write("data");
+    EXPECT_TRUE(free.Finish());
+    EXPECT_EQ(Content(Root().Child("data.txt")), "data");
+    EXPECT_EQ(Entries(), QStringList({"data.txt", "form.qdx"}));
+}
+
+// Files written in the background: each in place whole, one after the other in
+// the order given, waited for one by one or all together. What stops the
+// temporary file's making is thrown at once; what fails on the writing thread
+// is told by the write, with the old file left as it was.
+class BackgroundWriteTest : public TextFileTest {
+protected:
+    void TearDown() override {
+        WaitForBackgroundWrites();
+        SetBackgroundWriteProbeForTesting(nullptr);
+    }
+    static inline QStringList written;
+};
+
+TEST_F(BackgroundWriteTest, InTheOrderGivenEachWholeWhenWaitedFor) {
+    written.clear();
+    // The name of each file as it is about to be put in place.
+    SetBackgroundWriteProbeForTesting([](const QString& path) { written.append(QFileInfo(path).fileName()); });
+    const FolderItem a = Root().Child("undo_1.qdx"), b = Root().Child("undo_2.qdx");
+    Put(a, "old");
+    std::vector<std::shared_ptr<const BackgroundWrite>> writes;
+    for (int round = 0; round < 20; ++round) {
+        writes.push_back(WriteBytesAtomicallyInBackground(round % 2 == 0 ? a : b, QByteArray::number(round)));
+    }
+    writes[5]->Wait();
+    EXPECT_TRUE(writes[5]->Finished());
+    EXPECT_EQ(writes[5]->File(), b);
+    EXPECT_TRUE(writes[4]->Finished()) << "the writes before it are done first";
+    WaitForBackgroundWrites();
+    for (const auto& write : writes) {
+        EXPECT_TRUE(write->Finished());
+        EXPECT_EQ(write->Error(), QString());
+    }
+    EXPECT_EQ(Content(a), "18");
+    EXPECT_EQ(Content(b), "19");
+    QStringList order;
+    for (int round = 0; round < 20; ++round) order << (round % 2 == 0 ? "undo_1.qdx" : "undo_2.qdx");
+    EXPECT_EQ(written, order);
+    EXPECT_EQ(Entries(), QStringList({"undo_1.qdx", "undo_2.qdx"}));
+}
+
+TEST_F(BackgroundWriteTest, AFailureIsToldByItsWriteAndLeavesTheOldFile) {
+    // Where a folder stands in the way, the write is refused at once.
+    ASSERT_TRUE(Root().Child("folder").CreateAsFolder());
+    EXPECT_THROW(WriteBytesAtomicallyInBackground(Root().Child("folder"), "new"), RuntimeException);
+    EXPECT_THROW(WriteBytesAtomicallyInBackground(Root().Child("missing").Child("undo_1.qdx"), "new"), RuntimeException);
+
+    // A file size limit makes the writing thread's write(2) fail part way, as a
+    // full disk would.
+    const FolderItem file = Root().Child("undo_1.qdx");
+    Put(file, "old");
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto write = WriteBytesAtomicallyInBackground(file, QByteArray(4096, 'n'));
+    write->Wait();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(write->Error().contains(file.Path())) << write->Error().toStdString();
+    EXPECT_EQ(Content(file), "old");
+    EXPECT_EQ(Entries(), QStringList({"folder", "undo_1.qdx"}));
 }
 
 } // namespace

@@ -1,15 +1,21 @@
 // Saves the questionnaire in the folder given on the command line over and over,
 // switching a setting between two values, until it is killed. The crash test
-// kills it at random moments and checks what is left on disk.
+// kills it at random moments and checks what is left on disk. With the second
+// argument "snapshots" it takes undo snapshots instead, each written in the
+// background, stepping back and forth now and then; with "exit" it takes one
+// and ends at once, the snapshot still being written.
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "document/qDoc.h"
 #include "framework/FolderItem.h"
 #include "framework/Report.h"
 #include "framework/TestFailure.h"
 #include "framework/TestSeams.h"
+#include "framework/TextFile.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -17,6 +23,35 @@ int main(int argc, char** argv) {
     framework::InstallTestSeams();
     framework::SetTestFailureHandler([](const QString&) {});
     qDoc doc{framework::FolderItem(QString::fromLocal8Bit(argv[1]))};
+    if (argc > 2 && qstrcmp(argv[2], "exit") == 0) {
+        // One change whose snapshot, written in the background and held up
+        // there, is still being written when the program ends.
+        qDoc::backgroundSnapshotBytes = 0;
+        framework::SetBackgroundWriteProbeForTesting([](const QString&) { QThread::msleep(300); });
+        doc.Settings->SetValue(QStringLiteral("Marker"), QStringLiteral("Exit"));
+        framework::Report report;
+        doc.UndoSave(report);
+        std::printf("%d\n", doc.GetUndoCurrent());
+        std::fflush(stdout);
+        std::exit(report.IsEmpty() ? 0 : 1);
+    }
+    if (argc > 2 && qstrcmp(argv[2], "snapshots") == 0) {
+        qDoc::backgroundSnapshotBytes = 0;
+        for (int round = 0;; ++round) {
+            doc.Settings->SetValue(QStringLiteral("Marker"), round % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+            framework::Report report;
+            doc.UndoSave(report);
+            if (round % 5 == 4) {
+                doc.Undo(report);
+                doc.UndoRedo(report);
+            }
+            if (!report.IsEmpty()) return 1;
+            if (round == 0) {
+                std::puts("saving");
+                std::fflush(stdout);
+            }
+        }
+    }
     for (int round = 0;; ++round) {
         doc.Settings->SetValue(QStringLiteral("Marker"), round % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B"));
         // Asked nothing, as a batch job: the file it opened was whole.
