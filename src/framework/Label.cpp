@@ -1,6 +1,24 @@
 #include "framework/Label.h"
 
+#include <QEvent>
+
 namespace framework {
+
+namespace {
+
+constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+
+// Whether an enabled widget with this palette draws its texts in color.
+bool DrawsTextIn(const QPalette& palette, const QColor& color) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : kTextRoles) {
+            const QBrush& brush = palette.brush(group, role);
+            if (brush.style() != Qt::SolidPattern || brush.color() != color) return false;
+        }
+    return true;
+}
+
+} // namespace
 
 Label::Label(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -38,6 +56,28 @@ void Label::Show() {
     }
     drawn_ = shown;
     setText(shown);
+}
+
+bool Label::InheritTextColor(const QColor& color) {
+    if (testAttribute(Qt::WA_SetPalette) || !isEnabled() || !DrawsTextIn(palette(), color)) return false;
+    inheritedText_ = color;
+    return true;
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (!inheritedText_.isValid()) return;
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::EnabledChange) return;
+    // A palette given to it replaces the one it inherited, colours and all.
+    if (testAttribute(Qt::WA_SetPalette)) {
+        inheritedText_ = QColor();
+        return;
+    }
+    if (isEnabled() && DrawsTextIn(palette(), inheritedText_)) return;
+    QPalette own = palette();
+    for (QPalette::ColorRole role : kTextRoles) own.setColor(role, inheritedText_);
+    inheritedText_ = QColor();
+    setPalette(own);
 }
 
 void Label::ApplyDesign(const ControlRecord& record) {
