@@ -1,6 +1,7 @@
 #include "framework/Label.h"
 
 #include <QEvent>
+#include <algorithm>
 
 namespace framework {
 
@@ -47,10 +48,16 @@ void Label::SetText(const QString& t) {
 void Label::Show() {
     QString shown = text_;
     if (breaks_ == LineBreaks::CarriageReturnOnly) {
-        // Only CR breaks a line; whatever else would is drawn as a space.
-        for (QChar& c : shown)
-            if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // Only CR breaks a line; whatever else would is drawn as a space. A
+        // text without line ends is drawn as it is, shared, not copied.
+        const auto lineEnd = [](QChar c) {
+            return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        };
+        if (std::any_of(text_.cbegin(), text_.cend(), lineEnd)) {
+            for (QChar& c : shown)
+                if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+            shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
     } else {
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
