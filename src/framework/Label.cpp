@@ -1,6 +1,25 @@
 #include "framework/Label.h"
 
+#include <QEvent>
+#include <algorithm>
+
 namespace framework {
+
+namespace {
+
+constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+
+// Whether an enabled widget with this palette draws its texts in color.
+bool DrawsTextIn(const QPalette& palette, const QColor& color) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : kTextRoles) {
+            const QBrush& brush = palette.brush(group, role);
+            if (brush.style() != Qt::SolidPattern || brush.color() != color) return false;
+        }
+    return true;
+}
+
+} // namespace
 
 Label::Label(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -29,15 +48,43 @@ void Label::SetText(const QString& t) {
 void Label::Show() {
     QString shown = text_;
     if (breaks_ == LineBreaks::CarriageReturnOnly) {
-        // Only CR breaks a line; whatever else would is drawn as a space.
-        for (QChar& c : shown)
-            if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // Only CR breaks a line; whatever else would is drawn as a space. A
+        // text without line ends is drawn as it is, shared, not copied.
+        const auto lineEnd = [](QChar c) {
+            return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        };
+        if (std::any_of(text_.cbegin(), text_.cend(), lineEnd)) {
+            for (QChar& c : shown)
+                if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+            shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
     } else {
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     drawn_ = shown;
     setText(shown);
+}
+
+bool Label::InheritTextColor(const QColor& color) {
+    if (testAttribute(Qt::WA_SetPalette) || !isEnabled() || !DrawsTextIn(palette(), color)) return false;
+    inheritedText_ = color;
+    return true;
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (!inheritedText_.isValid()) return;
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::EnabledChange) return;
+    // A palette given to it replaces the one it inherited, colours and all.
+    if (testAttribute(Qt::WA_SetPalette)) {
+        inheritedText_ = QColor();
+        return;
+    }
+    if (isEnabled() && DrawsTextIn(palette(), inheritedText_)) return;
+    QPalette own = palette();
+    for (QPalette::ColorRole role : kTextRoles) own.setColor(role, inheritedText_);
+    inheritedText_ = QColor();
+    setPalette(own);
 }
 
 void Label::ApplyDesign(const ControlRecord& record) {

@@ -29,8 +29,18 @@ public:
     bool Multiline() const { return wordWrap(); }
     void SetMultiline(bool on) { setWordWrap(on); }
 
+    // Whether the label draws its text in color with the palette it inherits
+    // (enabled, its window active or not), having none of its own. If so it
+    // keeps that palette, sparing a palette of its own, and looks from then on
+    // as if color were its own palette's text colour (WindowText, Text and
+    // ButtonText in every group): when it is disabled, or inherits a palette
+    // that draws in another colour, it takes that palette. A palette given to
+    // it later replaces this one, as it would replace the other.
+    bool InheritTextColor(const QColor& color);
+
 protected:
     void ApplyDesign(const ControlRecord& record) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Show();
@@ -38,6 +48,7 @@ private:
     QString text_;   // as set
     QString drawn_;  // as handed to QLabel
     LineBreaks breaks_ = LineBreaks::AnyLineEnd;
+    QColor inheritedText_; // the text colour the inherited palette must draw in
 };
 
 } // namespace framework

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 
 #include "framework/Canvas.h"
 #include "framework/CheckBox.h"
@@ -63,8 +64,16 @@ Control* MakeStandard(ControlKind kind, QWidget* parent) {
     return nullptr;
 }
 
+// Made in one piece: every member of a run page is named.
 QString ControlName(const QString& name, int index) {
-    return index < 0 ? name : name + QLatin1Char('/') + QString::number(index);
+    if (index < 0) return name;
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
+    const qsizetype count = error == std::errc() ? end - digits : 0;
+    QString named;
+    named.reserve(name.size() + 1 + count);
+    named.append(name).append(QLatin1Char('/')).append(QLatin1StringView(digits, count));
+    return named;
 }
 
 Qt::WindowFlags FlagsOf(const WindowDesign& design) {

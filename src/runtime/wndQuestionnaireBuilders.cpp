@@ -81,6 +81,13 @@ void SetColors(QWidget* w, const QColor& text, const QColor& back) {
     w->setPalette(last.to);
 }
 
+// A label's text colour: the one it inherits when that is the colour (the
+// common page, whose text is in the desktop's text colour), so that each label
+// is spared a palette of its own.
+void SetTextColor(framework::Label* label, const QColor& text) {
+    if (!label->InheritTextColor(text)) SetColors(label, text, QColor());
+}
+
 } // namespace
 
 QColor wndQuestionnaire::TextColorOf(qDoc& doc) const {
@@ -114,7 +121,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
                          design.place = Box(left, CurrentY, width, design.place.height());
                      })),
                      "aLabel");
-        SetColors(label, color, QColor());
+        SetTextColor(label, color);
         // An author's text breaks its lines at CR only, as its height counts them.
         label->SetLineBreaks(framework::Label::LineBreaks::CarriageReturnOnly);
         label->SetText(text);

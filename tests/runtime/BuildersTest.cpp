@@ -99,6 +99,33 @@ TEST_F(BuildersTest, ATextBlockIsAnInvisibleLabelAtCurrentYInTheGivenFontAndTheD
     EXPECT_EQ(window->CurrentY, 40);
 }
 
+// A page in the colour the window's texts have already: its labels draw in it
+// as if it were their own, whatever palette they inherit later or when disabled.
+TEST_F(BuildersTest, ATextBlockInTheColourItInheritsKeepsThatColourWhenThePaletteChangesOrItIsDisabled) {
+    const QColor inherited = window->Content()->palette().color(QPalette::WindowText);
+    doc->Settings->SetValue("ColorText", inherited.name().mid(1));
+    framework::Label* kept = window->CreateTextBlock("Kept", "System", 14, false, 113, 300);
+    framework::Label* disabled = window->CreateTextBlock("Disabled", "System", 14, false, 113, 300);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(kept->testAttribute(Qt::WA_SetPalette)); // no palette of its own is needed
+    const auto expectTextIn = [&](const QWidget* label, const char* which) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                EXPECT_EQ(label->palette().color(group, role), inherited) << which << " group " << group << " role " << role;
+    };
+
+    disabled->setEnabled(false);
+    expectTextIn(disabled, "disabled");
+
+    QPalette green = window->Content()->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        green.setColor(role, QColor(0, 160, 0));
+    window->Content()->setPalette(green);
+    expectTextIn(kept, "after the change");
+    expectTextIn(disabled, "disabled, after the change");
+}
+
 TEST_F(BuildersTest, AGroupTextBlockMovesCurrentYByItsHeightPlus13AndGrowsTheGroupByItsHeightOnly) {
     Control* group = window->CreateGroupBox(100, 588, 66);
     ASSERT_NE(group, nullptr);
