@@ -5,12 +5,11 @@
 #include <QDir>
 #include <QThread>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "framework/TextFile.h"
 
 #include "DocumentFolderFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ShownDocument.h"
 
 namespace shown = testsupport::shown;
@@ -249,17 +248,11 @@ protected:
     // writing thread has given up.
     void ChangeOnAFullDisk(qDoc& doc, int step) {
         doc.WaitForSnapshot();  // the snapshot before is written whole first
-        rlimit saved;
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 16;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        testsupport::FileSizeLimit limit;
+        ASSERT_TRUE(limit.Held());
         Change(doc, step);
         EXPECT_EQ(TakeMessages(), QStringList()) << "the change does not wait for its snapshot";
         doc.WaitForSnapshot();
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
     }
     qsizetype saved = 0;
 };

@@ -6,10 +6,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "framework/Picture.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using namespace framework;
@@ -455,15 +454,10 @@ TEST_F(FailedWriteTest, WhenTheDiskRefusesMoreBytes) {
     const FolderItem file = Root().Child("form.qdx");
     Put(file, "old");
     // A file size limit makes write(2) fail part way, as a full disk would.
-    rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit;
+    ASSERT_TRUE(limit.Held());
     ExpectCleanFailure(file, QByteArray(4096, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
     EXPECT_EQ(Content(file), "old");
 }
 
@@ -576,16 +570,11 @@ TEST_F(BackgroundWriteTest, AFailureIsToldByItsWriteAndLeavesTheOldFile) {
     // full disk would.
     const FolderItem file = Root().Child("undo_1.qdx");
     Put(file, "old");
-    rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit;
+    ASSERT_TRUE(limit.Held());
     const auto write = WriteBytesAtomicallyInBackground(file, QByteArray(4096, 'n'));
     write->Wait();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
     EXPECT_TRUE(write->Error().contains(file.Path())) << write->Error().toStdString();
     EXPECT_EQ(Content(file), "old");
     EXPECT_EQ(Entries(), QStringList({"folder", "undo_1.qdx"}));
