@@ -5,26 +5,17 @@
 
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
-#include <array>
-#include <cstring>
 #include <vector>
 
 #include "framework/Clock.h"
 #include "framework/KeyArrivals.h"
 #include "framework/TestSeams.h"
+#include "support/XcbEvent.h"
 
 using framework::TestClock;
+using testsupport::XcbEvent;
 
 namespace {
-
-// An xcb event of 32 bytes: response type, detail (the key code), sequence, time.
-std::array<unsigned char, 32> XcbEvent(unsigned char type, unsigned char keycode, quint32 serverTime) {
-    std::array<unsigned char, 32> bytes{};
-    bytes[0] = type;
-    bytes[1] = keycode;
-    std::memcpy(bytes.data() + 4, &serverTime, sizeof serverTime);
-    return bytes;
-}
 
 // The notes as they came: "press 38 at 16909060, read 1000", "release 38 at 7".
 class Recorded : public framework::KeyArrivals {

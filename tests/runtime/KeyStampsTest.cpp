@@ -3,9 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
-#include <array>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -17,19 +15,12 @@
 #include "runtime/KeyStamps.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/XcbEvent.h"
 
 using framework::TestClock;
+using testsupport::XcbEvent;
 
 namespace {
-
-// An xcb event of 32 bytes: response type, detail (the key code), sequence, time.
-std::array<unsigned char, 32> XcbEvent(unsigned char type, unsigned char keycode, quint32 serverTime) {
-    std::array<unsigned char, 32> bytes{};
-    bytes[0] = type;
-    bytes[1] = keycode;
-    std::memcpy(bytes.data() + 4, &serverTime, sizeof serverTime);
-    return bytes;
-}
 
 struct Noted {
     quint32 keycode, serverTime;
