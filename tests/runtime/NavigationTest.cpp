@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "RunFixture.h"
+#include "RunPlaces.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
 #include "framework/Dictionary.h"
@@ -22,22 +23,15 @@ using framework::TestMessages;
 using testsupport::ScriptWindow;
 using testsupport::WindowDriver;
 
+using runtest::kEnded;
+using runtest::Move;
+using runtest::Place;
 using runtest::kCell;
 using runtest::kRow;
 using runtest::Table;
 
 namespace {
 
-
-// Where the run stands: section and iteration, or the end of the run.
-struct Place {
-    qint32 section;
-    qint32 iteration;
-    bool operator==(const Place& o) const { return section == o.section && iteration == o.iteration; }
-};
-constexpr Place kEnded{-9, -9};
-
-void PrintTo(const Place& p, std::ostream* os) { *os << "(" << p.section << ", " << p.iteration << ")"; }
 
 class NavigationTest : public runtest::RunWindowFixture {
 protected:
@@ -113,8 +107,6 @@ protected:
     QStringList prompts;
     std::function<void()> duringPrompt;
 };
-
-enum class Move { Forward, Back };
 
 } // namespace
 
@@ -345,24 +337,7 @@ TEST_F(NavigationTest, ASectionIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
 
 TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForwardOrBack) {
     // Section 1 is protected and iterates; sections 0 and 2 are open.
-    struct Step {
-        Move move;
-        bool answer; // used only when the step asks
-        Place to;
-        bool asks;
-    };
-    const QList<Step> steps = {
-        {Move::Forward, false, {0, 0}, true}, // refused: stays
-        {Move::Forward, true, {1, 0}, true},  // given: enters
-        {Move::Forward, false, {1, 1}, false}, // iterations do not ask
-        {Move::Back, false, {1, 0}, false},
-        {Move::Back, false, {0, 0}, false},   // an open section does not ask
-        {Move::Forward, true, {1, 0}, true},
-        {Move::Forward, false, {1, 1}, false},
-        {Move::Forward, false, {2, 0}, false},
-        {Move::Back, false, {2, 0}, true},    // refused on the way back: stays
-        {Move::Back, true, {1, 1}, true},     // given: enters at its last iteration
-    };
+    const QList<runtest::PasswordStep> steps = runtest::PasswordSteps();
     MakeDoc(3);
     Protect(1, "Locked");
     Iterate(1, "2");
@@ -372,7 +347,7 @@ TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForward
     QList<bool> asked;
     QStringList times;
     Run([&](wndQuestionnaire& w) {
-        for (const Step& s : steps) {
+        for (const runtest::PasswordStep& s : steps) {
             AnswerPasswords({s.answer});
             prompts.clear();
             TestClock().Advance(1000000);
@@ -388,7 +363,7 @@ TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForward
     });
     QList<Place> expected;
     QList<bool> expectedAsks;
-    for (const Step& s : steps) {
+    for (const runtest::PasswordStep& s : steps) {
         expected << s.to;
         expectedAsks << s.asks;
     }
