@@ -174,6 +174,16 @@ Control* Window::AddControl(ControlRecord record, QList<Control*>* array) {
                                          .arg(className_, record.name, record.panel));
         parent = panel->Page(record.page);
     }
+    // A member is made where its array's template lies: on the content, a
+    // panel's page or a layer the window has moved the template onto.
+    if (record.index >= 0) {
+        const QList<Control*>* members = array;
+        if (members == nullptr)
+            if (const auto found = arrays_.constFind(record.name); found != arrays_.constEnd()) members = found->get();
+        if (members != nullptr && !members->isEmpty())
+            if (const QWidget* t = members->first()->Widget(); t != nullptr && t->parentWidget() != nullptr)
+                parent = t->parentWidget();
+    }
     Control* control = record.make ? record.make(parent) : MakeStandard(record.kind, parent);
     if (control == nullptr)
         throw NilObjectException(QStringLiteral("%1: control %2 has no class").arg(className_, record.name));

@@ -37,6 +37,24 @@ namespace {
 constexpr int kSidePanel = 89;
 constexpr QSize kTestSize(800, 600);
 
+// A widget as large as the content it lies on, whatever size that takes; it
+// draws nothing, and a click where none of its controls is goes on to the
+// window.
+class PageLayer : public QWidget {
+public:
+    explicit PageLayer(QWidget* content) : QWidget(content) {
+        setObjectName(QStringLiteral("page"));
+        setGeometry(content->rect());
+        content->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
+
 // A button of the side panels: caption centred, 11 points, black; it never takes
 // the keyboard focus.
 framework::RecordOf<framework::PushButton> PanelButton(const QString& name, const QRect& place, const QString& caption) {
@@ -152,6 +170,14 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
       run_(std::make_unique<QuestionnaireRun>(*view_, testMode)),
       textWidths_(std::make_unique<TextWidths>()) {
     BindMembers(this);
+    pageLayer_ = new PageLayer(Content());
+    pageLayer_->lower();
+    HeaderBG->Widget()->lower();
+    // The page's controls are members of the design's arrays, made where their
+    // templates lie.
+    for (framework::Control* control : Controls())
+        if (QWidget* w = control->Widget(); control->Index() >= 0 && w != nullptr && w->parentWidget() == Content())
+            w->setParent(pageLayer_);
 
     txtProgress->setAutoFillBackground(true);
     CurrentProgress->SetMaximum(100);

@@ -66,6 +66,8 @@ public:
     QList<framework::MoviePlayer*> MoviesThatContinue;
     framework::Label* SectionHeading = nullptr;
     QList<framework::Control*> TempControls;
+    // The widget the page's controls lie on, as large as the content.
+    QWidget* Page() const { return pageLayer_; }
 
     bool testMode() const { return testMode_; }
     // The size a run window takes: 800 by 600 in test mode, else the main screen's.
@@ -223,6 +225,11 @@ private:
     class RunView;
 
     bool testMode_;
+    // The page's controls lie on this layer of the content, as large as the
+    // content, above the header band and below the side panel. It is hidden
+    // while a page is taken down and built, so that the page's widgets are
+    // shown, and painted, at once when it is shown again.
+    QWidget* pageLayer_ = nullptr;
     bool opened_ = false;
     std::unique_ptr<RunView> view_;
     std::unique_ptr<QuestionnaireRun> run_;

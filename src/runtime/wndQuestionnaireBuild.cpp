@@ -1,6 +1,8 @@
 // Building a section's page in the run window: one section, or one iteration of
 // an iterating section, turned into the controls the participant sees.
 
+#include <QApplication>
+#include <QEvent>
 #include <algorithm>
 
 #include "document/MediaUtils.h"
@@ -20,6 +22,47 @@
 namespace {
 
 using RunBasics::IsTrue;
+
+// Takes a page's widgets out of sight while the page is taken down and built,
+// and shows them, styled, at once at the end, whatever ends the build.
+//
+// Qt has each widget it shows ask, by a posted event, for its own repaint; a
+// widget below the bottom of the window joins the list of widgets to repaint
+// even so, and each one on that list is compared with all its siblings, so a
+// page's first paint would grow with the square of its widgets. Those requests
+// of the page's widgets are dropped until the ones already posted have been
+// delivered: the page's own request repaints all of them.
+class OutOfSight {
+public:
+    explicit OutOfSight(QWidget* page) : page_(page) { page_->hide(); }
+    ~OutOfSight() {
+        // Style changes made now repaint nothing.
+        page_->ensurePolished();
+        auto* drop = new DropRepaints(page_);
+        qApp->installEventFilter(drop);
+        page_->show();
+        QMetaObject::invokeMethod(drop, [drop] { delete drop; }, Qt::QueuedConnection);
+    }
+    OutOfSight(const OutOfSight&) = delete;
+    OutOfSight& operator=(const OutOfSight&) = delete;
+
+private:
+    class DropRepaints : public QObject {
+    public:
+        explicit DropRepaints(QWidget* page) : QObject(page), page_(page) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            return event->type() == QEvent::UpdateLater && watched != page_ && watched->isWidgetType() &&
+                   page_->isAncestorOf(static_cast<QWidget*>(watched));
+        }
+
+    private:
+        QWidget* page_;
+    };
+
+    QWidget* page_;
+};
 
 // Whether positions begin .. end - 1 of the window's control list hold a
 // control other than the section heading.
@@ -43,6 +86,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // carry its number) and the section's program started. A row that does
         // not exist ends the build here, with the previous page still shown.
         run.BeginPage(iteration);
+        const OutOfSight outOfSight(pageLayer_);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
         // Read once for the page's controls, and afresh after it.

@@ -54,11 +54,11 @@ void wndQuestionnaire::JoinGroup(framework::Control* choice, framework::Control*
     GroupOf(group->Widget())->addButton(radio);
 }
 
-// Every recorded control lies directly on the window's content, in window
-// coordinates. A check box or radio button put on its question's group canvas
-// is lifted onto the content where it stands; radio buttons of one canvas join
+// Every recorded control lies directly on the page, in window coordinates. A
+// check box or radio button put on its question's group canvas is lifted onto
+// the page where it stands; radio buttons of one canvas join
 // that canvas's button group, so choosing one clears only the radio buttons of
-// the same question. (The builders make them on the content and have them join
+// the same question. (The builders make them on the page and have them join
 // the group at once.)
 void wndQuestionnaire::AddRectControl(framework::Control* control) {
     TempControls.append(control);
@@ -66,11 +66,11 @@ void wndQuestionnaire::AddRectControl(framework::Control* control) {
     QWidget* w = control->Widget();
     if (w == nullptr) return;
     QWidget* parent = w->parentWidget();
-    if (parent == nullptr || parent == Content()) return;
+    if (parent == nullptr || parent == pageLayer_) return;
     const QRect place = Content()->isAncestorOf(w) ? control->Bounds() : w->geometry();
     if (auto* radio = dynamic_cast<framework::RadioButton*>(control)) GroupOf(parent)->addButton(radio);
     const bool hidden = w->isHidden();
-    w->setParent(Content());
+    w->setParent(pageLayer_);
     control->SetBounds(place);
     w->setVisible(!hidden);
 }
@@ -164,7 +164,7 @@ void wndQuestionnaire::OffsetTempControls(qint32 offset) {
             if (control == nullptr || control->Widget() == nullptr) continue;
             const QWidget* parent = control->Widget()->parentWidget();
             // A control kept on another control moves with it.
-            if (parent != nullptr && parent != Content()) continue;
+            if (parent != nullptr && parent != pageLayer_) continue;
             QRect place = control->Bounds();
             place.moveTop(MovedTop(place.top(), offset));
             control->SetBounds(place);

@@ -243,6 +243,18 @@ TEST_F(WindowTest, ControlArraysCloneTheirTemplateWithTheNextIndex) {
     EXPECT_EQ(w->Find(QStringLiteral("lblItem"), 1), nullptr);
     EXPECT_EQ(w->NewMember(QStringLiteral("lblItem"))->Index(), 3);
     EXPECT_THROW(w->NewMember(QStringLiteral("edtName")), NilObjectException);
+
+    // Made where the template lies, when the window has moved it onto a layer
+    // of its content; placed, as every control, in the content's coordinates.
+    auto* layer = new QWidget(w->Content());
+    layer->setGeometry(5, 7, 100, 100);
+    Control* templateItem = w->Members(QStringLiteral("lblItem")).first();
+    templateItem->Widget()->setParent(layer);
+    Control* onLayer = w->NewMember(QStringLiteral("lblItem"));
+    EXPECT_EQ(onLayer->Widget()->parentWidget(), layer);
+    EXPECT_EQ(onLayer->Bounds(), QRect(10, 40, 80, 20));
+    EXPECT_EQ(onLayer->Widget()->geometry(), QRect(5, 33, 80, 20));
+    EXPECT_EQ(w->NewMember(onLayer, [](ControlRecord&) {})->Widget()->parentWidget(), layer);
 }
 
 TEST_F(WindowTest, FindingMembersAndControlsFollowsEveryAddingAndRemoving) {

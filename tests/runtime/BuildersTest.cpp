@@ -277,7 +277,7 @@ TEST_F(BuildersTest, ARadioButtonsShapeFollowsItsCaptionAndTickMark) {
     ASSERT_EQ(Recorded(), (QStringList{"aCanvas", "aLabel", "aRadio", "aTickMark"}));
     EXPECT_EQ(window->TempControls[1]->Bounds(), QRect(216, 43, 24, window->TempControls[1]->Height()));
     EXPECT_EQ(window->TempControls[3]->Bounds(), QRect(200, 64, 4, 8));
-    EXPECT_EQ(window->TempControls[3]->Widget()->parentWidget(), window->Content());
+    EXPECT_EQ(window->TempControls[3]->Widget()->parentWidget(), window->Page());
 
     window->TempControls.clear();
     framework::RadioButton* bare = window->CreateRadioButton(group, "2", 241, 46, "q3", "2", false, false);

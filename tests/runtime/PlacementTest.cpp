@@ -298,8 +298,8 @@ TEST_F(PlacementTest, RadioButtonsOfTwoQuestionsDoNotClearEachOther) {
     auto* q2 = Add("aCanvas", {100, 100, 300, 60});
     auto* q2a = AddOnGroup<framework::RadioButton>("aRadio", q2, {110, 110, 20, 20});
     auto* q2b = AddOnGroup<framework::RadioButton>("aRadio", q2, {110, 135, 20, 20});
-    // Lifted onto the window where they stood.
-    for (framework::RadioButton* r : {q1a, q1b, q2a, q2b}) EXPECT_EQ(r->parentWidget(), window->Content());
+    // Lifted onto the page where they stood.
+    for (framework::RadioButton* r : {q1a, q1b, q2a, q2b}) EXPECT_EQ(r->parentWidget(), window->Page());
     EXPECT_EQ(q2b->Bounds(), QRect(110, 135, 20, 20));
 
     std::vector<framework::RadioButton*> chosen;

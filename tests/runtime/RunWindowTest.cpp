@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -275,6 +276,42 @@ TEST_F(RunTest, ThePaintingDrawsDarkerSidePanelsAndScalesTheBackgroundPictureInt
         for (const QPoint& p : {c.drawn.topLeft() - QPoint(0, 2), c.drawn.bottomRight() + QPoint(0, 2)})
             if (QRect(89, 0, 622, 600).contains(p)) EXPECT_NE(QColor(canvas.pixel(p)), QColor(Qt::red));
     }
+}
+
+// A page far taller than the window, of questions and their choices: what the
+// screen shows of it is what the window draws, at each change of page and after
+// a scroll; the side panel beside the page takes a click of the mouse.
+TEST_F(RunTest, EachPageShowsWholeOnTheScreenAndTheForwardButtonBesideItTakesAClick) {
+    MakeDoc(3);
+    const QString options = QStringList{QStringLiteral("Yes") + QChar(4) + "1", QStringLiteral("No") + QChar(4) + "2"}.join(QChar(5));
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 30; ++i)
+            runtest::AddItem(*doc, s, "Multiple-Choice Question", QStringLiteral("s%1q%2").arg(s).arg(i),
+                             {{"questiontext", QStringLiteral("Question %1 of page %2?").arg(i).arg(s + 1)}, {"Options", options}});
+    const auto shownAsDrawn = [](wndQuestionnaire& w) {
+        QCoreApplication::processEvents(); // the page is painted
+        const QImage shown = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == drawn;
+    };
+    QList<int> sections;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        ASSERT_TRUE(w.isVisible());
+        QCursor::setPos(w.mapToGlobal(QPoint(300, 300))); // the pointer rests on the page
+        EXPECT_TRUE(shownAsDrawn(w));
+        ASSERT_TRUE(w.FormScroller->Visible());
+        w.FormScroller->SetValue(w.FormScroller->Maximum() / 2);
+        EXPECT_TRUE(shownAsDrawn(w));
+        sections.append(w.Run().CurrentSection);
+        const QPoint forward = w.btnForward->Widget()->mapTo(&w, w.btnForward->Widget()->rect().center());
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, forward);
+        sections.append(w.Run().CurrentSection);
+        EXPECT_TRUE(shownAsDrawn(w));
+        w.Run().Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_EQ(sections, (QList<int>{0, 1}));
 }
 
 // ---- the run driver -------------------------------------------------------------
