@@ -1,14 +1,18 @@
 // How long a change of page takes in a run: the data file written, the previous
-// page removed and a page of 10, 50, 200 or 800 items of mixed kinds built. The
-// goals: less than one frame at 60 Hz (16.7 ms), median, up to 200 items, with the
-// data file on this machine's disk; and a page's time growing linearly with its
-// items, 800 items within 4.5 times the time of 200. BM_PlainWidgets times the
-// same pages' widgets made and deleted by Qt alone, the floor of the first.
+// page removed and a page of 10, 50, 200 or 800 items of mixed kinds built, on
+// the window shown as a participant sees it, the pointer resting on the page.
+// The goals: less than one frame at 60 Hz (16.7 ms), median, up to 200 items,
+// with the data file on this machine's disk; and a page's time growing linearly
+// with its items, 800 items within 4.5 times the time of 200. The page is then
+// painted, by the events delivered between two changes, timed apart (paint_ms).
+// BM_PlainWidgets times the same pages' widgets made, shown and deleted by Qt
+// alone, in the same way: the floor of the first.
 //
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -66,6 +70,15 @@ std::unique_ptr<qDoc> PageDocument(int items) {
     return doc;
 }
 
+// The window as a participant's run shows it, at its size on the screen, with
+// the pointer resting on it.
+void ShowAsRun(QWidget& window, const QSize& size) {
+    window.setGeometry(QRect(QPoint(0, 0), size));
+    window.show();
+    QCursor::setPos(window.mapToGlobal(QPoint(size.width() / 2, size.height() / 2)));
+    QCoreApplication::processEvents();
+}
+
 // One change of page, with an earlier run's answers (some 200 entries) in the results.
 void BM_SectionChange(benchmark::State& state) {
     std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)));
@@ -75,33 +88,37 @@ void BM_SectionChange(benchmark::State& state) {
         window.Run().Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
     window.Run().CurrentSection = 0;
     window.BuildSection(0); // the data file is chosen once
+    ShowAsRun(window, window.size());
     // Between two changes the program's event loop delivers the events the
-    // page's controls posted, as it does before a person can ask for the next
-    // page; a control deleted with events still waiting would make every later
-    // deletion search them. Their delivery is timed apart.
-    QElapsedTimer delivery;
-    qint64 deliveryNs = 0;
+    // page's controls posted and paints the page, as it does before a person
+    // can ask for the next page; a control deleted with events still waiting
+    // would make every later deletion search them.
+    QElapsedTimer paint;
+    qint64 paintNs = 0;
     for (auto _ : state) {
         window.BuildSection(0);
         state.PauseTiming();
-        delivery.start();
-        QCoreApplication::sendPostedEvents();
-        deliveryNs += delivery.nsecsElapsed();
+        paint.start();
+        QCoreApplication::processEvents();
+        paintNs += paint.nsecsElapsed();
         state.ResumeTiming();
     }
-    state.counters["events_ms"] = benchmark::Counter(double(deliveryNs) / 1e6 / double(state.iterations()));
+    state.counters["paint_ms"] = benchmark::Counter(double(paintNs) / 1e6 / double(state.iterations()));
     state.counters["items"] = double(state.range(0));
     state.counters["controls"] = double(window.TempControls.size());
     window.Close();
 }
 BENCHMARK(BM_SectionChange)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
+
+
 // What a page's widgets cost Qt alone: the widgets of the page of that many
 // items, of the same classes, texts, fonts, palettes and places, in the same
-// order, made on a hidden parent with as many widgets before them as the run
-// window's content holds, shown, and then deleted in the order made, as a
-// change of page does. No data file, no controls around the widgets, no
-// bindings: the floor the page change above cannot go below.
+// order, made on a hidden layer of a shown window, with as many widgets before
+// them as the run window's page holds, styled and shown with the layer, and
+// deleted in the order made while the layer is hidden, as a change of page
+// does. No data file, no controls around the widgets, no bindings: the floor
+// the page change above cannot go below.
 struct PlainWidget {
     QByteArray kind;
     QRect place;
@@ -144,7 +161,7 @@ std::vector<PlainWidget> PageWidgets(wndQuestionnaire& window, int& before) {
         page.push_back(plain);
     }
     before = 0;
-    for (QObject* child : window.Content()->children())
+    for (QObject* child : window.Page()->children())
         if (child->isWidgetType() && !window.TempControls.contains(dynamic_cast<framework::Control*>(child))) ++before;
     return page;
 }
@@ -153,27 +170,36 @@ void BM_PlainWidgets(benchmark::State& state) {
     std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)));
     int before = 0;
     std::vector<PlainWidget> page;
+    QSize size;
     {
         wndQuestionnaire window(true);
         window.AttachDoc(doc.get());
         window.Run().CurrentSection = 0;
         window.BuildSection(0);
         page = PageWidgets(window, before);
+        size = window.size();
         window.Close();
     }
     QWidget top;
     auto* content = new QWidget(&top);
-    for (int i = 0; i < before; ++i) (new QWidget(content))->hide();
+    content->resize(size);
+    auto* layer = new QWidget(content);
+    layer->resize(size);
+    for (int i = 0; i < before; ++i) (new QWidget(layer))->hide();
+    ShowAsRun(top, size);
     std::vector<QWidget*> made;
     made.reserve(page.size());
+    QElapsedTimer paint;
+    qint64 paintNs = 0;
     for (auto _ : state) {
+        layer->hide();
         for (QWidget* w : made) delete w;
         made.clear();
         std::vector<QButtonGroup*> groups;
         for (const PlainWidget& plain : page) {
             QWidget* w = nullptr;
             if (plain.kind == "QLabel") {
-                auto* label = new QLabel(content);
+                auto* label = new QLabel(layer);
                 label->setTextFormat(Qt::PlainText);
                 label->setText(plain.text);
                 label->setAlignment(plain.alignment);
@@ -181,8 +207,8 @@ void BM_PlainWidgets(benchmark::State& state) {
                 w = label;
             } else if (plain.kind == "QRadioButton" || plain.kind == "QCheckBox") {
                 QAbstractButton* button = nullptr;
-                if (plain.kind == "QRadioButton") button = new QRadioButton(content);
-                else button = new QCheckBox(content);
+                if (plain.kind == "QRadioButton") button = new QRadioButton(layer);
+                else button = new QCheckBox(layer);
                 button->setText(plain.text);
                 if (plain.group >= 0) {
                     while (int(groups.size()) <= plain.group) groups.push_back(new QButtonGroup(button));
@@ -190,15 +216,15 @@ void BM_PlainWidgets(benchmark::State& state) {
                 }
                 w = button;
             } else if (plain.kind == "QLineEdit") {
-                auto* field = new QLineEdit(content);
+                auto* field = new QLineEdit(layer);
                 field->setText(plain.text);
                 w = field;
             } else if (plain.kind == "QFrame") {
-                auto* frame = new QFrame(content);
+                auto* frame = new QFrame(layer);
                 frame->setFrameShape(QFrame::VLine);
                 w = frame;
             } else {
-                w = new QWidget(content);
+                w = new QWidget(layer);
             }
             w->setFont(plain.font);
             if (plain.palette) w->setPalette(*plain.palette);
@@ -206,11 +232,19 @@ void BM_PlainWidgets(benchmark::State& state) {
             w->setVisible(!plain.hidden);
             made.push_back(w);
         }
+        layer->ensurePolished();
+        layer->show();
+        // The widgets' own repaint requests go; the layer's repaint covers them.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+        layer->update();
         state.PauseTiming();
-        QCoreApplication::sendPostedEvents();
+        paint.start();
+        QCoreApplication::processEvents();
+        paintNs += paint.nsecsElapsed();
         state.ResumeTiming();
     }
     for (QWidget* w : made) delete w;
+    state.counters["paint_ms"] = benchmark::Counter(double(paintNs) / 1e6 / double(state.iterations()));
     state.counters["items"] = double(state.range(0));
     state.counters["controls"] = double(page.size());
 }
