@@ -114,10 +114,10 @@ BENCHMARK(BM_SectionChange)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmar
 
 // What a page's widgets cost Qt alone: the widgets of the page of that many
 // items, of the same classes, texts, fonts, palettes and places, in the same
-// order, made on a hidden layer of a shown window, with as many widgets before
-// them as the run window's page holds, styled and shown with the layer, and
-// deleted in the order made while the layer is hidden, as a change of page
-// does. No data file, no controls around the widgets, no bindings: the floor
+// order, made on a hidden layer of a shown window, after as many widgets as the
+// run window's page holds, styled and shown with the layer, and deleted in the
+// order made, those other widgets moved behind them, while the layer is
+// hidden, as a change of page does. No data file, no controls around the widgets, no bindings: the floor
 // the page change above cannot go below.
 struct PlainWidget {
     QByteArray kind;
@@ -185,7 +185,11 @@ void BM_PlainWidgets(benchmark::State& state) {
     content->resize(size);
     auto* layer = new QWidget(content);
     layer->resize(size);
-    for (int i = 0; i < before; ++i) (new QWidget(layer))->hide();
+    std::vector<QWidget*> templates;
+    for (int i = 0; i < before; ++i) {
+        templates.push_back(new QWidget(layer));
+        templates.back()->hide();
+    }
     ShowAsRun(top, size);
     std::vector<QWidget*> made;
     made.reserve(page.size());
@@ -193,6 +197,7 @@ void BM_PlainWidgets(benchmark::State& state) {
     qint64 paintNs = 0;
     for (auto _ : state) {
         layer->hide();
+        for (QWidget* t : templates) t->raise();
         for (QWidget* w : made) delete w;
         made.clear();
         std::vector<QButtonGroup*> groups;

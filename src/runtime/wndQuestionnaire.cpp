@@ -176,8 +176,10 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     // The page's controls are members of the design's arrays, made where their
     // templates lie.
     for (framework::Control* control : Controls())
-        if (QWidget* w = control->Widget(); control->Index() >= 0 && w != nullptr && w->parentWidget() == Content())
+        if (QWidget* w = control->Widget(); control->Index() >= 0 && w != nullptr && w->parentWidget() == Content()) {
             w->setParent(pageLayer_);
+            pageTemplates_.append(w);
+        }
 
     txtProgress->setAutoFillBackground(true);
     CurrentProgress->SetMaximum(100);

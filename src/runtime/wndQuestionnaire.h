@@ -230,6 +230,8 @@ private:
     // while a page is taken down and built, so that the page's widgets are
     // shown, and painted, at once when it is shown again.
     QWidget* pageLayer_ = nullptr;
+    // The templates of the page's controls, hidden on the layer.
+    QList<QWidget*> pageTemplates_;
     bool opened_ = false;
     std::unique_ptr<RunView> view_;
     std::unique_ptr<QuestionnaireRun> run_;

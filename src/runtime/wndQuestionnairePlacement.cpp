@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QImage>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
@@ -98,10 +99,22 @@ void wndQuestionnaire::RemoveControls() {
                 canvas->SetBackdrop(QImage());
             RuntimeHooks::ClearBinding(*control);
         }
-        // Then they go, the first made first: each is found at once at the front
-        // of the page's widgets. The list is empty before the first is deleted,
-        // so that it never holds a deleted control.
-        RemoveControlList(std::exchange(TempControls, {}));
+        // Then they go, in the order of the layer's widgets: with the templates
+        // moved behind them, each is found, and taken out, at once at the front
+        // of those. Any lying elsewhere follow in the order made. The list is
+        // empty before the first is deleted, so that it never holds a deleted
+        // control.
+        for (QWidget* t : std::as_const(pageTemplates_)) t->raise();
+        const QList<framework::Control*> leaving = std::exchange(TempControls, {});
+        QSet<framework::Control*> left(leaving.cbegin(), leaving.cend());
+        QList<framework::Control*> ordered;
+        ordered.reserve(leaving.size());
+        for (QObject* child : pageLayer_->children())
+            if (auto* control = dynamic_cast<framework::Control*>(child); control != nullptr && left.remove(control))
+                ordered.append(control);
+        for (framework::Control* control : leaving)
+            if (left.remove(control)) ordered.append(control);
+        RemoveControlList(ordered);
         if (ItemRangeStarts.isEmpty())
             ItemRangeStarts.append(ControlCount());
         else
