@@ -57,10 +57,10 @@ void wndQuestionnaire::JoinGroup(framework::Control* choice, framework::Control*
 
 // Every recorded control lies directly on the page, in window coordinates. A
 // check box or radio button put on its question's group canvas is lifted onto
-// the page where it stands; radio buttons of one canvas join
-// that canvas's button group, so choosing one clears only the radio buttons of
-// the same question. (The builders make them on the page and have them join
-// the group at once.)
+// the page where it stands; radio buttons of one canvas join that canvas's
+// button group, so choosing one clears only the radio buttons of the same
+// question. (The builders make them on the page and have them join the group
+// at once.)
 void wndQuestionnaire::AddRectControl(framework::Control* control) {
     TempControls.append(control);
     if (control == nullptr) return;
