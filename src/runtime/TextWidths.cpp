@@ -30,6 +30,19 @@ double TextWidths::Width(const QFont& font, const QString& text) {
     return width;
 }
 
+std::optional<qint32> TextWidths::Breaks(const QFont& font, double width, const QString& paragraph) {
+    const InFont& in = Of(font);
+    if (const auto found = in.breaks.constFind(paragraph); found != in.breaks.constEnd() && found->first == width)
+        return found->second;
+    return std::nullopt;
+}
+
+void TextWidths::KeepBreaks(const QFont& font, double width, const QString& paragraph, qint32 lines) {
+    InFont& in = Of(font);
+    if (in.breaks.size() >= kTexts) in.breaks.clear();
+    in.breaks.insert(paragraph, {width, lines});
+}
+
 double TextWidths::LineSpacing(const QFont& font) { return Of(font).metrics.lineSpacing(); }
 
 void TextWidths::Clear() {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The widths of texts in a font, as QFontMetricsF measures them, and the font's
@@ -22,6 +23,10 @@ public:
 
     double Width(const QFont& font, const QString& text);
     double LineSpacing(const QFont& font);
+    // The lines a paragraph too wide for one line was found to break into, at
+    // that width in that font, if it was: a page repeats its instructions.
+    std::optional<qint32> Breaks(const QFont& font, double width, const QString& paragraph);
+    void KeepBreaks(const QFont& font, double width, const QString& paragraph, qint32 lines);
     void Clear();
 
 private:
@@ -30,6 +35,7 @@ private:
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, double> widths;
+        QHash<QString, std::pair<double, qint32>> breaks; // the width, the lines
     };
     InFont& Of(const QFont& font);
 

@@ -424,26 +424,34 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         for (const QString& paragraph : framework::Fields(DrawnParagraphs(*label), QStringLiteral("\r"))) {
             ++lines;
             if (widths.Width(font, paragraph) < labelWidth) continue;
-            // Word by word: a line takes words while they fit; a word that does
-            // not fit starts the next line, unless it stood alone on its line.
-            const QStringList words = framework::Fields(paragraph, QStringLiteral(" "));
-            qsizetype start = 0;
-            QString line;
-            for (qsizetype w = 0; w < words.size(); ++w) {
-                // The words from the line's start to w, one space between them,
-                // as Words gives them; built on as w moves on.
-                if (w == start) line = words[w];
-                else line += QLatin1Char(' ') + words[w];
-                if (widths.Width(font, line) >= labelWidth) {
-                    lines = lines < std::numeric_limits<qint32>::max() ? lines + 1 : lines;
-                    if (w == start) {
-                        start = w + 1;
-                    } else {
-                        start = w;
-                        line = words[w];
+            // A paragraph already broken on this page breaks as it did.
+            std::optional<qint32> breaks = widths.Breaks(font, labelWidth, paragraph);
+            if (!breaks) {
+                breaks = 0;
+                // Word by word: a line takes words while they fit; a word that does
+                // not fit starts the next line, unless it stood alone on its line.
+                const QStringList words = framework::Fields(paragraph, QStringLiteral(" "));
+                qsizetype start = 0;
+                QString line;
+                for (qsizetype w = 0; w < words.size(); ++w) {
+                    // The words from the line's start to w, one space between them,
+                    // as Words gives them; built on as w moves on.
+                    if (w == start) line = words[w];
+                    else line += QLatin1Char(' ') + words[w];
+                    if (widths.Width(font, line) >= labelWidth) {
+                        breaks = *breaks < std::numeric_limits<qint32>::max() ? *breaks + 1 : *breaks;
+                        if (w == start) {
+                            start = w + 1;
+                        } else {
+                            start = w;
+                            line = words[w];
+                        }
                     }
                 }
+                widths.KeepBreaks(font, labelWidth, paragraph, *breaks);
             }
+            lines = *breaks <= std::numeric_limits<qint32>::max() - lines ? lines + *breaks
+                                                                         : std::numeric_limits<qint32>::max();
         }
         label->SetMultiline(lines >= 2);
         QRect bounds = label->Bounds();

@@ -171,6 +171,8 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
         {"Unbreakable", width("Unbreakable") - 1, 2},
         // The first two words fit, the third does not.
         {"alpha beta gamma", width("alpha beta") + 1, 2},
+        // The same paragraph again on the page, narrower: it breaks anew.
+        {"alpha beta gamma", width("alpha") + 1, 3},
         // Exactly as wide as the label: counted word by word.
         {"alpha beta", width("alpha beta"), 2},
         {"fits" + cr + "alpha beta gamma", width("alpha beta") + 1, 3},
