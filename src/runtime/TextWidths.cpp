@@ -37,10 +37,10 @@ std::optional<qint32> TextWidths::Breaks(const QFont& font, double width, const 
     return std::nullopt;
 }
 
-void TextWidths::KeepBreaks(const QFont& font, double width, const QString& paragraph, qint32 lines) {
+void TextWidths::KeepBreaks(const QFont& font, double width, const QString& paragraph, qint32 breaks) {
     InFont& in = Of(font);
     if (in.breaks.size() >= kTexts) in.breaks.clear();
-    in.breaks.insert(paragraph, {width, lines});
+    in.breaks.insert(paragraph, {width, breaks});
 }
 
 double TextWidths::LineSpacing(const QFont& font) { return Of(font).metrics.lineSpacing(); }

@@ -23,10 +23,11 @@ public:
 
     double Width(const QFont& font, const QString& text);
     double LineSpacing(const QFont& font);
-    // The lines a paragraph too wide for one line was found to break into, at
-    // that width in that font, if it was: a page repeats its instructions.
+    // The line breaks a paragraph too wide for one line was found to need, at
+    // that width in that font, if it was broken there: a page repeats its
+    // instructions.
     std::optional<qint32> Breaks(const QFont& font, double width, const QString& paragraph);
-    void KeepBreaks(const QFont& font, double width, const QString& paragraph, qint32 lines);
+    void KeepBreaks(const QFont& font, double width, const QString& paragraph, qint32 breaks);
     void Clear();
 
 private:
@@ -35,7 +36,7 @@ private:
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, double> widths;
-        QHash<QString, std::pair<double, qint32>> breaks; // the width, the lines
+        QHash<QString, std::pair<double, qint32>> breaks; // the width, the breaks
     };
     InFont& Of(const QFont& font);
 
