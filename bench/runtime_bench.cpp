@@ -5,6 +5,8 @@
 // with the data file on this machine's disk; and a page's time growing linearly
 // with its items, 800 items within 4.5 times the time of 200. The page is then
 // painted, by the events delivered between two changes, timed apart (paint_ms).
+// BM_SectionChangeLongTexts does the same for 200 items whose texts are each
+// their own and run over several lines, all of them measured for their breaks.
 // BM_PlainWidgets times the same pages' widgets made, shown and deleted by Qt
 // alone, in the same way: the floor of the first.
 //
@@ -44,8 +46,9 @@ QString Options(int count) {
 }
 
 // A questionnaire of one section of that many items, the answering kinds in turn
-// with a text between them.
-std::unique_ptr<qDoc> PageDocument(int items) {
+// with a text between them. With long texts, every item's texts are its own and
+// run over several lines: an instruction of some 60 words and a question of 30.
+std::unique_ptr<qDoc> PageDocument(int items, bool longTexts = false) {
     auto doc = std::make_unique<qDoc>();
     qSection* section = doc->Sections.first().get();
     const ItemKindIndex kinds[] = {ItemKindIndex::Text, ItemKindIndex::MultipleChoice, ItemKindIndex::PickAllThatApply,
@@ -60,6 +63,15 @@ std::unique_ptr<qDoc> PageDocument(int items) {
         s->SetValue(QStringLiteral("text"), QStringLiteral("Please read this paragraph before you answer the questions "
                                                            "below; it runs over two or three lines of the page."));
         s->SetValue(QStringLiteral("questiontext"), QStringLiteral("How much do you agree with statement %1?").arg(i));
+        if (longTexts) {
+            const QString passage = QStringLiteral(
+                "In the weeks before this study, think of the days on which you read for pleasure, at home, on the way "
+                "to work or anywhere else, and of how long you read on each of them");
+            s->SetValue(QStringLiteral("text"), QStringLiteral("Part %1. ").arg(i) + passage +
+                                                    QStringLiteral(", then of the books, papers and screens you read "
+                                                                   "from, and of whether you chose them yourself."));
+            s->SetValue(QStringLiteral("questiontext"), QStringLiteral("Statement %1: ").arg(i) + passage + u'?');
+        }
         s->SetValue(QStringLiteral("Options"), Options(5));
         s->SetValue(QStringLiteral("ValueMin"), QStringLiteral("1"));
         s->SetValue(QStringLiteral("ValueMax"), QStringLiteral("7"));
@@ -80,8 +92,8 @@ void ShowAsRun(QWidget& window, const QSize& size) {
 }
 
 // One change of page, with an earlier run's answers (some 200 entries) in the results.
-void BM_SectionChange(benchmark::State& state) {
-    std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)));
+void SectionChange(benchmark::State& state, bool longTexts) {
+    std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)), longTexts);
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
     for (int i = 0; i < 200; ++i)
@@ -108,7 +120,13 @@ void BM_SectionChange(benchmark::State& state) {
     state.counters["controls"] = double(window.TempControls.size());
     window.Close();
 }
+void BM_SectionChange(benchmark::State& state) { SectionChange(state, false); }
 BENCHMARK(BM_SectionChange)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// The same with long texts of each item's own: every line of them is measured
+// to find where it breaks.
+void BM_SectionChangeLongTexts(benchmark::State& state) { SectionChange(state, true); }
+BENCHMARK(BM_SectionChangeLongTexts)->Arg(200)->Unit(benchmark::kMillisecond);
 
 
 

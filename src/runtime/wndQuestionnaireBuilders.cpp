@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "document/DictionaryUtils.h"
 #include "document/MediaUtils.h"
@@ -409,6 +411,85 @@ QString DrawnParagraphs(const framework::Label& label) {
     return text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
 }
 
+// The line breaks a paragraph needs at that width, word by word: a line takes
+// words while they fit; a word that does not fit starts the next line, unless
+// it stood alone on its line, when the line after it starts with the next word.
+// The words are the fields between single spaces.
+//
+// A line is never narrower for holding one more word, so the first word that
+// does not fit is searched for, not reached word by word: from as many words as
+// the line before held (the first line: as many as the paragraph's width says),
+// in steps that double, then by halving. A paragraph is then measured a few
+// times a line, not once a word over ever longer lines.
+qint32 LineBreaks(TextWidths& widths, const QFont& font, double labelWidth, const QString& paragraph,
+                  double paragraphWidth) {
+    if (paragraph.isEmpty()) return 0;
+    std::vector<std::pair<qsizetype, qsizetype>> words; // where each begins and ends
+    for (qsizetype begin = 0;;) {
+        const qsizetype space = paragraph.indexOf(QLatin1Char(' '), begin);
+        words.emplace_back(begin, space < 0 ? paragraph.size() : space);
+        if (space < 0) break;
+        begin = space + 1;
+    }
+    const size_t count = words.size();
+    size_t start = 0;
+    // The words start .. last, one space between them, as the paragraph holds them.
+    const auto fits = [&](size_t last) {
+        const qsizetype begin = words[start].first;
+        return widths.Width(font, paragraph.mid(begin, words[last].second - begin)) < labelWidth;
+    };
+    qint32 breaks = 0;
+    // Whether the line's first word is measured alone: not when it was the
+    // word that did not fit on the line before.
+    bool alone = true;
+    double expected = paragraphWidth > 0 ? std::floor(double(count) * labelWidth / paragraphWidth) : 1;
+    while (start < count) {
+        const size_t low = alone ? start : start + 1;
+        if (low >= count) break;
+        // The first word from low on that does not fit lies in from .. to, where
+        // to does not fit; none does if the rest of the paragraph fits.
+        const size_t guess = std::clamp(start + size_t(std::clamp(expected, 1.0, double(count))) - 1, low, count - 1);
+        size_t from = low;
+        size_t to = guess;
+        if (fits(guess)) {
+            bool rest = false;
+            for (size_t step = 1;; step *= 2) {
+                from = to + 1;
+                if (from >= count) {
+                    rest = true;
+                    break;
+                }
+                to = std::min(to + step, count - 1);
+                if (!fits(to)) break;
+                if (to == count - 1) {
+                    rest = true;
+                    break;
+                }
+            }
+            if (rest) break;
+        } else {
+            for (size_t step = 1; to > low; step *= 2) {
+                const size_t probe = to - std::min(step, to - low);
+                if (fits(probe)) {
+                    from = probe + 1;
+                    break;
+                }
+                to = probe;
+            }
+        }
+        while (from < to) {
+            const size_t middle = from + (to - from) / 2;
+            if (fits(middle)) from = middle + 1;
+            else to = middle;
+        }
+        if (breaks < std::numeric_limits<qint32>::max()) ++breaks;
+        expected = double(from - start + (from == start ? 1 : 0));
+        alone = from == start;
+        start = alone ? from + 1 : from;
+    }
+    return breaks;
+}
+
 } // namespace
 
 void wndQuestionnaire::SetTextHeight(framework::Label* label) {
@@ -427,27 +508,7 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
             // A paragraph already broken on this page breaks as it did.
             std::optional<qint32> breaks = widths.Breaks(font, labelWidth, paragraph);
             if (!breaks) {
-                breaks = 0;
-                // Word by word: a line takes words while they fit; a word that does
-                // not fit starts the next line, unless it stood alone on its line.
-                const QStringList words = framework::Fields(paragraph, QStringLiteral(" "));
-                qsizetype start = 0;
-                QString line;
-                for (qsizetype w = 0; w < words.size(); ++w) {
-                    // The words from the line's start to w, one space between them,
-                    // as Words gives them; built on as w moves on.
-                    if (w == start) line = words[w];
-                    else line += QLatin1Char(' ') + words[w];
-                    if (widths.Width(font, line) >= labelWidth) {
-                        breaks = *breaks < std::numeric_limits<qint32>::max() ? *breaks + 1 : *breaks;
-                        if (w == start) {
-                            start = w + 1;
-                        } else {
-                            start = w;
-                            line = words[w];
-                        }
-                    }
-                }
+                breaks = LineBreaks(widths, font, labelWidth, paragraph, widths.Width(font, paragraph));
                 widths.KeepBreaks(font, labelWidth, paragraph, *breaks);
             }
             lines = *breaks <= std::numeric_limits<qint32>::max() - lines ? lines + *breaks

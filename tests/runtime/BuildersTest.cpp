@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
@@ -196,6 +197,62 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
             const int drawn = label->Multiline() ? label->heightForWidth(label->Width()) : label->sizeHint().height();
             EXPECT_LE(drawn, label->Height()) << c.text.toStdString();
         }
+    }
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(BuildersTest, TheWrapEstimateBreaksLongParagraphsWhereMeasuringEveryLineWordByWordWould) {
+    framework::Label* probe = window->CreateTextBlock("x", "System", 14, false, 100, 100);
+    ASSERT_NE(probe, nullptr);
+    const QFontMetricsF metrics(probe->font());
+    // Word by word, every line measured as it grows by a word.
+    const auto wordByWord = [&](const QString& paragraph, double width) {
+        int lines = 1;
+        if (metrics.horizontalAdvance(paragraph) < width) return lines;
+        const QStringList words = paragraph.split(QLatin1Char(' '));
+        qsizetype start = 0;
+        QString line;
+        for (qsizetype w = 0; w < words.size(); ++w) {
+            line = w == start ? words[w] : line + QLatin1Char(' ') + words[w];
+            if (metrics.horizontalAdvance(line) >= width) {
+                ++lines;
+                if (w == start) {
+                    start = w + 1;
+                } else {
+                    start = w;
+                    line = words[w];
+                }
+            }
+        }
+        return lines;
+    };
+    const QString paragraphs[] = {
+        "Please read each statement below and say how much you agree with it, from not at all to completely, "
+        "before you go on to the next page of this questionnaire.",
+        "a bb ccc dddd eeeee ffffff ggggggg hhhhhhhh iiiiiiiii jjjjjjjjjj a bb ccc dddd eeeee",
+        "Short words and one Pneumonoultramicroscopicsilicovolcanoconiosis in the middle of them all.",
+        "  two  spaces  between  words and at the ends  ",
+        "x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x",
+        // Lines that hold fewer words, then more, than the line before.
+        "kkkkkkkkkkk jjjjjjjjjj iiiiiiiii hhhhhhhh ggggggg ffffff eeeee dddd ccc bb a a bb ccc dddd eeeee ffffff "
+        "ggggggg hhhhhhhh iiiiiiiii jjjjjjjjjj kkkkkkkkkkk a a a a a a a a a a a a kkkkkkkkkkk kkkkkkkkkkk",
+        // Many more words on the first line than the paragraph's width would say.
+        QStringList(48, "i").join(u' ') + u' ' + QString(120, u'W'),
+    };
+    const auto check = [&](const QString& paragraph, int width) {
+        framework::Label* label = window->CreateTextBlock(paragraph, "System", 14, false, 100, width);
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(Lines(label), wordByWord(paragraph, width), 0.5) << paragraph.toStdString() << " in " << width;
+    };
+    for (const QString& paragraph : paragraphs)
+        for (int width = 0; width <= 540; width += width < 120 ? 7 : 30) check(paragraph, width);
+    // And paragraphs of words of any length, empty ones too, at any width.
+    std::mt19937 random(28);
+    for (int i = 0; i < 300; ++i) {
+        QStringList words;
+        const int count = int(random() % 60) + 1;
+        for (int w = 0; w < count; ++w) words.append(QString(int(random() % 16), QChar(u'a' + int(random() % 26))));
+        check(words.join(u' '), int(random() % 600));
     }
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
