@@ -452,22 +452,15 @@ qint32 LineBreaks(TextWidths& widths, const QFont& font, double labelWidth, cons
         size_t from = low;
         size_t to = guess;
         if (fits(guess)) {
-            bool rest = false;
+            // On, in steps that double, to a word that does not fit.
             for (size_t step = 1;; step *= 2) {
+                if (to == count - 1) return breaks; // the rest of the paragraph fits
                 from = to + 1;
-                if (from >= count) {
-                    rest = true;
-                    break;
-                }
                 to = std::min(to + step, count - 1);
                 if (!fits(to)) break;
-                if (to == count - 1) {
-                    rest = true;
-                    break;
-                }
             }
-            if (rest) break;
         } else {
+            // Back, in steps that double, to a word that fits.
             for (size_t step = 1; to > low; step *= 2) {
                 const size_t probe = to - std::min(step, to - low);
                 if (fits(probe)) {
@@ -483,8 +476,8 @@ qint32 LineBreaks(TextWidths& widths, const QFont& font, double labelWidth, cons
             else to = middle;
         }
         if (breaks < std::numeric_limits<qint32>::max()) ++breaks;
-        expected = double(from - start + (from == start ? 1 : 0));
         alone = from == start;
+        expected = alone ? 1 : double(from - start);
         start = alone ? from + 1 : from;
     }
     return breaks;
