@@ -497,11 +497,12 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         // they are drawn, where an LF is a space.
         for (const QString& paragraph : framework::Fields(DrawnParagraphs(*label), QStringLiteral("\r"))) {
             ++lines;
-            if (widths.Width(font, paragraph) < labelWidth) continue;
+            const double paragraphWidth = widths.Width(font, paragraph);
+            if (paragraphWidth < labelWidth) continue;
             // A paragraph already broken on this page breaks as it did.
             std::optional<qint32> breaks = widths.Breaks(font, labelWidth, paragraph);
             if (!breaks) {
-                breaks = LineBreaks(widths, font, labelWidth, paragraph, widths.Width(font, paragraph));
+                breaks = LineBreaks(widths, font, labelWidth, paragraph, paragraphWidth);
                 widths.KeepBreaks(font, labelWidth, paragraph, *breaks);
             }
             lines = *breaks <= std::numeric_limits<qint32>::max() - lines ? lines + *breaks
