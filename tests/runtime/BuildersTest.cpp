@@ -20,6 +20,7 @@
 #include "framework/TextField.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/TaggedPlayer.h"
+#include "runtime/TextWidths.h"
 #include "runtime/wndQuestionnaire.h"
 #include "support/ShownReport.h"
 
@@ -255,6 +256,32 @@ TEST_F(BuildersTest, TheWrapEstimateBreaksLongParagraphsWhereMeasuringEveryLineW
         check(words.join(u' '), int(random() % 600));
     }
     EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// A page's widths are each font's own: a font let go of, when a page is built
+// or when more fonts are measured than are kept, leaves its tables emptied to
+// the next font, which measures its texts afresh.
+TEST(TextWidthsTest, EachFontMeasuresItsOwnTextsWhateverFontHeldItsTablesBefore) {
+    TextWidths widths;
+    const QString text = QStringLiteral("How much do you agree with statement 7?");
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        // More fonts than are kept, each measured twice.
+        for (int size : {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSize(size + page);
+            const QFontMetricsF metrics(font);
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(widths.Width(font, text), metrics.horizontalAdvance(text)) << size;
+            EXPECT_EQ(widths.LineSpacing(font), metrics.lineSpacing()) << size;
+            // A paragraph's breaks are kept for its font and width only.
+            EXPECT_FALSE(widths.Breaks(font, 100, text));
+            widths.KeepBreaks(font, 100, text, size);
+            EXPECT_EQ(widths.Breaks(font, 100, text), size);
+            EXPECT_FALSE(widths.Breaks(font, 101, text));
+        }
+        widths.Clear();
+    }
 }
 
 TEST_F(BuildersTest, WordsAreTheFieldsBetweenSingleSpaces) {
