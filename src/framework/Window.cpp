@@ -338,10 +338,8 @@ void Window::RemoveControl(Control* control) {
 
 void Window::RemoveControlList(const QList<Control*>& controls) {
     // The controls of this window among them, each once, marked; and the lists
-    // that hold them, each once. Their list is kept from one call to the next
-    // (see removing_).
-    std::vector<Control*>& leaving = removing_;
-    leaving.clear();
+    // that hold them, each once.
+    std::vector<Control*> leaving;
     leaving.reserve(size_t(controls.size()));
     std::vector<std::pair<QString, QList<Control*>*>> arrays;
     QSet<QString> names;
@@ -369,20 +367,20 @@ void Window::RemoveControlList(const QList<Control*>& controls) {
             if (named->isEmpty()) named_.erase(named);
         }
     // A control whose widget lies on another leaving control's widget goes with
-    // that one; the others, the owners, are deleted in the order given.
-    std::erase_if(leaving, [this](const Control* c) {
+    // that one; the others are deleted in the order given.
+    std::vector<Control*> owners;
+    owners.reserve(leaving.size());
+    for (Control* c : leaving) {
         const QWidget* w = c->Widget();
-        if (w == nullptr) return true;
-        for (const QWidget* p = w->parentWidget(); p != nullptr && p != content_ && p != this; p = p->parentWidget())
-            if (const auto* owner = dynamic_cast<const Control*>(p); owner != nullptr && owner->leaving_) return true;
-        return false;
-    });
+        if (w == nullptr) continue;
+        bool carried = false;
+        for (const QWidget* p = w->parentWidget(); p != nullptr && p != content_ && p != this && !carried;
+             p = p->parentWidget())
+            if (const auto* owner = dynamic_cast<const Control*>(p)) carried = owner->leaving_;
+        if (!carried) owners.push_back(c);
+    }
     std::erase_if(nonVisual_, [](const std::unique_ptr<Control>& c) { return c->leaving_; });
-    // Taken out while the deletions run, whatever they call.
-    std::vector<Control*> owners = std::move(removing_);
     for (Control* c : owners) delete c;
-    owners.clear();
-    removing_ = std::move(owners);
 }
 
 PushButton* Window::DefaultButton() const {

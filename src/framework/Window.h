@@ -182,11 +182,6 @@ private:
     QHash<QString, QList<Control*>> named_;
     QHash<QString, std::shared_ptr<QList<Control*>>> arrays_;
     std::vector<std::unique_ptr<Control>> nonVisual_;
-    // RemoveControlList's list of the controls leaving, kept with its room:
-    // freed after them, a page's worth of list would have glibc's allocator
-    // merge at once all the small blocks their deletion freed, which a page
-    // built next would otherwise take back as they are.
-    std::vector<Control*> removing_;
     bool closed_ = false;
 };
 

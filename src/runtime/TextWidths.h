@@ -6,7 +6,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 // The widths of texts in a font, as QFontMetricsF measures them, and the font's
@@ -14,10 +13,7 @@
 // once in each font. A page's labels share a few fonts and repeat many texts
 // (the options of its questions), which are then measured once. Cleared when
 // a page is built, so that it holds one page's texts at most; a font that
-// changed meanwhile would be measured anew anyway, being another font. The
-// tables keep their room when cleared: the next page's texts fill them
-// without the large allocations that have glibc's allocator merge all the
-// blocks the previous page's controls freed.
+// changed meanwhile would be measured anew anyway, being another font.
 class TextWidths {
 public:
     TextWidths();
@@ -35,22 +31,15 @@ public:
     void Clear();
 
 private:
-    struct Hash {
-        size_t operator()(const QString& text) const noexcept { return qHash(text); }
-    };
     struct InFont {
         explicit InFont(const QFont& f) : font(f), metrics(f) {}
         QFont font;
         QFontMetricsF metrics;
-        std::unordered_map<QString, double, Hash> widths;
-        std::unordered_map<QString, std::pair<double, qint32>, Hash> breaks; // the width, the breaks
+        QHash<QString, double> widths;
+        QHash<QString, std::pair<double, qint32>> breaks; // the width, the breaks
     };
     InFont& Of(const QFont& font);
-    // Empties in's tables and keeps it, for a font to come.
-    void Let(std::unique_ptr<InFont> in);
 
     std::vector<std::unique_ptr<InFont>> fonts_;
-    // Fonts let go of, their tables emptied, for the next fonts to take.
-    std::vector<std::unique_ptr<InFont>> spare_;
     InFont* last_ = nullptr;
 };

@@ -232,10 +232,6 @@ private:
     QWidget* pageLayer_ = nullptr;
     // The templates of the page's controls, hidden on the layer.
     QList<QWidget*> pageTemplates_;
-    // Lists RemoveControls uses, kept empty with their room: the order the
-    // leaving controls are deleted in, and the next page's TempControls.
-    QList<framework::Control*> leavingOrder_;
-    QList<framework::Control*> spareControls_;
     bool opened_ = false;
     std::unique_ptr<RunView> view_;
     std::unique_ptr<QuestionnaireRun> run_;

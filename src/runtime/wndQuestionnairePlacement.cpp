@@ -103,29 +103,18 @@ void wndQuestionnaire::RemoveControls() {
         // moved behind them, each is found, and taken out, at once at the front
         // of those. Any lying elsewhere follow in the order made. The list is
         // empty before the first is deleted, so that it never holds a deleted
-        // control. The lists used on the way are let go of before the controls
-        // are, or kept with their room for the next page (see
-        // framework::Window::RemoveControlList).
+        // control.
         for (QWidget* t : std::as_const(pageTemplates_)) t->raise();
-        QList<framework::Control*>& ordered = leavingOrder_;
-        ordered.clear();
-        {
-            QList<framework::Control*> leaving = std::exchange(TempControls, std::move(spareControls_));
-            {
-                QSet<framework::Control*> left(leaving.cbegin(), leaving.cend());
-                ordered.reserve(leaving.size());
-                for (QObject* child : pageLayer_->children())
-                    if (auto* control = dynamic_cast<framework::Control*>(child);
-                        control != nullptr && left.remove(control))
-                        ordered.append(control);
-                for (framework::Control* control : std::as_const(leaving))
-                    if (left.remove(control)) ordered.append(control);
-            }
-            leaving.clear();
-            spareControls_ = std::move(leaving);
-        }
+        const QList<framework::Control*> leaving = std::exchange(TempControls, {});
+        QSet<framework::Control*> left(leaving.cbegin(), leaving.cend());
+        QList<framework::Control*> ordered;
+        ordered.reserve(leaving.size());
+        for (QObject* child : pageLayer_->children())
+            if (auto* control = dynamic_cast<framework::Control*>(child); control != nullptr && left.remove(control))
+                ordered.append(control);
+        for (framework::Control* control : leaving)
+            if (left.remove(control)) ordered.append(control);
         RemoveControlList(ordered);
-        ordered.clear();
         if (ItemRangeStarts.isEmpty())
             ItemRangeStarts.append(ControlCount());
         else
