@@ -258,10 +258,9 @@ TEST_F(BuildersTest, TheWrapEstimateBreaksLongParagraphsWhereMeasuringEveryLineW
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-// A page's widths are each font's own: a font let go of, when a page is built
-// or when more fonts are measured than are kept, leaves its tables emptied to
-// the next font, which measures its texts afresh.
-TEST(TextWidthsTest, EachFontMeasuresItsOwnTextsWhateverFontHeldItsTablesBefore) {
+// A page's widths are each font's own, page after page and with more fonts
+// measured than are kept: none is taken for another font's.
+TEST(TextWidthsTest, EachFontMeasuresItsOwnTextsPageAfterPageAndBeyondTheFontsKept) {
     TextWidths widths;
     const QString text = QStringLiteral("How much do you agree with statement 7?");
     for (int page = 0; page < 3; ++page) {
