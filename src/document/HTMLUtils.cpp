@@ -15,6 +15,7 @@ bool IsPairAt(const QString& s, qsizetype i) {
 // ---- Numeric character references ------------------------------------------
 
 QString html_to_unicode(const QString& s) {
+    if (!s.contains(QLatin1String("&#"))) return s;
     QString out;
     out.reserve(s.size());
     const qsizetype n = s.size();

@@ -35,6 +35,8 @@ QString EncodeString(const QString& s) {
 }
 
 QString DecodeString(const QString& s) {
+    // Most settings hold neither an escape nor a reference: they come back as they are.
+    if (!s.contains(QLatin1Char('\\'))) return HTMLUtils::html_to_unicode(s);
     QString out;
     out.reserve(s.size());
     const qsizetype n = s.size();

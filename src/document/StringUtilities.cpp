@@ -20,6 +20,7 @@ QString InsertVariablesInString(const QString& source, const framework::Dictiona
                                 const QString& startDelimiter, const QString& endDelimiter,
                                 bool removeUnresolved) {
     if (!values || startDelimiter.isEmpty() || endDelimiter.isEmpty()) return source;
+    if (!source.contains(startDelimiter)) return source;
 
     const QList<QStringView> segments = QStringView(source).split(startDelimiter, Qt::KeepEmptyParts, Qt::CaseSensitive);
     QString out;
