@@ -6,6 +6,9 @@ namespace {
 // thousands of different texts measures the rest as if none had been kept.
 constexpr size_t kFonts = 8;
 constexpr qsizetype kTexts = 4096;
+// What a space is allowed beyond its own width, for kerning with the letters
+// beside it, in lines of the font: far more than any font seen adds.
+constexpr double kSpaceAllowance = 1.0 / 16;
 
 } // namespace
 
@@ -30,6 +33,44 @@ double TextWidths::Width(const QFont& font, const QString& text) {
     return width;
 }
 
+std::optional<double> TextWidths::WidthBound(const QFont& font, const QString& text) {
+    // Spacing added to letters or words, or letters changed in case, are
+    // applied to a text as a whole.
+    if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return std::nullopt;
+    InFont& in = Of(font);
+    const QStringView all(text);
+    double bound = 0;
+    qsizetype spaces = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= all.size(); ++i) {
+        if (i < all.size()) {
+            const char16_t c = all[i].unicode();
+            // Latin script up to the combining marks, without control
+            // characters: no tab, whose width depends on where it stands.
+            if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c >= 0x300) return std::nullopt;
+            if (c != u' ') continue;
+            ++spaces;
+        }
+        if (i > start) {
+            const QStringView word = all.sliced(start, i - start);
+            auto found = in.words.find(word);
+            if (found == in.words.end()) {
+                if (qsizetype(in.words.size()) >= kTexts) in.words.clear();
+                const QString copy = word.toString();
+                found = in.words.emplace(copy, in.metrics.horizontalAdvance(copy)).first;
+            }
+            bound += found->second;
+        }
+        start = i + 1;
+    }
+    if (spaces > 0) {
+        if (!in.space) in.space = in.metrics.horizontalAdvance(QStringLiteral(" ")) + kSpaceAllowance * in.metrics.height();
+        bound += double(spaces) * *in.space;
+    }
+    return bound;
+}
+
 std::optional<qint32> TextWidths::Breaks(const QFont& font, double width, const QString& paragraph) {
     const InFont& in = Of(font);
     if (const auto found = in.breaks.constFind(paragraph); found != in.breaks.constEnd() && found->first == width)
@@ -46,6 +87,8 @@ void TextWidths::KeepBreaks(const QFont& font, double width, const QString& para
 double TextWidths::LineSpacing(const QFont& font) { return Of(font).metrics.lineSpacing(); }
 
 void TextWidths::Clear() {
-    fonts_.clear();
-    last_ = nullptr;
+    for (const std::unique_ptr<InFont>& f : fonts_) {
+        f->widths.clear();
+        f->breaks.clear();
+    }
 }

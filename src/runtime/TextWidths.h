@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QStringView>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The widths of texts in a font, as QFontMetricsF measures them, and the font's
@@ -13,7 +15,9 @@
 // once in each font. A page's labels share a few fonts and repeat many texts
 // (the options of its questions), which are then measured once. Cleared when
 // a page is built, so that it holds one page's texts at most; a font that
-// changed meanwhile would be measured anew anyway, being another font.
+// changed meanwhile would be measured anew anyway, being another font. The
+// words that bound a text's width are kept from page to page: pages repeat
+// their words more than their texts.
 class TextWidths {
 public:
     TextWidths();
@@ -22,6 +26,12 @@ public:
     TextWidths& operator=(const TextWidths&) = delete;
 
     double Width(const QFont& font, const QString& text);
+    // A width the text is sure not to exceed, found from the widths of its
+    // words and spaces, each measured once; kerning between a space and a
+    // letter is allowed for. Only a text of Latin letters, digits, signs and
+    // spaces is bounded, in a font that spaces its letters and words as it was
+    // made to; nothing otherwise.
+    std::optional<double> WidthBound(const QFont& font, const QString& text);
     double LineSpacing(const QFont& font);
     // The line breaks a paragraph too wide for one line was found to need, at
     // that width in that font, if it was broken there: a page repeats its
@@ -37,6 +47,13 @@ private:
         QFontMetricsF metrics;
         QHash<QString, double> widths;
         QHash<QString, std::pair<double, qint32>> breaks; // the width, the breaks
+        // The words of bounded texts, found by a part of a text without a copy.
+        struct WordHash {
+            using is_transparent = void;
+            size_t operator()(QStringView word) const noexcept { return qHash(word); }
+        };
+        std::unordered_map<QString, double, WordHash, std::equal_to<>> words;
+        std::optional<double> space;
     };
     InFont& Of(const QFont& font);
 

@@ -497,6 +497,9 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         // they are drawn, where an LF is a space.
         for (const QString& paragraph : framework::Fields(DrawnParagraphs(*label), QStringLiteral("\r"))) {
             ++lines;
+            // A short paragraph fits without being measured.
+            if (const std::optional<double> bound = widths.WidthBound(font, paragraph); bound && *bound < labelWidth)
+                continue;
             const double paragraphWidth = widths.Width(font, paragraph);
             if (paragraphWidth < labelWidth) continue;
             // A paragraph already broken on this page breaks as it did.
@@ -532,3 +535,4 @@ QString wndQuestionnaire::Words(const QString& text, qint32 first, qint32 last) 
         return words.mid(from, to - from).join(QLatin1Char(' '));
     });
 }
+

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
@@ -281,6 +282,74 @@ TEST(TextWidthsTest, EachFontMeasuresItsOwnTextsPageAfterPageAndBeyondTheFontsKe
         }
         widths.Clear();
     }
+}
+
+// A text bounded from its words is never wider than it measures, in any
+// installed family, size, weight or slant, whatever the kerning beside its
+// spaces; a text with a tab, a line end or a character beyond Latin, or in a
+// font with added spacing, is measured.
+TEST(TextWidthsTest, ABoundIsNeverBelowTheMeasuredWidthAndOnlyLatinTextIsBounded) {
+    QStringList texts = {QStringLiteral("A T Y A L T V A W A P. F, T: y. r, v."),
+                         QStringLiteral("T. Y, L' 'A \"A A\" (A) [T] {Y} f) (j"),
+                         QStringLiteral("ffi ffl fi fl ff office affluent"),
+                         QStringLiteral(" "),
+                         QStringLiteral("  two  spaces  and  at  the  ends  "),
+                         QStringLiteral("How much do you agree with statement 117?"),
+                         QStringLiteral("Wie sehr stimmen Sie zu? \u00c0 \u00c9t\u00e9 \u0152uvre \u0141\u00f3d\u017a \u0218i")};
+    std::mt19937 random(5);
+    for (int i = 0; i < 150; ++i) {
+        QString text;
+        for (int n = int(random() % 80) + 1; n > 0; --n)
+            text += random() % 5 == 0 ? QChar(u' ') : QChar(char16_t(0x21 + random() % 94));
+        texts.append(text);
+    }
+    for (int i = 0; i < 50; ++i) {
+        QString text;
+        for (int n = int(random() % 40) + 1; n > 0; --n)
+            text += random() % 4 == 0 ? QChar(u' ') : QChar(char16_t(0xa0 + random() % (0x300 - 0xa0)));
+        texts.append(text);
+    }
+    TextWidths widths;
+    int fonts = 0;
+    for (const QString& family : QFontDatabase::families()) {
+        for (int size : {9, 14, 40}) {
+            for (int style = 0; style < 4; ++style) {
+                QFont font(family);
+                font.setPixelSize(size);
+                font.setBold((style & 1) != 0);
+                font.setItalic((style & 2) != 0);
+                const QFontMetricsF metrics(font);
+                for (const QString& text : texts) {
+                    const std::optional<double> bound = widths.WidthBound(font, text);
+                    ASSERT_TRUE(bound) << text.toStdString();
+                    EXPECT_GE(*bound, metrics.horizontalAdvance(text))
+                        << family.toStdString() << " " << size << " " << style << " " << text.toStdString();
+                }
+                ++fonts;
+            }
+        }
+        widths.Clear();
+    }
+    EXPECT_GE(fonts, 12);
+    // Measured, not bounded.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    for (const QString& text : {QStringLiteral("a\tb"), QStringLiteral("line\rbreak"), QStringLiteral("line\nend"),
+                                QStringLiteral("e\u0301"), QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u05e9\u05dc\u05d5\u05dd"),
+                                QStringLiteral("a\u0085b")})
+        EXPECT_FALSE(widths.WidthBound(font, text)) << text.toStdString();
+    QFont spaced = font;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    EXPECT_FALSE(widths.WidthBound(spaced, QStringLiteral("abc")));
+    QFont wide = font;
+    wide.setWordSpacing(20);
+    EXPECT_FALSE(widths.WidthBound(wide, QStringLiteral("a b c")));
+    QFont capitals = font;
+    capitals.setCapitalization(QFont::AllUppercase);
+    EXPECT_FALSE(widths.WidthBound(capitals, QStringLiteral("abc")));
+    // The empty text is bounded at nothing.
+    EXPECT_EQ(widths.WidthBound(font, QString()), 0.0);
 }
 
 TEST_F(BuildersTest, WordsAreTheFieldsBetweenSingleSpaces) {
