@@ -13,17 +13,17 @@ QString ExceptionText(const std::exception& e) {
 }
 
 QString FailureMessage(const Failure& failure, const std::exception_ptr& error) {
-    if (failure.detail == Failure::Detail::None || !error) return failure.operation;
+    if (failure.detail == Failure::Detail::None || !error) return failure.Operation();
     QString text;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         text = ExceptionText(e);
     } catch (...) {
-        return failure.operation;
+        return failure.Operation();
     }
-    if (failure.detail == Failure::Detail::TextIfAny && text.isEmpty()) return failure.operation;
-    return failure.operation + QLatin1Char('\n') + text + failure.trailer;
+    if (failure.detail == Failure::Detail::TextIfAny && text.isEmpty()) return failure.Operation();
+    return failure.Operation() + QLatin1Char('\n') + text + failure.trailer;
 }
 
 void Report::Error(const QString& heading, const QString& message) {

@@ -38,8 +38,11 @@ using Answerer = std::function<bool(const Question&)>;
 struct Failure {
     enum class Detail { None, Text, TextIfAny };
 
-    Failure(const QString& operation) : operation(operation) {}  // NOLINT: a name alone is a Failure
-    Failure(const char* operation) : operation(QString::fromUtf8(operation)) {}  // NOLINT
+    Failure(const QString& operation) : operation_(operation) {}  // NOLINT: a name alone is a Failure
+    // A name written in the code, made text only when the failure is told: an
+    // entry point that runs often pays nothing for its name.
+    template <size_t N>
+    Failure(const char (&operation)[N]) : literal_(operation) {}  // NOLINT
     Failure& WithText(const QString& after = QString()) {
         detail = Detail::Text;
         trailer = after;
@@ -54,10 +57,16 @@ struct Failure {
         return *this;
     }
 
-    QString operation;
+    // The operation's name.
+    QString Operation() const { return literal_ != nullptr ? QString::fromUtf8(literal_) : operation_; }
+
     Detail detail = Detail::None;
     QString trailer;
     QString heading = QStringLiteral("Exception");
+
+private:
+    QString operation_;
+    const char* literal_ = nullptr;
 };
 
 // The text of a caught exception: a RuntimeException's Message, "There was not

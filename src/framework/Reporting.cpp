@@ -5,7 +5,9 @@
 namespace WindowUtils {
 
 void ShowReport(framework::Report& report) {
-    for (const framework::Notice& notice : report.Take()) {
+    // Read as a constant: an empty list read otherwise would be given room.
+    const QList<framework::Notice> notices = report.Take();
+    for (const framework::Notice& notice : notices) {
         if (notice.kind == framework::Notice::Kind::Note)
             NoteMsg(notice.heading, notice.message);
         else
