@@ -4,7 +4,7 @@
 
 #include <QButtonGroup>
 #include <QImage>
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
@@ -13,12 +13,15 @@
 #include "document/qItem.h"
 #include "document/qSection.h"
 #include "framework/Canvas.h"
+#include "framework/CheckBox.h"
 #include "framework/Label.h"
 #include "framework/MoviePlayer.h"
 #include "framework/RadioButton.h"
 #include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/ScrollBar.h"
+#include "framework/Separator.h"
+#include "framework/TextField.h"
 #include "framework/WindowUtils.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
@@ -92,11 +95,20 @@ void wndQuestionnaire::RemoveControls() {
                 continue;
             }
             // A label, most of a page, has none of them: no builder binds one.
-            if (typeid(*control) == typeid(framework::Label)) continue;
-            if (auto* player = dynamic_cast<framework::MoviePlayer*>(control))
-                player->SetMovieFile(framework::FolderItem());
-            else if (auto* canvas = dynamic_cast<framework::Canvas*>(control))
-                canvas->SetBackdrop(QImage());
+            // Choices, tick marks and fields, most of the rest, are known by
+            // their class to hold no movie or picture.
+            const std::type_info& type = typeid(*control);
+            if (type == typeid(framework::Label)) continue;
+            const bool holdsNone = type == typeid(framework::RadioButton) || type == typeid(framework::CheckBox)
+                                   || type == typeid(framework::Separator) || type == typeid(framework::TextField);
+            if (type == typeid(framework::Canvas)) {
+                static_cast<framework::Canvas*>(control)->SetBackdrop(QImage());
+            } else if (!holdsNone) {
+                if (auto* player = dynamic_cast<framework::MoviePlayer*>(control))
+                    player->SetMovieFile(framework::FolderItem());
+                else if (auto* canvas = dynamic_cast<framework::Canvas*>(control))
+                    canvas->SetBackdrop(QImage());
+            }
             RuntimeHooks::ClearBinding(*control);
         }
         // Then they go, in the order of the layer's widgets: with the templates
@@ -105,15 +117,20 @@ void wndQuestionnaire::RemoveControls() {
         // empty before the first is deleted, so that it never holds a deleted
         // control.
         for (QWidget* t : std::as_const(pageTemplates_)) t->raise();
+        // (A control given twice, or without a widget, is passed over by the
+        // removal when it comes again.)
         const QList<framework::Control*> leaving = std::exchange(TempControls, {});
-        QSet<framework::Control*> left(leaving.cbegin(), leaving.cend());
+        QHash<const QObject*, framework::Control*> byWidget;
+        byWidget.reserve(leaving.size());
+        for (framework::Control* control : leaving)
+            if (control != nullptr && control->Widget() != nullptr) byWidget.insert(control->Widget(), control);
         QList<framework::Control*> ordered;
         ordered.reserve(leaving.size());
         for (QObject* child : pageLayer_->children())
-            if (auto* control = dynamic_cast<framework::Control*>(child); control != nullptr && left.remove(control))
-                ordered.append(control);
+            if (framework::Control* control = byWidget.take(child)) ordered.append(control);
         for (framework::Control* control : leaving)
-            if (left.remove(control)) ordered.append(control);
+            if (control != nullptr && (control->Widget() == nullptr || byWidget.remove(control->Widget())))
+                ordered.append(control);
         RemoveControlList(ordered);
         if (ItemRangeStarts.isEmpty())
             ItemRangeStarts.append(ControlCount());
