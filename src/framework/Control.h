@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <typeinfo>
 
 #include "framework/ControlRecord.h"
 
@@ -77,5 +78,13 @@ private:
     QString helpTag_;
     ControlRecord design_;
 };
+
+// The control as a T, as dynamic_cast gives it; a control of class T itself,
+// as most are, is known at once from its class, without a search.
+template <class T>
+T* ControlAs(Control* control) {
+    if (control != nullptr && typeid(*control) == typeid(T)) return static_cast<T*>(control);
+    return dynamic_cast<T*>(control);
+}
 
 } // namespace framework

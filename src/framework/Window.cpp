@@ -368,15 +368,24 @@ void Window::RemoveControlList(const QList<Control*>& controls) {
         }
     // A control whose widget lies on another leaving control's widget goes with
     // that one; the others are deleted in the order given.
+    // (Controls side by side share their parents: the last parent's control
+    // is kept.)
     std::vector<Control*> owners;
     owners.reserve(leaving.size());
+    const QWidget* lastParent = nullptr;
+    const Control* lastOwner = nullptr;
     for (Control* c : leaving) {
         const QWidget* w = c->Widget();
         if (w == nullptr) continue;
         bool carried = false;
         for (const QWidget* p = w->parentWidget(); p != nullptr && p != content_ && p != this && !carried;
-             p = p->parentWidget())
-            if (const auto* owner = dynamic_cast<const Control*>(p)) carried = owner->leaving_;
+             p = p->parentWidget()) {
+            if (p != lastParent) {
+                lastParent = p;
+                lastOwner = dynamic_cast<const Control*>(p);
+            }
+            if (lastOwner != nullptr) carried = lastOwner->leaving_;
+        }
         if (!carried) owners.push_back(c);
     }
     std::erase_if(nonVisual_, [](const std::unique_ptr<Control>& c) { return c->leaving_; });

@@ -113,7 +113,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
         const QColor color = TextColorOf(*Made(run_->MyDoc, "MyDoc"));
         // Made in its font and place, without the template's caption and text
         // colour, which the text and the document's colour replace at once.
-        label = Made(dynamic_cast<framework::Label*>(NewRunMember(aLabel, [&](framework::ControlRecord& design) {
+        label = Made(framework::ControlAs<framework::Label>(NewRunMember(aLabel, [&](framework::ControlRecord& design) {
                          design.caption.clear();
                          design.fontName = fontName;
                          design.fontSize = size;
@@ -155,7 +155,7 @@ void wndQuestionnaire::CreateGroupTextBlock(const QString& text, const QString& 
 framework::Control* wndQuestionnaire::CreateGroupBox(qint32 left, qint32 width, qint32 height) {
     framework::Canvas* canvas = nullptr;
     try {
-        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(aCanvas)), "aCanvas");
+        canvas = Made(framework::ControlAs<framework::Canvas>(NewRunMember(aCanvas)), "aCanvas");
         canvas->SetBounds(Box(left, CurrentY, width, height));
         AddRectControl(canvas);
         return canvas;
@@ -182,7 +182,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         const qint32 size = LabelSizeOf(*doc);
-        box = Made(dynamic_cast<framework::CheckBox*>(NewRunMember(aCheckBox, [&](framework::ControlRecord& design) {
+        box = Made(framework::ControlAs<framework::CheckBox>(NewRunMember(aCheckBox, [&](framework::ControlRecord& design) {
                        ChoiceDesign(design, Box(left, CurrentY, 20, design.place.height()), size);
                    })),
                    "aCheckBox");
@@ -209,7 +209,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         // Without a caption the button keeps its template's width and text size.
         const std::optional<qint32> size = withCaption ? std::optional<qint32>(LabelSizeOf(*doc)) : std::nullopt;
-        radio = Made(dynamic_cast<framework::RadioButton*>(NewRunMember(aRadio, [&](framework::ControlRecord& design) {
+        radio = Made(framework::ControlAs<framework::RadioButton>(NewRunMember(aRadio, [&](framework::ControlRecord& design) {
                          const QRect& shape = design.place;
                          ChoiceDesign(design, Box(left, CurrentY, withCaption ? 20 : shape.width(), shape.height()), size);
                      })),
@@ -233,7 +233,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         AddRectControl(radio);
         recorded = true;
         if (tickMark) {
-            auto* tick = Made(dynamic_cast<framework::Separator*>(NewRunMember(aTickMark)),
+            auto* tick = Made(framework::ControlAs<framework::Separator>(NewRunMember(aTickMark)),
                                  "aTickMark");
             const QRect button = radio->Bounds();
             tick->SetBounds(Box(Sum(button.left(), 6), Sum(button.top(), 24), tick->Width(), tick->Height()));
@@ -306,7 +306,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
 framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint32 left, qint32 maxWidth) {
     framework::Canvas* canvas = nullptr;
     try {
-        canvas = Made(dynamic_cast<framework::Canvas*>(NewRunMember(aCanvas)), "aCanvas");
+        canvas = Made(framework::ControlAs<framework::Canvas>(NewRunMember(aCanvas)), "aCanvas");
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
@@ -388,7 +388,7 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
     framework::HTMLViewer* viewer = nullptr;
     try {
         qDoc* doc = Made(run_->MyDoc, "MyDoc");
-        viewer = Made(dynamic_cast<framework::HTMLViewer*>(NewRunMember(aHTMLview)),
+        viewer = Made(framework::ControlAs<framework::HTMLViewer>(NewRunMember(aHTMLview)),
                          "aHTMLview");
         viewer->SetBounds(Box(left, CurrentY, width, height));
         // Relative links ("Images/cat.jpg") resolve in the document folder.

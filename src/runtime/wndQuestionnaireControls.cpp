@@ -2,6 +2,7 @@
 // with their events hooked to the window's handlers.
 
 #include <QApplication>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/Canvas.h"
@@ -55,6 +56,15 @@ void BindViewerEditCommands(wndQuestionnaire& window) {
         });
 }
 
+// The member as a T. A member of one of the standard kinds' own classes is
+// that kind and no other, none of them deriving from another: only a member of
+// some other class has its classes searched.
+template <class T>
+T* MemberAs(framework::Control* member, const std::type_info& type, bool standard) {
+    if (type == typeid(T)) return static_cast<T*>(member);
+    return standard ? nullptr : dynamic_cast<T*>(member);
+}
+
 } // namespace
 
 framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arrayTemplate) {
@@ -66,26 +76,32 @@ framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arr
     framework::Control* member = adjust ? NewMember(arrayTemplate, adjust) : NewMember(arrayTemplate);
     // Labels and tick marks, most of a page, hear nothing.
     if (arrayTemplate == aLabel || arrayTemplate == aTickMark) return member;
-    if (auto* canvas = dynamic_cast<framework::Canvas*>(member)) {
+    const std::type_info& type = typeid(*member);
+    const bool standard = type == typeid(framework::Canvas) || type == typeid(framework::RadioButton)
+                          || type == typeid(framework::CheckBox) || type == typeid(framework::TextField)
+                          || type == typeid(framework::TextArea) || type == typeid(framework::HTMLViewer)
+                          || type == typeid(framework::Label) || type == typeid(framework::Separator);
+    if (auto* canvas = MemberAs<framework::Canvas>(member, type, standard)) {
         canvas->MouseDown = [this, canvas](int x, int y) { return aCanvas_MouseDown(canvas, x, y); };
         canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };
         canvas->MouseEnter = [this, canvas] { aCanvas_MouseEnter(canvas); };
         canvas->MouseExit = [this, canvas] { aCanvas_MouseExit(canvas); };
-    } else if (auto* radio = dynamic_cast<framework::RadioButton*>(member)) {
+    } else if (auto* radio = MemberAs<framework::RadioButton>(member, type, standard)) {
         radio->Action = [this, radio] { aRadio_Action(radio); };
-    } else if (auto* box = dynamic_cast<framework::CheckBox*>(member)) {
+    } else if (auto* box = MemberAs<framework::CheckBox>(member, type, standard)) {
         box->Action = [this, box] { aCheckBox_Action(box); };
-    } else if (auto* field = dynamic_cast<framework::TextField*>(member)) {
+    } else if (auto* field = MemberAs<framework::TextField>(member, type, standard)) {
         field->TextChange = [this, field] { aTextResponse_TextChange(field); };
-    } else if (auto* area = dynamic_cast<framework::TextArea*>(member)) {
+    } else if (auto* area = MemberAs<framework::TextArea>(member, type, standard)) {
         area->TextChange = [this, area] { aTextResponseMultiline_TextChange(area); };
-    } else if (auto* player = dynamic_cast<TaggedPlayer*>(member); player != nullptr && arrayTemplate == aMovie) {
+    } else if (auto* player = MemberAs<TaggedPlayer>(member, type, standard);
+               player != nullptr && arrayTemplate == aMovie) {
         // Only movies without a controller follow the movie rules.
         player->Open = [this, player] { aMovie_Open(player); };
         player->Play = [this, player] { aMovie_Play(player); };
         player->Stop = [this, player] { aMovie_Stop(player); };
         player->RaiseOpen();
-    } else if (dynamic_cast<framework::HTMLViewer*>(member) != nullptr) {
+    } else if (MemberAs<framework::HTMLViewer>(member, type, standard) != nullptr) {
         BindViewerEditCommands(*this);
     }
     return member;

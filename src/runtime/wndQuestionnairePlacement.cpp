@@ -53,7 +53,7 @@ QButtonGroup* GroupOf(QWidget* canvas) {
 } // namespace
 
 void wndQuestionnaire::JoinGroup(framework::Control* choice, framework::Control* group) {
-    auto* radio = dynamic_cast<framework::RadioButton*>(choice);
+    auto* radio = framework::ControlAs<framework::RadioButton>(choice);
     if (radio == nullptr || group == nullptr || group->Widget() == nullptr || group->Widget() == radio) return;
     GroupOf(group->Widget())->addButton(radio);
 }
@@ -72,7 +72,7 @@ void wndQuestionnaire::AddRectControl(framework::Control* control) {
     QWidget* parent = w->parentWidget();
     if (parent == nullptr || parent == pageLayer_) return;
     const QRect place = Content()->isAncestorOf(w) ? control->Bounds() : w->geometry();
-    if (auto* radio = dynamic_cast<framework::RadioButton*>(control)) GroupOf(parent)->addButton(radio);
+    if (auto* radio = framework::ControlAs<framework::RadioButton>(control)) GroupOf(parent)->addButton(radio);
     const bool hidden = w->isHidden();
     w->setParent(pageLayer_);
     control->SetBounds(place);

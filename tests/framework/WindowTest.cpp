@@ -215,6 +215,15 @@ TEST_F(WindowTest, AMemberOfASubclassCountsAsItsKindAndReadsItsOwnDesign) {
     auto* count = dynamic_cast<DigitsField*>(w->Find(QStringLiteral("edtCount")));
     ASSERT_NE(count, nullptr);
     EXPECT_NE(dynamic_cast<TextField*>(w->Find(QStringLiteral("edtCount"))), nullptr);
+    // Taken as a kind, as the subclass it is, and as no other kind.
+    EXPECT_EQ(ControlAs<TextField>(w->Find(QStringLiteral("edtCount"))), count);
+    EXPECT_EQ(ControlAs<DigitsField>(w->Find(QStringLiteral("edtCount"))), count);
+    EXPECT_EQ(ControlAs<Label>(w->Find(QStringLiteral("edtCount"))), nullptr);
+    EXPECT_EQ(ControlAs<TextField>(nullptr), nullptr);
+    Control* item = w->Find(QStringLiteral("lblItem"), 0);
+    EXPECT_EQ(ControlAs<Label>(item), dynamic_cast<Label*>(item));
+    EXPECT_NE(ControlAs<Label>(item), nullptr);
+    EXPECT_EQ(ControlAs<TextField>(item), nullptr);
     EXPECT_EQ(count->unit, QStringLiteral("items"));
     EXPECT_EQ(count->Text(), QStringLiteral("3"));
     count->setFocus();
