@@ -638,8 +638,26 @@ void StringToListBox(const QString& s, framework::ListBoxContent* lb) {
     }
 }
 
+namespace {
+
+// The nth field (from 1) of text, as NthField gives it, found in place.
+QStringView NthFieldView(QStringView text, QChar separator, qint32 n) {
+    if (n < 1 || text.isEmpty()) return {};
+    qsizetype begin = 0;
+    for (qint32 field = 1; field < n; ++field) {
+        const qsizetype next = text.indexOf(separator, begin);
+        if (next < 0) return {};
+        begin = next + 1;
+    }
+    const qsizetype end = text.indexOf(separator, begin);
+    return text.sliced(begin, (end < 0 ? text.size() : end) - begin);
+}
+
+} // namespace
+
+// Only the cell is copied: a page reads every option of its questions.
 QString ListBoxCell(const QString& s, qint32 row, qint32 col) {
-    return framework::NthField(framework::NthField(s, QString(kRowSeparator), row), QString(kCellSeparator), col);
+    return NthFieldView(NthFieldView(s, kRowSeparator, row), kCellSeparator, col).toString();
 }
 
 qint32 ListBoxRowCount(const QString& s) { return framework::CountFields(s, QString(kRowSeparator)); }

@@ -181,6 +181,13 @@ TEST(TableText, CellAndRowCountReadTheTextWithoutAList) {
     for (const auto& c : cells)
         EXPECT_EQ(DictionaryUtils::ListBoxCell(text, c.row, c.col), Q(c.expected)) << c.row << "," << c.col;
     EXPECT_EQ(DictionaryUtils::ListBoxCell(QString(), 1, 1), "");
+    // Empty cells and rows, at the ends and between.
+    const QString gaps = Q("\004x\005\005y\004\005");
+    const struct { int row, col; const char* expected; } gapCells[] = {
+        {1, 1, ""}, {1, 2, "x"}, {2, 1, ""}, {3, 1, "y"}, {3, 2, ""}, {3, 3, ""}, {4, 1, ""}, {5, 1, ""},
+    };
+    for (const auto& c : gapCells)
+        EXPECT_EQ(DictionaryUtils::ListBoxCell(gaps, c.row, c.col), Q(c.expected)) << c.row << "," << c.col;
 
     const struct { const char* text; int rows; } counts[] = {
         {"", 0}, {"a", 1}, {"\004", 1}, {"a\005b", 2}, {"a\005", 2}, {"\005\005", 3}, {"H1\004H2\005", 2},
