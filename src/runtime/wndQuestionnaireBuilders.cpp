@@ -495,13 +495,13 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         qint32 lines = 0;
         // Paragraphs end at CR; the empty text has none. They are measured as
         // they are drawn, where an LF is a space.
-        for (const QString& paragraph : framework::Fields(DrawnParagraphs(*label), QStringLiteral("\r"))) {
+        const auto measure = [&](const QString& paragraph) {
             ++lines;
             // A short paragraph fits without being measured.
             if (const std::optional<double> bound = widths.WidthBound(font, paragraph); bound && *bound < labelWidth)
-                continue;
+                return;
             const double paragraphWidth = widths.Width(font, paragraph);
-            if (paragraphWidth < labelWidth) continue;
+            if (paragraphWidth < labelWidth) return;
             // A paragraph already broken on this page breaks as it did.
             std::optional<qint32> breaks = widths.Breaks(font, labelWidth, paragraph);
             if (!breaks) {
@@ -510,6 +510,13 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
             }
             lines = *breaks <= std::numeric_limits<qint32>::max() - lines ? lines + *breaks
                                                                          : std::numeric_limits<qint32>::max();
+        };
+        const QString drawn = DrawnParagraphs(*label);
+        // A text of one paragraph, as most are, is measured as it stands.
+        if (!drawn.contains(u'\r')) {
+            if (!drawn.isEmpty()) measure(drawn);
+        } else {
+            for (const QString& paragraph : framework::Fields(drawn, QStringLiteral("\r"))) measure(paragraph);
         }
         label->SetMultiline(lines >= 2);
         QRect bounds = label->Bounds();
