@@ -33,24 +33,22 @@ double TextWidths::Width(const QFont& font, const QString& text) {
     return width;
 }
 
-std::optional<double> TextWidths::WidthBound(const QFont& font, const QString& text) {
+bool TextWidths::SurelyNarrower(const QFont& font, const QString& text, double width) {
     // Spacing added to letters or words, or letters changed in case, are
     // applied to a text as a whole.
     if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
-        return std::nullopt;
+        return false;
     InFont& in = Of(font);
     const QStringView all(text);
     double bound = 0;
-    qsizetype spaces = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= all.size(); ++i) {
         if (i < all.size()) {
             const char16_t c = all[i].unicode();
             // Latin script up to the combining marks, without control
             // characters: no tab, whose width depends on where it stands.
-            if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c >= 0x300) return std::nullopt;
+            if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c >= 0x300) return false;
             if (c != u' ') continue;
-            ++spaces;
         }
         if (i > start) {
             const QStringView word = all.sliced(start, i - start);
@@ -62,13 +60,16 @@ std::optional<double> TextWidths::WidthBound(const QFont& font, const QString& t
             }
             bound += found->second;
         }
+        if (i < all.size()) {
+            if (!in.space)
+                in.space = in.metrics.horizontalAdvance(QStringLiteral(" ")) + kSpaceAllowance * in.metrics.height();
+            bound += *in.space;
+        }
+        // A long text is given up on as soon as its words reach the width.
+        if (bound >= width) return false;
         start = i + 1;
     }
-    if (spaces > 0) {
-        if (!in.space) in.space = in.metrics.horizontalAdvance(QStringLiteral(" ")) + kSpaceAllowance * in.metrics.height();
-        bound += double(spaces) * *in.space;
-    }
-    return bound;
+    return true;
 }
 
 std::optional<qint32> TextWidths::Breaks(const QFont& font, double width, const QString& paragraph) {

@@ -26,12 +26,13 @@ public:
     TextWidths& operator=(const TextWidths&) = delete;
 
     double Width(const QFont& font, const QString& text);
-    // A width the text is sure not to exceed, found from the widths of its
-    // words and spaces, each measured once; kerning between a space and a
-    // letter is allowed for. Only a text of Latin letters, digits, signs and
-    // spaces is bounded, in a font that spaces its letters and words as it was
-    // made to; nothing otherwise.
-    std::optional<double> WidthBound(const QFont& font, const QString& text);
+    // Whether the text is surely narrower than width in the font, known from
+    // the widths of its words and spaces, each measured once, without shaping
+    // the text: a space is allowed more than kerning beside it adds. False
+    // when that cannot tell: the words reach width, or the text holds more
+    // than Latin letters, digits, signs and spaces, or the font adds spacing
+    // of its own to letters or words.
+    bool SurelyNarrower(const QFont& font, const QString& text, double width);
     double LineSpacing(const QFont& font);
     // The line breaks a paragraph too wide for one line was found to need, at
     // that width in that font, if it was broken there: a page repeats its

@@ -498,8 +498,7 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         const auto measure = [&](const QString& paragraph) {
             ++lines;
             // A short paragraph fits without being measured.
-            if (const std::optional<double> bound = widths.WidthBound(font, paragraph); bound && *bound < labelWidth)
-                return;
+            if (widths.SurelyNarrower(font, paragraph, labelWidth)) return;
             const double paragraphWidth = widths.Width(font, paragraph);
             if (paragraphWidth < labelWidth) return;
             // A paragraph already broken on this page breaks as it did.

@@ -284,11 +284,12 @@ TEST(TextWidthsTest, EachFontMeasuresItsOwnTextsPageAfterPageAndBeyondTheFontsKe
     }
 }
 
-// A text bounded from its words is never wider than it measures, in any
+// A text is never said to be narrower than a width it measures, in any
 // installed family, size, weight or slant, whatever the kerning beside its
-// spaces; a text with a tab, a line end or a character beyond Latin, or in a
-// font with added spacing, is measured.
-TEST(TextWidthsTest, ABoundIsNeverBelowTheMeasuredWidthAndOnlyLatinTextIsBounded) {
+// spaces, and is said to be narrower than twice its width; a text with a tab, a
+// line end or a character beyond Latin, or in a font with added spacing, never
+// is: it is measured.
+TEST(TextWidthsTest, ATextIsSurelyNarrowerOnlyThanWhatItDoesNotReachAndOnlyLatinTextIsKnownSo) {
     QStringList texts = {QStringLiteral("A T Y A L T V A W A P. F, T: y. r, v."),
                          QStringLiteral("T. Y, L' 'A \"A A\" (A) [T] {Y} f) (j"),
                          QStringLiteral("ffi ffl fi fl ff office affluent"),
@@ -320,9 +321,10 @@ TEST(TextWidthsTest, ABoundIsNeverBelowTheMeasuredWidthAndOnlyLatinTextIsBounded
                 font.setItalic((style & 2) != 0);
                 const QFontMetricsF metrics(font);
                 for (const QString& text : texts) {
-                    const std::optional<double> bound = widths.WidthBound(font, text);
-                    ASSERT_TRUE(bound) << text.toStdString();
-                    EXPECT_GE(*bound, metrics.horizontalAdvance(text))
+                    const double measured = metrics.horizontalAdvance(text);
+                    EXPECT_FALSE(widths.SurelyNarrower(font, text, measured))
+                        << family.toStdString() << " " << size << " " << style << " " << text.toStdString();
+                    EXPECT_TRUE(widths.SurelyNarrower(font, text, 2 * measured + size))
                         << family.toStdString() << " " << size << " " << style << " " << text.toStdString();
                 }
                 ++fonts;
@@ -338,18 +340,19 @@ TEST(TextWidthsTest, ABoundIsNeverBelowTheMeasuredWidthAndOnlyLatinTextIsBounded
                                 QStringLiteral("e\u0301"), QString::fromUtf8("\xF0\x9F\x98\x80"),
                                 QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u05e9\u05dc\u05d5\u05dd"),
                                 QStringLiteral("a\u0085b")})
-        EXPECT_FALSE(widths.WidthBound(font, text)) << text.toStdString();
+        EXPECT_FALSE(widths.SurelyNarrower(font, text, 1e6)) << text.toStdString();
     QFont spaced = font;
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    EXPECT_FALSE(widths.WidthBound(spaced, QStringLiteral("abc")));
+    EXPECT_FALSE(widths.SurelyNarrower(spaced, QStringLiteral("abc"), 1e6));
     QFont wide = font;
     wide.setWordSpacing(20);
-    EXPECT_FALSE(widths.WidthBound(wide, QStringLiteral("a b c")));
+    EXPECT_FALSE(widths.SurelyNarrower(wide, QStringLiteral("a b c"), 1e6));
     QFont capitals = font;
     capitals.setCapitalization(QFont::AllUppercase);
-    EXPECT_FALSE(widths.WidthBound(capitals, QStringLiteral("abc")));
-    // The empty text is bounded at nothing.
-    EXPECT_EQ(widths.WidthBound(font, QString()), 0.0);
+    EXPECT_FALSE(widths.SurelyNarrower(capitals, QStringLiteral("abc"), 1e6));
+    // The empty text is narrower than any width but none.
+    EXPECT_TRUE(widths.SurelyNarrower(font, QString(), 1));
+    EXPECT_FALSE(widths.SurelyNarrower(font, QString(), 0));
 }
 
 TEST_F(BuildersTest, WordsAreTheFieldsBetweenSingleSpaces) {
