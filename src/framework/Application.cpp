@@ -35,6 +35,21 @@ void Report(const std::exception& error) {
     qWarning("Unhandled exception: %s", error.what());
 }
 
+// Runs deliver and returns its answer; an exception that escapes it is
+// reported and the answer is false. Inline, so that an event delivered through
+// it costs no more than the call.
+template <class Deliver>
+bool Guarded(Deliver&& deliver) {
+    try {
+        return deliver();
+    } catch (const std::exception& error) {
+        Report(error);
+    } catch (...) {
+        Report(RuntimeException(QStringLiteral("An exception of unknown type.")));
+    }
+    return false;
+}
+
 Application::QuitHandler& Quitter() {
     static Application::QuitHandler handler;
     return handler;
@@ -112,22 +127,15 @@ private:
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
+// Every event of the program comes through here: without a function object
+// made for each.
 bool Application::notify(QObject* receiver, QEvent* event) {
-    return Guard([&] { return QApplication::notify(receiver, event); });
+    return Guarded([&] { return QApplication::notify(receiver, event); });
 }
 
 void Application::SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) { Handler() = std::move(handler); }
 
-bool Application::Guard(const std::function<bool()>& deliver) {
-    try {
-        return deliver();
-    } catch (const std::exception& error) {
-        Report(error);
-    } catch (...) {
-        Report(RuntimeException(QStringLiteral("An exception of unknown type.")));
-    }
-    return false;
-}
+bool Application::Guard(const std::function<bool()>& deliver) { return Guarded(deliver); }
 
 void Application::SetQuitHandler(QuitHandler handler) {
     static QPointer<QuitFilter> filter;
