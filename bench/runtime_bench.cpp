@@ -31,6 +31,7 @@
 #include "document/qDoc.h"
 #include "document/qItem.h"
 #include "document/qSection.h"
+#include "framework/Application.h"
 #include "framework/Control.h"
 #include "framework/Strings.h"
 #include "runtime/wndQuestionnaire.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
     // The document's folder, and so the data file, on this machine's disk.
     QTemporaryDir disk(QDir::currentPath() + QStringLiteral("/runtime_bench-XXXXXX"));
     qputenv("TMPDIR", QFile::encodeName(disk.path()));
-    QApplication app(argc, argv);
+    // The program's own application object: every event goes through its guard.
+    framework::Application app(argc, argv);
     return bench::RunBenchmarks(argc, argv);
 }
