@@ -541,4 +541,3 @@ QString wndQuestionnaire::Words(const QString& text, qint32 first, qint32 last) 
         return words.mid(from, to - from).join(QLatin1Char(' '));
     });
 }
-
