@@ -4,13 +4,16 @@
 // The goals: less than one frame at 60 Hz (16.7 ms), median, up to 200 items,
 // with the data file on this machine's disk; and a page's time growing linearly
 // with its items, 800 items within 4.5 times the time of 200. The page is then
-// painted, by the events delivered between two changes, timed apart (paint_ms).
+// painted, by the events delivered between two changes, timed apart (paint_ms);
+// and while the participant reads it, the controls of the next page are made
+// ahead (spares_ms), so that a change makes few of its own.
 // BM_SectionChangeLongTexts does the same for 200 items whose texts are each
 // their own and run over several lines, all of them measured for their breaks.
 // BM_PlainWidgets times the same pages' widgets made, shown and deleted by Qt
 // alone, in the same way: the floor of the first.
 //
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -106,19 +109,29 @@ void SectionChange(benchmark::State& state, bool longTexts) {
     // page's controls posted and paints the page, as it does before a person
     // can ask for the next page; a control deleted with events still waiting
     // would make every later deletion search them.
+    // While the participant reads the page, the loop goes on: the controls of
+    // the next page are made ahead, a few at each turn, until it has nothing
+    // left to do (timed apart, spares_ms).
     QElapsedTimer paint;
-    qint64 paintNs = 0;
+    qint64 paintNs = 0, sparesNs = 0;
+    const qint64 sparesBefore = window.SparesTaken();
     for (auto _ : state) {
         window.BuildSection(0);
         state.PauseTiming();
         paint.start();
         QCoreApplication::processEvents();
         paintNs += paint.nsecsElapsed();
+        paint.start();
+        while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+        }
+        sparesNs += paint.nsecsElapsed();
         state.ResumeTiming();
     }
     state.counters["paint_ms"] = benchmark::Counter(double(paintNs) / 1e6 / double(state.iterations()));
+    state.counters["spares_ms"] = benchmark::Counter(double(sparesNs) / 1e6 / double(state.iterations()));
     state.counters["items"] = double(state.range(0));
     state.counters["controls"] = double(window.TempControls.size());
+    state.counters["spares"] = double(window.SparesTaken() - sparesBefore) / double(state.iterations());
     window.Close();
 }
 void BM_SectionChange(benchmark::State& state) { SectionChange(state, false); }

@@ -1,5 +1,7 @@
 #include "framework/Window.h"
 
+#include <QAccessible>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -158,6 +160,7 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
 }
 
 Window::~Window() {
+    SetSpareParent(nullptr);
     // The visual controls go with their widgets, the others here.
     controls_.clear();
     named_.clear();
@@ -184,7 +187,12 @@ Control* Window::AddControl(ControlRecord record, QList<Control*>* array) {
             if (const QWidget* t = members->first()->Widget(); t != nullptr && t->parentWidget() != nullptr)
                 parent = t->parentWidget();
     }
-    Control* control = record.make ? record.make(parent) : MakeStandard(record.kind, parent);
+    Control* control = nullptr;
+    if (parent == spareParent_ && !record.make) {
+        madeOnSpareParent_.push_back(record.kind);
+        control = TakeSpare(record.kind);
+    }
+    if (control == nullptr) control = record.make ? record.make(parent) : MakeStandard(record.kind, parent);
     if (control == nullptr)
         throw NilObjectException(QStringLiteral("%1: control %2 has no class").arg(className_, record.name));
     if (control->Widget() == nullptr)
@@ -389,7 +397,104 @@ void Window::RemoveControlList(const QList<Control*>& controls) {
         if (!carried) owners.push_back(c);
     }
     std::erase_if(nonVisual_, [](const std::unique_ptr<Control>& c) { return c->leaving_; });
+    // The next spares are for the controls made there from now on.
+    if (spareParent_ != nullptr &&
+        std::any_of(owners.begin(), owners.end(), [this](Control* c) { return c->Widget()->parentWidget() == spareParent_; })) {
+        madeOnSpareParent_.clear();
+        sparesRound_ = false;
+        sparesToMake_.clear();
+    }
     for (Control* c : owners) delete c;
+}
+
+namespace {
+
+// The kinds a spare can be made of: those a page is made of, whose class's
+// constructor takes nothing from the design.
+bool SpareKind(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Canvas:
+    case ControlKind::Separator:
+    case ControlKind::TextField:
+    case ControlKind::TextArea: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void Window::SetSpareParent(QWidget* parent) {
+    if (spareParent_ != nullptr) spareParent_->removeEventFilter(this);
+    for (const Spare& spare : spares_) delete spare.control;
+    spares_.clear();
+    nextSpare_ = 0;
+    madeOnSpareParent_.clear();
+    sparesRound_ = false;
+    sparesToMake_.clear();
+    spareParent_ = parent;
+    if (parent != nullptr) parent->installEventFilter(this);
+}
+
+int Window::SpareCount() const {
+    int count = 0;
+    for (size_t i = nextSpare_; i < spares_.size(); ++i)
+        if (spares_[i].control != nullptr) ++count;
+    return count;
+}
+
+bool Window::MakeSpares(int most) {
+    if (spareParent_ == nullptr) return false;
+    if (!sparesRound_) {
+        // The spares not taken go first, the last made first, so that none of
+        // the parent's other children moves.
+        for (auto spare = spares_.rbegin(); spare != spares_.rend(); ++spare) delete spare->control;
+        spares_.clear();
+        nextSpare_ = 0;
+        sparesToMake_ = std::exchange(madeOnSpareParent_, {});
+        std::erase_if(sparesToMake_, [](ControlKind kind) { return !SpareKind(kind); });
+        spares_.reserve(sparesToMake_.size());
+        sparesRound_ = true;
+    } else if (spareParent_->window()->previousInFocusChain() != sparesChainEnd_) {
+        // A widget made since the last spares lies after them in the focus chain.
+        nextSpare_ = spares_.size();
+    }
+    makingSpares_ = true;
+    for (; most > 0 && spares_.size() < sparesToMake_.size(); --most) {
+        const ControlKind kind = sparesToMake_[spares_.size()];
+        Control* control = MakeStandard(kind, spareParent_);
+        QWidget* w = control->Widget();
+        // Hidden, also on a parent not shown yet (shown with it, it would
+        // show); styled, as Qt styles a control when it first shows; and with
+        // the accessibility object Qt would make when it first changes: made
+        // now, they are only looked up then.
+        w->hide();
+        w->ensurePolished();
+        QAccessible::queryAccessibleInterface(w);
+        spares_.push_back({kind, control});
+    }
+    makingSpares_ = false;
+    sparesChainEnd_ = spareParent_->window()->previousInFocusChain();
+    if (spares_.size() < sparesToMake_.size()) return true;
+    sparesRound_ = false;
+    sparesToMake_.clear();
+    return false;
+}
+
+Control* Window::TakeSpare(ControlKind kind) {
+    // A widget made in the window since the spares would come before them in
+    // the focus chain, where it comes after them: the spares stay unused.
+    if (nextSpare_ < spares_.size() && spareParent_->window()->previousInFocusChain() != sparesChainEnd_)
+        nextSpare_ = spares_.size();
+    while (nextSpare_ < spares_.size()) {
+        Spare& spare = spares_[nextSpare_++];
+        if (spare.kind != kind || spare.control == nullptr) continue; // passed over: it will not be taken
+        ++sparesTaken_;
+        return std::exchange(spare.control, nullptr);
+    }
+    return nullptr;
 }
 
 PushButton* Window::DefaultButton() const {
@@ -482,6 +587,10 @@ void Window::resizeEvent(QResizeEvent* event) {
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
+    // A widget put on the spare parent lies above the spares: none is taken after it.
+    if (watched == spareParent_ && event->type() == QEvent::ChildAdded && !makingSpares_ &&
+        static_cast<QChildEvent*>(event)->child()->isWidgetType())
+        nextSpare_ = spares_.size();
     if (watched == content_ && event->type() == QEvent::Resize) FollowContentSize();
     return QDialog::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -121,6 +122,28 @@ public:
     // parent's children from the front once for each.
     void RemoveControlList(const QList<Control*>& controls);
 
+    // ---- spare controls
+    // A window that makes and deletes many controls on one widget (the page of
+    // a run) can have them made ahead, while the program waits for the person.
+    // SetSpareParent names the widget. MakeSpares deletes the spares not taken
+    // and makes, hidden on it, a spare for each control of a standard kind
+    // made there since controls there were last removed (RemoveControlList),
+    // in the same order: at most `most` at a call, true while more are to be
+    // made by the next calls; removing controls there ends the making.
+    // AddControl then takes a spare for each control of a standard kind made
+    // there, in the order the spares were made, passing over spares of other
+    // kinds. A spare is made only by its class's constructor, and so is the
+    // control AddControl would have made. It lies above the controls made
+    // before it and below those made after it, and comes in the focus chain
+    // where such a control would. So that this holds, a widget made anywhere
+    // in the window, or put on the spare parent, ends the taking of the spares
+    // made before it.
+    void SetSpareParent(QWidget* parent);
+    bool MakeSpares(int most = std::numeric_limits<int>::max());
+    // The number of spares waiting, and of controls taken from spares so far.
+    int SpareCount() const;
+    qint64 SparesTaken() const { return sparesTaken_; }
+
     // The buttons marked default and cancel in the design, or nullptr.
     PushButton* DefaultButton() const;
     PushButton* CancelButton() const;
@@ -183,6 +206,25 @@ private:
     QHash<QString, std::shared_ptr<QList<Control*>>> arrays_;
     std::vector<std::unique_ptr<Control>> nonVisual_;
     bool closed_ = false;
+
+    // A spare's control and its kind; control is nullptr once taken.
+    struct Spare {
+        ControlKind kind;
+        Control* control;
+    };
+    // A spare made on the spare parent for a control of kind made there, or nullptr.
+    Control* TakeSpare(ControlKind kind);
+    QWidget* spareParent_ = nullptr;
+    std::vector<Spare> spares_;  // in the order made
+    size_t nextSpare_ = 0;       // the first that may still be taken
+    // The last widget of the window's focus chain once the spares were made.
+    QWidget* sparesChainEnd_ = nullptr;
+    std::vector<ControlKind> madeOnSpareParent_;
+    // The kinds of the spares being made, while some are still to be made.
+    std::vector<ControlKind> sparesToMake_;
+    bool sparesRound_ = false;
+    bool makingSpares_ = false;
+    qint64 sparesTaken_ = 0;
 };
 
 } // namespace framework

@@ -172,6 +172,7 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
     BindMembers(this);
     pageLayer_ = new PageLayer(Content());
     pageLayer_->lower();
+    SetSpareParent(pageLayer_);
     HeaderBG->Widget()->lower();
     // The page's controls are members of the design's arrays, made where their
     // templates lie.
@@ -347,6 +348,37 @@ void wndQuestionnaire::wheelEvent(QWheelEvent* event) {
     // A full-screen run's page lies on the window itself.
     if (Content() == this && ScrollPage(event)) return;
     framework::Window::wheelEvent(event);
+}
+
+namespace {
+
+// The spares of the next page are made a few at a time, some 0.3 ms of work,
+// by events of this type.
+constexpr int kSparesAtOnce = 48;
+QEvent::Type SparesEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
+
+bool wndQuestionnaire::event(QEvent* event) {
+    if (event->type() == SparesEvent()) {
+        sparesAsked_ = false;
+        // A few at a time, so that what the participant does meanwhile, and
+        // the run's timers, wait no longer than a few of them take.
+        if (Page()->isVisible() && MakeSpares(kSparesAtOnce)) AskForSpares();
+        return true;
+    }
+    return framework::Window::event(event);
+}
+
+void wndQuestionnaire::AskForSpares() {
+    if (sparesAsked_) return;
+    sparesAsked_ = true;
+    // Posted at the paint's own low priority, after the paint's request: the
+    // spares are made once the page is on the screen.
+    QCoreApplication::postEvent(this, new QEvent(SparesEvent()), Qt::LowEventPriority);
 }
 
 bool wndQuestionnaire::eventFilter(QObject* watched, QEvent* event) {

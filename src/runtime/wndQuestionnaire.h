@@ -216,6 +216,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The wheel turned over the page, where no control used it: it scrolls the
@@ -223,6 +224,7 @@ private:
     bool ScrollPage(QWheelEvent* event);
 
     class RunView;
+    void AskForSpares();
 
     bool testMode_;
     // The page's controls lie on this layer of the content, as large as the
@@ -233,6 +235,9 @@ private:
     // The templates of the page's controls, hidden on the layer.
     QList<QWidget*> pageTemplates_;
     bool opened_ = false;
+    // The spares of the next page are asked for, to be made once the page
+    // just built is painted.
+    bool sparesAsked_ = false;
     std::unique_ptr<RunView> view_;
     std::unique_ptr<QuestionnaireRun> run_;
     // The widths SetTextHeight measures, kept while a page is built.

@@ -150,5 +150,6 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         VerticallyCentreControls(window.height());
         update();
         if (Content() != this) Content()->update();
+        AskForSpares();
     });
 }

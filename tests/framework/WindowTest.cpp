@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QPlainTextEdit>
@@ -743,4 +744,126 @@ TEST_F(WindowTest, AnExceptionOfAHandlerReachesTheCodeThatChangedTheValueOrElseT
     Application::SetUnhandledExceptionHandler(nullptr);
     EXPECT_FALSE(flag->Value());
     EXPECT_EQ(reported.size(), 1);
+}
+
+namespace {
+
+// A window whose page of controls is made on a layer of its content, from
+// templates lying there, as a run's page is.
+struct PageWindow {
+    PageWindow() : window(QStringLiteral("wndPage"), Design()), layer(new QWidget(window.Content())) {
+        layer->resize(300, 200);
+        for (const QString& name : {QStringLiteral("lblItem"), QStringLiteral("edtItem"), QStringLiteral("radItem")})
+            window.Find(name, 0)->Widget()->setParent(layer);
+        window.SetSpareParent(layer);
+    }
+    static WindowDesign Design() {
+        WindowDesign d;
+        d.width = 300;
+        d.height = 200;
+        d.controls = {
+            Button(QStringLiteral("btnOK"), {220, 170, 72, 22}, QStringLiteral("Save")).Default(),
+            StaticText(QStringLiteral("lblItem"), {10, 10, 80, 20}, QStringLiteral("template")).Index(0).Hidden(),
+            Field(QStringLiteral("edtItem"), {10, 40, 80, 22}, QStringLiteral("typed")).Index(0).Hidden(),
+            Radio(QStringLiteral("radItem"), {10, 70, 80, 20}, QStringLiteral("choice")).Index(0).Hidden(),
+        };
+        return d;
+    }
+    // A page of members of these arrays, made in this order.
+    QList<Control*> Make(const QStringList& arrays) {
+        QList<Control*> page;
+        for (const QString& name : arrays) page.append(window.NewMember(name));
+        return page;
+    }
+    // The widgets of the layer, from the lowest, and of the window's focus chain, among these.
+    QList<QWidget*> Stacked(const QList<QWidget*>& among) const {
+        QList<QWidget*> order;
+        for (QObject* child : layer->children())
+            if (among.contains(child)) order.append(static_cast<QWidget*>(child));
+        return order;
+    }
+    QList<QWidget*> Chained(const QList<QWidget*>& among) {
+        QList<QWidget*> order;
+        for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+            if (among.contains(w)) order.append(w);
+        return order;
+    }
+    // The hidden widgets of the layer that are no control of the window.
+    QList<QWidget*> Spares() {
+        QList<QWidget*> spares;
+        for (QObject* child : layer->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !window.Controls().contains(dynamic_cast<Control*>(w)))
+                spares.append(w);
+        return spares;
+    }
+    Window window;
+    QWidget* layer;
+};
+
+QList<QWidget*> WidgetsOf(const QList<Control*>& controls) {
+    QList<QWidget*> widgets;
+    for (Control* c : controls) widgets.append(c->Widget());
+    return widgets;
+}
+
+} // namespace
+
+TEST_F(WindowTest, SparesMadeAheadAreTakenInTheirOrderAndStandWhereNewControlsWould) {
+    PageWindow page;
+    const QString label = QStringLiteral("lblItem"), field = QStringLiteral("edtItem"), radio = QStringLiteral("radItem");
+    const QList<Control*> first = page.Make({label, field, label, radio});
+    EXPECT_EQ(page.window.SpareCount(), 0);
+    page.window.MakeSpares();
+    const QList<QWidget*> spares = page.Spares();
+    ASSERT_EQ(spares.size(), 4);
+    EXPECT_EQ(page.window.SpareCount(), 4);
+    for (QWidget* spare : spares) EXPECT_TRUE(spare->isHidden());
+
+    // The next page: the first label and the field from spares; the second
+    // label passes over the field's spare, so the radio button's is behind
+    // the field, and the button is made anew.
+    page.window.RemoveControlList(first);
+    const QList<Control*> next = page.Make({label, label, field, radio});
+    EXPECT_EQ(page.window.SparesTaken(), 2);
+    EXPECT_EQ(next[0]->Widget(), spares[0]);
+    EXPECT_EQ(next[1]->Widget(), spares[2]);
+    EXPECT_FALSE(spares.contains(next[2]->Widget()));
+    EXPECT_FALSE(spares.contains(next[3]->Widget()));
+    // Each is as a new member: index, name, design, place and text...
+    EXPECT_EQ(next[1]->Index(), 2);
+    for (int i = 0; i < next.size(); ++i) {
+        EXPECT_EQ(page.window.Find(next[i]->Name(), next[i]->Index()), next[i]);
+        EXPECT_EQ(next[i]->Widget()->objectName(), next[i]->Name() + QStringLiteral("/%1").arg(next[i]->Index()));
+        EXPECT_EQ(next[i]->Bounds(), page.window.Find(next[i]->Name(), 0)->Bounds());
+        EXPECT_TRUE(next[i]->Widget()->isHidden());
+    }
+    EXPECT_EQ(dynamic_cast<Label*>(next[1])->Text(), QStringLiteral("template"));
+    EXPECT_EQ(dynamic_cast<TextField*>(next[2])->Text(), QStringLiteral("typed"));
+    // ... and they stand, one above the other and in the focus chain, in the
+    // order made, the spares passed over among them, hidden.
+    const QList<QWidget*> made = WidgetsOf(next);
+    const QList<QWidget*> inOrder{spares[0], spares[1], spares[2], spares[3], made[2], made[3]};
+    EXPECT_EQ(page.Stacked(made + spares), inOrder);
+    EXPECT_EQ(page.Chained(made + spares), inOrder);
+
+    // Spares for the page just made; those passed over go.
+    page.window.MakeSpares();
+    EXPECT_EQ(page.window.SpareCount(), 4);
+    EXPECT_EQ(page.Spares().size(), 4);
+    // A widget made anywhere in the window meanwhile comes after every spare
+    // in the focus chain: no spare is taken after it.
+    page.window.RemoveControlList(next);
+    auto* elsewhere = new QLineEdit(page.window.Content());
+    const qint64 taken = page.window.SparesTaken();
+    const QList<Control*> third = page.Make({label, label});
+    EXPECT_EQ(page.window.SparesTaken(), taken);
+    EXPECT_EQ(page.Chained(WidgetsOf(third) << elsewhere), (QList<QWidget*>{elsewhere} + WidgetsOf(third)));
+
+    // Nor after a widget put on the layer, above every spare.
+    page.window.MakeSpares();
+    page.window.RemoveControlList(third);
+    elsewhere->setParent(page.layer);
+    const QList<Control*> fourth = page.Make({label});
+    EXPECT_EQ(page.window.SparesTaken(), taken);
+    EXPECT_EQ(page.Stacked(WidgetsOf(fourth) << elsewhere), (QList<QWidget*>{elsewhere} + WidgetsOf(fourth)));
 }

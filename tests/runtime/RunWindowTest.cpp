@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -14,13 +15,16 @@
 #include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
+#include "framework/CheckBox.h"
 #include "framework/Label.h"
 #include "framework/MenuBarView.h"
 #include "framework/ProgressBar.h"
 #include "framework/PushButton.h"
+#include "framework/RadioButton.h"
 #include "framework/Rectangle.h"
 #include "framework/ScrollBar.h"
 #include "framework/TestSeams.h"
+#include "framework/TimerControl.h"
 #include "framework/TextField.h"
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
@@ -66,6 +70,16 @@ protected:
 };
 
 wndQuestionnaire& RunOf(WindowDriver& d) { return static_cast<wndQuestionnaire&>(d.Window()); }
+
+// How a page stands: its controls (by their place in the page's list) from the
+// lowest up, and in the order of the focus chain.
+struct Standing {
+    QList<int> stacked, chained;
+    bool operator==(const Standing&) const = default;
+    friend void PrintTo(const Standing& s, std::ostream* out) {
+        *out << "stacked " << ::testing::PrintToString(s.stacked) << ", chained " << ::testing::PrintToString(s.chained);
+    }
+};
 
 // The page's text field (of a text-response item).
 framework::TextField* FieldOf(wndQuestionnaire& w) {
@@ -312,6 +326,95 @@ TEST_F(RunTest, EachPageShowsWholeOnTheScreenAndTheForwardButtonBesideItTakesACl
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);
     EXPECT_EQ(sections, (QList<int>{0, 1}));
+}
+
+// While the participant reads a page, the controls of the next are made ahead.
+// A page made of them stands and answers as one made anew: its controls lie one
+// above the other and come in the focus chain in the same order, nothing covers
+// a choice or a field, and the mouse and the keys answer into the page's own
+// columns. The second page is made as the first; the third, of other kinds in
+// another order, is compared with the same page made anew in a run of its own.
+TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
+    MakeDoc(3).Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+    const QString options = QStringList{QStringLiteral("Yes") + QChar(4) + "1", QStringLiteral("No") + QChar(4) + "2"}.join(QChar(5));
+    const auto add = [&](int s, const char* kind, const QString& column) {
+        runtest::AddItem(*doc, s, kind, column, {{"questiontext", "Question " + column + "?"}, {"Options", options}});
+    };
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 3; ++i) {
+            add(s, "Multiple-Choice Question", QStringLiteral("s%1c%2").arg(s).arg(i));
+            add(s, "Text-Response Question", QStringLiteral("s%1t%2").arg(s).arg(i));
+        }
+    add(2, "Text-Response Question", "s2t0");
+    add(2, "Pick All That Apply Question", "s2p0");
+    add(2, "Multiple-Choice Question", "s2c0");
+
+    const auto standingOf = [](wndQuestionnaire& w) {
+        QHash<const QObject*, int> at;
+        for (int i = 0; i < w.TempControls.size(); ++i) at.insert(w.TempControls[i]->Widget(), i);
+        Standing standing;
+        for (QObject* child : w.Page()->children())
+            if (at.contains(child)) standing.stacked.append(at.value(child));
+        for (QWidget* next = w.nextInFocusChain(); next != &w; next = next->nextInFocusChain())
+            if (at.contains(next)) standing.chained.append(at.value(next));
+        return standing;
+    };
+    // The participant answers: the first choice of each question clicked,
+    // each box ticked, a word typed into each field.
+    const auto answer = [](WindowDriver& d, const QString& word) {
+        wndQuestionnaire& w = RunOf(d);
+        for (framework::Control* control : w.TempControls) {
+            QWidget* widget = control->Widget();
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            if (button != nullptr && button->group() != nullptr && button->group()->checkedButton() != nullptr) continue;
+            auto* field = dynamic_cast<framework::TextField*>(control);
+            if ((button == nullptr || button->isChecked()) && (field == nullptr || !field->Text().isEmpty())) continue;
+            const QPoint centre = widget->mapTo(w.Page(), widget->rect().center());
+            EXPECT_EQ(w.Page()->childAt(centre), widget) << widget->objectName().toStdString();
+            QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&w, widget->rect().center()));
+            if (field != nullptr) d.TypeKeys(word);
+        }
+    };
+
+    QList<Standing> standings;
+    QList<qint64> madeAhead;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        w.EventTimer->SetMode(framework::TimerMode::Off);
+        w.ButtonPrimer->SetMode(framework::TimerMode::Off);
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(page);
+            ASSERT_EQ(w.Run().CurrentSection, page);
+            madeAhead.append(w.SparesTaken());
+            standings.append(standingOf(w));
+            const QString s = QStringLiteral("s%1").arg(page);
+            answer(d, s + "word");
+            EXPECT_EQ(w.Run().Results->Lookup(s + "c0"), " =1");
+            EXPECT_EQ(w.Run().Results->Lookup(s + "t0"), "Text=" + s + "word");
+            if (page == 2) EXPECT_EQ(w.Run().Results->Lookup(s + "p0_1"), " =1");
+            // The participant reads the page: it is painted, the next page's controls made.
+            QCoreApplication::processEvents();
+            if (page < 2) d.Push("btnForward");
+        }
+        w.Run().Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    ASSERT_EQ(standings.size(), 3);
+    // The first page made anew, the second of spares only, the third of some.
+    EXPECT_EQ(madeAhead[0], 0);
+    EXPECT_GT(madeAhead[1], 20);
+    EXPECT_GT(madeAhead[2], madeAhead[1]);
+    EXPECT_EQ(standings[1], standings[0]);
+
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        EXPECT_EQ(w.SparesTaken(), 0);
+        EXPECT_EQ(standingOf(w), standings[2]);
+        answer(d, "word");
+        EXPECT_EQ(w.Run().Results->Lookup("s2p0_1"), " =1");
+        d.Push("btnExit");
+    });
+    QuestionnaireUtils::TestQuestionnaire(*doc, 2);
 }
 
 // ---- the run driver -------------------------------------------------------------
