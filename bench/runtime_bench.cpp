@@ -86,13 +86,19 @@ std::unique_ptr<qDoc> PageDocument(int items, bool longTexts = false) {
     return doc;
 }
 
+// The event loop's turns until it has nothing left to do.
+void RunUntilIdle() {
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+}
+
 // The window as a participant's run shows it, at its size on the screen, with
 // the pointer resting on it.
 void ShowAsRun(QWidget& window, const QSize& size) {
     window.setGeometry(QRect(QPoint(0, 0), size));
     window.show();
     QCursor::setPos(window.mapToGlobal(QPoint(size.width() / 2, size.height() / 2)));
-    QCoreApplication::processEvents();
+    RunUntilIdle();
 }
 
 // One change of page, with an earlier run's answers (some 200 entries) in the results.
@@ -122,8 +128,7 @@ void SectionChange(benchmark::State& state, bool longTexts) {
         QCoreApplication::processEvents();
         paintNs += paint.nsecsElapsed();
         paint.start();
-        while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
-        }
+        RunUntilIdle();
         sparesNs += paint.nsecsElapsed();
         state.ResumeTiming();
     }

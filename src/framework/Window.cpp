@@ -327,6 +327,25 @@ bool RemoveFromBack(QList<Control*>& list, Control* control) {
 
 } // namespace
 
+namespace {
+
+// The kinds a spare can be made of: those a page is made of, whose class's
+// constructor takes nothing from the design.
+bool SpareKind(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Canvas:
+    case ControlKind::Separator:
+    case ControlKind::TextField:
+    case ControlKind::TextArea: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void Window::RemoveControl(Control* control) {
     if (control == nullptr || !RemoveFromBack(controls_, control)) return;
     if (QList<Control*>* array = control->array_) {
@@ -344,7 +363,17 @@ void Window::RemoveControl(Control* control) {
     delete control;
 }
 
-void Window::RemoveControlList(const QList<Control*>& controls) {
+void Window::RemoveControlList(const QList<Control*>& controls) { TakeOut(controls, false); }
+
+void Window::RetireControlList(const QList<Control*>& controls) { TakeOut(controls, true); }
+
+bool Window::Retired(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (const auto* c = dynamic_cast<const Control*>(w); c != nullptr && c->leaving_) return true;
+    return false;
+}
+
+void Window::TakeOut(const QList<Control*>& controls, bool retire) {
     // The controls of this window among them, each once, marked; and the lists
     // that hold them, each once.
     std::vector<Control*> leaving;
@@ -404,30 +433,26 @@ void Window::RemoveControlList(const QList<Control*>& controls) {
         sparesRound_ = false;
         sparesToMake_.clear();
     }
-    for (Control* c : owners) delete c;
-}
-
-namespace {
-
-// The kinds a spare can be made of: those a page is made of, whose class's
-// constructor takes nothing from the design.
-bool SpareKind(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Label:
-    case ControlKind::RadioButton:
-    case ControlKind::CheckBox:
-    case ControlKind::Canvas:
-    case ControlKind::Separator:
-    case ControlKind::TextField:
-    case ControlKind::TextArea: return true;
-    default: return false;
+    for (Control* c : owners) {
+        QWidget* w = c->Widget();
+        if (retire && w->parentWidget() == spareParent_ && !c->design_.make && SpareKind(c->design_.kind)) {
+            // Out of sight and silent, it waits for MakeSpares: a person can
+            // no longer reach it, nor can a signal of its own reach a handler.
+            w->blockSignals(true);
+            w->hide();
+            retired_.push_back(c);
+        } else {
+            delete c;
+        }
     }
 }
 
-} // namespace
 
 void Window::SetSpareParent(QWidget* parent) {
     if (spareParent_ != nullptr) spareParent_->removeEventFilter(this);
+    for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
+    retired_.clear();
+    retiredGone_ = 0;
     for (const Spare& spare : spares_) delete spare.control;
     spares_.clear();
     nextSpare_ = 0;
@@ -448,9 +473,10 @@ int Window::SpareCount() const {
 bool Window::MakeSpares(int most) {
     if (spareParent_ == nullptr) return false;
     if (!sparesRound_) {
-        // The spares not taken go first, the last made first, so that none of
-        // the parent's other children moves.
-        for (auto spare = spares_.rbegin(); spare != spares_.rend(); ++spare) delete spare->control;
+        // The spares not taken go with the controls retired, after them, the
+        // last made first, so that none of the parent's other children moves.
+        for (auto spare = spares_.rbegin(); spare != spares_.rend(); ++spare)
+            if (spare->control != nullptr) retired_.push_back(spare->control);
         spares_.clear();
         nextSpare_ = 0;
         sparesToMake_ = std::exchange(madeOnSpareParent_, {});
@@ -461,6 +487,13 @@ bool Window::MakeSpares(int most) {
         // A widget made since the last spares lies after them in the focus chain.
         nextSpare_ = spares_.size();
     }
+    // Those go before any spare is made, in the order retired: a page's
+    // controls, retired from its first, are each found at once at the front of
+    // the parent's children.
+    for (; most > 0 && retiredGone_ < retired_.size(); --most) delete retired_[retiredGone_++];
+    if (retiredGone_ < retired_.size()) return true;
+    retired_.clear();
+    retiredGone_ = 0;
     makingSpares_ = true;
     for (; most > 0 && spares_.size() < sparesToMake_.size(); --most) {
         const ControlKind kind = sparesToMake_[spares_.size()];

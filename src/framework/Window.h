@@ -121,15 +121,26 @@ public:
     // removed in the order they were made does not search Qt's list of its
     // parent's children from the front once for each.
     void RemoveControlList(const QList<Control*>& controls);
+    // As RemoveControlList, except that the controls of the kinds spares are
+    // made of, lying on the spare parent, are not deleted at once: hidden, and
+    // their signals blocked, they wait for the next calls of MakeSpares, which
+    // delete them before they make any spare. Out of the window, out of sight
+    // and silent, they are as good as gone; an event on its way to one of them
+    // (the key that took the run to the next page, say) asks Retired.
+    void RetireControlList(const QList<Control*>& controls);
+    // Whether widget is, or lies on, a control taken out of its window that
+    // still waits to be deleted.
+    static bool Retired(const QWidget* widget);
 
     // ---- spare controls
     // A window that makes and deletes many controls on one widget (the page of
     // a run) can have them made ahead, while the program waits for the person.
-    // SetSpareParent names the widget. MakeSpares deletes the spares not taken
-    // and makes, hidden on it, a spare for each control of a standard kind
-    // made there since controls there were last removed (RemoveControlList),
-    // in the same order: at most `most` at a call, true while more are to be
-    // made by the next calls; removing controls there ends the making.
+    // SetSpareParent names the widget. MakeSpares deletes the controls retired
+    // (RetireControlList) and the spares not taken, then makes, hidden on it,
+    // a spare for each control of a standard kind made there since controls
+    // there were last removed or retired, in the same order. It does at most
+    // `most` deletions and makings at a call, and says whether more are left
+    // for the next calls; removing controls there ends the making.
     // AddControl then takes a spare for each control of a standard kind made
     // there, in the order the spares were made, passing over spares of other
     // kinds. A spare is made only by its class's constructor, and so is the
@@ -212,6 +223,7 @@ private:
         ControlKind kind;
         Control* control;
     };
+    void TakeOut(const QList<Control*>& controls, bool retire);
     // A spare made on the spare parent for a control of kind made there, or nullptr.
     Control* TakeSpare(ControlKind kind);
     QWidget* spareParent_ = nullptr;
@@ -223,6 +235,9 @@ private:
     // The kinds of the spares being made, while some are still to be made.
     std::vector<ControlKind> sparesToMake_;
     bool sparesRound_ = false;
+    // Controls retired from the window, to be deleted from retiredGone_ on.
+    std::vector<Control*> retired_;
+    size_t retiredGone_ = 0;
     bool makingSpares_ = false;
     qint64 sparesTaken_ = 0;
 };

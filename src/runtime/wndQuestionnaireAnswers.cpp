@@ -80,7 +80,7 @@ protected:
         const QString text = framework::KeyText(*key);
         QPointer<QWidget> receiver(widget);
         framework::RaiseEvent([&] { window_.Run().KeyPressed(text, now); });
-        if (receiver) return false;
+        if (receiver && !framework::Window::Retired(receiver)) return false;
         // The key moved the run on and the control it was typed into went with
         // its page: it ends here.
         key->accept();

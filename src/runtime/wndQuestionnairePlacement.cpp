@@ -114,8 +114,9 @@ void wndQuestionnaire::RemoveControls() {
         // Then they go, in the order of the layer's widgets: with the templates
         // moved behind them, each is found, and taken out, at once at the front
         // of those. Any lying elsewhere follow in the order made. The list is
-        // empty before the first is deleted, so that it never holds a deleted
-        // control.
+        // empty before the first goes, so that it never holds a deleted
+        // control. Those the window can delete later, once the next page is
+        // on the screen, are only retired now: hidden and silent.
         for (QWidget* t : std::as_const(pageTemplates_)) t->raise();
         // (A control given twice, or without a widget, is passed over by the
         // removal when it comes again.)
@@ -131,7 +132,7 @@ void wndQuestionnaire::RemoveControls() {
         for (framework::Control* control : leaving)
             if (control != nullptr && (control->Widget() == nullptr || byWidget.remove(control->Widget())))
                 ordered.append(control);
-        RemoveControlList(ordered);
+        RetireControlList(ordered);
         if (ItemRangeStarts.isEmpty())
             ItemRangeStarts.append(ControlCount());
         else

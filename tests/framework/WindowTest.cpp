@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -866,4 +867,42 @@ TEST_F(WindowTest, SparesMadeAheadAreTakenInTheirOrderAndStandWhereNewControlsWo
     const QList<Control*> fourth = page.Make({label});
     EXPECT_EQ(page.window.SparesTaken(), taken);
     EXPECT_EQ(page.Stacked(WidgetsOf(fourth) << elsewhere), (QList<QWidget*>{elsewhere} + WidgetsOf(fourth)));
+}
+
+TEST_F(WindowTest, RetiredControlsAreGoneForTheWindowAndThePersonUntilMakingSparesDeletesThemFirst) {
+    PageWindow page;
+    page.window.show();
+    const QList<Control*> made = page.Make({QStringLiteral("lblItem"), QStringLiteral("radItem"), QStringLiteral("edtItem")});
+    auto* radio = dynamic_cast<RadioButton*>(made[1]);
+    int actions = 0;
+    radio->Action = [&actions] { ++actions; };
+    for (Control* c : made) c->SetVisible(true);
+    // A control lying elsewhere goes at once, as with RemoveControlList.
+    Control* elsewhere = page.window.NewMember(QStringLiteral("lblItem"));
+    elsewhere->Widget()->setParent(page.window.Content());
+    QList<QPointer<QWidget>> widgets;
+    for (Control* c : made + QList<Control*>{elsewhere}) widgets.append(c->Widget());
+
+    page.window.RetireControlList(made + QList<Control*>{elsewhere});
+    EXPECT_TRUE(widgets[3].isNull());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_FALSE(widgets[i].isNull());
+        EXPECT_TRUE(widgets[i]->isHidden());
+        EXPECT_TRUE(Window::Retired(widgets[i]));
+        EXPECT_FALSE(page.window.Controls().contains(made[i]));
+    }
+    EXPECT_EQ(page.window.Find(QStringLiteral("radItem"), 1), nullptr);
+    EXPECT_EQ(page.window.Members(QStringLiteral("lblItem")).size(), 1);
+    // Silent: a change that reaches it raises nothing.
+    radio->setChecked(true);
+    EXPECT_EQ(actions, 0);
+    EXPECT_FALSE(Window::Retired(page.window.Find(QStringLiteral("btnOK"))->Widget()));
+
+    // Making spares deletes them first, as many as it may do at a call.
+    EXPECT_TRUE(page.window.MakeSpares(2));
+    EXPECT_TRUE(widgets[0].isNull() && widgets[1].isNull());
+    EXPECT_FALSE(widgets[2].isNull());
+    EXPECT_FALSE(page.window.MakeSpares(1));
+    EXPECT_TRUE(widgets[2].isNull());
+    EXPECT_EQ(page.window.SpareCount(), 0);
 }
