@@ -5,12 +5,14 @@
 // with the data file on this machine's disk; and a page's time growing linearly
 // with its items, 800 items within 4.5 times the time of 200. The page is then
 // painted, by the events delivered between two changes, timed apart (paint_ms);
-// and while the participant reads it, the controls of the next page are made
-// ahead (spares_ms), so that a change makes few of its own.
+// and while the participant reads it, the controls of the page left are deleted
+// and those of the next page made ahead (spares_ms), so that a change deletes
+// and makes few of its own: that work is the participant's wait no longer.
 // BM_SectionChangeLongTexts does the same for 200 items whose texts are each
 // their own and run over several lines, all of them measured for their breaks.
 // BM_PlainWidgets times the same pages' widgets made, shown and deleted by Qt
-// alone, in the same way: the floor of the first.
+// alone, in the same way: the floor of the first, before any of that work was
+// done ahead.
 //
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <QAbstractEventDispatcher>
@@ -147,15 +149,14 @@ BENCHMARK(BM_SectionChange)->Arg(10)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmar
 void BM_SectionChangeLongTexts(benchmark::State& state) { SectionChange(state, true); }
 BENCHMARK(BM_SectionChangeLongTexts)->Arg(200)->Unit(benchmark::kMillisecond);
 
-
-
 // What a page's widgets cost Qt alone: the widgets of the page of that many
 // items, of the same classes, texts, fonts, palettes and places, in the same
 // order, made on a hidden layer of a shown window, after as many widgets as the
 // run window's page holds, styled and shown with the layer, and deleted in the
 // order made, those other widgets moved behind them, while the layer is
-// hidden, as a change of page does. No data file, no controls around the widgets, no bindings: the floor
-// the page change above cannot go below.
+// hidden, as a change of page did before its controls were made ahead. No data
+// file, no controls around the widgets, no bindings: the floor a page change
+// that makes and deletes its own widgets cannot go below.
 struct PlainWidget {
     QByteArray kind;
     QRect place;
