@@ -325,10 +325,6 @@ bool RemoveFromBack(QList<Control*>& list, Control* control) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The kinds a spare can be made of: those a page is made of, whose class's
 // constructor takes nothing from the design.
 bool SpareKind(ControlKind kind) {
@@ -447,7 +443,6 @@ void Window::TakeOut(const QList<Control*>& controls, bool retire) {
     }
 }
 
-
 void Window::SetSpareParent(QWidget* parent) {
     if (spareParent_ != nullptr) spareParent_->removeEventFilter(this);
     for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
@@ -487,9 +482,9 @@ bool Window::MakeSpares(int most) {
         // A widget made since the last spares lies after them in the focus chain.
         nextSpare_ = spares_.size();
     }
-    // Those go before any spare is made, in the order retired: a page's
-    // controls, retired from its first, are each found at once at the front of
-    // the parent's children.
+    // The controls retired, and these spares, go before any spare is made, in
+    // that order: a page's controls, retired from its first, are each found at
+    // once at the front of the parent's children.
     for (; most > 0 && retiredGone_ < retired_.size(); --most) delete retired_[retiredGone_++];
     if (retiredGone_ < retired_.size()) return true;
     retired_.clear();
