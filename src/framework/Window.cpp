@@ -1,6 +1,7 @@
 #include "framework/Window.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -436,6 +437,9 @@ void Window::TakeOut(const QList<Control*>& controls, bool retire) {
             // no longer reach it, nor can a signal of its own reach a handler.
             w->blockSignals(true);
             w->hide();
+            // Nor does it keep the focus, as a deleted control would not.
+            if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && (focus == w || w->isAncestorOf(focus)))
+                focus->clearFocus();
             retired_.push_back(c);
         } else {
             delete c;

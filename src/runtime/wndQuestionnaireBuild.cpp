@@ -32,9 +32,17 @@ using RunBasics::IsTrue;
 // page's first paint would grow with the square of its widgets. Those requests
 // of the page's widgets are dropped until the ones already posted have been
 // delivered: the page's own request repaints all of them.
+//
+// The focus goes with the page: the window has no control outside it that
+// takes the focus, so Qt, looking through every widget of the window for one,
+// would find none.
 class OutOfSight {
 public:
-    explicit OutOfSight(QWidget* page) : page_(page) { page_->hide(); }
+    explicit OutOfSight(QWidget* page) : page_(page) {
+        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && page_->isAncestorOf(focus))
+            focus->clearFocus();
+        page_->hide();
+    }
     ~OutOfSight() {
         // Style changes made now repaint nothing.
         page_->ensurePolished();

@@ -394,7 +394,10 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
             if (page == 2) EXPECT_EQ(w.Run().Results->Lookup(s + "p0_1"), " =1");
             // The participant reads the page: it is painted, the next page's controls made.
             QCoreApplication::processEvents();
-            if (page < 2) d.Push("btnForward");
+            if (page == 2) break;
+            d.Push("btnForward");
+            // The focus went with the page: keys reach the window, not a control gone.
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
         }
         w.Run().Done();
     });
