@@ -1,7 +1,6 @@
 #include "framework/Window.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -437,8 +436,10 @@ void Window::TakeOut(const QList<Control*>& controls, bool retire) {
             // no longer reach it, nor can a signal of its own reach a handler.
             w->blockSignals(true);
             w->hide();
-            // Nor does it keep the focus, as a deleted control would not.
-            if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && (focus == w || w->isAncestorOf(focus)))
+            // Nor does it keep the focus, as a deleted control would not: not
+            // even as the one its window gives the focus back to when it is
+            // active again.
+            if (QWidget* focus = focusWidget(); focus != nullptr && (focus == w || w->isAncestorOf(focus)))
                 focus->clearFocus();
             retired_.push_back(c);
         } else {

@@ -39,7 +39,7 @@ using RunBasics::IsTrue;
 class OutOfSight {
 public:
     explicit OutOfSight(QWidget* page) : page_(page) {
-        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && page_->isAncestorOf(focus))
+        if (QWidget* focus = page_->window()->focusWidget(); focus != nullptr && page_->isAncestorOf(focus))
             focus->clearFocus();
         page_->hide();
     }

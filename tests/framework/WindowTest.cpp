@@ -882,8 +882,12 @@ TEST_F(WindowTest, RetiredControlsAreGoneForTheWindowAndThePersonUntilMakingSpar
     elsewhere->Widget()->setParent(page.window.Content());
     QList<QPointer<QWidget>> widgets;
     for (Control* c : made + QList<Control*>{elsewhere}) widgets.append(c->Widget());
+    made[2]->Widget()->setFocus();
+    ASSERT_EQ(page.window.focusWidget(), made[2]->Widget());
 
     page.window.RetireControlList(made + QList<Control*>{elsewhere});
+    // Nor does one keep the focus, even for when the window is active again.
+    EXPECT_EQ(page.window.focusWidget(), nullptr);
     EXPECT_TRUE(widgets[3].isNull());
     for (int i = 0; i < 3; ++i) {
         ASSERT_FALSE(widgets[i].isNull());
