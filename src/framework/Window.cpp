@@ -483,9 +483,8 @@ bool Window::MakeSpares(int most) {
         std::erase_if(sparesToMake_, [](ControlKind kind) { return !SpareKind(kind); });
         spares_.reserve(sparesToMake_.size());
         sparesRound_ = true;
-    } else if (spareParent_->window()->previousInFocusChain() != sparesChainEnd_) {
-        // A widget made since the last spares lies after them in the focus chain.
-        nextSpare_ = spares_.size();
+    } else {
+        PassOverSparesBehindNewWidgets();
     }
     // The controls retired, and these spares, go before any spare is made, in
     // that order: a page's controls, retired from its first, are each found at
@@ -516,11 +515,16 @@ bool Window::MakeSpares(int most) {
     return false;
 }
 
-Control* Window::TakeSpare(ControlKind kind) {
-    // A widget made in the window since the spares would come before them in
-    // the focus chain, where it comes after them: the spares stay unused.
+void Window::PassOverSparesBehindNewWidgets() {
+    // A widget made in the window since the spares comes after them in the
+    // focus chain; a control made now would come after it: the spares made
+    // before it stay unused.
     if (nextSpare_ < spares_.size() && spareParent_->window()->previousInFocusChain() != sparesChainEnd_)
         nextSpare_ = spares_.size();
+}
+
+Control* Window::TakeSpare(ControlKind kind) {
+    PassOverSparesBehindNewWidgets();
     while (nextSpare_ < spares_.size()) {
         Spare& spare = spares_[nextSpare_++];
         if (spare.kind != kind || spare.control == nullptr) continue; // passed over: it will not be taken

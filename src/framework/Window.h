@@ -224,6 +224,8 @@ private:
         Control* control;
     };
     void TakeOut(const QList<Control*>& controls, bool retire);
+    // Ends the taking of the spares when a widget was made in the window after them.
+    void PassOverSparesBehindNewWidgets();
     // A spare made on the spare parent for a control of kind made there, or nullptr.
     Control* TakeSpare(ControlKind kind);
     QWidget* spareParent_ = nullptr;
