@@ -12,7 +12,8 @@
 // their own and run over several lines, all of them measured for their breaks.
 // BM_PlainWidgets times the same pages' widgets made, shown and deleted by Qt
 // alone, in the same way: the floor of the first, before any of that work was
-// done ahead.
+// done ahead. bench/page_change.sh runs both at 200 and 800 items in rounds
+// and gives the ratios, or counts one change of each under valgrind.
 //
 //   build/release/bench/runtime_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <QAbstractEventDispatcher>
@@ -204,6 +205,59 @@ std::vector<PlainWidget> PageWidgets(wndQuestionnaire& window, int& before) {
     return page;
 }
 
+// One change of the floor's page: the layer hidden, the widgets made before
+// deleted, the page's made and the layer shown. A function of its own, so
+// that bench/page_change.sh --model can count it alone.
+[[gnu::noinline]] void ChangePlainPage(QWidget* layer, const std::vector<QWidget*>& templates,
+                                       const std::vector<PlainWidget>& page, std::vector<QWidget*>& made) {
+    layer->hide();
+    for (QWidget* t : templates) t->raise();
+    for (QWidget* w : made) delete w;
+    made.clear();
+    std::vector<QButtonGroup*> groups;
+    for (const PlainWidget& plain : page) {
+        QWidget* w = nullptr;
+        if (plain.kind == "QLabel") {
+            auto* label = new QLabel(layer);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(plain.text);
+            label->setAlignment(plain.alignment);
+            label->setWordWrap(plain.wordWrap);
+            w = label;
+        } else if (plain.kind == "QRadioButton" || plain.kind == "QCheckBox") {
+            QAbstractButton* button = nullptr;
+            if (plain.kind == "QRadioButton") button = new QRadioButton(layer);
+            else button = new QCheckBox(layer);
+            button->setText(plain.text);
+            if (plain.group >= 0) {
+                while (int(groups.size()) <= plain.group) groups.push_back(new QButtonGroup(button));
+                groups[size_t(plain.group)]->addButton(button);
+            }
+            w = button;
+        } else if (plain.kind == "QLineEdit") {
+            auto* field = new QLineEdit(layer);
+            field->setText(plain.text);
+            w = field;
+        } else if (plain.kind == "QFrame") {
+            auto* frame = new QFrame(layer);
+            frame->setFrameShape(QFrame::VLine);
+            w = frame;
+        } else {
+            w = new QWidget(layer);
+        }
+        w->setFont(plain.font);
+        if (plain.palette) w->setPalette(*plain.palette);
+        w->setGeometry(plain.place);
+        w->setVisible(!plain.hidden);
+        made.push_back(w);
+    }
+    layer->ensurePolished();
+    layer->show();
+    // The widgets' own repaint requests go; the layer's repaint covers them.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
+    layer->update();
+}
+
 void BM_PlainWidgets(benchmark::State& state) {
     std::unique_ptr<qDoc> doc = PageDocument(int(state.range(0)));
     int before = 0;
@@ -231,55 +285,13 @@ void BM_PlainWidgets(benchmark::State& state) {
     ShowAsRun(top, size);
     std::vector<QWidget*> made;
     made.reserve(page.size());
+    // A first change, untimed, so that each timed one deletes a page as well.
+    ChangePlainPage(layer, templates, page, made);
+    RunUntilIdle();
     QElapsedTimer paint;
     qint64 paintNs = 0;
     for (auto _ : state) {
-        layer->hide();
-        for (QWidget* t : templates) t->raise();
-        for (QWidget* w : made) delete w;
-        made.clear();
-        std::vector<QButtonGroup*> groups;
-        for (const PlainWidget& plain : page) {
-            QWidget* w = nullptr;
-            if (plain.kind == "QLabel") {
-                auto* label = new QLabel(layer);
-                label->setTextFormat(Qt::PlainText);
-                label->setText(plain.text);
-                label->setAlignment(plain.alignment);
-                label->setWordWrap(plain.wordWrap);
-                w = label;
-            } else if (plain.kind == "QRadioButton" || plain.kind == "QCheckBox") {
-                QAbstractButton* button = nullptr;
-                if (plain.kind == "QRadioButton") button = new QRadioButton(layer);
-                else button = new QCheckBox(layer);
-                button->setText(plain.text);
-                if (plain.group >= 0) {
-                    while (int(groups.size()) <= plain.group) groups.push_back(new QButtonGroup(button));
-                    groups[size_t(plain.group)]->addButton(button);
-                }
-                w = button;
-            } else if (plain.kind == "QLineEdit") {
-                auto* field = new QLineEdit(layer);
-                field->setText(plain.text);
-                w = field;
-            } else if (plain.kind == "QFrame") {
-                auto* frame = new QFrame(layer);
-                frame->setFrameShape(QFrame::VLine);
-                w = frame;
-            } else {
-                w = new QWidget(layer);
-            }
-            w->setFont(plain.font);
-            if (plain.palette) w->setPalette(*plain.palette);
-            w->setGeometry(plain.place);
-            w->setVisible(!plain.hidden);
-            made.push_back(w);
-        }
-        layer->ensurePolished();
-        layer->show();
-        // The widgets' own repaint requests go; the layer's repaint covers them.
-        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateLater);
-        layer->update();
+        ChangePlainPage(layer, templates, page, made);
         state.PauseTiming();
         paint.start();
         QCoreApplication::processEvents();
