@@ -187,10 +187,12 @@ Control* Window::AddControl(ControlRecord record, QList<Control*>* array) {
             if (const QWidget* t = members->first()->Widget(); t != nullptr && t->parentWidget() != nullptr)
                 parent = t->parentWidget();
     }
+    // A member whose template lies on a page layer is made on the page's.
+    if (pageLayer_ != nullptr && (parent == layers_[0] || parent == layers_[1])) parent = pageLayer_;
     Control* control = nullptr;
-    if (parent == spareParent_ && !record.make) {
+    if (!record.make && parent == (pageLayer_ != nullptr ? pageLayer_ : spareParent_)) {
         madeOnSpareParent_.push_back(record.kind);
-        control = TakeSpare(record.kind);
+        if (parent == spareParent_) control = TakeSpare(record.kind);
     }
     if (control == nullptr) control = record.make ? record.make(parent) : MakeStandard(record.kind, parent);
     if (control == nullptr)
@@ -369,7 +371,11 @@ bool Window::Retired(const QWidget* widget) {
     return false;
 }
 
-void Window::TakeOut(const QList<Control*>& controls, bool retire) {
+bool Window::OnPage(const QWidget* parent) const {
+    return parent != nullptr && (parent == spareParent_ || parent == layers_[0] || parent == layers_[1]);
+}
+
+void Window::TakeOut(const QList<Control*>& controls, bool retire, const QWidget* quietLayer) {
     // The controls of this window among them, each once, marked; and the lists
     // that hold them, each once.
     std::vector<Control*> leaving;
@@ -424,18 +430,21 @@ void Window::TakeOut(const QList<Control*>& controls, bool retire) {
     std::erase_if(nonVisual_, [](const std::unique_ptr<Control>& c) { return c->leaving_; });
     // The next spares are for the controls made there from now on.
     if (spareParent_ != nullptr &&
-        std::any_of(owners.begin(), owners.end(), [this](Control* c) { return c->Widget()->parentWidget() == spareParent_; })) {
+        std::any_of(owners.begin(), owners.end(), [this](Control* c) { return OnPage(c->Widget()->parentWidget()); })) {
         madeOnSpareParent_.clear();
         sparesRound_ = false;
         sparesToMake_.clear();
     }
     for (Control* c : owners) {
         QWidget* w = c->Widget();
-        if (retire && w->parentWidget() == spareParent_ && !c->design_.make && SpareKind(c->design_.kind)) {
+        const QWidget* parent = w->parentWidget();
+        const bool quiet = quietLayer != nullptr && parent == quietLayer;
+        if (retire && (quiet || parent == spareParent_) && !c->design_.make && SpareKind(c->design_.kind)) {
             // Out of sight and silent, it waits for MakeSpares: a person can
             // no longer reach it, nor can a signal of its own reach a handler.
+            // (On a hidden page layer, it is out of sight with the layer.)
             w->blockSignals(true);
-            w->hide();
+            if (!quiet) w->hide();
             // Nor does it keep the focus, as a deleted control would not: not
             // even as the one its window gives the focus back to when it is
             // active again.
@@ -450,6 +459,9 @@ void Window::TakeOut(const QList<Control*>& controls, bool retire) {
 
 void Window::SetSpareParent(QWidget* parent) {
     if (spareParent_ != nullptr) spareParent_->removeEventFilter(this);
+    for (QWidget*& layer : layers_)
+        if (QWidget* was = std::exchange(layer, nullptr)) was->removeEventFilter(this);
+    pageLayer_ = nullptr;
     for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
     retired_.clear();
     retiredGone_ = 0;
@@ -461,6 +473,38 @@ void Window::SetSpareParent(QWidget* parent) {
     sparesToMake_.clear();
     spareParent_ = parent;
     if (parent != nullptr) parent->installEventFilter(this);
+}
+
+void Window::SetPageLayers(QWidget* first, QWidget* second) {
+    SetSpareParent(second);
+    layers_[0] = first;
+    layers_[1] = second;
+    pageLayer_ = first;
+    // Each is watched for widgets put on it while it holds the spares.
+    first->installEventFilter(this);
+    second->installEventFilter(this);
+}
+
+void Window::TurnPage(const QList<Control*>& controls) {
+    QWidget* left = pageLayer_;
+    if (left == nullptr) {
+        RetireControlList(controls);
+        return;
+    }
+    QWidget* next = left == layers_[0] ? layers_[1] : layers_[0];
+    const bool shown = !left->isHidden();
+    // The focus goes with the page, as it would with its controls: Qt then
+    // need not look through the window for a control to take it.
+    if (QWidget* focus = focusWidget(); focus != nullptr && left->isAncestorOf(focus)) focus->clearFocus();
+    left->hide();
+    // Those retired before may lie, not hidden, on the layer the page turns
+    // to: they go before it is shown.
+    for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
+    retired_.clear();
+    retiredGone_ = 0;
+    TakeOut(controls, true, left);
+    pageLayer_ = next;
+    if (shown) next->show();
 }
 
 int Window::SpareCount() const {
@@ -479,6 +523,8 @@ bool Window::MakeSpares(int most) {
             if (spare->control != nullptr) retired_.push_back(spare->control);
         spares_.clear();
         nextSpare_ = 0;
+        // The next page's spares lie on the layer the page is not on.
+        if (pageLayer_ != nullptr) spareParent_ = pageLayer_ == layers_[0] ? layers_[1] : layers_[0];
         sparesToMake_ = std::exchange(madeOnSpareParent_, {});
         std::erase_if(sparesToMake_, [](ControlKind kind) { return !SpareKind(kind); });
         spares_.reserve(sparesToMake_.size());

@@ -151,6 +151,20 @@ public:
     // made before it.
     void SetSpareParent(QWidget* parent);
     bool MakeSpares(int most = std::numeric_limits<int>::max());
+    // A window whose pages are built on two layers in turn (a run's) names them
+    // here; the first is the page's. A member of an array whose template lies
+    // on either layer is made on the page's; the spares of the next page are
+    // made on the other, which is hidden, by the calls of MakeSpares that
+    // follow a page's build. TurnPage retires the page's controls given, as
+    // RetireControlList does, except that they stay as they are on the page's
+    // layer, which is hidden, and stays hidden until MakeSpares has deleted
+    // them; the other layer, with the spares, becomes the page's, shown if the
+    // page's was. So neither Qt's showing of the next page nor its hiding of
+    // the page left passes over the other page's controls. The controls
+    // retired before and not yet deleted go at once.
+    void SetPageLayers(QWidget* first, QWidget* second);
+    QWidget* PageLayer() const { return pageLayer_; }
+    void TurnPage(const QList<Control*>& controls);
     // The number of spares waiting, and of controls taken from spares so far.
     int SpareCount() const;
     qint64 SparesTaken() const { return sparesTaken_; }
@@ -223,12 +237,19 @@ private:
         ControlKind kind;
         Control* control;
     };
-    void TakeOut(const QList<Control*>& controls, bool retire);
+    // Retired controls lying on quietLayer (a hidden page layer) are not
+    // hidden one by one.
+    void TakeOut(const QList<Control*>& controls, bool retire, const QWidget* quietLayer = nullptr);
+    // Whether widgets made on parent are the page's: the spare parent, or a page layer.
+    bool OnPage(const QWidget* parent) const;
     // Ends the taking of the spares when a widget was made in the window after them.
     void PassOverSparesBehindNewWidgets();
     // A spare made on the spare parent for a control of kind made there, or nullptr.
     Control* TakeSpare(ControlKind kind);
     QWidget* spareParent_ = nullptr;
+    // The page layers, and the one the page is on; nullptr without them.
+    QWidget* layers_[2] = {nullptr, nullptr};
+    QWidget* pageLayer_ = nullptr;
     std::vector<Spare> spares_;  // in the order made
     size_t nextSpare_ = 0;       // the first that may still be taken
     // The last widget of the window's focus chain once the spares were made.

@@ -40,9 +40,9 @@ constexpr QSize kTestSize(800, 600);
 // A widget as large as the content it lies on, whatever size that takes; it
 // draws nothing, and a click where none of its controls is goes on to the
 // window.
-class PageLayer : public QWidget {
+class ContentLayer : public QWidget {
 public:
-    explicit PageLayer(QWidget* content) : QWidget(content) {
+    explicit ContentLayer(QWidget* content) : QWidget(content) {
         setObjectName(QStringLiteral("page"));
         setGeometry(content->rect());
         content->installEventFilter(this);
@@ -170,15 +170,19 @@ wndQuestionnaire::wndQuestionnaire(bool testMode)
       run_(std::make_unique<QuestionnaireRun>(*view_, testMode)),
       textWidths_(std::make_unique<TextWidths>()) {
     BindMembers(this);
-    pageLayer_ = new PageLayer(Content());
-    pageLayer_->lower();
-    SetSpareParent(pageLayer_);
+    // The next page is made ahead on the layer not shown.
+    auto* first = new ContentLayer(Content());
+    auto* second = new ContentLayer(Content());
+    second->hide();
+    second->lower();
+    first->lower();
+    SetPageLayers(first, second);
     HeaderBG->Widget()->lower();
     // The page's controls are members of the design's arrays, made where their
     // templates lie.
     for (framework::Control* control : Controls())
         if (QWidget* w = control->Widget(); control->Index() >= 0 && w != nullptr && w->parentWidget() == Content()) {
-            w->setParent(pageLayer_);
+            w->setParent(first);
             pageTemplates_.append(w);
         }
 

@@ -67,7 +67,7 @@ public:
     framework::Label* SectionHeading = nullptr;
     QList<framework::Control*> TempControls;
     // The widget the page's controls lie on, as large as the content.
-    QWidget* Page() const { return pageLayer_; }
+    QWidget* Page() const { return PageLayer(); }
 
     bool testMode() const { return testMode_; }
     // The size a run window takes: 800 by 600 in test mode, else the main screen's.
@@ -227,12 +227,11 @@ private:
     void AskForSpares();
 
     bool testMode_;
-    // The page's controls lie on this layer of the content, as large as the
-    // content, above the header band and below the side panel. It is hidden
-    // while a page is taken down and built, so that the page's widgets are
-    // shown, and painted, at once when it is shown again.
-    QWidget* pageLayer_ = nullptr;
-    // The templates of the page's controls, hidden on the layer.
+    // The page's controls lie on a layer of the content (Page()), as large as
+    // the content, above the header band and below the side panel. There are
+    // two, used in turn: a page is built on the one not shown, and shown, and
+    // painted, at once when it is built.
+    // The templates of the page's controls, hidden on the first layer.
     QList<QWidget*> pageTemplates_;
     bool opened_ = false;
     // The spares of the next page are asked for, to be made once the page

@@ -24,7 +24,8 @@ namespace {
 using RunBasics::IsTrue;
 
 // Takes a page's widgets out of sight while the page is taken down and built,
-// and shows them, styled, at once at the end, whatever ends the build.
+// and shows them, styled, at once at the end, whatever ends the build: the
+// layer the page is on at each end (the build turns it to the other).
 //
 // Qt has each widget it shows ask, by a posted event, for its own repaint; a
 // widget below the bottom of the window joins the list of widgets to repaint
@@ -38,17 +39,19 @@ using RunBasics::IsTrue;
 // would find none.
 class OutOfSight {
 public:
-    explicit OutOfSight(QWidget* page) : page_(page) {
-        if (QWidget* focus = page_->window()->focusWidget(); focus != nullptr && page_->isAncestorOf(focus))
+    explicit OutOfSight(const wndQuestionnaire& window) : window_(window) {
+        QWidget* page = window_.Page();
+        if (QWidget* focus = page->window()->focusWidget(); focus != nullptr && page->isAncestorOf(focus))
             focus->clearFocus();
-        page_->hide();
+        page->hide();
     }
     ~OutOfSight() {
+        QWidget* page = window_.Page();
         // Style changes made now repaint nothing.
-        page_->ensurePolished();
-        auto* drop = new DropRepaints(page_);
+        page->ensurePolished();
+        auto* drop = new DropRepaints(page);
         qApp->installEventFilter(drop);
-        page_->show();
+        page->show();
         QMetaObject::invokeMethod(drop, [drop] { delete drop; }, Qt::QueuedConnection);
     }
     OutOfSight(const OutOfSight&) = delete;
@@ -69,7 +72,7 @@ private:
         QWidget* page_;
     };
 
-    QWidget* page_;
+    const wndQuestionnaire& window_;
 };
 
 // Whether positions begin .. end - 1 of the window's control list hold a
@@ -94,7 +97,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // carry its number) and the section's program started. A row that does
         // not exist ends the build here, with the previous page still shown.
         run.BeginPage(iteration);
-        const OutOfSight outOfSight(pageLayer_);
+        const OutOfSight outOfSight(*this);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
         // Read once for the page's controls, and afresh after it.

@@ -70,11 +70,11 @@ void wndQuestionnaire::AddRectControl(framework::Control* control) {
     QWidget* w = control->Widget();
     if (w == nullptr) return;
     QWidget* parent = w->parentWidget();
-    if (parent == nullptr || parent == pageLayer_) return;
+    if (parent == nullptr || parent == Page()) return;
     const QRect place = Content()->isAncestorOf(w) ? control->Bounds() : w->geometry();
     if (auto* radio = framework::ControlAs<framework::RadioButton>(control)) GroupOf(parent)->addButton(radio);
     const bool hidden = w->isHidden();
-    w->setParent(pageLayer_);
+    w->setParent(Page());
     control->SetBounds(place);
     w->setVisible(!hidden);
 }
@@ -116,7 +116,8 @@ void wndQuestionnaire::RemoveControls() {
         // of those. Any lying elsewhere follow in the order made. The list is
         // empty before the first goes, so that it never holds a deleted
         // control. Those the window can delete later, once the next page is
-        // on the screen, are only retired now: hidden and silent.
+        // on the screen, are only retired now: silent, on their layer, which
+        // is hidden as the page turns to the other.
         for (QWidget* t : std::as_const(pageTemplates_)) t->raise();
         // (A control given twice, or without a widget, is passed over by the
         // removal when it comes again.)
@@ -127,12 +128,12 @@ void wndQuestionnaire::RemoveControls() {
             if (control != nullptr && control->Widget() != nullptr) byWidget.insert(control->Widget(), control);
         QList<framework::Control*> ordered;
         ordered.reserve(leaving.size());
-        for (QObject* child : pageLayer_->children())
+        for (QObject* child : Page()->children())
             if (framework::Control* control = byWidget.take(child)) ordered.append(control);
         for (framework::Control* control : leaving)
             if (control != nullptr && (control->Widget() == nullptr || byWidget.remove(control->Widget())))
                 ordered.append(control);
-        RetireControlList(ordered);
+        TurnPage(ordered);
         if (ItemRangeStarts.isEmpty())
             ItemRangeStarts.append(ControlCount());
         else
@@ -195,7 +196,7 @@ void wndQuestionnaire::OffsetTempControls(qint32 offset) {
             if (control == nullptr || control->Widget() == nullptr) continue;
             const QWidget* parent = control->Widget()->parentWidget();
             // A control kept on another control moves with it.
-            if (parent != nullptr && parent != pageLayer_) continue;
+            if (parent != nullptr && parent != Page()) continue;
             QRect place = control->Bounds();
             place.moveTop(MovedTop(place.top(), offset));
             control->SetBounds(place);

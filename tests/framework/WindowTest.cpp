@@ -910,3 +910,79 @@ TEST_F(WindowTest, RetiredControlsAreGoneForTheWindowAndThePersonUntilMakingSpar
     EXPECT_TRUE(widgets[2].isNull());
     EXPECT_EQ(page.window.SpareCount(), 0);
 }
+
+TEST_F(WindowTest, APageTurnedStaysOnItsHiddenLayerUntilDeletedAndTheNextIsBuiltFromSparesOnTheOther) {
+    PageWindow page;
+    auto* other = new QWidget(page.window.Content());
+    other->resize(300, 200);
+    other->hide();
+    page.window.SetPageLayers(page.layer, other);
+    page.window.show();
+    const QStringList kinds{QStringLiteral("lblItem"), QStringLiteral("radItem"), QStringLiteral("edtItem")};
+    const auto onOther = [&] {
+        QList<QWidget*> spares;
+        for (QObject* child : other->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !page.window.Controls().contains(dynamic_cast<Control*>(w)))
+                spares.append(w);
+        return spares;
+    };
+    const auto widgets = [](const QList<Control*>& controls) {
+        QList<QPointer<QWidget>> list;
+        for (Control* c : controls) list.append(c->Widget());
+        return list;
+    };
+
+    const QList<Control*> first = page.Make(kinds);
+    for (Control* c : first) {
+        EXPECT_EQ(c->Widget()->parentWidget(), page.layer);
+        c->SetVisible(true);
+    }
+    // The next page's spares are made on the layer not shown.
+    page.window.MakeSpares();
+    ASSERT_EQ(onOther().size(), 3);
+    for (QWidget* spare : onOther()) EXPECT_TRUE(spare->isHidden());
+    int actions = 0;
+    dynamic_cast<RadioButton*>(first[1])->Action = [&actions] { ++actions; };
+    first[2]->Widget()->setFocus();
+    const QList<QPointer<QWidget>> left = widgets(first);
+
+    page.window.TurnPage(first);
+    // The page left is out of the window, out of sight with its layer, silent
+    // and without the focus; the other layer is the page's, shown as it was.
+    EXPECT_TRUE(page.layer->isHidden());
+    EXPECT_EQ(page.window.focusWidget(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_FALSE(left[i].isNull());
+        EXPECT_FALSE(left[i]->isVisible());
+        EXPECT_TRUE(Window::Retired(left[i]));
+        EXPECT_FALSE(page.window.Controls().contains(first[i]));
+    }
+    dynamic_cast<QRadioButton*>(left[1].data())->setChecked(true);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(page.window.PageLayer(), other);
+    EXPECT_TRUE(other->isVisible());
+    // Members of arrays whose templates lie on the first layer are made on the
+    // page's, from the spares.
+    const QList<Control*> next = page.Make(kinds);
+    EXPECT_EQ(page.window.SparesTaken(), 3);
+    for (Control* c : next) EXPECT_EQ(c->Widget()->parentWidget(), other);
+
+    // Making spares deletes the page left first, then makes the next page's on its layer.
+    EXPECT_FALSE(page.window.MakeSpares());
+    for (const QPointer<QWidget>& w : left) EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(page.Spares().size(), 3);
+
+    // Turned twice before any spare is made again: the page left on the layer
+    // turned to goes before the layer is shown, and the page is made anew.
+    page.window.TurnPage(next);
+    EXPECT_EQ(page.window.PageLayer(), page.layer);
+    const QList<Control*> third = page.Make(kinds);
+    EXPECT_EQ(page.window.SparesTaken(), 6);
+    const QList<QPointer<QWidget>> second = widgets(next);
+    page.window.TurnPage(third);
+    for (const QPointer<QWidget>& w : second) EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(other->isVisible());
+    const QList<Control*> fourth = page.Make(kinds);
+    EXPECT_EQ(page.window.SparesTaken(), 6);
+    for (Control* c : fourth) EXPECT_EQ(c->Widget()->parentWidget(), other);
+}
