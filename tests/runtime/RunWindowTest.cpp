@@ -420,6 +420,55 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
     QuestionnaireUtils::TestQuestionnaire(*doc, 2);
 }
 
+// A participant who goes on twice before the next page is made ahead sees
+// only the page's own controls: the first page's, still waiting to be deleted
+// on the layer the run turns back to, go before that layer is shown.
+TEST_F(RunTest, APageChangedTwiceBeforeTheNextIsMadeAheadShowsOnlyItsOwnControls) {
+    MakeDoc(3).Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+    const QString options = QStringList{QStringLiteral("Yes") + QChar(4) + "1", QStringLiteral("No") + QChar(4) + "2"}.join(QChar(5));
+    for (int s = 0; s < 3; ++s) {
+        const QString c = QStringLiteral("s%1c").arg(s), t = QStringLiteral("s%1t").arg(s);
+        runtest::AddItem(*doc, s, "Multiple-Choice Question", c, {{"questiontext", "Question " + c + "?"}, {"Options", options}});
+        runtest::AddItem(*doc, s, "Text-Response Question", t, {{"questiontext", "Question " + t + "?"}});
+    }
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        w.EventTimer->SetMode(framework::TimerMode::Off);
+        w.ButtonPrimer->SetMode(framework::TimerMode::Off);
+        const auto pageWidgets = [&w] {
+            QList<QPointer<QWidget>> widgets;
+            for (framework::Control* control : w.TempControls) widgets.append(control->Widget());
+            return widgets;
+        };
+        // The first page is read: the second's controls are made ahead.
+        for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+        const QList<QPointer<QWidget>> first = pageWidgets();
+        d.Push("btnForward");
+        ASSERT_EQ(w.Run().CurrentSection, 1);
+        EXPECT_GT(w.SparesTaken(), 0);
+        const QList<QPointer<QWidget>> second = pageWidgets();
+        d.Push("btnForward");
+        ASSERT_EQ(w.Run().CurrentSection, 2);
+
+        for (const QPointer<QWidget>& widget : first) EXPECT_TRUE(widget.isNull());
+        for (const QPointer<QWidget>& widget : second) EXPECT_TRUE(widget.isNull() || !widget->isVisible());
+        QList<QWidget*> own;
+        for (framework::Control* control : w.TempControls) own.append(control->Widget());
+        for (QObject* child : w.Page()->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && widget->isVisible())
+                EXPECT_TRUE(own.contains(widget)) << widget->objectName().toStdString();
+        // And it answers.
+        for (framework::Control* control : w.TempControls)
+            if (auto* field = dynamic_cast<framework::TextField*>(control)) {
+                QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, field->mapTo(&w, field->rect().center()));
+                d.TypeKeys("late");
+            }
+        EXPECT_EQ(w.Run().Results->Lookup("s2t"), "Text=late");
+        w.Run().Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+}
+
 // ---- the run driver -------------------------------------------------------------
 
 TEST_F(RunTest, ARunWritesItsDataFileAtTheFirstBuildAndAtTheEnd) {
