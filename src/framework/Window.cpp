@@ -191,7 +191,7 @@ Control* Window::AddControl(ControlRecord record, QList<Control*>* array) {
     if (pageLayer_ != nullptr && (parent == layers_[0] || parent == layers_[1])) parent = pageLayer_;
     Control* control = nullptr;
     if (!record.make && parent == (pageLayer_ != nullptr ? pageLayer_ : spareParent_)) {
-        madeOnSpareParent_.push_back(record.kind);
+        madeOnPage_.push_back(record.kind);
         if (parent == spareParent_) control = TakeSpare(record.kind);
     }
     if (control == nullptr) control = record.make ? record.make(parent) : MakeStandard(record.kind, parent);
@@ -431,7 +431,7 @@ void Window::TakeOut(const QList<Control*>& controls, bool retire, const QWidget
     // The next spares are for the controls made there from now on.
     if (spareParent_ != nullptr &&
         std::any_of(owners.begin(), owners.end(), [this](Control* c) { return OnPage(c->Widget()->parentWidget()); })) {
-        madeOnSpareParent_.clear();
+        madeOnPage_.clear();
         sparesRound_ = false;
         sparesToMake_.clear();
     }
@@ -462,13 +462,11 @@ void Window::SetSpareParent(QWidget* parent) {
     for (QWidget*& layer : layers_)
         if (QWidget* was = std::exchange(layer, nullptr)) was->removeEventFilter(this);
     pageLayer_ = nullptr;
-    for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
-    retired_.clear();
-    retiredGone_ = 0;
+    DeleteRetired();
     for (const Spare& spare : spares_) delete spare.control;
     spares_.clear();
     nextSpare_ = 0;
-    madeOnSpareParent_.clear();
+    madeOnPage_.clear();
     sparesRound_ = false;
     sparesToMake_.clear();
     spareParent_ = parent;
@@ -491,7 +489,7 @@ void Window::TurnPage(const QList<Control*>& controls) {
         RetireControlList(controls);
         return;
     }
-    QWidget* next = left == layers_[0] ? layers_[1] : layers_[0];
+    QWidget* next = OtherLayer();
     const bool shown = !left->isHidden();
     // The focus goes with the page, as it would with its controls: Qt then
     // need not look through the window for a control to take it.
@@ -499,13 +497,19 @@ void Window::TurnPage(const QList<Control*>& controls) {
     left->hide();
     // Those retired before may lie, not hidden, on the layer the page turns
     // to: they go before it is shown.
-    for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
-    retired_.clear();
-    retiredGone_ = 0;
+    DeleteRetired();
     TakeOut(controls, true, left);
     pageLayer_ = next;
     if (shown) next->show();
 }
+
+void Window::DeleteRetired() {
+    for (size_t i = retiredGone_; i < retired_.size(); ++i) delete retired_[i];
+    retired_.clear();
+    retiredGone_ = 0;
+}
+
+QWidget* Window::OtherLayer() const { return pageLayer_ == layers_[0] ? layers_[1] : layers_[0]; }
 
 int Window::SpareCount() const {
     int count = 0;
@@ -524,8 +528,8 @@ bool Window::MakeSpares(int most) {
         spares_.clear();
         nextSpare_ = 0;
         // The next page's spares lie on the layer the page is not on.
-        if (pageLayer_ != nullptr) spareParent_ = pageLayer_ == layers_[0] ? layers_[1] : layers_[0];
-        sparesToMake_ = std::exchange(madeOnSpareParent_, {});
+        if (pageLayer_ != nullptr) spareParent_ = OtherLayer();
+        sparesToMake_ = std::exchange(madeOnPage_, {});
         std::erase_if(sparesToMake_, [](ControlKind kind) { return !SpareKind(kind); });
         spares_.reserve(sparesToMake_.size());
         sparesRound_ = true;

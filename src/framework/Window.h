@@ -242,6 +242,10 @@ private:
     void TakeOut(const QList<Control*>& controls, bool retire, const QWidget* quietLayer = nullptr);
     // Whether widgets made on parent are the page's: the spare parent, or a page layer.
     bool OnPage(const QWidget* parent) const;
+    // Deletes at once the retired controls still waiting.
+    void DeleteRetired();
+    // The page layer the page is not on.
+    QWidget* OtherLayer() const;
     // Ends the taking of the spares when a widget was made in the window after them.
     void PassOverSparesBehindNewWidgets();
     // A spare made on the spare parent for a control of kind made there, or nullptr.
@@ -254,7 +258,8 @@ private:
     size_t nextSpare_ = 0;       // the first that may still be taken
     // The last widget of the window's focus chain once the spares were made.
     QWidget* sparesChainEnd_ = nullptr;
-    std::vector<ControlKind> madeOnSpareParent_;
+    // The kinds of the controls made on the page since it was last cleared.
+    std::vector<ControlKind> madeOnPage_;
     // The kinds of the spares being made, while some are still to be made.
     std::vector<ControlKind> sparesToMake_;
     bool sparesRound_ = false;

@@ -66,7 +66,10 @@ public:
     QList<framework::MoviePlayer*> MoviesThatContinue;
     framework::Label* SectionHeading = nullptr;
     QList<framework::Control*> TempControls;
-    // The widget the page's controls lie on, as large as the content.
+    // The widget the page's controls lie on: one of two layers of the content,
+    // as large as it, above the header band and below the side panel, used in
+    // turn (a page is built on the one not shown, and shown and painted at once
+    // when it is built).
     QWidget* Page() const { return PageLayer(); }
 
     bool testMode() const { return testMode_; }
@@ -227,11 +230,8 @@ private:
     void AskForSpares();
 
     bool testMode_;
-    // The page's controls lie on a layer of the content (Page()), as large as
-    // the content, above the header band and below the side panel. There are
-    // two, used in turn: a page is built on the one not shown, and shown, and
-    // painted, at once when it is built.
-    // The templates of the page's controls, hidden on the first layer.
+    // The templates of the page's controls, hidden on the first of the two
+    // page layers (Page() is the one the page is on).
     QList<QWidget*> pageTemplates_;
     bool opened_ = false;
     // The spares of the next page are asked for, to be made once the page
