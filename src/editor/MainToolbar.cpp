@@ -159,12 +159,6 @@ const ToolItem& MainToolbar::Item(int position) const {
     return *items_[size_t(position)];
 }
 
-const ToolItem* MainToolbar::ItemNamed(const QString& name) const {
-    for (const auto& item : items_)
-        if (item->Name == name) return item.get();
-    return nullptr;
-}
-
 QToolButton* MainToolbar::Button(const QString& name) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i]->Name == name) return buttons_[i];

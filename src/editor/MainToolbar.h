@@ -59,8 +59,6 @@ public:
     int Count() const { return int(items_.size()); }
     // Throws OutOfBoundsException outside 0 .. Count()-1.
     const ToolItem& Item(int position) const;
-    // The item of that name; nullptr when there is none.
-    const ToolItem* ItemNamed(const QString& name) const;
 
     // The items, in toolbar order.
     const ToolItem* tbSettings = nullptr;

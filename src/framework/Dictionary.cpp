@@ -89,13 +89,6 @@ void Dictionary::SetValue(const QString& key, const QString& value) {
     if (indexed_) index_.insert(Fold(key), Count() - 1);
 }
 
-void Dictionary::AppendAbsent(const QString& key, const QString& value) {
-    Q_ASSERT(Find(key) < 0);
-    Own();
-    entries_.append(Entry{key, value});
-    if (indexed_) index_.insert(Fold(key), Count() - 1);
-}
-
 void Dictionary::Remove(const QString& key) {
     const int i = Find(key);
     if (i < 0) throw KeyNotFoundException(QStringLiteral("Key not found: ") + key);
@@ -113,11 +106,6 @@ void Dictionary::Clear() {
     indexed_ = false;
 }
 
-void Dictionary::Reserve(int count) {
-    Own();
-    entries_.reserve(count);
-}
-
 QString Dictionary::Key(int index) const {
     if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
     return shared_ ? KeyView(index).toString() : entries_[index].key;
@@ -126,12 +114,6 @@ QString Dictionary::Key(int index) const {
 QString Dictionary::ValueAt(int index) const {
     if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
     return shared_ ? ValueView(index).toString() : entries_[index].value;
-}
-
-void Dictionary::SetValueAt(int index, const QString& value) {
-    if (index < 0 || index >= Count()) throw OutOfBoundsException(QStringLiteral("Dictionary index out of bounds"));
-    Own();
-    entries_[index].value = value;
 }
 
 QList<QString> Dictionary::Keys() const {

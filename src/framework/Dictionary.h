@@ -50,15 +50,11 @@ public:
     // Removes the entry of key; throws KeyNotFoundException when there is none.
     void Remove(const QString& key);
     void Clear();
-    // Makes room for count entries in all.
-    void Reserve(int count);
 
     // The key and value at an index of the enumeration order (0-based);
     // throw OutOfBoundsException outside 0 .. Count()-1.
     QString Key(int index) const;
     QString ValueAt(int index) const;
-    // Replaces the value at an index; throws OutOfBoundsException outside 0 .. Count()-1.
-    void SetValueAt(int index, const QString& value);
     QList<QString> Keys() const;
     // The key and value at a valid index, without a copy (for readers and writers
     // of large documents that walk every entry); valid until the dictionary changes.
@@ -81,9 +77,6 @@ public:
         return QStringView(shared_->text).sliced(sharedAt_, sourceLength_);
     }
 
-    // Adds an entry at the end for a key the caller knows to be absent (no key
-    // present matches it, letter case ignored): SetValue without the search.
-    void AppendAbsent(const QString& key, const QString& value);
     // Calls f(key, value) for every entry in enumeration order.
     template <class F>
     void ForEach(F&& f) const {

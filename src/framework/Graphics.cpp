@@ -106,56 +106,6 @@ void Graphics::FillRect(int x, int y, int width, int height) {
     p->fillRect(x, y, width, height, ForeColor.ToQColor());
 }
 
-void Graphics::DrawRect(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    // The outline lies inside the rectangle, PenWidth wide on the left and right
-    // and PenHeight high at the top and bottom.
-    const int pw = std::clamp(PenWidth, 1, std::max(1, width / 2));
-    const int ph = std::clamp(PenHeight, 1, std::max(1, height / 2));
-    Painting p(*this);
-    const QColor c = ForeColor.ToQColor();
-    p->fillRect(x, y, width, ph, c);
-    p->fillRect(x, y + height - ph, width, ph, c);
-    p->fillRect(x, y, pw, height, c);
-    p->fillRect(x + width - pw, y, pw, height, c);
-}
-
-void Graphics::FillOval(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    Painting p(*this);
-    p->setRenderHint(QPainter::Antialiasing, true);
-    p->setPen(Qt::NoPen);
-    p->setBrush(ForeColor.ToQColor());
-    p->drawEllipse(QRectF(x, y, width, height));
-}
-
-void Graphics::DrawOval(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    Painting p(*this);
-    p->setRenderHint(QPainter::Antialiasing, true);
-    const double pen = std::max(1, PenWidth);
-    p->setPen(QPen(ForeColor.ToQColor(), pen));
-    p->setBrush(Qt::NoBrush);
-    p->drawEllipse(QRectF(x + pen / 2, y + pen / 2, width - pen, height - pen));
-}
-
-void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
-    Painting p(*this);
-    p->setPen(QPen(ForeColor.ToQColor(), std::max(1, PenWidth), Qt::SolidLine, Qt::SquareCap));
-    p->drawLine(x1, y1, x2, y2);
-}
-
-void Graphics::ClearRect(int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    Painting p(*this);
-    if (image_) {
-        p->fillRect(x, y, width, height, Qt::white);
-    } else {
-        p->setCompositionMode(QPainter::CompositionMode_Clear);
-        p->fillRect(x, y, width, height, Qt::transparent);
-    }
-}
-
 void Graphics::DrawString(const QString& text, double x, double y, double wrapWidth) {
     if (text.isEmpty()) return;
     const QFont font = CurrentFont();

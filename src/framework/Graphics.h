@@ -12,7 +12,7 @@ class QPainter;
 namespace framework {
 
 // A drawing context, on a picture or on the painter of a control that is being
-// painted. Coordinates are pixels from the top left corner. The pen and text
+// painted. Coordinates are pixels from the top left corner. The colour and text
 // settings below are public fields that each drawing operation reads.
 //
 // Text: TextFont "" is the program's default font, TextSize 0 its default size of
@@ -38,16 +38,8 @@ public:
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
-    int PenWidth = 1;
-    int PenHeight = 1;
 
     void FillRect(int x, int y, int width, int height);
-    void DrawRect(int x, int y, int width, int height);
-    void FillOval(int x, int y, int width, int height);
-    void DrawOval(int x, int y, int width, int height);
-    void DrawLine(int x1, int y1, int x2, int y2);
-    // Fills the area with white (a picture) or leaves it transparent (a control).
-    void ClearRect(int x, int y, int width, int height);
 
     void DrawString(const QString& text, double x, double y, double wrapWidth = 0);
     // The width of text on one line.

@@ -48,14 +48,16 @@ void Label::SetText(const QString& t) {
 void Label::Show() {
     QString shown = text_;
     if (breaks_ == LineBreaks::CarriageReturnOnly) {
-        // Only CR breaks a line; whatever else would is drawn as a space. A
-        // text without line ends is drawn as it is, shared, not copied.
+        // Only CR breaks a line; whatever else would is drawn as a no-break
+        // space, which keeps the words on either side together as one word,
+        // as in the text as set. A text without line ends is drawn as it is,
+        // shared, not copied.
         const auto lineEnd = [](QChar c) {
             return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         };
         if (std::any_of(text_.cbegin(), text_.cend(), lineEnd)) {
             for (QChar& c : shown)
-                if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+                if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar::Nbsp;
             shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         }
     } else {

@@ -16,8 +16,8 @@ public:
     // Where the text's lines break. Texts the program composes (messages)
     // break at CR, LF and CR LF alike. Texts an author typed break only at CR,
     // the program's line end: an LF in them (from "&#10;" in an imported text,
-    // say) is drawn as a space, so the label's lines are the text's CR-separated
-    // paragraphs.
+    // say) is drawn as a no-break space, so the label's lines are the text's
+    // CR-separated paragraphs, wrapped only at the spaces the text holds.
     enum class LineBreaks { AnyLineEnd, CarriageReturnOnly };
     void SetLineBreaks(LineBreaks breaks);
 

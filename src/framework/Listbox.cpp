@@ -196,10 +196,6 @@ int Listbox::SelCount() const {
     return count;
 }
 
-void Listbox::SetMultipleSelection(bool on) {
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-}
-
 void Listbox::SetColumnEditable(int column, bool on) {
     if (on)
         editable_.insert(column);

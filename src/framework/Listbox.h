@@ -57,7 +57,6 @@ public:
     bool Selected(int row) const;
     void SetSelected(int row, bool on);
     int SelCount() const;
-    void SetMultipleSelection(bool on);
 
     bool ColumnEditable(int column) const { return editable_.contains(column); }
     void SetColumnEditable(int column, bool on);

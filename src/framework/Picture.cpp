@@ -132,6 +132,4 @@ bool Picture::SaveAsJPEG(const FolderItem& file, int quality) const {
 
 QImage Picture::Image() const { return image_ ? *image_ : QImage(); }
 
-QPixmap Picture::ToPixmap() const { return image_ ? QPixmap::fromImage(*image_) : QPixmap(); }
-
 } // namespace framework

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <memory>
 
 #include "framework/FolderItem.h"
@@ -54,7 +53,6 @@ public:
 
     // The pixels as an image (shared until either side changes); a null image for nil.
     QImage Image() const;
-    QPixmap ToPixmap() const;
 
     // The same picture (not merely the same pixels); nil equals nil.
     bool operator==(const Picture& other) const { return image_ == other.image_; }

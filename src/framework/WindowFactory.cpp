@@ -26,8 +26,6 @@ std::unique_ptr<Window> NewWindow(const QString& className) {
     return (*found)();
 }
 
-bool IsWindowClass(const QString& className) { return Makers().contains(className); }
-
 QStringList WindowClasses() { return Makers().keys(); }
 
 } // namespace framework

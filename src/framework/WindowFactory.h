@@ -19,7 +19,6 @@ using WindowMaker = std::function<std::unique_ptr<Window>()>;
 void RegisterWindowClass(const QString& className, WindowMaker make);
 // A new window of className; nullptr for a class that has no maker.
 std::unique_ptr<Window> NewWindow(const QString& className);
-bool IsWindowClass(const QString& className);
 // The registered class names, sorted.
 QStringList WindowClasses();
 

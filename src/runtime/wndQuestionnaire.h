@@ -183,8 +183,6 @@ public:
     // True takes the click (a pick-image picture), so that its release follows.
     bool aCanvas_MouseDown(framework::Canvas* control, int x, int y);
     void aCanvas_MouseUp(framework::Canvas* control, int x, int y);
-    void aCanvas_MouseEnter(framework::Canvas* control);
-    void aCanvas_MouseExit(framework::Canvas* control);
     void aRadio_Action(framework::RadioButton* control);
     void aCheckBox_Action(framework::CheckBox* control);
     void aTextResponse_TextChange(framework::TextField* control);

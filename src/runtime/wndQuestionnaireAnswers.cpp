@@ -163,7 +163,3 @@ void wndQuestionnaire::aCanvas_MouseUp(framework::Canvas* control, int, int) {
             radio->SetValue(true);
     }
 }
-
-void wndQuestionnaire::aCanvas_MouseEnter(framework::Canvas*) {}
-
-void wndQuestionnaire::aCanvas_MouseExit(framework::Canvas*) {}

@@ -494,7 +494,8 @@ void wndQuestionnaire::SetTextHeight(framework::Label* label) {
         const double labelWidth = label->Width();
         qint32 lines = 0;
         // Paragraphs end at CR; the empty text has none. They are measured as
-        // they are drawn, where an LF is a space.
+        // they are drawn, where an LF is a no-break space: words are separated
+        // by spaces only, so the words on either side of an LF are one.
         const auto measure = [&](const QString& paragraph) {
             ++lines;
             // A short paragraph fits without being measured.

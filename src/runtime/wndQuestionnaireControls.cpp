@@ -84,8 +84,6 @@ framework::Control* wndQuestionnaire::NewRunMember(const framework::Control* arr
     if (auto* canvas = MemberAs<framework::Canvas>(member, type, standard)) {
         canvas->MouseDown = [this, canvas](int x, int y) { return aCanvas_MouseDown(canvas, x, y); };
         canvas->MouseUp = [this, canvas](int x, int y) { aCanvas_MouseUp(canvas, x, y); };
-        canvas->MouseEnter = [this, canvas] { aCanvas_MouseEnter(canvas); };
-        canvas->MouseExit = [this, canvas] { aCanvas_MouseExit(canvas); };
     } else if (auto* radio = MemberAs<framework::RadioButton>(member, type, standard)) {
         radio->Action = [this, radio] { aRadio_Action(radio); };
     } else if (auto* box = MemberAs<framework::CheckBox>(member, type, standard)) {

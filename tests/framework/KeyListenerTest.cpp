@@ -62,16 +62,16 @@ TEST(KeyListenerTest, HearsEachPressOfTheKeyboardOnARealDisplay) {
 
     struct Report {
         int arrived = -1, heard = -1, keyboard = -1, matched = -1;
-        qint64 apart = -1;
+        qint64 apart = -1, least = -1, most = -1;
     };
     const auto report = [&] {
         window.write("report\n");
         Report r;
         const QByteArray arrived = window.Line(), heard = window.Line();
         EXPECT_EQ(std::sscanf(arrived.constData(), "arrived %d", &r.arrived), 1) << arrived.toStdString();
-        EXPECT_EQ(std::sscanf(heard.constData(), "heard %d keyboard %d matched %d apart %lld", &r.heard, &r.keyboard,
-                              &r.matched, &r.apart),
-                  4)
+        EXPECT_EQ(std::sscanf(heard.constData(), "heard %d keyboard %d matched %d apart %lld after %lld %lld", &r.heard,
+                              &r.keyboard, &r.matched, &r.apart, &r.least, &r.most),
+                  6)
             << heard.toStdString();
         return r;
     };
@@ -83,9 +83,11 @@ TEST(KeyListenerTest, HearsEachPressOfTheKeyboardOnARealDisplay) {
     EXPECT_EQ(tapped.heard, 3);
     EXPECT_EQ(tapped.matched, 3);
     // Both threads read the program's clock, a few milliseconds apart at most
-    // (a second on a machine that is very busy).
-    EXPECT_GE(tapped.apart, 0);
+    // (a second on a machine that is very busy); the listener reads it after
+    // the X server stamped the press, never before, and soon after.
     EXPECT_LT(tapped.apart, 1000000);
+    EXPECT_GE(tapped.least, 0);
+    EXPECT_LT(tapped.most, 1000000);
 
     // A key held down for two seconds, well past the server's delay before it
     // repeats a key: the server sends it many times over.

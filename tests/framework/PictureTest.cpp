@@ -9,6 +9,7 @@
 #include "framework/Graphics.h"
 #include "framework/Picture.h"
 #include "framework/RuntimeException.h"
+#include "support/PermissionBits.h"
 #include "support/TestSupport.h"
 
 using namespace framework;
@@ -218,12 +219,25 @@ TEST_F(PictureTest, AFailedJPEGExportLeavesTheOldFileAsItWas) {
     QDir(dir_.path()).mkdir(QStringLiteral("locked"));
     const FolderItem kept = File(QStringLiteral("locked/kept.jpg"));
     ASSERT_TRUE(p.SaveAsJPEG(kept, 75));
-    const qint64 size = kept.Length();
+    const auto bytes = [&] {
+        QFile f(kept.Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
     QFile::setPermissions(dir_.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(dir_.filePath(QStringLiteral("locked"))).isWritable()) GTEST_SKIP() << "running as a user who may write anywhere";
-    EXPECT_FALSE(Picture(30, 30).SaveAsJPEG(kept, 75));
-    EXPECT_EQ(kept.Length(), size);
+    bool locked = false;
+    {
+        // Held to the folder's bits, root as much as anyone.
+        testsupport::PermissionBits bits;
+        locked = bits.Held() && !testsupport::PermissionBits::CanCreateIn(dir_.filePath(QStringLiteral("locked")));
+        if (locked) EXPECT_FALSE(Picture(30, 30).SaveAsJPEG(kept, 75));
+    }
     QFile::setPermissions(dir_.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(locked) << "a new file could be made in the locked folder";
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("locked"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept.jpg")});
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/PermissionBits.h"
 #include "support/TestSupport.h"
 
 using namespace framework;
@@ -440,13 +441,17 @@ protected:
 TEST_F(FailedWriteTest, InAReadOnlyFolder) {
     const FolderItem file = Root().Child("form.qdx");
     Put(file, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
-    if (::access(QFile::encodeName(dir_.path()).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
-        GTEST_SKIP() << "a read-only folder is writable for this user";
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    bool readOnly = false;
+    {
+        // Held to the folder's bits, root as much as anyone.
+        testsupport::PermissionBits bits;
+        readOnly = bits.Held() && !testsupport::PermissionBits::CanCreateIn(dir_.path());
+        if (readOnly) ExpectCleanFailure(file, "new");
     }
-    ExpectCleanFailure(file, "new");
-    ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    ::chmod(folder.constData(), 0755);
+    EXPECT_TRUE(readOnly) << "a new file could be made in the read-only folder";
     EXPECT_EQ(Content(file), "old");
 }
 

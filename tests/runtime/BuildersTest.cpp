@@ -180,7 +180,7 @@ TEST_F(BuildersTest, TheWrapEstimateCountsLinesParagraphByParagraphAndWordByWord
         {"alpha beta", width("alpha beta"), 2},
         {"fits" + cr + "alpha beta gamma", width("alpha beta") + 1, 3},
         // Only CR breaks a line: an LF ("&#10;" in an imported text) is drawn,
-        // and measured, as a space.
+        // and measured, as a space that joins the words beside it.
         {"One" + lf + "Two", 1000, 1},
         {"One" + lf + "Two" + cr + "Three", 1000, 2},
         {"One" + cr + lf + "Two", 1000, 2},

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
 #include "framework/CheckBox.h"
+#include "framework/DesignFont.h"
 #include "framework/Label.h"
 #include "framework/MenuBarView.h"
 #include "framework/ProgressBar.h"
@@ -467,6 +470,60 @@ TEST_F(RunTest, APageChangedTwiceBeforeTheNextIsMadeAheadShowsOnlyItsOwnControls
         w.Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);
+}
+
+// A text's lines break at CR only. An LF ("&#10;" in an imported text) is
+// drawn as a space that breaks no line and separates no words, so a label is
+// as high as its lines and words count, and what it draws fits that height:
+// the next item stands right below it.
+TEST_F(RunTest, ALineFeedInATextJoinsItsWordsWithASpaceAndTakesNoLineOfItsOwn) {
+    MakeDoc(1);
+    const QFontMetricsF metrics(framework::DesignFont(QApplication::font(), doc->TextFont(), doc->TextSize()));
+    // A width a little more than the text's.
+    const auto px = [&](const char* text) { return QString::number(std::ceil(metrics.horizontalAdvance(text)) + 1) + "px"; };
+    struct Case {
+        QString text;
+        QString width;
+        int lines;
+    };
+    const Case cases[] = {
+        // Width 0: a line for the paragraph and one for each word.
+        {"one&#10;two", "0px", 2},
+        {"one&#13;&#10;two", "0px", 4},
+        {"one&#13;two", "0px", 4},
+        // One word too wide for the label: a line of its own, the next word on the next.
+        {"Pneumonoultramicroscopic&#10;silicovolcanoconiosis a", "60px", 2},
+        {"aaaa&#10;bbbb a", px("aaaa"), 2},
+    };
+    for (const Case& c : cases)
+        runtest::AddItem(*doc, 0, "Text", "", {{"format", "plain"}, {"text", c.text}, {"width", c.width}});
+    runtest::AddItem(*doc, 0, "Text", "", {{"format", "plain"}, {"text", "Next"}});
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        wndQuestionnaire& w = RunOf(d);
+        QList<framework::Label*> labels;
+        for (framework::Control* control : w.TempControls)
+            if (auto* label = dynamic_cast<framework::Label*>(control); label != nullptr && label != w.SectionHeading)
+                labels.append(label);
+        ASSERT_EQ(labels.size(), std::size(cases) + 1);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            framework::Label* label = labels[qsizetype(i)];
+            const int line = int(std::ceil(QFontMetricsF(label->font()).lineSpacing()));
+            EXPECT_EQ(label->Height(), c.lines * line + 2) << c.text.toStdString();
+            EXPECT_EQ(labels[qsizetype(i) + 1]->Top() - label->Top(), label->Height() + 13) << c.text.toStdString();
+            // What it draws fits.
+            const int drawn = label->Multiline() ? label->heightForWidth(label->Width()) : label->sizeHint().height();
+            EXPECT_LE(drawn, label->Height()) << c.text.toStdString();
+        }
+        // The first draws one line, "one two".
+        framework::Label* first = labels.first();
+        EXPECT_EQ(first->text().replace(QChar::Nbsp, u' '), "one two");
+        EXPECT_EQ(first->heightForWidth(first->Width()), first->heightForWidth(10000));
+        EXPECT_EQ(first->Text(), "one\ntwo");
+        w.Run().Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
 
 // ---- the run driver -------------------------------------------------------------
