@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtDebug>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "framework/RuntimeException.h"
+#include "framework/TemporaryName.h"
 
 #ifndef QUANDRIX_SOURCE_ROOT
 #define QUANDRIX_SOURCE_ROOT ""
@@ -63,11 +63,9 @@ QString JoinPath(const QString& folder, const QString& name) {
 bool LStat(const QString& path, struct stat* st) { return ::lstat(Native(path).constData(), st) == 0; }
 
 // A name for a temporary entry beside target that is hidden and never looks like a
-// data file: ".<name>.<random>.tmp".
+// data file, as the atomic writer names its own.
 QString TemporarySibling(const QString& target) {
-    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
-    return JoinPath(ParentPath(target), QLatin1Char('.') + name + QLatin1Char('.') + random + QStringLiteral(".tmp"));
+    return JoinPath(ParentPath(target), TemporaryName(QStringView(target).sliced(target.lastIndexOf(QLatin1Char('/')) + 1)));
 }
 
 // Makes what was written into folder durable (best effort: some file systems refuse).
