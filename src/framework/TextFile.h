@@ -114,8 +114,9 @@ private:
 };
 
 // Replaces file with the given content atomically: the content is written to a
-// hidden temporary file beside it (under a TemporaryName of its name), flushed to disk and renamed over the file, so
-// that at any instant the file holds either its old content or the whole new one.
+// hidden temporary file beside it (under a TemporaryName of its name), flushed to
+// disk and renamed over the file, so that at any instant the file holds either
+// its old content or the whole new one.
 // What is replaced is the entry in the folder: a link of that name is replaced by
 // the file, and what it leads to is never written. A regular file replaced keeps
 // its permissions. On failure the temporary file is removed, the old file is left
