@@ -89,9 +89,9 @@ QByteArray ExportText(const DataTable& table, const std::vector<int>& columns, L
 void WriteExport(const framework::FolderItem& file, const DataTable& table, const std::vector<int>& columns,
                  LineEnd lineEnd) {
     // What earlier exports to this file, cut off by a crash, left beside it (and
-    // the room it takes) goes first; nothing but stale temporary files of this
-    // very name.
-    framework::RemoveStaleTemporaryFiles(file.Parent(), file.Name());
+    // the room it takes) goes first, also in a folder chosen through a link;
+    // nothing but stale temporary files of this very name.
+    framework::RemoveStaleTemporaryFilesBeside(file);
     // The export is built in room made at once and written from there.
     std::unique_ptr<framework::LargeBuffer> room;
     Build(table, columns, lineEnd, [&](qsizetype size) {

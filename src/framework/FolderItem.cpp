@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtDebug>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "framework/RuntimeException.h"
+#include "framework/TemporaryName.h"
 
 #ifndef QUANDRIX_SOURCE_ROOT
 #define QUANDRIX_SOURCE_ROOT ""
@@ -63,11 +63,9 @@ QString JoinPath(const QString& folder, const QString& name) {
 bool LStat(const QString& path, struct stat* st) { return ::lstat(Native(path).constData(), st) == 0; }
 
 // A name for a temporary entry beside target that is hidden and never looks like a
-// data file: ".<name>.<random>.tmp".
+// data file, as the atomic writer names its own.
 QString TemporarySibling(const QString& target) {
-    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
-    return JoinPath(ParentPath(target), QLatin1Char('.') + name + QLatin1Char('.') + random + QStringLiteral(".tmp"));
+    return JoinPath(ParentPath(target), TemporaryName(QStringView(target).sliced(target.lastIndexOf(QLatin1Char('/')) + 1)));
 }
 
 // Makes what was written into folder durable (best effort: some file systems refuse).
@@ -594,7 +592,7 @@ namespace {
 // The private temporary folder of this run of the program; rmdir at the end
 // removes it only when nothing is left in it.
 struct PrivateFolder {
-    QString parent;
+    QByteArray parent;
     QByteArray path;
     ~PrivateFolder() {
         if (!path.isEmpty()) ::rmdir(path.constData());
@@ -611,16 +609,76 @@ bool IsPrivateFolder(const QByteArray& path) {
            && (info.st_mode & 077) == 0;
 }
 
+// The folder path leads to, without links; empty when there is none.
+QByteArray ResolvedFolder(const QString& path) {
+    char* resolved = ::realpath(Native(path).constData(), nullptr);
+    if (resolved == nullptr) return QByteArray();
+    const QByteArray folder(resolved);
+    std::free(resolved);
+    return folder;
+}
+
+// Whether no account but the user's and root's can rename, remove or replace
+// the folder at path (absolute, without links), nor any folder on its way from
+// the root: each is owned by the user or root, and where its group or others
+// may write to it, it is sticky, so that in it only the owner of an entry can
+// rename or remove that entry. Whatever the program makes in such a folder
+// stays where it was made: its path may be used by name again and again (a new
+// questionnaire's files are written by their paths for as long as it is open),
+// since no one else can move it away and put a link of their own in its place.
+bool NoOtherAccountCanMove(const QByteArray& path) {
+    QList<QByteArray> folders{QByteArrayLiteral("/")};
+    for (qsizetype i = 1; i < path.size(); ++i)
+        if (path[i] == '/') folders.append(path.left(i));
+    if (path != "/") folders.append(path);
+    const uid_t user = ::getuid();
+    return std::all_of(folders.cbegin(), folders.cend(), [user](const QByteArray& folder) {
+        struct stat info {};
+        if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+        if (info.st_uid != user && info.st_uid != 0) return false;
+        return (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0;
+    });
+}
+
+// Where the private folder is made: the temporary folder (TMPDIR, or /tmp)
+// when NoOtherAccountCanMove it; otherwise the user's runtime folder
+// (XDG_RUNTIME_DIR) when it is the user's own and private; otherwise the
+// user's cache folder (XDG_CACHE_HOME, or .cache in the home folder), made with
+// mode 0700 when missing. Empty when none of them will do.
+QByteArray PrivateFolderParent() {
+    const QByteArray temporary = ResolvedFolder(QDir::tempPath());
+    if (!temporary.isEmpty() && NoOtherAccountCanMove(temporary)) return temporary;
+
+    const QString runtimePath = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtimePath)) {
+        const QByteArray runtime = ResolvedFolder(runtimePath);
+        if (!runtime.isEmpty() && IsPrivateFolder(runtime) && NoOtherAccountCanMove(runtime)) return runtime;
+    }
+
+    QString cachePath = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cachePath)) cachePath = QDir::homePath() + QStringLiteral("/.cache");
+    cachePath = QDir::cleanPath(cachePath);
+    // The folders missing on the way are made for the user alone; those there
+    // already are left as they are.
+    const QByteArray native = Native(cachePath);
+    for (qsizetype i = 1; i <= native.size(); ++i)
+        if (i == native.size() || native[i] == '/') ::mkdir(native.left(i).constData(), 0700);
+    const QByteArray cache = ResolvedFolder(cachePath);
+    if (!cache.isEmpty() && NoOtherAccountCanMove(cache)) return cache;
+    return QByteArray();
+}
+
 } // namespace
 
 FolderItem FolderItem::PrivateTemporaryFolder() {
     QMutexLocker lock(&stateMutex);
-    const QString parent = QDir::tempPath();
+    const QByteArray parent = PrivateFolderParent();
+    if (parent.isEmpty()) return FolderItem();
     if (!privateFolder.path.isEmpty() && privateFolder.parent == parent && IsPrivateFolder(privateFolder.path))
         return FolderItem(QFile::decodeName(privateFolder.path));
     // mkdtemp makes the folder with mode 0700 under a name no other program
     // can have taken or foreseen.
-    QByteArray name = QFile::encodeName(QDir(parent).filePath(QStringLiteral("Quandrix-XXXXXX")));
+    QByteArray name = parent + (parent.endsWith('/') ? "" : "/") + QByteArrayLiteral("Quandrix-XXXXXX");
     if (::mkdtemp(name.data()) == nullptr) return FolderItem();
     if (!privateFolder.path.isEmpty()) ::rmdir(privateFolder.path.constData());
     privateFolder.parent = parent;

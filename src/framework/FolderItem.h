@@ -102,11 +102,17 @@ public:
     void SetMacCreator(const QString& code) const;
 
     static FolderItem TemporaryFolder();
-    // A folder of this program's own in the temporary folder, which only the
-    // user can enter (mode 0700) and whose name nobody can know beforehand
-    // ("Quandrix-" and six random characters), for what others must not read.
-    // Made at the first call, and again when the temporary folder has changed
-    // or the folder is gone; removed when the program ends, if it is empty then.
+    // A folder of this program's own, which only the user can enter (mode 0700)
+    // and whose name nobody can know beforehand ("Quandrix-" and six random
+    // characters), for what others must not read. It is made in the temporary
+    // folder when that folder, and every folder on its way from the root, is
+    // owned by the user or root and, where others may write to it, sticky (so
+    // that no other account can move the folder made there and put a link in
+    // its place); otherwise in the user's runtime folder (XDG_RUNTIME_DIR)
+    // when that is the user's own and private, or else in the user's cache
+    // folder (XDG_CACHE_HOME or ~/.cache, made with mode 0700 when missing).
+    // Made at the first call, and again when the place for it has changed or
+    // the folder is gone; removed when the program ends, if it is empty then.
     // Nil when it cannot be made.
     static FolderItem PrivateTemporaryFolder();
     // The folder of the program's executable.

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <dirent.h>
 #include <mutex>
 #include <thread>
 #include <fcntl.h>
@@ -59,9 +59,7 @@ QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 QString TemporarySibling(const QString& target) {
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-    const QString random = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
-    return target.left(slash + 1) + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.') + random
-           + QStringLiteral(".tmp");
+    return target.left(slash + 1) + TemporaryName(QStringView(target).sliced(slash + 1));
 }
 
 } // namespace
@@ -440,27 +438,6 @@ void SetBackgroundWriteProbeForTesting(BackgroundWriteProbe probe) { BackgroundW
 
 namespace {
 
-bool IsTemporaryRandomPart(QStringView random) {
-    if (random.isEmpty() || random.size() > 8) return false;
-    return std::all_of(random.begin(), random.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-    });
-}
-
-} // namespace
-
-QString TemporaryFileTarget(const QString& entryName) {
-    // "." name "." random ".tmp"
-    const QLatin1StringView suffix(".tmp");
-    if (!entryName.startsWith(QLatin1Char('.')) || !entryName.endsWith(suffix)) return QString();
-    const QStringView inner = QStringView(entryName).sliced(1, std::max<qsizetype>(entryName.size() - 1 - suffix.size(), 0));
-    const qsizetype dot = inner.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || !IsTemporaryRandomPart(inner.sliced(dot + 1))) return QString();
-    return inner.first(dot).toString();
-}
-
-namespace {
-
 // Whether a writer still holds the temporary file name in dir (the regular
 // file found as found): its lock is there, or the file cannot be looked at.
 bool IsBeingWritten(int dir, const QByteArray& name, const struct stat& found) {
@@ -479,16 +456,32 @@ bool IsBeingWritten(int dir, const QByteArray& name, const struct stat& found) {
     return held;
 }
 
-} // namespace
+// The names of the entries of the open folder dir.
+QStringList EntryNames(int dir) {
+    QStringList names;
+    const int listing = ::dup(dir);
+    if (listing < 0) return names;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(entries)) names.append(QFile::decodeName(entry->d_name));
+    ::closedir(entries);
+    return names;
+}
 
-int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget) {
-    if (folder.IsNil()) return 0;
-    // The folder itself, never one a link leads to.
-    const int dir = ::open(QFile::encodeName(folder.Path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// RemoveStaleTemporaryFiles in the folder at path; a link there is followed
+// only with linkedFolder. Every entry is looked at and removed through the
+// folder opened, so that nothing outside it is reached through a link in it.
+int RemoveStaleTemporaryFilesIn(const QString& path, bool linkedFolder,
+                                const std::function<bool(const QString&)>& isTarget) {
+    const int dir = ::open(QFile::encodeName(path).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (linkedFolder ? 0 : O_NOFOLLOW));
     if (dir < 0) return 0;
     const time_t staleBefore = ::time(nullptr) - kStaleTemporarySeconds;
     int removed = 0;
-    for (const QString& name : folder.ChildNames()) {
+    for (const QString& name : EntryNames(dir)) {
         const QString target = TemporaryFileTarget(name);
         if (target.isEmpty() || !isTarget(target)) continue;
         const QByteArray native = QFile::encodeName(name);
@@ -502,8 +495,26 @@ int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool
     return removed;
 }
 
+} // namespace
+
+int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget) {
+    if (folder.IsNil()) return 0;
+    // The folder itself, never one a link leads to.
+    return RemoveStaleTemporaryFilesIn(folder.Path(), false, isTarget);
+}
+
 int RemoveStaleTemporaryFiles(const FolderItem& folder, const QString& name) {
     return RemoveStaleTemporaryFiles(folder, [&name](const QString& target) { return target == name; });
+}
+
+int RemoveStaleTemporaryFilesBeside(const FolderItem& file) {
+    if (file.IsNil() || file.Parent().IsNil()) return 0;
+    // Where the writer puts them: in the folder the file's path names, even
+    // when that folder is a link's name. The file's own name is only matched,
+    // never followed.
+    const QString name = file.Name();
+    return RemoveStaleTemporaryFilesIn(file.Parent().Path(), true,
+                                       [&name](const QString& target) { return target == name; });
 }
 
 void WriteTextAtomically(const FolderItem& file, const QString& text) { WriteBytesAtomically(file, text.toUtf8()); }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/FolderItem.h"
+#include "framework/TemporaryName.h"
 
 // Reading and writing the program's text files. Files are written as UTF-8 without
 // a byte-order mark and without any translation of line ends; MacRoman files are
@@ -113,9 +114,9 @@ private:
 };
 
 // Replaces file with the given content atomically: the content is written to a
-// hidden temporary file beside it (".<name>.<random>.tmp", the random part 1 to 8
-// of the characters 0-9 and a-z), flushed to disk and renamed over the file, so
-// that at any instant the file holds either its old content or the whole new one.
+// hidden temporary file beside it (under a TemporaryName of its name), flushed to
+// disk and renamed over the file, so that at any instant the file holds either
+// its old content or the whole new one.
 // What is replaced is the entry in the folder: a link of that name is replaced by
 // the file, and what it leads to is never written. A regular file replaced keeps
 // its permissions. On failure the temporary file is removed, the old file is left
@@ -201,12 +202,9 @@ void SetBackgroundWriteProbeForTesting(BackgroundWriteProbe probe);
 // by a write that a crash cut off; one younger may still be being written.
 inline constexpr qint64 kStaleTemporarySeconds = 10 * 60;
 
-// The name of the file a temporary file of WriteBytesAtomically was written for:
-// "form.qdx" for ".form.qdx.k3x9a.tmp"; "" for any other name.
-QString TemporaryFileTarget(const QString& entryName);
-
-// Removes from folder the temporary files that writes cut off by a crash left
-// behind: entries named as WriteBytesAtomically names them for a file isTarget
+// Removes from folder (the folder itself: a link of that name is not followed)
+// the temporary files that writes cut off by a crash left behind: entries with
+// exactly the TemporaryName WriteBytesAtomically gives them, for a file isTarget
 // accepts, that are regular files (never a link, nor what it leads to, nor a
 // folder), have not been modified for kStaleTemporarySeconds and are not locked
 // by a writer still at work (WriteBytesAtomically holds a lock on its temporary
@@ -215,5 +213,11 @@ QString TemporaryFileTarget(const QString& entryName);
 int RemoveStaleTemporaryFiles(const FolderItem& folder, const std::function<bool(const QString&)>& isTarget);
 // The same for the temporary files of the file called name.
 int RemoveStaleTemporaryFiles(const FolderItem& folder, const QString& name);
+// The same for the temporary files that writes of file left, looked for where
+// the writer puts them: in the folder file's path names, also when that folder
+// is reached through a link (a folder chosen in a save dialog may be). Nothing
+// else is followed: file itself being a link changes nothing, and no entry of
+// the folder that is a link is removed or looked through.
+int RemoveStaleTemporaryFilesBeside(const FolderItem& file);
 
 } // namespace framework

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +275,134 @@ TEST_F(NewDocument, LiesWhereNoOtherAccountCanReadIt) {
     EXPECT_EQ(QFileInfo(Root().Child(QStringLiteral("Saved")).Path()).permissions(),
               QFileInfo(Root().Child(QStringLiteral("Plain")).Path()).permissions());
     doc.Close();
+}
+
+// Sets environment variables while it lives, and gives them their old values back.
+class Environment {
+public:
+    Environment() = default;
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    ~Environment() {
+        for (auto it = saved_.crbegin(); it != saved_.crend(); ++it) {
+            if (it->second.isNull()) qunsetenv(it->first);
+            else qputenv(it->first, it->second);
+        }
+    }
+    void Set(const char* name, const FolderItem& folder) {
+        Save(name);
+        qputenv(name, QFile::encodeName(folder.Path()));
+    }
+    void Unset(const char* name) {
+        Save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void Save(const char* name) { saved_.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()}); }
+    QList<std::pair<const char*, QByteArray>> saved_;
+};
+
+// The path of the folder as it is reached without links; "" when there is none.
+QString Resolved(const FolderItem& folder) { return QFileInfo(folder.Path()).canonicalFilePath(); }
+
+// A folder made with the given mode (umask or not) and owner.
+FolderItem MakeFolder(const FolderItem& folder, mode_t mode, uid_t owner = ::getuid()) {
+    const QByteArray path = QFile::encodeName(folder.Path());
+    EXPECT_EQ(::mkdir(path.constData(), 0700), 0) << path.constData();
+    EXPECT_EQ(::chown(path.constData(), owner, static_cast<gid_t>(-1)), 0) << path.constData();
+    EXPECT_EQ(::chmod(path.constData(), mode), 0) << path.constData();
+    return folder;
+}
+
+// The temporary folder (TMPDIR) may be one where another account can rename
+// what the program makes there and put a link of its own in its place: then
+// a new questionnaire is made in a private folder of the user's runtime folder
+// instead, or else of the user's cache folder. A temporary folder that no one
+// else can move anything of ours in, such as the system's /tmp, is used as ever.
+TEST_F(NewDocument, IsMadeWhereNoOtherAccountCanMoveIt) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    Environment environment;
+    const FolderItem runtime = MakeFolder(Root().Child(QStringLiteral("runtime")), 0700);
+    const FolderItem home = MakeFolder(Root().Child(QStringLiteral("home")), 0755);
+    environment.Set("XDG_RUNTIME_DIR", runtime);
+    environment.Set("HOME", home);
+    environment.Unset("XDG_CACHE_HOME");
+
+    // Where the private folder lies, through the folder TMPDIR names.
+    const struct {
+        const char* what;
+        std::function<FolderItem()> make;  // the temporary folder; nil: not here
+        bool used;
+    } cases[] = {
+        {"another account's, open to all and sticky, as the attacker's was",
+         [&] {
+             return root ? MakeFolder(Root().Child(QStringLiteral("theirs")), 01777, kNobody) : FolderItem();
+         },
+         false},
+        {"a sticky folder of the user's in another account's folder",
+         [&] {
+             if (!root) return FolderItem();
+             const FolderItem outer = MakeFolder(Root().Child(QStringLiteral("theirs outer")), 0755, kNobody);
+             return MakeFolder(outer.Child(QStringLiteral("tmp")), 01777);
+         },
+         false},
+        {"open to all, not sticky", [&] { return MakeFolder(Root().Child(QStringLiteral("open")), 0777); }, false},
+        {"open to the group, not sticky", [&] { return MakeFolder(Root().Child(QStringLiteral("group")), 0770); }, false},
+        {"open to all and sticky, the user's (or root's) own, as /tmp is",
+         [&] { return MakeFolder(Root().Child(QStringLiteral("sticky")), 01777); }, true},
+        {"a link to such a folder",
+         [&] {
+             const FolderItem link = Root().Child(QStringLiteral("link to sticky"));
+             EXPECT_TRUE(QFile::link(Root().Child(QStringLiteral("sticky")).Path(), link.Path()));
+             return link;
+         },
+         true},
+        {"the user's own, closed to others", [&] { return Temp(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderItem temporary = c.make();
+        if (temporary.IsNil()) continue;  // only root can give a folder to another account
+        qputenv("TMPDIR", QFile::encodeName(temporary.Path()));
+        qDoc doc{ShownReport()};
+        const FolderItem privateFolder = doc.location.Parent();
+        EXPECT_FALSE(OthersMayEnter(privateFolder));
+        EXPECT_TRUE(privateFolder.Name().startsWith(QStringLiteral("Quandrix-")));
+        EXPECT_EQ(privateFolder.Parent().Path(), Resolved(c.used ? temporary : runtime));
+        if (!c.used) EXPECT_EQ(Names(temporary), QStringList());
+        doc.Close();
+    }
+
+    // With no private runtime folder, the cache folder, made for the user alone.
+    const FolderItem open = Root().Child(QStringLiteral("open"));
+    qputenv("TMPDIR", QFile::encodeName(open.Path()));
+    const FolderItem cache = home.Child(QStringLiteral(".cache"));
+    const struct {
+        const char* what;
+        std::function<void()> take;
+        FolderItem where;
+    } fallbacks[] = {
+        {"a runtime folder that others may enter",
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(runtime.Path()).constData(), 0755), 0); }, cache},
+        {"no runtime folder", [&] { environment.Unset("XDG_RUNTIME_DIR"); }, cache},
+        {"a cache folder of the user's choice, missing with the folder it is in",
+         [&] { environment.Set("XDG_CACHE_HOME", Root().Child(QStringLiteral("mine")).Child(QStringLiteral("cache"))); },
+         Root().Child(QStringLiteral("mine")).Child(QStringLiteral("cache"))},
+    };
+    for (const auto& f : fallbacks) {
+        SCOPED_TRACE(f.what);
+        f.take();
+        qDoc doc{ShownReport()};
+        const FolderItem privateFolder = doc.location.Parent();
+        EXPECT_FALSE(OthersMayEnter(privateFolder));
+        EXPECT_EQ(privateFolder.Parent().Path(), Resolved(f.where));
+        EXPECT_FALSE(OthersMayEnter(f.where));
+        EXPECT_EQ(Names(open), QStringList());
+        doc.Close();
+    }
+    EXPECT_FALSE(OthersMayEnter(Root().Child(QStringLiteral("mine"))));
 }
 
 using Closing = DocumentFolderTest;

@@ -9,6 +9,7 @@
 
 #include "DocumentFolderFixture.h"
 #include "framework/TextFile.h"
+#include "support/LeftTemporary.h"
 #include "support/ShownDocument.h"
 
 namespace shown = testsupport::shown;
@@ -167,22 +168,28 @@ TEST_F(SnapshotFiles, OpeningAndSavingRemoveTheTemporaryFilesOfSavesACrashCutOff
     const FolderItem outside = Root().Child(QStringLiteral("Outside")).Child(QStringLiteral("keep.txt"));
     WriteBytes(outside, "keep");
     const qint64 stale = framework::kStaleTemporarySeconds + 60;
-    const QList<FolderItem> removed = {folder.Child(QStringLiteral(".form.qdx.k3x9a.tmp")),
-                                       undoFiles.Child(QStringLiteral(".undo_0.qdx.1.tmp")),
-                                       undoFiles.Child(QStringLiteral(".undo_17.qdx.zz9.tmp"))};
-    const QList<FolderItem> kept = {folder.Child(QStringLiteral(".notes.txt.k3x9a.tmp")),
-                                    undoFiles.Child(QStringLiteral(".form.qdx.k3x9a.tmp")),
-                                    undoFiles.Child(QStringLiteral(".undo_1.qdx.TMP.tmp")),
-                                    folder.Child(QStringLiteral(".undo_1.qdx.abc.tmp"))};
-    for (const FolderItem& file : removed + kept) {
-        WriteBytes(file, "cut off");
+    // What saves a crash cut off left, as the writer named them.
+    const QList<FolderItem> removed = {
+        testsupport::TemporaryLeftByACrash(folder.Child(QStringLiteral("form.qdx")), stale),
+        testsupport::TemporaryLeftByACrash(undoFiles.Child(QStringLiteral("undo_0.qdx")), stale),
+        testsupport::TemporaryLeftByACrash(undoFiles.Child(QStringLiteral("undo_17.qdx")), stale)};
+    // Another file's, in the folder it does not belong in, and the user's own
+    // files that look much the same.
+    QList<FolderItem> kept = {testsupport::TemporaryLeftByACrash(folder.Child(QStringLiteral("notes.txt")), stale),
+                              testsupport::TemporaryLeftByACrash(undoFiles.Child(QStringLiteral("form.qdx")), stale),
+                              testsupport::TemporaryLeftByACrash(folder.Child(QStringLiteral("undo_1.qdx")), stale)};
+    for (const FolderItem& file : {folder.Child(QStringLiteral(".form.qdx.old.tmp")),
+                                   folder.Child(QStringLiteral(".form.qdx.k3x9a.tmp")),
+                                   undoFiles.Child(QStringLiteral(".undo_1.qdx.backup.tmp")),
+                                   undoFiles.Child(QStringLiteral(".undo_1.qdx.TMP.tmp"))}) {
+        WriteBytes(file, "the user's own");
         Age(file, stale);
+        kept.append(file);
     }
-    const FolderItem link = folder.Child(QStringLiteral(".form.qdx.link.tmp"));
+    const FolderItem link = folder.Child(framework::TemporaryName(u"form.qdx"));
     ASSERT_EQ(::symlink(QFile::encodeName(outside.Path()).constData(), QFile::encodeName(link.Path()).constData()), 0);
     Age(link, stale);
-    const FolderItem fresh = folder.Child(QStringLiteral(".form.qdx.fresh.tmp"));
-    WriteBytes(fresh, "being written");
+    const FolderItem fresh = testsupport::TemporaryLeftByACrash(folder.Child(QStringLiteral("form.qdx")), 0);
 
     qDoc doc(folder, ShownReport());
     EXPECT_TRUE(TakeMessages().isEmpty());

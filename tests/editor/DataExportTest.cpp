@@ -15,6 +15,7 @@
 #include "editor/DataExport.h"
 #include "editor/DataTable.h"
 #include "framework/RuntimeException.h"
+#include "support/LeftTemporary.h"
 
 namespace {
 
@@ -99,28 +100,71 @@ TEST_F(DataExportTest, ReplacesTheFileWholeAndNeverWritesThroughALink) {
 TEST_F(DataExportTest, AnExportRemovesWhatExportsToTheSameFileLeftWhenCutOff) {
     const FolderItem folder = Root().Child("Exports");
     ASSERT_TRUE(folder.CreateAsFolder());
-    const qint64 now = ::time(nullptr);
-    const struct {
-        const char* name;
-        qint64 age;  // seconds since it was last written
-        bool removed;
-    } cases[] = {
-        {".results.txt.k3x9a.tmp", 3600, true},  // an export killed an hour ago
-        {".results.txt.0.tmp", 3600, true},
-        {".results.txt.b2.tmp", 30, false},        // perhaps still being written
-        {".results.csv.k3x9a.tmp", 3600, false},   // another file's
-        {".results.txt.k3x9a.tmp.keep", 3600, false},
-        {"results.txt.k3x9a.tmp", 3600, false},
-    };
-    for (const auto& c : cases) {
-        const FolderItem file = folder.Child(QString::fromLatin1(c.name));
-        WriteBytes(file, "part of an export");
-        const struct timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file.Path()).constData(), times, 0), 0);
+    const FolderItem results = folder.Child("results.txt");
+    // Exports killed an hour ago, and one perhaps still being written.
+    const FolderItem killed = testsupport::TemporaryLeftByACrash(results, 3600);
+    const FolderItem killedToo = testsupport::TemporaryLeftByACrash(results, 3600);
+    const FolderItem recent = testsupport::TemporaryLeftByACrash(results, 30);
+    const FolderItem otherFile = testsupport::TemporaryLeftByACrash(folder.Child("results.csv"), 3600);
+    // The user's own files, much like them and just as old.
+    QStringList users = {".results.txt.old.tmp", ".results.txt.backup.tmp", ".results.txt.k3x9a.tmp",
+                         ".results.txt.0.tmp"};
+    users << killed.Name() + QStringLiteral(".keep") << killed.Name().mid(1);
+    for (const QString& name : users) {
+        WriteBytes(folder.Child(name), "the user's own");
+        testsupport::Age(folder.Child(name), 3600);
     }
-    DataExport::WriteExport(folder.Child("results.txt"), table, All(table), LineEnd::Macintosh);
+    DataExport::WriteExport(results, table, All(table), LineEnd::Macintosh);
+    EXPECT_EQ(ReadBytes(results), Fixture("export_mac.txt"));
+    EXPECT_FALSE(killed.Exists());
+    EXPECT_FALSE(killedToo.Exists());
+    EXPECT_TRUE(recent.Exists());
+    EXPECT_TRUE(otherFile.Exists());
+    for (const QString& name : users) EXPECT_EQ(ReadBytes(folder.Child(name)), "the user's own") << name.toStdString();
+}
+
+// A folder chosen in the save dialog may be a link's name: the export is written
+// there, and what exports left there goes. Nothing else is followed: the file's
+// own name being a link, or a link named like a left temporary file.
+TEST_F(DataExportTest, AnExportIntoAFolderReachedThroughALinkRemovesWhatExportsLeftThereAndNothingElse) {
+    const FolderItem folder = Root().Child("Exports");
+    const FolderItem elsewhere = Root().Child("Elsewhere");
+    ASSERT_TRUE(folder.CreateAsFolder());
+    ASSERT_TRUE(elsewhere.CreateAsFolder());
+    const FolderItem linked = Root().Child("Linked");
+    ASSERT_TRUE(QFile::link(folder.Path(), linked.Path()));
+
+    const FolderItem killed = testsupport::TemporaryLeftByACrash(folder.Child("results.txt"), 3600);
+    WriteBytes(folder.Child(".results.txt.old.tmp"), "the user's own");
+    testsupport::Age(folder.Child(".results.txt.old.tmp"), 3600);
+    // A link of the temporary files' naming, to a file outside, that is as old.
+    WriteBytes(elsewhere.Child("keep.txt"), "keep");
+    const FolderItem planted = folder.Child(framework::TemporaryName(u"results.txt"));
+    ASSERT_TRUE(QFile::link(elsewhere.Child("keep.txt").Path(), planted.Path()));
+    testsupport::Age(planted, 3600);
+
+    DataExport::WriteExport(linked.Child("results.txt"), table, All(table), LineEnd::Macintosh);
     EXPECT_EQ(ReadBytes(folder.Child("results.txt")), Fixture("export_mac.txt"));
-    for (const auto& c : cases) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
+    EXPECT_FALSE(killed.Exists());
+    EXPECT_EQ(ReadBytes(folder.Child(".results.txt.old.tmp")), "the user's own");
+    EXPECT_TRUE(planted.IsLink());
+    EXPECT_EQ(ReadBytes(elsewhere.Child("keep.txt")), "keep");
+
+    // The file chosen is a link into another folder: that folder is not cleaned,
+    // neither of the temporary files of the link's name nor of its target's.
+    WriteBytes(elsewhere.Child("real.txt"), "real");
+    const FolderItem link = folder.Child("link.txt");
+    ASSERT_TRUE(QFile::link(elsewhere.Child("real.txt").Path(), link.Path()));
+    const FolderItem ofTheTarget = testsupport::TemporaryLeftByACrash(elsewhere.Child("real.txt"), 3600);
+    const FolderItem ofTheName = testsupport::TemporaryLeftByACrash(elsewhere.Child("link.txt"), 3600);
+    const FolderItem beside = testsupport::TemporaryLeftByACrash(link, 3600);
+    DataExport::WriteExport(linked.Child("link.txt"), table, All(table), LineEnd::Macintosh);
+    EXPECT_FALSE(link.IsLink());
+    EXPECT_EQ(ReadBytes(link), Fixture("export_mac.txt"));
+    EXPECT_EQ(ReadBytes(elsewhere.Child("real.txt")), "real");
+    EXPECT_TRUE(ofTheTarget.Exists());
+    EXPECT_TRUE(ofTheName.Exists());
+    EXPECT_FALSE(beside.Exists());
 }
 
 // Python's csv module, reading with TAB as delimiter and no quoting, finds every

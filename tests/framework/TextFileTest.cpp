@@ -16,6 +16,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/LeftTemporary.h"
 #include "support/PermissionBits.h"
 #include "support/TestSupport.h"
 
@@ -337,70 +338,77 @@ TEST_F(TextFileTest, RemovesOnlyStaleTemporaryFilesOfItsOwnNaming) {
     Put(Root().Child("Outside").Child("keep.txt"), "keep");
     const FolderItem folder = Root().Child("Study");
     ASSERT_TRUE(folder.CreateAsFolder());
-    const auto age = [&](const QString& name, qint64 seconds) {
-        const struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder.Child(name).Path()).constData(), times,
-                              AT_SYMLINK_NOFOLLOW),
-                  0)
-            << name.toStdString();
-    };
     const qint64 stale = kStaleTemporarySeconds + 60;
-    struct Case {
-        const char* name;
-        bool removed;
+    const auto age = [&](const QString& name) { testsupport::Age(folder.Child(name), stale); };
+    // What writes of form.qdx that crashes cut off left: the writer's own files.
+    QStringList left;
+    for (int i = 0; i < 3; ++i) {
+        const FolderItem file = testsupport::TemporaryLeftByACrash(folder.Child("form.qdx"), stale);
+        ASSERT_FALSE(file.IsNil());
+        left.append(file.Name());
+    }
+    const QString own = left.first();  // ".form.qdx." random ".tmp"
+    const QString random = own.mid(10, own.size() - 14);
+    // A user's own files of much the same look stay, however old.
+    const char* const alike[] = {
+        ".form.qdx.old.tmp",
+        ".form.qdx.backup.tmp",
+        ".form.qdx.previous.tmp",
+        ".form.qdx.k3x9a.tmp",
+        ".form.qdx.0.tmp",
+        ".form.qdx.zzzzzzzz.tmp",
+        ".form.qdx.abcdefghijk.tmp",    // one character short of the writer's
+        ".form.qdx.abcdefghijklm.tmp",  // one too many
+        ".form.qdx.ABCDEFGHIJKL.tmp",
+        ".form.qdx.abcdef-hijkl.tmp",
+        ".form.qdx..tmp",
+        ".form.qdx.tmp",
+        "form.qdx",
     };
-    const Case files[] = {
-        {".form.qdx.k3x9a.tmp", true},
-        {".form.qdx.0.tmp", true},
-        {".form.qdx.zzzzzzzz.tmp", true},
-        {".form.qdx.zzzzzzzzz.tmp", false},  // longer than the random part ever is
-        {".form.qdx.K3X9A.tmp", false},
-        {".form.qdx..tmp", false},
-        {".form.qdx.k3-9a.tmp", false},
-        {"form.qdx.k3x9a.tmp", false},
-        {".form.qdx.k3x9a.tmp~", false},
-        {".other.qdx.k3x9a.tmp", false},  // another file's
-        {".form.qdx.tmp", false},
-        {"form.qdx", false},
-    };
-    for (const Case& c : files) {
-        Put(folder.Child(QString::fromLatin1(c.name)), "x");
-        age(QString::fromLatin1(c.name), stale);
+    QStringList kept;
+    for (const char* name : alike) kept.append(QString::fromLatin1(name));
+    // Names the writer's own vary to look alike: upper case, not hidden, another
+    // ending, another file's.
+    kept << QStringLiteral(".form.qdx.%1.tmp").arg(random.toUpper()) << own.mid(1) << own + QStringLiteral("~")
+         << QStringLiteral(".other.qdx.%1.tmp").arg(random);
+    for (const QString& name : kept) {
+        Put(folder.Child(name), "x");
+        age(name);
     }
     // One being written right now.
-    Put(folder.Child(".form.qdx.fresh.tmp"), "x");
-    // A folder and links of the naming stay, and so does what the links lead to.
-    ASSERT_TRUE(folder.Child(".form.qdx.dir.tmp").CreateAsFolder());
-    age(QStringLiteral(".form.qdx.dir.tmp"), stale);
-    for (const char* name : {".form.qdx.link.tmp", ".form.qdx.dangle.tmp"}) {
-        const QByteArray target = QByteArray(name) == ".form.qdx.link.tmp"
-                                      ? QFile::encodeName(Root().Child("Outside").Child("keep.txt").Path())
-                                      : QByteArray("nowhere");
-        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(folder.Child(QString::fromLatin1(name)).Path()).constData()), 0);
-        age(QString::fromLatin1(name), stale);
+    const FolderItem fresh = testsupport::TemporaryLeftByACrash(folder.Child("form.qdx"), 0);
+    // A folder and links of the writer's naming stay, and so does what the links lead to.
+    const QString dir = TemporaryName(u"form.qdx"), link = TemporaryName(u"form.qdx"), dangle = TemporaryName(u"form.qdx");
+    ASSERT_TRUE(folder.Child(dir).CreateAsFolder());
+    age(dir);
+    for (const auto& [name, target] : {std::pair{link, QFile::encodeName(Root().Child("Outside").Child("keep.txt").Path())},
+                                       std::pair{dangle, QByteArray("nowhere")}}) {
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(folder.Child(name).Path()).constData()), 0);
+        age(name);
     }
 
     EXPECT_EQ(RemoveStaleTemporaryFiles(folder, QStringLiteral("form.qdx")), 3);
-    for (const Case& c : files) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
-    for (const char* name : {".form.qdx.fresh.tmp", ".form.qdx.dir.tmp", ".form.qdx.link.tmp", ".form.qdx.dangle.tmp"})
-        EXPECT_TRUE(folder.Child(QString::fromLatin1(name)).Exists()) << name;
+    for (const QString& name : left) EXPECT_FALSE(folder.Child(name).Exists()) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(folder.Child(name).Exists()) << name.toStdString();
+    for (const QString& name : {fresh.Name(), dir, link, dangle})
+        EXPECT_TRUE(folder.Child(name).Exists()) << name.toStdString();
     EXPECT_EQ(Content(Root().Child("Outside").Child("keep.txt")), "keep");
 
     // A test on the name the file was for; nothing but what it accepts goes.
-    EXPECT_EQ(TemporaryFileTarget(QStringLiteral(".undo_12.qdx.a1.tmp")), QStringLiteral("undo_12.qdx"));
+    EXPECT_EQ(TemporaryFileTarget(QStringLiteral(".undo_12.qdx.a1b2c3d4e5f6.tmp")), QStringLiteral("undo_12.qdx"));
     EXPECT_EQ(RemoveStaleTemporaryFiles(folder, [](const QString& name) { return name.startsWith(QLatin1String("other")); }), 1);
-    EXPECT_FALSE(folder.Child(".other.qdx.k3x9a.tmp").Exists());
+    EXPECT_FALSE(folder.Child(QStringLiteral(".other.qdx.%1.tmp").arg(random)).Exists());
     // A folder that is a link is not looked into.
     ASSERT_EQ(::symlink(QFile::encodeName(folder.Path()).constData(), QFile::encodeName(Root().Child("Linked").Path()).constData()), 0);
-    age(QStringLiteral(".form.qdx.fresh.tmp"), stale);
+    testsupport::Age(fresh, stale);
     EXPECT_EQ(RemoveStaleTemporaryFiles(Root().Child("Linked"), QStringLiteral("form.qdx")), 0);
-    EXPECT_TRUE(folder.Child(".form.qdx.fresh.tmp").Exists());
+    EXPECT_TRUE(fresh.Exists());
 }
 
 TEST_F(TextFileTest, AStaleTemporaryFileThatAWriterStillHoldsStays) {
     const FolderItem folder = Root().Child("Study");
     ASSERT_TRUE(folder.CreateAsFolder());
-    const FolderItem file = folder.Child(".form.qdx.k3x9a.tmp");
+    const FolderItem file = folder.Child(TemporaryName(u"form.qdx"));
     Put(file, "being written");
     const QByteArray path = QFile::encodeName(file.Path());
     const struct timespec old[2] = {{::time(nullptr) - kStaleTemporarySeconds - 60, 0},

@@ -14,6 +14,7 @@
 #include "document/DocumentFolderFixture.h"
 #include "framework/Random.h"
 #include "runtime/SessionData.h"
+#include "support/LeftTemporary.h"
 
 using framework::FolderItem;
 
@@ -156,31 +157,40 @@ TEST_F(SessionDataTest, ATakenNameIsDrawnAgainAndAFolderFullOfThemIsGivenUp) {
 TEST_F(SessionDataTest, ARunRemovesTheStaleTemporaryFilesOfDataFilesThatCrashesLeft) {
     const FolderItem folder = DataFolder();
     ASSERT_TRUE(folder.CreateAsFolder());
-    const qint64 now = ::time(nullptr);
+    // What runs' writes left, as the writer named them.
     const struct {
-        const char* name;
+        const char* file;
         qint64 age;  // seconds since it was last written
         bool removed;
-    } cases[] = {
-        {".2012_2_3_9_4_50_1234.txt.k3x9a.tmp", 3600, true},  // a run's write cut off an hour ago
-        {".2012_2_3_9_4_50_1235.txt.a1.tmp", 3600, true},
-        {".2012_2_3_9_5_6_1234.txt.b2.tmp", 30, false},  // perhaps still being written by another run
-        {".notes.txt.k3x9a.tmp", 3600, false},           // not a data file's: someone else's
-        {".2012_2_3_9_4_50_1234.txt.bak", 3600, false},
-        {".2012_2_3_9_4_50_123.txt.k3x9a.tmp", 3600, false},
-        {"2012_2_3_9_4_50_1234.txt", 3600, false},  // a session file itself
+    } left[] = {
+        {"2012_2_3_9_4_50_1234.txt", 3600, true},  // a run's write cut off an hour ago
+        {"2012_2_3_9_4_50_1235.txt", 3600, true},
+        {"2012_2_3_9_5_6_1234.txt", 30, false},  // perhaps still being written by another run
+        {"notes.txt", 3600, false},              // not a data file's: someone else's
+        {"2012_2_3_9_4_50_123.txt", 3600, false},
     };
-    for (const auto& c : cases) {
-        const FolderItem file = folder.Child(QString::fromLatin1(c.name));
-        WriteBytes(file, "Columns:\rChoices:\rValues:\r");
-        const struct timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file.Path()).constData(), times, 0), 0);
+    QList<FolderItem> temporaries;
+    for (const auto& l : left) temporaries.append(testsupport::TemporaryLeftByACrash(folder.Child(l.file), l.age));
+    // The user's own files beside the data files, however much they look like the writer's.
+    const char* const users[] = {
+        ".2012_2_3_9_4_50_1234.txt.backup.tmp",
+        ".2012_2_3_9_4_50_1234.txt.old.tmp",
+        ".2012_2_3_9_4_50_1234.txt.k3x9a.tmp",
+        ".2012_2_3_9_4_50_1235.txt.a1.tmp",
+        ".2012_2_3_9_4_50_1234.txt.bak",
+        "2012_2_3_9_4_50_1234.txt",  // a session file itself
+    };
+    for (const char* name : users) {
+        WriteBytes(folder.Child(QString::fromLatin1(name)), "Columns:\rChoices:\rValues:\r");
+        testsupport::Age(folder.Child(QString::fromLatin1(name)), 3600);
     }
     SessionData session;
     framework::Random::Get().Script({0.0421});
     session.SetupDataFile(*doc_, false);
     ASSERT_FALSE(session.DataFile().IsNil());
-    for (const auto& c : cases) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
+    for (qsizetype i = 0; i < temporaries.size(); ++i)
+        EXPECT_EQ(temporaries[i].Exists(), !left[i].removed) << temporaries[i].Name().toStdString();
+    for (const char* name : users) EXPECT_TRUE(folder.Child(QString::fromLatin1(name)).Exists()) << name;
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
