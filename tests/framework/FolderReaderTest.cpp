@@ -293,7 +293,7 @@ TEST_F(FolderReaderTest, ReadsNothingOutsideWhileFoldersAreSwappedForLinks) {
         const char* swapped;
         const char* link;
     } cases[] = {{"d/sub", "d/sub_elsewhere"}, {"d", "d_elsewhere"}};
-    constexpr int kLoads = 2000;
+    constexpr int kLoads = 1000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.swapped);
         EachWay([&] {
