@@ -17,11 +17,16 @@ namespace framework {
 // opened once: every entry is looked at and opened relative to it, so that a
 // folder swapped for a link afterwards leads nowhere else. Only regular files
 // are read. A link is followed only when it leads to a regular file inside the
-// folder (the folder's path with every link resolved); named pipes, devices,
-// sockets and folders are never opened for reading, and no file larger than
-// the limit given is read. What is opened is checked once more once open (the
-// entry may have been swapped), and it is opened without waiting, so that a
-// named pipe put in a regular file's place cannot hang the reader.
+// folder, and it is followed beneath the folder opened, never by a path: a
+// relative link from where it stands, without climbing above the folder on the
+// way; an absolute one when it names a place inside the folder by the folder's
+// own path (as given, or with every link resolved). Whatever is swapped while
+// a link is followed (a subfolder for a link to another place, the folder for a
+// link), what is opened is still beneath the folder or nothing. Named pipes,
+// devices, sockets and folders are never opened for reading, and no file larger
+// than the limit given is read. What is opened is checked once more once open
+// (the entry may have been swapped), and it is opened without waiting, so that
+// a named pipe put in a regular file's place cannot hang the reader.
 //
 // Entries and Read may be called from several threads at once.
 class FolderReader {
@@ -85,11 +90,23 @@ public:
     // holds more than maxBytes, or is found to while it is read, is not read.
     File Read(const Entry& entry, qint64 maxBytes, QByteArray* bytes) const;
 
+    // Links are followed by walking them name by name here even where the
+    // kernel could follow them beneath the folder itself, so that tests reach
+    // the walk that kernels without that call depend on.
+    static void SetWalkForTesting(bool walk);
+
 private:
+    // Opens path beneath the folder with flags (a link at its end followed),
+    // or gives -1 with errno set: EXDEV when it leads outside the folder.
+    int OpenBeneath(const QByteArray& path, int flags) const;
+
     FolderState state_ = FolderState::Missing;
     QString error_;
     int fd_ = -1;
-    QByteArray canonical_;  // the folder's path with every link resolved, without a trailing "/"
+    bool kernelBeneath_ = false;  // the kernel resolves paths beneath a folder (openat2)
+    // The folder's absolute paths, each as its names: as it was given, and with
+    // every link resolved where that differs.
+    std::vector<std::vector<QByteArray>> ownPaths_;
 };
 
 } // namespace framework

@@ -1,6 +1,7 @@
 // Reading the files of a folder that may come from someone else: the folder only
 // when it is one, regular files only, links only to regular files inside it,
-// nothing larger than the limit, and never a hang on a named pipe.
+// followed beneath the folder also while another program swaps folders for
+// links, nothing larger than the limit, and never a hang on a named pipe.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 #include "framework/FolderItem.h"
 #include "framework/FolderReader.h"
+#include "support/NameSwapper.h"
 #include "support/TestSupport.h"
 
 using framework::FolderItem;
@@ -33,6 +35,20 @@ namespace {
 
 class FolderReaderTest : public ::testing::Test {
 protected:
+    void TearDown() override { FolderReader::SetWalkForTesting(false); }
+
+    // Runs body once for each way links are followed beneath the folder: by the
+    // kernel, and by the walk name by name that kernels without that call use.
+    template <typename Body>
+    static void EachWay(const Body& body) {
+        for (const bool walk : {false, true}) {
+            SCOPED_TRACE(walk ? "walked name by name" : "followed by the kernel");
+            FolderReader::SetWalkForTesting(walk);
+            body();
+        }
+        FolderReader::SetWalkForTesting(false);
+    }
+
     QString Path(const QString& relative) const { return dir_.filePath(relative); }
     FolderItem Item(const QString& relative) const { return FolderItem(Path(relative)); }
     void Put(const QString& relative, const QByteArray& bytes) const {
@@ -108,6 +124,20 @@ TEST_F(FolderReaderTest, ReadsRegularFilesAndLinksToThemInsideTheFolderAndNothin
     Link(Path("d/g_pipe"), "d/h_link_to_pipe");
     ASSERT_TRUE(QDir().mkdir(Path("d/i_folder")));
     Link(Path("d/i_folder"), "d/j_link_to_folder");
+    Put("d/l_sub/inner", "inner");
+    Link(Path("d/a_file"), "d/l_sub/absolute");
+    Link("l_sub/inner", "d/m_link_into_a_subfolder");
+    Link("l_sub", "d/n_link_to_a_subfolder");
+    Link("n_link_to_a_subfolder/inner", "d/o_link_through_a_link");
+    Link(Path("d/n_link_to_a_subfolder/inner"), "d/p_absolute_link_through_a_link");
+    Link("l_sub/absolute", "d/q_link_to_an_absolute_link");
+    Link("l_sub/../a_file", "d/r_link_up_and_back");
+    Link("../d/a_file", "d/s_link_out_and_back_in");
+    Put("outside/inner", "outside");
+    Link(Path("outside"), "d/t_link_to_a_folder_outside");
+    Link("t_link_to_a_folder_outside/inner", "d/u_link_through_a_link_out");
+    Link("v_loop", "d/v_loop");
+    Link(Path("d"), "d/w_link_to_the_folder");
     // A socket: made by binding one to the name.
     const QByteArray socketPath = QFile::encodeName(Path("d/k_socket"));
     const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -125,7 +155,11 @@ TEST_F(FolderReaderTest, ReadsRegularFilesAndLinksToThemInsideTheFolderAndNothin
     // By name without regard to case; hidden entries too.
     EXPECT_EQ(names, (QStringList{".hidden", "a_file", "B_empty", "c_link_in", "c_relative_link_in", "d_link_out",
                                   "d_link_out_through_the_folder", "e_device_outside", "f_dangling", "g_pipe",
-                                  "h_link_to_pipe", "i_folder", "j_link_to_folder", "k_socket"}));
+                                  "h_link_to_pipe", "i_folder", "j_link_to_folder", "k_socket", "l_sub",
+                                  "m_link_into_a_subfolder", "n_link_to_a_subfolder", "o_link_through_a_link",
+                                  "p_absolute_link_through_a_link", "q_link_to_an_absolute_link",
+                                  "r_link_up_and_back", "s_link_out_and_back_in", "t_link_to_a_folder_outside",
+                                  "u_link_through_a_link_out", "v_loop", "w_link_to_the_folder"}));
 
     const std::map<QString, std::pair<FileState, QByteArray>> expected = {
         {".hidden", {FileState::Read, "hidden"}},
@@ -142,14 +176,42 @@ TEST_F(FolderReaderTest, ReadsRegularFilesAndLinksToThemInsideTheFolderAndNothin
         {"i_folder", {FileState::Folder, {}}},
         {"j_link_to_folder", {FileState::Folder, {}}},
         {"k_socket", {FileState::Socket, {}}},
+        {"l_sub", {FileState::Folder, {}}},
+        {"m_link_into_a_subfolder", {FileState::Read, "inner"}},
+        {"n_link_to_a_subfolder", {FileState::Folder, {}}},
+        {"o_link_through_a_link", {FileState::Read, "inner"}},
+        {"p_absolute_link_through_a_link", {FileState::Read, "inner"}},
+        {"q_link_to_an_absolute_link", {FileState::Read, QByteArray("bytes\0of a file", 15)}},
+        {"r_link_up_and_back", {FileState::Read, QByteArray("bytes\0of a file", 15)}},
+        // Its way back goes through the folder's parent, which another may change.
+        {"s_link_out_and_back_in", {FileState::LinkOutside, {}}},
+        {"t_link_to_a_folder_outside", {FileState::LinkOutside, {}}},
+        {"u_link_through_a_link_out", {FileState::LinkOutside, {}}},
+        {"v_loop", {FileState::DanglingLink, {}}},
+        {"w_link_to_the_folder", {FileState::Folder, {}}},
     };
-    EXPECT_EQ(ReadAll(reader, 1000), expected);
+    EachWay([&] { EXPECT_EQ(ReadAll(reader, 1000), expected); });
     ::close(listening);
 
     // A file read tells when it was made.
     QByteArray bytes;
     const FolderReader::File made = reader.Read(reader.Entries().at(1), 1000, &bytes);
     EXPECT_NEAR(double(made.createdMs), double(QDateTime::currentMSecsSinceEpoch()), 600000.0);
+
+    // An absolute link names a place inside by the path the folder was given
+    // by, or by the one with every link resolved.
+    Put("real/f/file", "mine");
+    Link(Path("real"), "alias");
+    Link(Path("real/f/file"), "real/f/resolved");
+    Link(Path("alias/f/file"), "real/f/given");
+    const FolderReader aliased(Item("alias/f"));
+    ASSERT_EQ(aliased.State(), FolderState::Open);
+    const std::map<QString, std::pair<FileState, QByteArray>> throughAlias = {
+        {"file", {FileState::Read, "mine"}},
+        {"given", {FileState::Read, "mine"}},
+        {"resolved", {FileState::Read, "mine"}},
+    };
+    EachWay([&] { EXPECT_EQ(ReadAll(aliased, 1000), throughAlias); });
 }
 
 TEST_F(FolderReaderTest, ReadsNoFileLargerThanTheLimit) {
@@ -212,6 +274,48 @@ TEST_F(FolderReaderTest, WhatWasSwappedAfterTheListingIsNotRead) {
     };
     EXPECT_EQ(read, expected);
     EXPECT_EQ(reader.Entries().size(), 3u);
+}
+
+// Another program swaps, again and again, a subfolder that the folder's links
+// lead through for a link to a folder outside, or the folder itself for a link
+// to a folder outside laid out alike, while the folder is read anew each time:
+// what is read is the folder's own file or nothing, never a byte from outside.
+TEST_F(FolderReaderTest, ReadsNothingOutsideWhileFoldersAreSwappedForLinks) {
+    for (const char* folder : {"d", "outside"}) {
+        const QString top = Q(folder);
+        Put(top + "/sub/inner.txt", folder == QByteArrayView("d") ? "inside" : "outside");
+        Link("sub/inner.txt", top + "/relative.txt");
+        Link(Path(top + "/sub/inner.txt"), top + "/absolute.txt");
+    }
+    Link(Path("outside/sub"), "d/sub_elsewhere");
+    Link(Path("outside"), "d_elsewhere");
+    const struct {
+        const char* swapped;
+        const char* link;
+    } cases[] = {{"d/sub", "d/sub_elsewhere"}, {"d", "d_elsewhere"}};
+    constexpr int kLoads = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.swapped);
+        EachWay([&] {
+            int read = 0;
+            int foreign = 0;
+            {
+                const testsupport::NameSwapper swapper(Path(Q(c.swapped)), Path(Q(c.link)));
+                ASSERT_FALSE(swapper.Failed()) << "the file system exchanges no names";
+                QByteArray bytes;
+                for (int load = 0; load < kLoads; ++load) {
+                    const FolderReader reader(Item("d"));
+                    for (const FolderReader::Entry& entry : reader.Entries()) {
+                        if (reader.Read(entry, 1000, &bytes).state != FileState::Read) continue;
+                        ++read;
+                        if (bytes != "inside") ++foreign;
+                    }
+                }
+                EXPECT_FALSE(swapper.Failed());
+            }
+            EXPECT_EQ(foreign, 0) << "of " << read << " files read, these held bytes not the folder's own";
+        });
+    }
 }
 
 TEST_F(FolderReaderTest, ListsAndReadsFromSeveralThreadsAtOnce) {
