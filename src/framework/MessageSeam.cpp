@@ -35,8 +35,9 @@ QStyle::StandardPixmap IconOf(MessageKind kind) {
 std::pair<qsizetype, qsizetype> LineAt(QStringView text, qsizetype from) {
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\n')) return {i, i + 1};
-        if (c == QLatin1Char('\r')) return {i, i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? i + 2 : i + 1};
+        if (!IsLineEnd(c)) continue;
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) return {i, i + 2};
+        return {i, i + 1};
     }
     return {text.size(), text.size()};
 }
@@ -46,8 +47,14 @@ std::pair<qsizetype, qsizetype> LineAt(QStringView text, qsizetype from) {
 qsizetype LinesFrom(QStringView text, qsizetype from) {
     const QStringView rest = text.sliced(from);
     if (rest.isEmpty()) return 0;
-    const qsizetype ends = rest.count(QLatin1Char('\r')) - rest.count(QLatin1String("\r\n")) + rest.count(QLatin1Char('\n'));
-    return rest.back() == QLatin1Char('\n') || rest.back() == QLatin1Char('\r') ? ends : ends + 1;
+    qsizetype ends = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (!IsLineEnd(rest[i])) continue;
+        // CR LF ends one line, counted at its LF.
+        if (rest[i] == QLatin1Char('\r') && i + 1 < rest.size() && rest[i + 1] == QLatin1Char('\n')) continue;
+        ++ends;
+    }
+    return IsLineEnd(rest.back()) ? ends : ends + 1;
 }
 
 // The message of the plain dialog: this wide, and this many lines high at most
@@ -76,6 +83,13 @@ int WrappedLines(const QString& text, const QFont& font, int width) {
 
 } // namespace
 
+bool IsLineEnd(QChar c) {
+    // Most characters are past CR and short of NEL: one comparison each.
+    const char16_t u = c.unicode();
+    if (u > u'\r' && u < 0x85) return false;
+    return u == u'\n' || u == u'\r' || u == 0x85 || u == QChar::LineSeparator || u == QChar::ParagraphSeparator;
+}
+
 QString BoundedText(const QString& text, int maxLines, int maxCharacters) {
     maxLines = std::max(maxLines, 2);
     // Room for the last line that counts what was left out.
@@ -93,7 +107,10 @@ QString BoundedText(const QString& text, int maxLines, int maxCharacters) {
     for (int lines = 0; lines < maxLines - 1 && at < text.size(); ++lines) {
         const auto [end, next] = LineAt(all, at);
         if (shown.size() + (end - at) > room) {
-            shown += all.sliced(at, std::max<qsizetype>(0, room - shown.size()));
+            qsizetype kept = std::max<qsizetype>(0, room - shown.size());
+            // Never the first half of a character without its second.
+            if (kept > 0 && all[at + kept - 1].isHighSurrogate()) --kept;
+            shown += all.sliced(at, kept);
             shown += QChar(0x2026);
             cut = true;
             at = next;

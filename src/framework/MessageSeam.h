@@ -34,11 +34,16 @@ constexpr int kHeadingCharacters = 200;
 constexpr int kMessageLines = 40;
 constexpr int kMessageCharacters = 4000;
 
-// text as it is when it has at most maxLines lines (CR, LF and CR LF end a
-// line) and at most maxCharacters characters. Otherwise its first lines, as
-// many as both limits allow with room for a last line "… and N more lines."
-// when whole lines are left out; a line cut short ends with "…". The result is
-// within both limits, so bounding it again changes nothing.
+// Whether c ends a line of a message: CR, LF, NEL (U+0085), or the line or
+// paragraph separator (U+2028, U+2029). CR LF is one line end.
+bool IsLineEnd(QChar c);
+
+// text as it is when it has at most maxLines lines (each line end ends one)
+// and at most maxCharacters characters. Otherwise its first lines, as many as
+// both limits allow with room for a last line "… and N more lines." when whole
+// lines are left out; a line cut short ends with "…", and is never cut between
+// the two halves of a character. The result is within both limits, so
+// bounding it again changes nothing.
 QString BoundedText(const QString& text, int maxLines, int maxCharacters);
 // The request with its heading and message bounded.
 MessageRequest BoundedRequest(const MessageRequest& request);

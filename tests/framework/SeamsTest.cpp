@@ -353,6 +353,14 @@ TEST(BoundedText, KeepsWhatFitsAndCutsTheRestByLinesAndCharacters) {
     QStringList fortyOne;
     for (int i = 1; i <= 41; ++i) fortyOne.append(QStringLiteral("line %1").arg(i));
     const QString long5000(5000, QLatin1Char('x'));
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two halves in UTF-16
+    // The first lines of fortyOne, each with a line end of another kind.
+    const auto everyWay = [&](int lines) {
+        const QStringList ends = {"\r", "\n", "\r\n", "\u0085", "\u2028", "\u2029"};
+        QString text;
+        for (int i = 0; i < lines; ++i) text += fortyOne[i] + ends[i % ends.size()];
+        return text;
+    };
     struct Case {
         const char* name;
         QString text;
@@ -370,6 +378,13 @@ TEST(BoundedText, KeepsWhatFitsAndCutsTheRestByLinesAndCharacters) {
         {"one long line", long5000, long5000.left(3960) + QChar(0x2026)},
         {"a long line among others", QStringLiteral("first\n") + long5000 + QStringLiteral("\nlast"),
          QStringLiteral("first\n") + long5000.left(3954) + QChar(0x2026) + QStringLiteral("\n\u2026 and 1 more line.")},
+        // NEL and the line and paragraph separators end lines as CR and LF do.
+        {"forty-one lines ending in every way", everyWay(41), everyWay(39) + QStringLiteral("\u2026 and 2 more lines.")},
+        // A character of two halves where the line is cut is left out whole.
+        {"a character of two halves at the cut", QString(3959, QLatin1Char('x')) + face.repeated(30),
+         QString(3959, QLatin1Char('x')) + QChar(0x2026)},
+        {"characters of two halves up to the cut", QString(3958, QLatin1Char('x')) + face.repeated(30),
+         QString(3958, QLatin1Char('x')) + face + QChar(0x2026)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
