@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -446,6 +448,54 @@ TEST_F(MessagesTest, ThePlainDialogShowsAMessageOfMillionsOfCharactersBounded) {
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
     EXPECT_LE(size.width(), screen.width());
     EXPECT_LE(size.height(), screen.height());
+    MessageSeam::Install(nullptr);
+}
+
+// The plain dialog shows any heading in a few lines as wide as its message: a
+// word without spaces wraps, every kind of line end breaks a line, and the
+// dialog stays on the screen.
+TEST_F(MessagesTest, ThePlainDialogShowsAnyHeadingInAFewLinesOnTheScreen) {
+    MessageSeam::Install(std::make_unique<RealMessages>());
+    QString parted;
+    const QChar ends[] = {QChar::LineSeparator, QChar::ParagraphSeparator, QChar(0x85)};
+    for (int i = 1; i <= 150; ++i) parted += QStringLiteral("Line %1").arg(i) + ends[i % 3];
+    QString thousands;
+    for (int i = 1; i <= 5000; ++i) thousands += QStringLiteral("Line %1\n").arg(i);
+    // Each heading with a message, and alone.
+    QList<std::pair<QString, QString>> texts;
+    for (const QString& heading : {QString(400, QLatin1Char('W')), parted, thousands})
+        for (const QString& message : {QStringLiteral("Message"), QString()}) texts.append({heading, message});
+    for (const auto& [heading, message] : texts) {
+        SCOPED_TRACE(heading.left(20).toStdString() + " " + message.toStdString());
+        MessageRequest request = Question({"OK"});
+        request.kind = MessageKind::Error;
+        request.heading = heading;
+        request.message = message;
+        QRect frame;
+        QRect screen;
+        QStringList lines;
+        QStringList problems;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            frame = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->font().bold()) continue;
+                lines = label->text().split(QLatin1Char('\n'));
+                const QFontMetrics metrics(label->font());
+                for (const QString& line : lines)
+                    if (metrics.horizontalAdvance(line) > label->contentsRect().width()) problems.append(line);
+                if (label->heightForWidth(label->width()) > label->height()) problems.append(QStringLiteral("too high"));
+            }
+            dialog->findChild<QPushButton*>()->click();
+        });
+        EXPECT_EQ(MessageSeam::Get().Ask(request), "OK");
+        EXPECT_TRUE(screen.contains(frame));
+        EXPECT_GE(lines.size(), 2);
+        EXPECT_LE(lines.size(), kHeadingLines);
+        EXPECT_EQ(problems, QStringList());
+    }
     MessageSeam::Install(nullptr);
 }
 
