@@ -143,7 +143,7 @@ bool ShowsBetweenWords(const QString& text, const QFont& font, int width, int ma
 } // namespace
 
 bool IsLineEnd(QChar c) {
-    // Most characters are past CR and short of NEL: one comparison each.
+    // Most characters lie between CR and NEL: they are told apart at once.
     const char16_t u = c.unicode();
     if (u > u'\r' && u < 0x85) return false;
     return u == u'\n' || u == u'\r' || u == 0x85 || u == QChar::LineSeparator || u == QChar::ParagraphSeparator;
