@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,8 +36,9 @@ QStyle::StandardPixmap IconOf(MessageKind kind) {
 std::pair<qsizetype, qsizetype> LineAt(QStringView text, qsizetype from) {
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\n')) return {i, i + 1};
-        if (c == QLatin1Char('\r')) return {i, i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? i + 2 : i + 1};
+        if (!IsLineEnd(c)) continue;
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) return {i, i + 2};
+        return {i, i + 1};
     }
     return {text.size(), text.size()};
 }
@@ -46,8 +48,14 @@ std::pair<qsizetype, qsizetype> LineAt(QStringView text, qsizetype from) {
 qsizetype LinesFrom(QStringView text, qsizetype from) {
     const QStringView rest = text.sliced(from);
     if (rest.isEmpty()) return 0;
-    const qsizetype ends = rest.count(QLatin1Char('\r')) - rest.count(QLatin1String("\r\n")) + rest.count(QLatin1Char('\n'));
-    return rest.back() == QLatin1Char('\n') || rest.back() == QLatin1Char('\r') ? ends : ends + 1;
+    qsizetype ends = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (!IsLineEnd(rest[i])) continue;
+        // CR LF ends one line, counted at its LF.
+        if (rest[i] == QLatin1Char('\r') && i + 1 < rest.size() && rest[i + 1] == QLatin1Char('\n')) continue;
+        ++ends;
+    }
+    return IsLineEnd(rest.back()) ? ends : ends + 1;
 }
 
 // The message of the plain dialog: this wide, and this many lines high at most
@@ -74,7 +82,95 @@ int WrappedLines(const QString& text, const QFont& font, int width) {
     return lines;
 }
 
+// The lines text shows at width in font, as ShownText says.
+QStringList ShownLines(const QString& text, const QFont& font, int width, int maxLines) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QStringView all(text);
+    QStringList lines;
+    qsizetype lastStart = 0; // where the last line kept starts in text
+    for (qsizetype at = 0;;) {
+        const auto [end, next] = LineAt(all, at);
+        const QString paragraph = all.sliced(at, end - at).toString();
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == maxLines) {
+                // The last line shows what it can of the rest, on one line.
+                QString rest = WithLineFeeds(all.sliced(lastStart).toString());
+                rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                lines.last() = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+                layout.endLayout();
+                return lines;
+            }
+            // A line broken between words leaves its spaces at its end.
+            QStringView shown = QStringView(paragraph).sliced(line.textStart(), line.textLength());
+            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+            lines.append(shown.toString());
+            lastStart = at + line.textStart();
+        }
+        layout.endLayout();
+        at = next;
+        if (at >= text.size()) return lines;
+    }
+}
+
+// Whether text, its lines ending in LF, shows in maxLines lines at most at
+// width in font when its lines break only between words.
+bool ShowsBetweenWords(const QString& text, const QFont& font, int width, int maxLines) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    int lines = 0;
+    for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph.toString(), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // A word wider than the line stands out of it.
+            if (++lines > maxLines || line.naturalTextWidth() > width) {
+                layout.endLayout();
+                return false;
+            }
+        }
+        layout.endLayout();
+    }
+    return true;
+}
+
 } // namespace
+
+bool IsLineEnd(QChar c) {
+    // Most characters lie between CR and NEL: they are told apart at once.
+    const char16_t u = c.unicode();
+    if (u > u'\r' && u < 0x85) return false;
+    return u == u'\n' || u == u'\r' || u == 0x85 || u == QChar::LineSeparator || u == QChar::ParagraphSeparator;
+}
+
+QString WithLineFeeds(const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return IsLineEnd(c) && c != QLatin1Char('\n'); }))
+        return text;
+    const QStringView all(text);
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const auto [end, next] = LineAt(all, at);
+        lines += all.sliced(at, end - at);
+        if (next > end) lines += QLatin1Char('\n');
+        at = next;
+    }
+    return lines;
+}
+
+QString ShownText(const QString& text, const QFont& font, int width, int maxLines) {
+    maxLines = std::max(maxLines, 1);
+    width = std::max(width, 1);
+    const QString lines = WithLineFeeds(text);
+    if (ShowsBetweenWords(lines, font, width, maxLines)) return lines;
+    return ShownLines(text, font, width, maxLines).join(QLatin1Char('\n'));
+}
 
 QString BoundedText(const QString& text, int maxLines, int maxCharacters) {
     maxLines = std::max(maxLines, 2);
@@ -93,7 +189,10 @@ QString BoundedText(const QString& text, int maxLines, int maxCharacters) {
     for (int lines = 0; lines < maxLines - 1 && at < text.size(); ++lines) {
         const auto [end, next] = LineAt(all, at);
         if (shown.size() + (end - at) > room) {
-            shown += all.sliced(at, std::max<qsizetype>(0, room - shown.size()));
+            qsizetype kept = std::max<qsizetype>(0, room - shown.size());
+            // Never the first half of a character without its second.
+            if (kept > 0 && all[at + kept - 1].isHighSurrogate()) --kept;
+            shown += all.sliced(at, kept);
             shown += QChar(0x2026);
             cut = true;
             at = next;
@@ -163,19 +262,21 @@ QString RealMessages::Show(const MessageRequest& request) {
 
     auto* texts = new QVBoxLayout;
     if (!request.heading.isEmpty()) {
-        auto* heading = new QLabel(request.heading);
+        // As wide as the message, and a few lines high at most.
+        auto* heading = new QLabel;
+        heading->setFixedWidth(kPlainMessageWidth);
         heading->setTextFormat(Qt::PlainText);
         heading->setWordWrap(true);
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
+        heading->setText(ShownText(request.heading, bold, kPlainMessageWidth, kHeadingLines));
         texts->addWidget(heading);
     }
     if (!request.message.isEmpty()) {
         // Drawn as a label, but a line without spaces wraps too, and the text
         // scrolls and can be selected and copied.
-        QString text = request.message;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString text = WithLineFeeds(request.message);
         auto* message = new QPlainTextEdit;
         ShowAsMessageText(*message);
         message->setPlainText(text);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+class QFont;
 class QPlainTextEdit;
 
 namespace framework {
@@ -28,20 +29,38 @@ struct MessageRequest {
 
 // How much of a heading and of a message is shown: a message that lists a
 // problem for each record of a damaged file may run to millions of characters,
-// which no dialog can lay out in reasonable time and nobody reads.
+// which no dialog can lay out in reasonable time and nobody reads. A dialog
+// shows a heading in kHeadingLines lines at most, also where its lines wrap.
 constexpr int kHeadingLines = 3;
 constexpr int kHeadingCharacters = 200;
 constexpr int kMessageLines = 40;
 constexpr int kMessageCharacters = 4000;
 
-// text as it is when it has at most maxLines lines (CR, LF and CR LF end a
-// line) and at most maxCharacters characters. Otherwise its first lines, as
-// many as both limits allow with room for a last line "… and N more lines."
-// when whole lines are left out; a line cut short ends with "…". The result is
-// within both limits, so bounding it again changes nothing.
+// Whether c ends a line of a message: CR, LF, NEL (U+0085), or the line or
+// paragraph separator (U+2028, U+2029). CR LF is one line end.
+bool IsLineEnd(QChar c);
+// text with each of its line ends (CR LF as one) an LF.
+QString WithLineFeeds(const QString& text);
+
+// text as it is when it has at most maxLines lines (each line end ends one)
+// and at most maxCharacters characters. Otherwise its first lines, as many as
+// both limits allow with room for a last line "… and N more lines." when whole
+// lines are left out; a line cut short ends with "…", and is never cut between
+// the two halves of a character. The result is within both limits, so
+// bounding it again changes nothing.
 QString BoundedText(const QString& text, int maxLines, int maxCharacters);
 // The request with its heading and message bounded.
 MessageRequest BoundedRequest(const MessageRequest& request);
+
+// What a label that wraps between words is to show of text at width in
+// font, in maxLines lines at most: text itself, its line ends as LF, when it
+// shows so. Otherwise its lines joined by LF, each as wide as width at most: a
+// line breaks at each line end, between words where it can and anywhere else
+// where it must, though never inside a character, and the spaces where it
+// breaks are left out. When text needs more than maxLines lines, the last
+// shows as much of the rest as fits, its line ends as spaces, and ends with
+// "…" where it is cut.
+QString ShownText(const QString& text, const QFont& font, int width, int maxLines);
 
 // Makes text, a message's text area, look like a label: read-only, on the
 // window's colour, without a frame or a horizontal scroll bar. It wraps between

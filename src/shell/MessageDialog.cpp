@@ -182,15 +182,20 @@ bool MessageDialog::Event_CancelClose() { return closeAnswersNothing_ ? false : 
 
 void MessageDialog::SetTexts(const QString& headingText, const QString& messageText) {
     if (heading_ == nullptr || messageArea_ == nullptr) {
-        if (messageLabel_ != nullptr) messageLabel_->SetText(messageText);
+        // The question keeps to its label's place: as many lines as it holds.
+        if (messageLabel_ != nullptr) {
+            const QRect place = messageLabel_->Design().place;
+            const int lines = std::max(1, place.height() / messageLabel_->fontMetrics().lineSpacing());
+            messageLabel_->SetText(ShownText(messageText, messageLabel_->font(), place.width(), lines));
+        }
         return;
     }
-    // The heading wraps at the width of its place; when its lines need more
-    // height than the place has, the message and the buttons move down by as
-    // much and the dialog grows by as much.
+    // The heading wraps at the width of its place, over kHeadingLines lines at
+    // most; when its lines need more height than the place has, the message
+    // and the buttons move down by as much and the dialog grows by as much.
     const QRect headingPlace = heading_->Design().place;
     heading_->setWordWrap(true);
-    heading_->SetText(headingText);
+    heading_->SetText(ShownText(headingText, heading_->font(), headingPlace.width(), kHeadingLines));
     // The lines the heading takes at its width, by the font's measure.
     const int needed = headingText.isEmpty() ? 0 : heading_->heightForWidth(headingPlace.width());
     const int extra = std::max(0, needed - headingPlace.height());
@@ -206,7 +211,7 @@ void MessageDialog::SetTexts(const QString& headingText, const QString& messageT
         resize(size);
 
     // The message shows from its first line.
-    messageArea_->SetText(messageText);
+    messageArea_->SetText(WithLineFeeds(messageText));
     messageArea_->verticalScrollBar()->setValue(0);
 }
 
@@ -218,9 +223,11 @@ void MessageDialog::SetConfirmingCaption(const QString& caption) {
     const QRect other = cancel->Bounds();
     const int gap = ok.left() - other.right() - 1;
     const int widest = ok.right() + 1 - (kRowLeft + other.width() + gap);
-    const int width = std::max(ok.width(), confirming->WidthFor(caption));
+    // On one line: its line ends show as spaces.
+    const QString oneLine = WithLineFeeds(caption).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int width = std::max(ok.width(), confirming->WidthFor(oneLine));
     if (width > widest) return;
-    confirming->SetCaption(caption);
+    confirming->SetCaption(oneLine);
     confirming->SetBounds(QRect(ok.right() + 1 - width, ok.top(), width, ok.height()));
     cancel->SetBounds(other.translated(confirming->Left() - ok.left(), 0));
 }

@@ -60,11 +60,13 @@ MessageDesign Design();
 // dialog, which ends its modal showing, and leaves itself as the answer; the
 // caller reads the answer and acts on it.
 //
-// Every text can be read whatever its length: the heading wraps, and when it
-// needs more lines than its place has, the dialog grows by as much and moves the
-// message and the buttons down; the message scrolls. (The message seam has
-// bounded both texts before they get here: a damaged file's list of problems
-// shows its first lines and how many more there are.)
+// Every text can be read whatever its length, and the dialog stays small: the
+// heading wraps, anywhere where a word is wider than its place, over
+// kHeadingLines lines at most, the last cut short with "…" when more is left;
+// when it needs more lines than its place has, the dialog grows by as much and
+// moves the message and the buttons down. The message scrolls. (The message
+// seam has bounded both texts before they get here: a damaged file's list of
+// problems shows its first lines and how many more there are.)
 class MessageDialog : public framework::Window {
 public:
     explicit MessageDialog(const MessageDesign& design, QWidget* parent = nullptr);
@@ -79,12 +81,14 @@ public:
     static framework::MemberOf<framework::Label> MessageLabel();
 
     // Fills the heading and the message and sizes the dialog for the heading.
-    // Line ends of the message may be CR, LF or CR LF. Without a heading in the
-    // design, the message only replaces the label's text.
+    // Line ends of either may be CR, LF, CR LF, NEL, U+2028 or U+2029. Without
+    // a heading in the design, the message replaces the label's text, wrapped
+    // as the heading is, in as many lines as the label's place holds.
     void SetTexts(const QString& heading, const QString& message);
-    // Gives the default button a caption, widening the button to the left (and
-    // moving the cancel button along) as far as the caption needs. A caption
-    // wider than the button row can hold leaves the button as it is.
+    // Gives the default button a caption on one line (its line ends as
+    // spaces), widening the button to the left (and moving the cancel button
+    // along) as far as the caption needs. A caption wider than the button row
+    // can hold leaves the button as it is.
     void SetConfirmingCaption(const QString& caption);
 
     // The message as shown, lines separated by LF.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -353,6 +355,14 @@ TEST(BoundedText, KeepsWhatFitsAndCutsTheRestByLinesAndCharacters) {
     QStringList fortyOne;
     for (int i = 1; i <= 41; ++i) fortyOne.append(QStringLiteral("line %1").arg(i));
     const QString long5000(5000, QLatin1Char('x'));
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two halves in UTF-16
+    // The first lines of fortyOne, each with a line end of another kind.
+    const auto everyWay = [&](int lines) {
+        const QStringList ends = {"\r", "\n", "\r\n", "\u0085", "\u2028", "\u2029"};
+        QString text;
+        for (int i = 0; i < lines; ++i) text += fortyOne[i] + ends[i % ends.size()];
+        return text;
+    };
     struct Case {
         const char* name;
         QString text;
@@ -370,6 +380,13 @@ TEST(BoundedText, KeepsWhatFitsAndCutsTheRestByLinesAndCharacters) {
         {"one long line", long5000, long5000.left(3960) + QChar(0x2026)},
         {"a long line among others", QStringLiteral("first\n") + long5000 + QStringLiteral("\nlast"),
          QStringLiteral("first\n") + long5000.left(3954) + QChar(0x2026) + QStringLiteral("\n\u2026 and 1 more line.")},
+        // NEL and the line and paragraph separators end lines as CR and LF do.
+        {"forty-one lines ending in every way", everyWay(41), everyWay(39) + QStringLiteral("\u2026 and 2 more lines.")},
+        // A character of two halves where the line is cut is left out whole.
+        {"a character of two halves at the cut", QString(3959, QLatin1Char('x')) + face.repeated(30),
+         QString(3959, QLatin1Char('x')) + QChar(0x2026)},
+        {"characters of two halves up to the cut", QString(3958, QLatin1Char('x')) + face.repeated(30),
+         QString(3958, QLatin1Char('x')) + face + QChar(0x2026)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,6 +448,54 @@ TEST_F(MessagesTest, ThePlainDialogShowsAMessageOfMillionsOfCharactersBounded) {
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
     EXPECT_LE(size.width(), screen.width());
     EXPECT_LE(size.height(), screen.height());
+    MessageSeam::Install(nullptr);
+}
+
+// The plain dialog shows any heading in a few lines as wide as its message: a
+// word without spaces wraps, every kind of line end breaks a line, and the
+// dialog stays on the screen.
+TEST_F(MessagesTest, ThePlainDialogShowsAnyHeadingInAFewLinesOnTheScreen) {
+    MessageSeam::Install(std::make_unique<RealMessages>());
+    QString parted;
+    const QChar ends[] = {QChar::LineSeparator, QChar::ParagraphSeparator, QChar(0x85)};
+    for (int i = 1; i <= 150; ++i) parted += QStringLiteral("Line %1").arg(i) + ends[i % 3];
+    QString thousands;
+    for (int i = 1; i <= 5000; ++i) thousands += QStringLiteral("Line %1\n").arg(i);
+    // Each heading with a message, and alone.
+    QList<std::pair<QString, QString>> texts;
+    for (const QString& heading : {QString(400, QLatin1Char('W')), parted, thousands})
+        for (const QString& message : {QStringLiteral("Message"), QString()}) texts.append({heading, message});
+    for (const auto& [heading, message] : texts) {
+        SCOPED_TRACE(heading.left(20).toStdString() + " " + message.toStdString());
+        MessageRequest request = Question({"OK"});
+        request.kind = MessageKind::Error;
+        request.heading = heading;
+        request.message = message;
+        QRect frame;
+        QRect screen;
+        QStringList lines;
+        QStringList problems;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            frame = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->font().bold()) continue;
+                lines = label->text().split(QLatin1Char('\n'));
+                const QFontMetrics metrics(label->font());
+                for (const QString& line : lines)
+                    if (metrics.horizontalAdvance(line) > label->contentsRect().width()) problems.append(line);
+                if (label->heightForWidth(label->width()) > label->height()) problems.append(QStringLiteral("too high"));
+            }
+            dialog->findChild<QPushButton*>()->click();
+        });
+        EXPECT_EQ(MessageSeam::Get().Ask(request), "OK");
+        EXPECT_TRUE(screen.contains(frame));
+        EXPECT_GE(lines.size(), 2);
+        EXPECT_LE(lines.size(), kHeadingLines);
+        EXPECT_EQ(problems, QStringList());
+    }
     MessageSeam::Install(nullptr);
 }
 

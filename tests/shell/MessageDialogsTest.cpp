@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QFontMetrics>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -242,12 +244,13 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
 
     struct Case {
         QString heading;
+        int headingLines;
         QString message;
         QString shown;
     };
     const Case cases[] = {
-        {"Damaged questionnaire file.", damaged, shownDamaged},
-        {"A heading far longer than one line of the dialog holds, so that it must wrap over three lines",
+        {"Damaged questionnaire file.", 1, damaged, shownDamaged},
+        {"A heading far longer than one line of the dialog holds, so that it wraps over three", 3,
          "One line,\rthen another,\r\nand a last one.\n" + longLine,
          "One line,\nthen another,\nand a last one.\n" + longLine.left(framework::kMessageCharacters - 40 - 41) + QChar(0x2026)},
     };
@@ -264,6 +267,7 @@ TEST_F(MessageDialogsTest, TheErrorDialogShowsALongHeadingAndAMessageOfAnyLength
                                      .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, c.heading);
             EXPECT_LE(needed.width(), room.width());
             EXPECT_LE(needed.height(), room.height());
+            EXPECT_EQ(needed.height(), c.headingLines * heading.fontMetrics().lineSpacing());
             // Nothing covers anything else, and everything lies inside the dialog.
             QPlainTextEdit& text = *window.Get<framework::TextArea>("txtMessage");
             const QRect message = text.geometry();
@@ -325,6 +329,15 @@ TEST_F(MessageDialogsTest, AnEmptyHeadingLeavesTheConfirmingButtonWithoutCaption
 
 namespace {
 
+// text with its line ends (CR LF as one) as spaces.
+QString OnOneLine(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 // What a person sees of a question: every caption whole (the buttons' too),
 // heading, message and buttons inside the dialog and clear of each other, and
 // the message's every line either on view or reached by scrolling.
@@ -370,16 +383,18 @@ TEST_F(MessageDialogsTest, EveryQuestionCanBeReadWhole) {
         {"Delete", "Are you sure you want to delete the selection?\r\r(Hold down shift to avoid this dialog in future.)",
          "Delete", false},
         {"Clear Test Data", "Are you sure you want to move all test data to the trash?", "Clear Test Data", true},
-        {"Replace the damaged questionnaire file and the parts that were left out with what was loaded",
+        {"Replace the damaged questionnaire file with what was loaded",
          "Saving replaces it.", "OK", false},
         {"Replace", QString(3000, QLatin1Char('x')), "Replace", false},
         {"Replace", longMessage, "Replace", false},
+        // A caption shows on one line, whatever line ends its heading has.
+        {"Delete\u2028the selected\r\nsection", "Delete it?", "Delete the selected section", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading.toStdString());
         TestModal().Script("dlgConfirmation", [&](QWidget& w) {
             auto& window = static_cast<framework::Window&>(w);
-            EXPECT_EQ(Text(window, "txtHeading"), c.heading);
+            EXPECT_EQ(OnOneLine(Text(window, "txtHeading")), OnOneLine(c.heading));
             EXPECT_EQ(Text(window, "btnOK"), c.caption);
             EXPECT_EQ(window.findChild<QPushButton*>("btnOK")->width() > 72, c.wider);
             ExpectReadable(window, framework::BoundedText(c.message, framework::kMessageLines, framework::kMessageCharacters));
@@ -496,6 +511,148 @@ TEST_F(MessageDialogsTest, TheSaveChangesSheetAnswersWithTheCaptionOfItsButton) 
         });
         EXPECT_EQ(SaveChangesQuestion("Survey 3"), c.answer);
         EXPECT_EQ(chosen, c.answer);
+    }
+}
+
+// ---- every message on the screen
+
+namespace {
+
+// Whether text holds half a character: a high surrogate without the low one
+// after it, or a low one without a high one before it.
+bool HasHalfACharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate()) return true;
+        if (!text[i].isHighSurrogate()) continue;
+        if (i + 1 == text.size() || !text[i + 1].isLowSurrogate()) return true;
+        ++i;
+    }
+    return false;
+}
+
+bool HasLineEnd(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+// The lines a label shows: its text's lines, each broken between words at the
+// label's width as the label breaks it.
+int ShownLineCount(const QLabel& label) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    int lines = 0;
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label.font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QString Describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What a person sees of a message dialog: the whole dialog on the free area of
+// its screen, and in it every control, clear of the others, its text whole (a
+// button's caption on one line) and without half a character; the heading in
+// kHeadingLines lines at most, the message's lines broken at every line end.
+void ExpectOnTheScreen(framework::Window& window) {
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << Describe(window.frameGeometry()).toStdString() << " on " << Describe(screen).toStdString();
+    QList<QRect> places;
+    for (framework::Control* control : window.Controls()) {
+        QWidget* widget = control->Widget();
+        if (widget == nullptr || widget->isHidden()) continue;
+        SCOPED_TRACE(control->Name().toStdString());
+        EXPECT_TRUE(window.rect().contains(widget->geometry())) << Describe(widget->geometry()).toStdString();
+        EXPECT_TRUE(screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())));
+        for (const QRect& other : places) EXPECT_FALSE(other.intersects(widget->geometry()));
+        places.append(widget->geometry());
+        EXPECT_EQ(testsupport::CaptionProblems(*control), QStringList());
+        QString text;
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            text = button->text();
+            EXPECT_FALSE(HasLineEnd(text)) << text.toStdString();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            if (control->Name() == QLatin1String("txtHeading"))
+                EXPECT_LE(ShownLineCount(*label), framework::kHeadingLines);
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+            text = area->toPlainText();
+            // A NEL breaks the message's line as an LF does.
+            EXPECT_FALSE(text.contains(QChar(0x85)));
+        }
+        EXPECT_FALSE(HasHalfACharacter(text));
+    }
+}
+
+} // namespace
+
+// Hostile headings and messages in every kind of message dialog, on the
+// offscreen screen: the heading wraps, also a word without spaces, and breaks
+// at every kind of line end, over three lines at most; a confirming button's
+// caption is one line; each dialog and its buttons stay on the screen; no text
+// is cut between the two halves of a character.
+TEST_F(MessageDialogsTest, EveryMessageDialogStaysOnTheScreenWhateverItsTexts) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two halves in UTF-16
+    // Lines of a letter each: eighty of them in the 160 characters the seam
+    // leaves of a heading.
+    const auto parted = [](QChar lineEnd) {
+        QString text;
+        for (int i = 0; i < 150; ++i) (text += QChar(u'a' + i % 26)) += lineEnd;
+        return text;
+    };
+    QString thousands;
+    for (int i = 1; i <= 5000; ++i) thousands += QStringLiteral("Line %1\n").arg(i);
+    struct Case {
+        const char* name;
+        QString heading;
+        QString message;
+    };
+    const Case cases[] = {
+        {"lines parted by U+2028", parted(QChar::LineSeparator), parted(QChar::LineSeparator)},
+        {"lines parted by U+2029", parted(QChar::ParagraphSeparator), parted(QChar::ParagraphSeparator)},
+        {"lines parted by NEL", parted(QChar(0x85)), parted(QChar(0x85))},
+        {"one word", QString(400, QLatin1Char('W')), QString(6000, QLatin1Char('W'))},
+        {"thousands of lines", thousands, thousands},
+        // The seam cuts the heading at 160 characters and the message at 3,960.
+        {"a character of two halves where the texts are cut", QLatin1Char('a') + face.repeated(150),
+         QString(3959, QLatin1Char('a')) + face.repeated(100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestModal().Clear();
+        for (const char* kind : {"dlgError", "dlgError", "dlgConfirmation", "dlgRepeatConfirmation", "wndSaveChanges"})
+            TestModal().Script(kind, [&](QWidget& w) {
+                auto& window = static_cast<framework::Window&>(w);
+                ExpectOnTheScreen(window);
+                // The heading shows from its start, over three lines, and says
+                // that more was left out.
+                if (auto* heading = window.findChild<QLabel*>(QStringLiteral("txtHeading"))) {
+                    EXPECT_EQ(ShownLineCount(*heading), framework::kHeadingLines);
+                    EXPECT_TRUE(heading->text().section(QLatin1Char('\n'), -1).contains(QChar(0x2026)));
+                    const QString first = heading->text().section(QLatin1Char('\n'), 0, 0);
+                    EXPECT_FALSE(first.isEmpty());
+                    EXPECT_TRUE(c.heading.startsWith(first)) << first.toStdString();
+                }
+                Do(window, "Return");
+            });
+        WindowUtils::ErrorMsg(c.heading, c.message);
+        WindowUtils::NoteMsg(c.heading, c.message);
+        WindowUtils::ConfirmMsg(c.heading, c.message);
+        WindowUtils::InitRepeatConfirm();
+        WindowUtils::RepeatConfirmMsg(c.heading, c.message);
+        SaveChangesQuestion(c.heading);
+        EXPECT_EQ(TestModal().Shown(),
+                  QStringList({"dlgError", "dlgError", "dlgConfirmation", "dlgRepeatConfirmation", "wndSaveChanges"}));
     }
 }
 
