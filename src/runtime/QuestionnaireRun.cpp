@@ -60,6 +60,11 @@ void QuestionnaireRun::AttachDoc(qDoc* doc) {
     Results = framework::NewDictionary();
     MyDoc->Results = Results;
     MyDoc->SetRandomVariables(Results);
+    // Every run draws its own iteration orders, with its random variables at
+    // hand: one drawn when the document was opened or a section edited is
+    // never run twice.
+    for (const qSectionPtr& section : MyDoc->Sections)
+        if (section) section->DrawIterationOrder();
 }
 
 // ---- the session data file -----------------------------------------------------------

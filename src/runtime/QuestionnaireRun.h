@@ -94,7 +94,8 @@ public:
     bool Finished() const { return finished_; }
 
     // Takes the document: a new results dictionary that becomes the document's
-    // Results too, with the document's random variables drawn into it.
+    // Results too, with the document's random variables drawn into it, and
+    // each section's iteration order drawn afresh.
     void AttachDoc(qDoc* doc);
 
     // ---- the session data file (chosen once per run; rewritten whole)
