@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
+#include <optional>
 
 #include "document/MediaUtils.h"
 #include "document/qDoc.h"
@@ -14,6 +15,8 @@
 #include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
 #include "runtime/TextWidths.h"
@@ -75,6 +78,24 @@ private:
     const wndQuestionnaire& window_;
 };
 
+// The page's first text field or text area that a participant can type into
+// takes the keyboard focus once the page stands, on every page as on the first
+// (whose field has it when the window is shown): what is typed goes into it
+// without a click. Keys still reach the page's Keystroke Response items
+// first. A page without such a field leaves the focus to the window.
+void FocusFirstField(const wndQuestionnaire& window) {
+    for (framework::Control* control : window.TempControls) {
+        if (framework::ControlAs<framework::TextField>(control) == nullptr
+            && framework::ControlAs<framework::TextArea>(control) == nullptr)
+            continue;
+        QWidget* field = control->Widget();
+        if (field != nullptr && field->isEnabled() && field->isVisibleTo(&window)) {
+            field->setFocus();
+            return;
+        }
+    }
+}
+
 // Whether positions begin .. end - 1 of the window's control list hold a
 // control other than the section heading.
 bool HasControlOf(const wndQuestionnaire& window, qint32 begin, qint32 end) {
@@ -97,7 +118,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // carry its number) and the section's program started. A row that does
         // not exist ends the build here, with the previous page still shown.
         run.BeginPage(iteration);
-        const OutOfSight outOfSight(*this);
+        std::optional<OutOfSight> outOfSight(std::in_place, *this);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
         // Read once for the page's controls, and afresh after it.
@@ -162,5 +183,8 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         update();
         if (Content() != this) Content()->update();
         AskForSpares();
+        // The page is on the screen: its first field takes the typing.
+        outOfSight.reset();
+        FocusFirstField(*this);
     });
 }
