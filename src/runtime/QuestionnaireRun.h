@@ -168,7 +168,8 @@ public:
     // A key pressed at the clock reading now: recorded as "key:seconds;" under
     // the column of every row of the page's keys that answers it, then the run
     // continues once when one of those rows continues. True when it continued.
-    // A key that comes while a page is being built is not counted.
+    // A key that comes while a page is being built, or that was pressed
+    // before the page stood, is not counted.
     bool KeyPressed(const QString& key, qint64 now);
 
     // ---- the page's clocks (a failure is thrown to the caller)
