@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
-#include <optional>
 
 #include "document/MediaUtils.h"
 #include "document/qDoc.h"
@@ -108,7 +107,7 @@ bool HasControlOf(const wndQuestionnaire& window, qint32 begin, qint32 end) {
 } // namespace
 
 void wndQuestionnaire::BuildSection(qint32 iteration) {
-    WindowUtils::Reporting("wndQuestionnaire.BuildSection.", [&] {
+    const bool built = WindowUtils::Reporting("wndQuestionnaire.BuildSection.", [&] {
         QuestionnaireRun& run = *run_;
         const QSize screen = RunSize(false);
         const QSize window = RunSize(testMode());
@@ -118,7 +117,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // carry its number) and the section's program started. A row that does
         // not exist ends the build here, with the previous page still shown.
         run.BeginPage(iteration);
-        std::optional<OutOfSight> outOfSight(std::in_place, *this);
+        const OutOfSight outOfSight(*this);
         qDoc& doc = *run.MyDoc;
         qSection& section = *run.MySection;
         // Read once for the page's controls, and afresh after it.
@@ -183,8 +182,7 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         update();
         if (Content() != this) Content()->update();
         AskForSpares();
-        // The page is on the screen: its first field takes the typing.
-        outOfSight.reset();
-        FocusFirstField(*this);
     });
+    // The page is on the screen: its first field takes the typing.
+    if (built) FocusFirstField(*this);
 }
