@@ -77,6 +77,10 @@ public:
     // at random without replacement, no data rows to draw from, or more than
     // kMaxIterations.
     void InitIterations();
+    // Draws the order afresh for a run that is starting, with the run's results
+    // at hand: as InitIterations, except that a count that cannot be served
+    // (IterationProblem) leaves the order empty instead of throwing.
+    void DrawIterationOrder();
     // Stores "=" and the order ("=2,0,1") in the document's results under the
     // section's "IterationOrderColumn"; only while the section iterates and a run
     // has results.

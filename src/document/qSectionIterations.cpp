@@ -2,8 +2,9 @@
 //
 // "IterationData" is table text: rows separated by chr(5), cells by chr(4); row 1
 // holds the column headings and data row r (from 0) is row r + 2. The order names
-// the data row of each iteration and is drawn when the section's settings are
-// taken over (loading, undo, editing), not when a run starts.
+// the data row of each iteration. It is drawn when the section's settings are
+// taken over (loading, undo, editing), and afresh when a run starts, so that no
+// two runs of an open document share a random order.
 
 #include "document/qSection.h"
 
@@ -135,6 +136,16 @@ void qSection::InitIterations() {
         // Every data row once; the run takes the first n.
         IterationOrder = ArrangeByInsertion(dataRows);
     }
+}
+
+void qSection::DrawIterationOrder() {
+    // A count the data cannot serve leaves no order behind: the run refuses to
+    // start with such a section, or never enters it.
+    if (!IterationProblem().isEmpty()) {
+        IterationOrder.clear();
+        return;
+    }
+    InitIterations();
 }
 
 void qSection::RecordOrder() {

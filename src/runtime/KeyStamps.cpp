@@ -44,6 +44,7 @@ KeyStamps::Arrival KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
         const qint64 listener = press.stamps[int(Source::Listener)];
         const qint64 main = press.stamps[int(Source::MainThread)];
         qint64 stamp = listener == 0 ? main : main == 0 ? listener : std::min(listener, main);
+        qint64 made = stamp;
         if (stampLength_ > 0) {
             // The reading's millisecond on the monotonic clock, and how many
             // milliseconds it came after the server's stamp (in 32 bits, which
@@ -52,15 +53,17 @@ KeyStamps::Arrival KeyStamps::Take(quint32 scanCode, quint64 timestamp) {
             const qint64 millisecond = monotonic >= 0 ? monotonic / 1000 : (monotonic - 999) / 1000;
             const quint32 after = quint32(millisecond) - press.serverTime;
             constexpr quint32 kSameClock = 50;
-            if (after <= kSameClock)
-                stamp = std::min(stamp, (millisecond - after) * 1000 + stampLength_ + programMinusMonotonic_);
+            if (after <= kSameClock) {
+                made = (millisecond - after) * 1000 + programMinusMonotonic_;
+                stamp = std::min(stamp, made + stampLength_);
+            }
         }
         first_ = (first_ + i + 1) % kKept;
         count_ -= i + 1;
         anyTaken_ = true;
         lastTaken_ = press.serverTime;
         // What the keyboard sent is a press, whatever it followed.
-        return {stamp, press.keyboard ? Origin::Keyboard : press.repeat ? Origin::Repeat : Origin::Unknown};
+        return {stamp, made, press.keyboard ? Origin::Keyboard : press.repeat ? Origin::Repeat : Origin::Unknown};
     }
     return {};
 }

@@ -30,6 +30,9 @@
 // reader not given a processor, say) and the press is taken at that bound.
 // A server's time that is not this machine's clock (it would have to fall in
 // the 50 ms before the reading by chance) leaves the readings as they are.
+// The same server's time tells when a press was made: one made before a page
+// stood (while the main thread was still leaving the page before) is no answer
+// of that page, however late its key event is handled.
 //
 // The notes also tell a key held down from a key pressed. While a key is held,
 // the X server repeats it: it sends the window a release and a press of the
@@ -65,6 +68,12 @@ public:
         // The clock reading (the earlier when both readers noted it); 0 when
         // the press was not noted.
         qint64 stamp = 0;
+        // When the press was made, as far as the notes tell, on the program's
+        // clock: where the server's time is this machine's clock, the
+        // beginning of the millisecond it stamps; otherwise the reading (the
+        // press was made before it). A press made before a moment is one
+        // whose `made` is earlier. 0 when the press was not noted.
+        qint64 made = 0;
         // Keyboard when a raw press of it was seen; otherwise Repeat when the
         // server repeated a key held down (not a press of its own).
         Origin origin = Origin::Unknown;

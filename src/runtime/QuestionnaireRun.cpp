@@ -60,6 +60,11 @@ void QuestionnaireRun::AttachDoc(qDoc* doc) {
     Results = framework::NewDictionary();
     MyDoc->Results = Results;
     MyDoc->SetRandomVariables(Results);
+    // Every run draws its own iteration orders, with its random variables at
+    // hand: one drawn when the document was opened or a section edited is
+    // never run twice.
+    for (const qSectionPtr& section : MyDoc->Sections)
+        if (section) section->DrawIterationOrder();
 }
 
 // ---- the session data file -----------------------------------------------------------
@@ -344,9 +349,9 @@ void QuestionnaireRun::RecordText(const QString& column, const QString& text) {
 // that every item answering the key records it against the page it was pressed
 // on, and the rows of a page built by that continuing are never compared with
 // it. The page on screen while one is being built is going, and the new one has
-// not started its clock.
+// not started its clock; a key pressed before the page stood is no answer of it.
 bool QuestionnaireRun::KeyPressed(const QString& key, qint64 now) {
-    if (key.isEmpty() || TimeSectionStarted < 0 || finished_) return false;
+    if (key.isEmpty() || TimeSectionStarted < 0 || double(now) < TimeSectionStarted || finished_) return false;
     // Seconds since the page was shown, six decimals, rounded to the nearest.
     const double seconds = (double(now) - TimeSectionStarted) * 0.000001;
     const QString record = key + QLatin1Char(':') + QString::number(seconds, 'f', 6) + QLatin1Char(';');

@@ -94,7 +94,8 @@ public:
     bool Finished() const { return finished_; }
 
     // Takes the document: a new results dictionary that becomes the document's
-    // Results too, with the document's random variables drawn into it.
+    // Results too, with the document's random variables drawn into it, and
+    // each section's iteration order drawn afresh.
     void AttachDoc(qDoc* doc);
 
     // ---- the session data file (chosen once per run; rewritten whole)
@@ -167,7 +168,8 @@ public:
     // A key pressed at the clock reading now: recorded as "key:seconds;" under
     // the column of every row of the page's keys that answers it, then the run
     // continues once when one of those rows continues. True when it continued.
-    // A key that comes while a page is being built is not counted.
+    // A key that comes while a page is being built, or that was pressed
+    // before the page stood, is not counted.
     bool KeyPressed(const QString& key, qint64 now);
 
     // ---- the page's clocks (a failure is thrown to the caller)

@@ -65,12 +65,19 @@ protected:
         QWidget* first = window_.focusWidget();
         if (widget != (first != nullptr ? first : &window_)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        // A press that reached the program before the page stood (while the
-        // page before it was still being left) keeps the time it is handled.
         const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
-        if (arrived.stamp > 0 && window_.Run().TimeSectionStarted >= 0
-            && double(arrived.stamp) >= window_.Run().TimeSectionStarted)
+        const double started = window_.Run().TimeSectionStarted;
+        if (arrived.stamp > 0 && started >= 0) {
+            // A press made before the page stood (while the page before it
+            // was still being left) answers nothing on it: it is not
+            // recorded, does not move the run on, and is not typed into the
+            // page's field. Its key event ends here.
+            if (double(arrived.made) < started) {
+                key->accept();
+                return true;
+            }
             now = arrived.stamp;
+        }
         // A key held down counts once: its repeats are not recorded. The notes
         // tell them where the press was noted; Qt's own finding is taken only
         // where they cannot tell.

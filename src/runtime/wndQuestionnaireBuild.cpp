@@ -14,6 +14,8 @@
 #include "framework/Reporting.h"
 #include "framework/RuntimeException.h"
 #include "framework/Strings.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
 #include "runtime/ItemLayouts.h"
 #include "runtime/RunBasics.h"
 #include "runtime/TextWidths.h"
@@ -75,6 +77,24 @@ private:
     const wndQuestionnaire& window_;
 };
 
+// The page's first text field or text area that a participant can type into
+// takes the keyboard focus once the page stands, on every page as on the first
+// (whose field has it when the window is shown): what is typed goes into it
+// without a click. Keys still reach the page's Keystroke Response items
+// first. A page without such a field leaves the focus to the window.
+void FocusFirstField(const wndQuestionnaire& window) {
+    for (framework::Control* control : window.TempControls) {
+        if (framework::ControlAs<framework::TextField>(control) == nullptr
+            && framework::ControlAs<framework::TextArea>(control) == nullptr)
+            continue;
+        QWidget* field = control->Widget();
+        if (field != nullptr && field->isEnabled() && field->isVisibleTo(&window)) {
+            field->setFocus();
+            return;
+        }
+    }
+}
+
 // Whether positions begin .. end - 1 of the window's control list hold a
 // control other than the section heading.
 bool HasControlOf(const wndQuestionnaire& window, qint32 begin, qint32 end) {
@@ -87,7 +107,7 @@ bool HasControlOf(const wndQuestionnaire& window, qint32 begin, qint32 end) {
 } // namespace
 
 void wndQuestionnaire::BuildSection(qint32 iteration) {
-    WindowUtils::Reporting("wndQuestionnaire.BuildSection.", [&] {
+    const bool built = WindowUtils::Reporting("wndQuestionnaire.BuildSection.", [&] {
         QuestionnaireRun& run = *run_;
         const QSize screen = RunSize(false);
         const QSize window = RunSize(testMode());
@@ -163,4 +183,6 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         if (Content() != this) Content()->update();
         AskForSpares();
     });
+    // The page is on the screen: its first field takes the typing.
+    if (built) FocusFirstField(*this);
 }

@@ -9,7 +9,9 @@
 #include "document/StructureFixture.h"
 #include "editor/RunCommands.h"
 #include "editor/StructureList.h"
+#include "framework/Label.h"
 #include "framework/PushButton.h"
+#include "framework/TestSeams.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 #include "support/ShownDocument.h"
@@ -121,6 +123,112 @@ TEST_F(RunCommandsTest, RunsGetTheDocumentTheSectionAndTheModeAndWriteIntoTheirF
         ExpectDocumentUntouched(layout, undoMax);
         QDir(Folder(c.dataFolder).Path()).removeRecursively();
     }
+}
+
+// The values of a session data file by column.
+QHash<QString, QString> Recorded(const QByteArray& file) {
+    const QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\r'));
+    const QStringList names = lines.value(0).split(QLatin1Char('\t'));
+    const QStringList values = lines.value(2).split(QLatin1Char('\t'));
+    QHash<QString, QString> recorded;
+    for (qsizetype i = 1; i < names.size(); ++i) recorded.insert(names[i], values.value(i));
+    return recorded;
+}
+
+TEST_F(RunCommandsTest, EachRunOfTheOpenDocumentDrawsItsRandomIterationOrdersAfresh) {
+    // Four sections over the same eight words, each page showing its word.
+    structuretest::Build(*doc, "Shuffled:-w Drawn:-w Backwards:-w Onwards:-w");
+    QStringList table{"Word"};
+    for (int r = 0; r < 8; ++r) table.append(QStringLiteral("w%1").arg(r));
+    struct Iterating {
+        const char* order;
+        const char* count;
+        const char* column;
+    };
+    const Iterating iterating[] = {{"Random without Replacement", "8", "shuffled"},
+                                   {"Random with Replacement", "8", "drawn"},
+                                   {"In Reverse Order", "3", "backwards"},
+                                   {"In Order", "3", "onwards"}};
+    for (int s = 0; s < 4; ++s) {
+        qSection& section = *doc->Sections[s];
+        const framework::DictionaryPtr settings = section.GetSettings();
+        settings->SetValue("Iterate", "TRUE");
+        settings->SetValue("IterationOrder", iterating[s].order);
+        settings->SetValue("NumberOfIterations", iterating[s].count);
+        settings->SetValue("IterationData", table.join(QChar(5)));
+        settings->SetValue("IterationOrderColumn", iterating[s].column);
+        section.Items[0]->GetSettings()->SetValue("Text", "<row.Word>");
+        // Taken over as opening the document takes them: the orders are drawn.
+        section.FromDictionary(settings);
+    }
+    list->UpdateList();
+    list->SetListIndex(0);
+
+    struct Run {
+        const char* name;
+        void (RunCommands::*command)();
+        const char* folder;
+    };
+    const Run runs[] = {{"a participant's run", &RunCommands::RunQuestionnaire, "Data"},
+                        {"test all", &RunCommands::TestAll, "Test Data"},
+                        {"the next participant's run", &RunCommands::RunQuestionnaire, "Data"},
+                        {"a test of the first section", &RunCommands::TestSection, "Test Data"}};
+    QList<QHash<QString, QString>> recorded;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        // The words the participant saw, section by section.
+        QHash<QString, QStringList> seen;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            wndQuestionnaire& w = RunOf(d);
+            for (int page = 0; page < 30 && w.isVisible(); ++page) {
+                for (framework::Control* c : w.TempControls)
+                    if (auto* label = dynamic_cast<framework::Label*>(c);
+                        label != nullptr && label != w.SectionHeading && label->Visible())
+                        seen[w.SectionHeading->Text()].append(label->Text().mid(1));
+                // A moment over each page, then forward.
+                framework::TestClock().Advance(500000);
+                d.Push("btnForward");
+            }
+            EXPECT_FALSE(w.isVisible());
+        });
+        (commands.get()->*run.command)();
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+        const QStringList files = Names(Folder(run.folder));
+        ASSERT_EQ(files.size(), 1);
+        recorded.append(Recorded(ReadBytes(Folder(run.folder).Child(files[0]))));
+        QDir(Folder(run.folder).Path()).removeRecursively();
+
+        // The order column holds the rows the run showed, in the order shown.
+        const QHash<QString, QString>& columns = recorded.last();
+        for (int s = 0; s < 4; ++s) {
+            const QString section = doc->Sections[s]->Title;
+            const QString column = iterating[s].column;
+            if (run.command == &RunCommands::TestSection && s > 0) {
+                EXPECT_FALSE(columns.contains(column)) << column.toStdString();
+                continue;
+            }
+            const QStringList order = columns.value(column).split(QLatin1Char(','));
+            const int shown = run.command == &RunCommands::TestSection ? 1 : QString(iterating[s].count).toInt();
+            EXPECT_EQ(seen.value(section), order.mid(0, shown)) << column.toStdString();
+        }
+        QStringList sorted = columns.value("shuffled").split(QLatin1Char(','));
+        sorted.sort();
+        EXPECT_EQ(sorted, QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
+        if (run.command != &RunCommands::TestSection) {
+            EXPECT_EQ(columns.value("drawn").split(QLatin1Char(',')).size(), 8);
+            // The fixed orders are the same in every run.
+            EXPECT_EQ(columns.value("backwards"), "2,1,0");
+            EXPECT_EQ(columns.value("onwards"), "0,1,2");
+        }
+    }
+    // No two runs took the random orders of another.
+    for (qsizetype a = 0; a < recorded.size(); ++a)
+        for (qsizetype b = a + 1; b < recorded.size(); ++b) {
+            SCOPED_TRACE(testing::Message() << runs[a].name << " and " << runs[b].name);
+            EXPECT_NE(recorded[a].value("shuffled"), recorded[b].value("shuffled"));
+            if (recorded[a].contains("drawn") && recorded[b].contains("drawn"))
+                EXPECT_NE(recorded[a].value("drawn"), recorded[b].value("drawn"));
+        }
 }
 
 TEST_F(RunCommandsTest, TestSectionNeedsASelectedRow) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTest>
 #include <memory>
 
 #include "RunFixture.h"
@@ -23,6 +25,8 @@ using framework::Control;
 using framework::TestClock;
 using framework::TestMessages;
 
+using testsupport::ScriptWindow;
+using testsupport::WindowDriver;
 using runtest::kCell;
 using runtest::kRow;
 using runtest::Table;
@@ -59,6 +63,9 @@ protected:
 
     qint64 shown = 0;
 };
+
+// A participant's run of a document in a folder of its own.
+class TypedAnswersTest : public runtest::RunWindowFixture {};
 
 struct KeyPress {
     qint64 after;  // microseconds since the page was shown
@@ -234,6 +241,94 @@ TEST_F(AnswersTest, StoreEditFieldRecordsNothingForAnUnboundFieldAndReportsAnyOt
         EXPECT_EQ(TestMessages().Requests()[0].message, "wndQuestionnaire.StoreEditField.");
     }
     EXPECT_EQ(window->Run().Results->Count(), entries);
+}
+
+namespace {
+
+// The values of the one session data file in folder, by column.
+QHash<QString, QString> RecordedIn(const framework::FolderItem& folder) {
+    const QList<framework::FolderItem> files = folder.Children();
+    if (files.size() != 1) {
+        ADD_FAILURE() << files.size() << " data files in " << folder.Path().toStdString();
+        return {};
+    }
+    QFile file(files[0].Path());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\r'));
+    const QStringList names = lines.value(0).split(QLatin1Char('\t'));
+    const QStringList values = lines.value(2).split(QLatin1Char('\t'));
+    QHash<QString, QString> recorded;
+    for (qsizetype i = 1; i < names.size(); ++i) recorded.insert(names[i], values.value(i));
+    return recorded;
+}
+
+// The centre of a control, in its window.
+QPoint CentreInWindow(const framework::Control& control) {
+    const QWidget* w = control.Widget();
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+} // namespace
+
+TEST_F(TypedAnswersTest, WhatIsTypedWithoutAClickIsRecordedOnEveryPage) {
+    // Three pages, each with a field to type into: the first alone; the second
+    // below a choice, with a second field; the third beside a key to press.
+    doc = runtest::RunDocument(3);
+    doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+    runtest::AddItem(*doc, 0, "Text-Response Question", "name", {{"questiontext", "Your name?"}});
+    runtest::AddItem(*doc, 1, "Multiple-Choice Question", "lived",
+                     {{"questiontext", "Born there?"}, {"Options", Table({{"Yes", "1"}, {"No", "2"}})}});
+    runtest::AddItem(*doc, 1, "Text-Response Question", "city", {{"questiontext", "Your town?"}});
+    runtest::AddItem(*doc, 1, "Text-Response Question", "street", {{"questiontext", "Your street?"}});
+    runtest::AddItem(*doc, 2, "Keystroke Response", "k", {{"Options", Table({{"y", "yes"}})}});
+    runtest::AddItem(*doc, 2, "Text-Response Question", "why",
+                     {{"questiontext", "Why?"}, {"Multiline", "TRUE"}});
+
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        auto& w = static_cast<wndQuestionnaire&>(d.Window());
+        // The page is painted, and read for two seconds while the clocks tick.
+        const auto read = [&] {
+            QCoreApplication::processEvents();
+            TestClock().Advance(2000000);
+        };
+        // Keys as the keyboard sends them, to the window, which hands each to
+        // the control with the focus: a little under a fifth of a second apart.
+        const auto type = [&](const char* text) {
+            for (const char* c = text; *c != 0; ++c) {
+                QTest::keyClick(w.windowHandle(), *c);
+                TestClock().Advance(180000);
+            }
+        };
+        read();
+        type("ada");
+        d.Push("btnForward");
+        ASSERT_EQ(w.Run().CurrentSection, 1);
+        read();
+        type("oslo");
+        // Then the choice, with the mouse.
+        for (Control* c : w.TempControls)
+            if (auto* radio = dynamic_cast<framework::RadioButton*>(c); radio != nullptr && radio->Index() >= 0 &&
+                                                                         RuntimeHooks::GetBinding(*radio) == "lived=1")
+                QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, CentreInWindow(*radio));
+        d.Push("btnForward");
+        ASSERT_EQ(w.Run().CurrentSection, 2);
+        read();
+        type("yes");
+        d.Push("btnForward");
+        EXPECT_FALSE(w.isVisible());
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+
+    const QHash<QString, QString> recorded = RecordedIn(doc->location.Child("Data"));
+    EXPECT_EQ(recorded.value("name"), "ada");
+    EXPECT_EQ(recorded.value("city"), "oslo");
+    EXPECT_EQ(recorded.value("lived"), "1");
+    EXPECT_FALSE(recorded.contains("street"));
+    EXPECT_EQ(recorded.value("why"), "yes");
+    // The key answering the page's Keystroke Response item is recorded there
+    // as it is on a page without a field, and typed into the field as well.
+    EXPECT_EQ(recorded.value("k"), "y:2.000000;");
 }
 
 // ---- answers shown again ------------------------------------------------------------------

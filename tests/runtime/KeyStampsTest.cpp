@@ -12,12 +12,16 @@
 #include "document/DocumentFolderFixture.h"
 #include "framework/Clock.h"
 #include "framework/TestSeams.h"
+#include "framework/TextField.h"
 #include "runtime/KeyStamps.h"
+#include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/WindowDriver.h"
 #include "support/XcbEvent.h"
 
 using framework::TestClock;
+using framework::TestMessages;
 using testsupport::XcbEvent;
 
 namespace {
@@ -133,21 +137,26 @@ TEST(KeyStampsTest, AReadingLaterThanItsStampsMillisecondIsTakenAtThatBound) {
         quint32 serverTime;
         qint64 listener, main;  // 0: not noted by that reader
         qint64 taken;
+        qint64 made;  // when the press was made: the server's millisecond where it is this machine's clock
     };
+    constexpr qint64 kServers = 4000000;  // the server's millisecond 5000 on the program's clock
+    constexpr qint64 kBeforeWrap = kAfterWrap - 1000;  // its last millisecond before its time wraps
     const std::vector<Case> cases = {
-        {"within the stamp's millisecond: as read", 1000, 5000, 4000300, 0, 4000300},
-        {"at the millisecond's end: as read", 1000, 5000, 4001000, 0, 4001000},
-        {"held up 3.2 ms: the millisecond's end", 1000, 5000, 4003200, 0, 4001000},
-        {"the earlier reader first, then the bound", 1000, 5000, 4003500, 4003200, 4001000},
-        {"the main thread's reading is bounded too", 1000, 5000, 0, 4002000, 4001000},
-        {"50 ms after the stamp: still this machine's clock", 1000, 5000, 4050900, 0, 4001000},
-        {"51 ms after: taken for another clock, as read", 1000, 5000, 4051000, 0, 4051000},
-        {"before the stamp: another clock, as read", 1000, 5000, 3999000, 0, 3999000},
-        {"a coarse clock's tick is added", 2000, 5000, 4001500, 0, 4001500},
-        {"a coarse clock's tick is added, then bound", 2000, 5000, 4002700, 0, 4002000},
-        {"the server's last millisecond before its time wraps", 1000, 0xffffffffu, kAfterWrap - 200, 0, kAfterWrap - 200},
-        {"read 1.5 ms after the server's time wrapped", 1000, 0xffffffffu, kAfterWrap + 1500, 0, kAfterWrap},
-        {"no server clock in use: as read", 0, 5000, 4003200, 0, 4003200},
+        {"within the stamp's millisecond: as read", 1000, 5000, 4000300, 0, 4000300, kServers},
+        {"at the millisecond's end: as read", 1000, 5000, 4001000, 0, 4001000, kServers},
+        {"held up 3.2 ms: the millisecond's end", 1000, 5000, 4003200, 0, 4001000, kServers},
+        {"the earlier reader first, then the bound", 1000, 5000, 4003500, 4003200, 4001000, kServers},
+        {"the main thread's reading is bounded too", 1000, 5000, 0, 4002000, 4001000, kServers},
+        {"50 ms after the stamp: still this machine's clock", 1000, 5000, 4050900, 0, 4001000, kServers},
+        {"51 ms after: taken for another clock, as read", 1000, 5000, 4051000, 0, 4051000, 4051000},
+        {"before the stamp: another clock, as read", 1000, 5000, 3999000, 0, 3999000, 3999000},
+        {"a coarse clock's tick is added", 2000, 5000, 4001500, 0, 4001500, kServers},
+        {"a coarse clock's tick is added, then bound", 2000, 5000, 4002700, 0, 4002000, kServers},
+        {"the server's last millisecond before its time wraps", 1000, 0xffffffffu, kAfterWrap - 200, 0,
+         kAfterWrap - 200, kBeforeWrap},
+        {"read 1.5 ms after the server's time wrapped", 1000, 0xffffffffu, kAfterWrap + 1500, 0, kAfterWrap,
+         kBeforeWrap},
+        {"no server clock in use: as read", 0, 5000, 4003200, 0, 4003200, 4003200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +164,9 @@ TEST(KeyStampsTest, AReadingLaterThanItsStampsMillisecondIsTakenAtThatBound) {
         if (c.stampLength > 0) stamps.UseServerClock(kOffset, c.stampLength);
         if (c.listener != 0) stamps.Note(38, c.serverTime, c.listener, L);
         if (c.main != 0) stamps.Note(38, c.serverTime, c.main, M);
-        EXPECT_EQ(stamps.Take(38, c.serverTime).stamp, c.taken);
+        const KeyStamps::Arrival arrival = stamps.Take(38, c.serverTime);
+        EXPECT_EQ(arrival.stamp, c.taken);
+        EXPECT_EQ(arrival.made, c.made);
     }
 }
 
@@ -259,19 +270,21 @@ protected:
         qintptr result = 0;
         QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
     }
-    // The key event Qt makes of such a press, handled now; autoRepeat: what Qt
+    // The key event Qt makes of such a press, handled now, where Qt delivers
+    // it: to the control with the focus, else the window; autoRepeat: what Qt
     // found of it.
     void Handle(quint32 keycode, quint32 serverTime, bool autoRepeat = false) {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, keycode, 'a', 0, QStringLiteral("a"), autoRepeat);
         event.setTimestamp(serverTime);
-        QApplication::sendEvent(window.get(), &event);
+        QApplication::sendEvent(Target(), &event);
     }
     // The key's release as a key event (the run records none).
     void HandleRelease(quint32 keycode, quint32 serverTime, bool autoRepeat = false) {
         QKeyEvent event(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, keycode, 'a', 0, QStringLiteral("a"), autoRepeat);
         event.setTimestamp(serverTime);
-        QApplication::sendEvent(window.get(), &event);
+        QApplication::sendEvent(Target(), &event);
     }
+    QWidget* Target() const { return window->focusWidget() != nullptr ? window->focusWidget() : window.get(); }
     QString Entry() const { return window->Run().Results->HasKey("k") ? window->Run().Results->Value("k") : QString(); }
 
     qint64 shown = 0;
@@ -291,14 +304,48 @@ TEST_F(KeyStampsRunTest, AKeyIsRecordedWhenItsPressReachedTheProgram) {
     EXPECT_EQ(Entry(), "=a:1.000000;a:2.005000;");
 }
 
-TEST_F(KeyStampsRunTest, APressThatCameBeforeThePageStoodIsTakenWhenHandled) {
-    Arrive(38, 5000);
-    TestClock().Advance(500000);
-    // The page is built after the press arrived and before its key event is handled.
-    window->Run().TimeSectionStarted = double(TestClock().Microseconds());
-    TestClock().Advance(1000);
-    Handle(38, 5000);
-    EXPECT_EQ(Entry(), "=a:0.001000;");
+TEST_F(KeyStampsRunTest, APressMadeBeforeThePageStoodIsNeitherRecordedNorTyped) {
+    // The page has a field with the focus, as every page with one has.
+    auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+    ASSERT_NE(field, nullptr);
+    field->SetVisible(true);
+    field->setFocus();
+    ASSERT_EQ(window->focusWidget(), field);
+    struct Case {
+        const char* name;
+        qint64 arrived;  // microseconds from the page's start to the press's arrival
+        const char* entry;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"half a second before", -500000, "", ""},
+        {"a microsecond before", -1, "", ""},
+        {"as the page stood", 0, "=a:0.000000;", "a"},
+        {"a millisecond after", 1000, "=a:0.001000;", "a"},
+    };
+    quint32 serverTime = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window->Run().Results->HasKey("k")) window->Run().Results->Remove("k");
+        field->SetText("");
+        TestClock().Advance(1000000);
+        serverTime += 2000;
+        if (c.arrived < 0) {
+            Arrive(38, serverTime);
+            TestClock().Advance(-c.arrived);
+        }
+        // The page is built, after the press arrived or before...
+        window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+        if (c.arrived >= 0) {
+            TestClock().Advance(c.arrived);
+            Arrive(38, serverTime);
+        }
+        // ...and its key event is handled once it stands, a millisecond later.
+        TestClock().Advance(1000);
+        Handle(38, serverTime);
+        EXPECT_EQ(Entry(), c.entry);
+        EXPECT_EQ(field->Text(), c.typed);
+    }
 }
 
 TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
@@ -362,6 +409,94 @@ TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
         }
         EXPECT_EQ(Entry(), c.entry);
     }
+}
+
+
+// A participant's run whose keys reach the program as the X server's events
+// do: each press noted as it arrives (the native event filter the window
+// installs), its key event handled later, where Qt delivers it.
+class PressesAroundAPageTest : public runtest::RunWindowFixture {
+protected:
+    static void Arrive(unsigned char keycode, quint32 serverTime) {
+        auto event = XcbEvent(2, keycode, serverTime);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
+    }
+    static void Handle(wndQuestionnaire& w, unsigned char keycode, quint32 serverTime, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A + (text[0].unicode() - 'a'), Qt::NoModifier, keycode, 0, 0, text);
+        event.setTimestamp(serverTime);
+        QApplication::sendEvent(w.focusWidget() != nullptr ? w.focusWidget() : &w, &event);
+    }
+};
+
+TEST_F(PressesAroundAPageTest, APressMadeWhileThePageBeforeIsLeftIsNoAnswerAndPressesDuringThePauseCount) {
+    using runtest::Table;
+    // Page 1: "a" goes on. Page 2: "a" is recorded, "b" goes on after a pause
+    // of two seconds; a field to type into. Page 3: "a".
+    doc = runtest::RunDocument(3);
+    doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+    runtest::AddItem(*doc, 0, "Keystroke Response", "k0", {{"Options", Table({{"a"}})}, {"ContinueOnKeystroke", "TRUE"}});
+    runtest::AddItem(*doc, 1, "Keystroke Response", "k1a", {{"Options", Table({{"a"}})}});
+    runtest::AddItem(*doc, 1, "Keystroke Response", "k1b", {{"Options", Table({{"b"}})}, {"ContinueOnKeystroke", "TRUE"}});
+    runtest::AddItem(*doc, 1, "Text-Response Question", "t1", {{"questiontext", "Anything to add?"}});
+    doc->Sections[1]->GetSettings()->SetValue("PauseBeforeSubmit", "2");
+    runtest::AddItem(*doc, 2, "Keystroke Response", "k2", {{"Options", Table({{"a"}})}});
+    constexpr unsigned char kA = 38, kB = 56;
+
+    testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
+        auto& w = static_cast<wndQuestionnaire&>(d.Window());
+        const auto lookup = [&](const char* column) { return w.Run().Results->Lookup(column); };
+        QCoreApplication::processEvents();
+        TestClock().Advance(1000000);
+        // "a" and, 0.3 ms later, "b" reach the program before the main thread
+        // handles the first: "a" leaves page 1, and "b" is handled on page 2.
+        Arrive(kA, 90000);
+        TestClock().Advance(300);
+        Arrive(kB, 90000);
+        TestClock().Advance(200);
+        Handle(w, kA, 90000, "a");
+        ASSERT_EQ(w.Run().CurrentSection, 1);
+        EXPECT_EQ(lookup("k0"), "=a:1.000000;");
+        const qint64 stood = TestClock().Microseconds();
+        const auto at = [&](qint64 since) { TestClock().Advance(stood + since - TestClock().Microseconds()); };
+        at(100);
+        Handle(w, kB, 90000, "b");
+        // Made before page 2 stood, "b" answers nothing there: no record, no
+        // pause begun, nothing typed into the page's field.
+        EXPECT_FALSE(w.Run().Results->HasKey("k1b"));
+        EXPECT_EQ(w.Run().TimeUserPressedContinue, -1);
+        framework::TextField* field = nullptr;
+        for (framework::Control* c : w.TempControls)
+            if (auto* f = dynamic_cast<framework::TextField*>(c)) field = f;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(w.focusWidget(), field);
+        EXPECT_EQ(field->Text(), "");
+
+        // Pressed on page 2, "b" begins the pause; the keys pressed during it
+        // count, and "b" begins it again.
+        const auto press = [&](qint64 since, unsigned char keycode, const QString& text) {
+            at(since);
+            const quint32 serverTime = 90000 + quint32(since / 1000);
+            Arrive(keycode, serverTime);
+            Handle(w, keycode, serverTime, text);
+        };
+        press(800000, kB, "b");
+        EXPECT_EQ(w.Run().TimeUserPressedContinue, double(stood + 800000));
+        press(1800000, kA, "a");
+        press(2500000, kB, "b");
+        EXPECT_EQ(w.Run().TimeUserPressedContinue, double(stood + 2500000));
+        EXPECT_EQ(lookup("k1a"), "=a:1.800000;");
+        EXPECT_EQ(lookup("k1b"), "=b:0.800000;b:2.500000;");
+        at(4400000);
+        EXPECT_EQ(w.Run().CurrentSection, 1);
+        // Two seconds after the last "b", the run goes on.
+        at(4600000);
+        EXPECT_EQ(w.Run().CurrentSection, 2);
+        EXPECT_FALSE(w.Run().Results->HasKey("k2"));
+        w.Run().Done();
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
 
 } // namespace

@@ -418,6 +418,9 @@ TEST_F(QuestionnaireRunTest, AKeyIsRecordedWithItsTimeUnderEveryRowThatAnswersIt
         EXPECT_EQ(run->Results->Lookup("k1"), "=A:1.000000;");
         EXPECT_FALSE(run->Results->HasKey("k2"));
         if (c.after.section == 1) {
+            // A press made before the new page stood answers nothing on it.
+            EXPECT_FALSE(run->KeyPressed("a", pressed - 1));
+            EXPECT_FALSE(run->Results->HasKey("k2"));
             TestClock().Advance(500000);
             run->KeyPressed("a", TestClock().Microseconds());
             EXPECT_EQ(run->Results->Lookup("k2"), "=a:0.500000;");

@@ -399,8 +399,13 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
             QCoreApplication::processEvents();
             if (page == 2) break;
             d.Push("btnForward");
-            // The focus went with the page: keys reach the window, not a control gone.
-            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+            // The focus went with the page, never staying on a control gone:
+            // the new page's first field has it.
+            const framework::Control* first = nullptr;
+            for (const framework::Control* control : w.TempControls)
+                if (first == nullptr && dynamic_cast<const framework::TextField*>(control) != nullptr) first = control;
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), first->Widget());
         }
         w.Run().Done();
     });
