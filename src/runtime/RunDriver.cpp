@@ -113,10 +113,10 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         QuestionnaireRun& run = window->Run();
         qint32 first = section;
         if (section < 0) {
-            first = doc->NextAvailableSection(-1, run.Results);
+            first = doc->NextAvailableSection(-1, run.Results());
         } else {
             window->SetSingleSectionTest();
-            run.CurrentSection = section;
+            run.StartAt(section);
         }
         if (first < 0 || first >= doc->Sections.size()) {
             if (first < 0)
@@ -128,7 +128,7 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         // middle: the run does not start. A single-section test runs only its own.
         if (!IterationsServed(*doc, section)) return;
         // The password asked is the one of the section entered first.
-        if (!doc->Sections[first]->AccessAllowed()) return;
+        if (!run.AccessAllowed(first)) return;
         // The program's way out was taken while the password was asked: the run
         // does not begin.
         if (leftToQuit) return;
@@ -137,7 +137,7 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         // named in the one message the participant sees.
         run.SetupDataFile();
         if (run.DataFile().IsNil()) return;
-        run.CurrentSection = first;
+        run.StartAt(first);
         window->BuildSection(0);
         if (!leftToQuit) window->ShowModal();
         // Left otherwise than through Done (the program quitting): the answers

@@ -13,7 +13,7 @@
 #include "document/qDoc.h"
 #include "framework/Clock.h"
 #include "framework/Random.h"
-#include "framework/Reporting.h"
+#include "framework/Report.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 
@@ -87,11 +87,9 @@ FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
     throw RuntimeException(QStringLiteral("No free name for a data file in ") + folder.Path());
 }
 
-void SessionData::SetupDataFile(const qDoc& doc, bool testMode) {
-    if (!dataFile_.IsNil()) return;
-    WindowUtils::Reporting("wndQuestionnaire.SetupDataFile", [&] {
-        dataFile_ = ChooseDataFile(doc, testMode);
-    });
+bool SessionData::SetupDataFile(const qDoc& doc, bool testMode, framework::Report& report) {
+    if (!dataFile_.IsNil()) return true;
+    return report.Catching("wndQuestionnaire.SetupDataFile", [&] { dataFile_ = ChooseDataFile(doc, testMode); });
 }
 
 QByteArray SessionData::Content(const framework::Dictionary& results) {
@@ -117,15 +115,15 @@ QByteArray SessionData::Content(const framework::Dictionary& results) {
     return out.Take();
 }
 
-bool SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode) {
-    SetupDataFile(doc, testMode);
-    return WindowUtils::Reporting("wndQuestionnaire.SaveData", false, [&] {
+bool SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode,
+                           framework::Report& report) {
+    SetupDataFile(doc, testMode, report);
+    return report.Catching("wndQuestionnaire.SaveData", [&] {
         if (dataFile_.IsNil()) throw framework::NilObjectException(QStringLiteral("No data file was chosen."));
         // The folder is looked at again at every save: one replaced by a link
         // since the file was chosen is not written through.
         if (!IsRealFolder(dataFile_.Parent()))
             throw RuntimeException(dataFile_.Parent().Path() + QStringLiteral(" is not a folder of the questionnaire."));
         framework::WriteBytesAtomically(dataFile_, Content(results));
-        return true;
     });
 }

@@ -7,6 +7,10 @@
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 
+namespace framework {
+class Report;
+} // namespace framework
+
 class qDoc;
 
 // The session data file of one run: the whole results dictionary, rewritten at
@@ -20,9 +24,9 @@ class qDoc;
 // "Data" of the document folder, or "Test Data" for a test run, and is named from
 // the time it was chosen and four random digits: "2012_2_3_9_5_7_0421.txt".
 //
-// The run window owns one and calls SaveData at each section build and at the end.
-// Neither method throws: a failure is shown to the person running the
-// questionnaire and the run goes on; the next save tries again.
+// The run owns one and calls SaveData at each section build and at the end.
+// Neither method throws: a failure is noted in the report its caller gives, to
+// be shown to the person running the questionnaire; the next save tries again.
 class SessionData {
 public:
     // How many names are drawn for a new file before giving up: a folder in
@@ -36,15 +40,15 @@ public:
     // The file is created empty at once, so that no other run takes its name.
     // The temporary files that earlier runs' writes, cut off by a crash, left
     // in the folder go first (those of data files only, and only stale ones).
-    // A failure shows ErrorMsg("Exception", "wndQuestionnaire.SetupDataFile")
-    // and leaves the file unchosen.
-    void SetupDataFile(const qDoc& doc, bool testMode);
+    // A failure notes the error ("Exception", "wndQuestionnaire.SetupDataFile")
+    // in report and leaves the file unchosen. True when a file is chosen.
+    bool SetupDataFile(const qDoc& doc, bool testMode, framework::Report& report);
 
     // SetupDataFile, then replaces the file's content with Content(results)
     // atomically, in one write. True when the file was written; on any failure
-    // (no file chosen among them) it shows ErrorMsg("Exception",
-    // "wndQuestionnaire.SaveData") and returns false.
-    bool SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode);
+    // (no file chosen among them) it notes the error ("Exception",
+    // "wndQuestionnaire.SaveData") in report and returns false.
+    bool SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode, framework::Report& report);
 
     // The run's file; nil until it has been chosen, then the same for the run.
     const framework::FolderItem& DataFile() const { return dataFile_; }

@@ -68,8 +68,8 @@ protected:
         // A press that reached the program before the page stood (while the
         // page before it was still being left) keeps the time it is handled.
         const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
-        if (arrived.stamp > 0 && window_.Run().TimeSectionStarted >= 0
-            && double(arrived.stamp) >= window_.Run().TimeSectionStarted)
+        if (arrived.stamp > 0 && window_.Run().TimeSectionStarted() >= 0
+            && double(arrived.stamp) >= window_.Run().TimeSectionStarted())
             now = arrived.stamp;
         // A key held down counts once: its repeats are not recorded. The notes
         // tell them where the press was noted; Qt's own finding is taken only

@@ -98,8 +98,8 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // not exist ends the build here, with the previous page still shown.
         run.BeginPage(iteration);
         const OutOfSight outOfSight(*this);
-        qDoc& doc = *run.MyDoc;
-        qSection& section = *run.MySection;
+        qDoc& doc = *run.MyDoc();
+        qSection& section = *run.MySection();
         // Read once for the page's controls, and afresh after it.
         struct StyleOfPage {
             std::optional<PageStyle>& style;

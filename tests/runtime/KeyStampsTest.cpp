@@ -241,10 +241,10 @@ protected:
         RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         OpenWindow();
-        window->Run().KeystrokeResponseList = {{"a", "", "k", false}};
+        window->Run().SetKeysForTesting({{"a", "", "k", false}});
         shown = TestClock().Microseconds();
-        window->Run().TimeSectionStarted = double(shown);
-        window->Run().TimeUserPressedContinue = -1;
+        window->Run().SetPageStartForTesting(double(shown));
+        window->Run().SetPauseStartForTesting(-1);
     }
 
     // The X key press of keycode at serverTime reaching the program now.
@@ -272,7 +272,7 @@ protected:
         event.setTimestamp(serverTime);
         QApplication::sendEvent(window.get(), &event);
     }
-    QString Entry() const { return window->Run().Results->HasKey("k") ? window->Run().Results->Value("k") : QString(); }
+    QString Entry() const { return window->Run().Results()->HasKey("k") ? window->Run().Results()->Value("k") : QString(); }
 
     qint64 shown = 0;
 };
@@ -295,7 +295,7 @@ TEST_F(KeyStampsRunTest, APressThatCameBeforeThePageStoodIsTakenWhenHandled) {
     Arrive(38, 5000);
     TestClock().Advance(500000);
     // The page is built after the press arrived and before its key event is handled.
-    window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+    window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
     TestClock().Advance(1000);
     Handle(38, 5000);
     EXPECT_EQ(Entry(), "=a:0.001000;");
@@ -346,8 +346,8 @@ TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
     quint32 later = 0;  // each case later than the one before, as the server's time runs on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (window->Run().Results->HasKey("k")) window->Run().Results->Remove("k");
-        window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+        if (window->Run().Results()->HasKey("k")) window->Run().Results()->Remove("k");
+        window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
         TestClock().Advance(1000000);
         later += 10000;
         for (const Step& step : c.steps) {

@@ -82,7 +82,7 @@ protected:
     }
 
     static Place Where(const wndQuestionnaire& w) {
-        return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection, w.Run().CurrentIteration};
+        return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection(), w.Run().CurrentIteration()};
     }
 
     // The one data file of the run.
@@ -143,7 +143,7 @@ TEST_F(NavigationTest, ForwardAndBackStepThroughIterationsAndAdmittedSectionsAnd
         Run([&](wndQuestionnaire& w) {
             EXPECT_EQ(Where(w), (Place{0, 0}));
             for (const Step& s : c.steps) {
-                if (s.to == kEnded) w.Run().Results->SetValue("last", "Text=given on the last page");
+                if (s.to == kEnded) w.Run().Results()->SetValue("last", "Text=given on the last page");
                 if (s.move == Move::Forward)
                     WindowDriver(w).Push("btnForward");
                 else
@@ -169,7 +169,7 @@ TEST_F(NavigationTest, ASingleSectionTestEndsAtTheFirstForwardAndIsAlwaysComplet
         [&](wndQuestionnaire& w) {
             EXPECT_EQ(Where(w), (Place{1, 0}));
             complete = w.Run().SectionComplete();
-            w.Run().Results->SetValue("seen", "Text=yes");
+            w.Run().Results()->SetValue("seen", "Text=yes");
             WindowDriver(w).Push("btnForward");
             EXPECT_EQ(Where(w), kEnded);
         },
@@ -224,16 +224,16 @@ TEST_F(NavigationTest, APauseDisablesTheForwardButtonAndMovesOnlyWhenItEnds) {
             } else {
                 EXPECT_EQ(Where(w), (Place{0, 0}));
                 EXPECT_FALSE(w.btnForward->Enabled());
-                EXPECT_EQ(w.Run().TimeUserPressedContinue, pressed);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue(), pressed);
                 // A further request restarts the pause.
                 TestClock().Advance(300000);
                 w.Run().doContinue();
-                EXPECT_EQ(w.Run().TimeUserPressedContinue, pressed + 300000);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue(), pressed + 300000);
                 EXPECT_EQ(Where(w), (Place{0, 0}));
                 // The pause's end goes forward, and the next page has no pause.
                 w.Run().goForward();
                 EXPECT_EQ(Where(w), (Place{1, 0}));
-                EXPECT_EQ(w.Run().TimeUserPressedContinue, -1);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue(), -1);
             }
             w.Run().Done();
         });
@@ -249,7 +249,7 @@ TEST_F(NavigationTest, TheTimeInASectionIsRecordedWithTwoDecimalsAndVisitsAddUp)
     Set(1, "TimerEnabled", "true");
     Set(1, "TimerColumnName", "t1");
     QStringList values;
-    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Run().Results->Lookup(column, "<none>"); };
+    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Run().Results()->Lookup(column, "<none>"); };
     Run([&](wndQuestionnaire& w) {
         TestClock().Advance(1234000);
         // 1.234 seconds to the press, then the pause of 2: 3.234.
@@ -324,7 +324,7 @@ TEST_F(NavigationTest, ASectionIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
         c.items();
         bool complete = !c.complete;
         Run([&](wndQuestionnaire& w) {
-            for (const auto& [column, value] : c.answers) w.Run().Results->SetValue(column, value);
+            for (const auto& [column, value] : c.answers) w.Run().Results()->SetValue(column, value);
             complete = w.Run().SectionComplete();
             w.Run().Done();
         });
@@ -357,7 +357,7 @@ TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForward
                 w.Run().goBack();
             seen << Where(w);
             asked << (prompts == QStringList{"Locked requires a password."});
-            if (seen.size() <= 2) times << w.Run().Results->Lookup("t0");
+            if (seen.size() <= 2) times << w.Run().Results()->Lookup("t0");
         }
         w.Run().Done();
     });
@@ -384,7 +384,7 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
     Run([&](wndQuestionnaire& w) {
         duringPrompt = [&] {
             // A timed event, a key or a movie asking to move while the prompt is up.
-            EXPECT_TRUE(w.Run().PageChanging);
+            EXPECT_TRUE(w.Run().PageChanging());
             w.Run().doContinue();
             w.Run().goForward();
             w.Run().goBack();
@@ -393,7 +393,7 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
         AnswerPasswords({true});
         w.Run().doContinue();
         EXPECT_EQ(Where(w), (Place{1, 0}));
-        EXPECT_FALSE(w.Run().PageChanging);
+        EXPECT_FALSE(w.Run().PageChanging());
         duringPrompt = nullptr;
         w.Run().Done();
         EXPECT_EQ(w.ButtonPrimer->Mode(), framework::TimerMode::Off);
@@ -401,13 +401,13 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
         EXPECT_FALSE(w.isVisible());
         // After the end nothing builds a page again.
         const QByteArray written = DataFile();
-        w.Run().Results->SetValue("late", "Text=after the end");
+        w.Run().Results()->SetValue("late", "Text=after the end");
         w.Run().doContinue();
         w.Run().goForward();
         w.Run().goBack();
         w.Run().NextSection();
         w.Run().PreviousSection();
-        EXPECT_EQ(w.Run().CurrentSection, 1);
+        EXPECT_EQ(w.Run().CurrentSection(), 1);
         EXPECT_TRUE(w.TempControls.isEmpty());
         EXPECT_EQ(DataFile(), written);
     });

@@ -192,9 +192,9 @@ TEST_F(RunTest, AttachingTheDocumentSharesTheResultsAndDrawsTheRandomVariables) 
     doc->Settings->SetValue("ColorBackground", "#000000");
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
-    EXPECT_EQ(window.Run().Results, doc->Results);
-    EXPECT_EQ(window.Run().Results->Count(), 1);
-    EXPECT_EQ(window.Run().Results->Value("group"), "RANDOM=A");
+    EXPECT_EQ(window.Run().Results(), doc->Results);
+    EXPECT_EQ(window.Run().Results()->Count(), 1);
+    EXPECT_EQ(window.Run().Results()->Value("group"), "RANDOM=A");
     EXPECT_EQ(window.Content()->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
@@ -212,7 +212,7 @@ TEST_F(RunTest, TheProgressDisplayCountsEverySectionAndShowsOnlyWhenAsked) {
         EXPECT_EQ(window.txtProgress->Visible(), c.shown);
         EXPECT_EQ(window.CurrentProgress->Visible(), c.shown);
         EXPECT_EQ(window.CurrentProgress->Maximum(), 7);
-        window.Run().CurrentSection = 2;
+        window.Run().StartAt(2);
         window.ShowProgress();
         if (c.shown) {
             EXPECT_EQ(window.txtProgress->Text(), "3/7");
@@ -317,10 +317,10 @@ TEST_F(RunTest, EachPageShowsWholeOnTheScreenAndTheForwardButtonBesideItTakesACl
         ASSERT_TRUE(w.FormScroller->Visible());
         w.FormScroller->SetValue(w.FormScroller->Maximum() / 2);
         EXPECT_TRUE(shownAsDrawn(w));
-        sections.append(w.Run().CurrentSection);
+        sections.append(w.Run().CurrentSection());
         const QPoint forward = w.btnForward->Widget()->mapTo(&w, w.btnForward->Widget()->rect().center());
         QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, forward);
-        sections.append(w.Run().CurrentSection);
+        sections.append(w.Run().CurrentSection());
         EXPECT_TRUE(shownAsDrawn(w));
         w.Run().Done();
     });
@@ -384,14 +384,14 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
         w.ButtonPrimer->SetMode(framework::TimerMode::Off);
         for (int page = 0; page < 3; ++page) {
             SCOPED_TRACE(page);
-            ASSERT_EQ(w.Run().CurrentSection, page);
+            ASSERT_EQ(w.Run().CurrentSection(), page);
             madeAhead.append(w.SparesTaken());
             standings.append(standingOf(w));
             const QString s = QStringLiteral("s%1").arg(page);
             answer(d, s + "word");
-            EXPECT_EQ(w.Run().Results->Lookup(s + "c0"), " =1");
-            EXPECT_EQ(w.Run().Results->Lookup(s + "t0"), "Text=" + s + "word");
-            if (page == 2) EXPECT_EQ(w.Run().Results->Lookup(s + "p0_1"), " =1");
+            EXPECT_EQ(w.Run().Results()->Lookup(s + "c0"), " =1");
+            EXPECT_EQ(w.Run().Results()->Lookup(s + "t0"), "Text=" + s + "word");
+            if (page == 2) EXPECT_EQ(w.Run().Results()->Lookup(s + "p0_1"), " =1");
             // The participant reads the page: it is painted, the next page's controls made.
             QCoreApplication::processEvents();
             if (page == 2) break;
@@ -414,7 +414,7 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
         EXPECT_EQ(w.SparesTaken(), 0);
         EXPECT_EQ(standingOf(w), standings[2]);
         answer(d, "word");
-        EXPECT_EQ(w.Run().Results->Lookup("s2p0_1"), " =1");
+        EXPECT_EQ(w.Run().Results()->Lookup("s2p0_1"), " =1");
         d.Push("btnExit");
     });
     QuestionnaireUtils::TestQuestionnaire(*doc, 2);
@@ -444,11 +444,11 @@ TEST_F(RunTest, APageChangedTwiceBeforeTheNextIsMadeAheadShowsOnlyItsOwnControls
         for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
         const QList<QPointer<QWidget>> first = pageWidgets();
         d.Push("btnForward");
-        ASSERT_EQ(w.Run().CurrentSection, 1);
+        ASSERT_EQ(w.Run().CurrentSection(), 1);
         EXPECT_GT(w.SparesTaken(), 0);
         const QList<QPointer<QWidget>> second = pageWidgets();
         d.Push("btnForward");
-        ASSERT_EQ(w.Run().CurrentSection, 2);
+        ASSERT_EQ(w.Run().CurrentSection(), 2);
 
         for (const QPointer<QWidget>& widget : first) EXPECT_TRUE(widget.isNull());
         for (const QPointer<QWidget>& widget : second) EXPECT_TRUE(widget.isNull() || !widget->isVisible());
@@ -463,7 +463,7 @@ TEST_F(RunTest, APageChangedTwiceBeforeTheNextIsMadeAheadShowsOnlyItsOwnControls
                 QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, field->mapTo(&w, field->rect().center()));
                 d.TypeKeys("late");
             }
-        EXPECT_EQ(w.Run().Results->Lookup("s2t"), "Text=late");
+        EXPECT_EQ(w.Run().Results()->Lookup("s2t"), "Text=late");
         w.Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);
@@ -485,7 +485,7 @@ TEST_F(RunTest, ARunWritesItsDataFileAtTheFirstBuildAndAtTheEnd) {
             const QStringList files = Names(doc->location.Child(c.folder));
             ASSERT_EQ(files.size(), 1);
             atFirstBuild = ReadBytes(doc->location.Child(c.folder).Child(files[0]));
-            RunOf(d).Run().Results->SetValue("q1", "Text=a\tb");
+            RunOf(d).Run().Results()->SetValue("q1", "Text=a\tb");
             if (c.test)
                 d.Push("btnExit");
             else
@@ -513,7 +513,7 @@ TEST_F(RunTest, ASingleSectionTestShowsThatSectionWithAnOKButton) {
     qint32 shownSection = -1;
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
         caption = RunOf(d).btnForward->Caption();
-        shownSection = RunOf(d).Run().CurrentSection;
+        shownSection = RunOf(d).Run().CurrentSection();
         d.Push("btnExit");
     });
     QuestionnaireUtils::TestQuestionnaire(*doc, 2);
@@ -563,7 +563,7 @@ TEST_F(RunTest, ARunOfAQuestionnaireFolderWritesOnlyIntoItsDataFolder) {
     const FolderItem folder = Root().Child("Study");
     WriteBytes(folder.Child("form.qdx"), MakeDoc(2).AsUtf8());
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
-        RunOf(d).Run().Results->SetValue("q1", "Text=yes");
+        RunOf(d).Run().Results()->SetValue("q1", "Text=yes");
         RunOf(d).Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(folder);

@@ -50,7 +50,7 @@ protected:
         for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
         for (const auto& [key, value] : settings) doc->Settings->SetValue(key, value);
         OpenWindow();
-        window->Run().Results->SetValue("skip", "=yes");
+        window->Run().Results()->SetValue("skip", "=yes");
     }
     qSection& Section(int i) { return *doc->Sections[i]; }
     void Set(qSection& section, std::initializer_list<std::pair<QString, QString>> settings) {
@@ -66,7 +66,7 @@ protected:
         return *item;
     }
     void Build(int section, int iteration = 0) {
-        window->Run().CurrentSection = section;
+        window->Run().StartAt(section);
         window->BuildSection(iteration);
     }
     // The window's controls from position first up to last - 1, as array names.
@@ -78,7 +78,7 @@ protected:
     // The timed events with tabs shown as "|".
     QStringList Events() const {
         QStringList out;
-        for (const QString& e : window->Run().TimedEvents) out << QString(e).replace('\t', '|');
+        for (const QString& e : window->Run().TimedEvents()) out << QString(e).replace('\t', '|');
         return out;
     }
 };
@@ -202,7 +202,7 @@ TEST_F(SectionBuildTest, TheKeystrokeListHoldsTheRowsOfEveryIncludedKeystrokeIte
     AddItem(0, "Keystroke Response", {{"Options", Table({{"a", "again"}})}});
     Build(0);
     QStringList keys;
-    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList)
+    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList())
         keys << k.key + "|" + k.feedback + "|" + k.columnTitle + (k.autoContinue ? "|continue" : "");
     EXPECT_EQ(keys, (QStringList{"a|A|c0|continue", "b|B|c0|continue", "a|again|c2"}));
     EXPECT_TRUE(window->TempControls.isEmpty());
@@ -213,12 +213,12 @@ TEST_F(SectionBuildTest, TheKeystrokeListHoldsTheRowsOfEveryIncludedKeystrokeIte
 TEST_F(SectionBuildTest, ThePageCountsFromTheMomentItIsCompleteAndEndsAnyPause) {
     MakeDoc(1);
     framework::TestClock().Advance(5'000'000);
-    window->Run().TimeUserPressedContinue = 12;
+    window->Run().SetPauseStartForTesting(12);
     Build(0);
-    EXPECT_EQ(window->Run().TimeSectionStarted, double(framework::Clock::Get().Microseconds()));
-    EXPECT_EQ(window->Run().TimeUserPressedContinue, -1);
-    EXPECT_EQ(window->Run().CurrentIteration, 0);
-    EXPECT_EQ(window->Run().MySection, doc->Sections[0]);
+    EXPECT_EQ(window->Run().TimeSectionStarted(), double(framework::Clock::Get().Microseconds()));
+    EXPECT_EQ(window->Run().TimeUserPressedContinue(), -1);
+    EXPECT_EQ(window->Run().CurrentIteration(), 0);
+    EXPECT_EQ(window->Run().MySection(), doc->Sections[0]);
 }
 
 TEST_F(SectionBuildTest, TheBackButtonNeedsAnEarlierSectionAndPermissionTheForwardButtonCanBeHidden) {
@@ -274,10 +274,10 @@ TEST_F(SectionBuildTest, APageBuiltAgainShowsTheAnswersGivenBefore) {
     AddItem(0, "Text-Response Question", {{"DefaultAnswer", "default"}});
     AddItem(0, "Range-Response Question", {{"ValueMin", "1"}, {"ValueMax", "3"}});
     Build(0);
-    window->Run().Results->SetValue("c0", "Blue=b");
-    window->Run().Results->SetValue("c1_y", "Y=1");
-    window->Run().Results->SetValue("c2", "Text=typed \\q=\"");
-    window->Run().Results->SetValue("c3", "=3");
+    window->Run().Results()->SetValue("c0", "Blue=b");
+    window->Run().Results()->SetValue("c1_y", "Y=1");
+    window->Run().Results()->SetValue("c2", "Text=typed \\q=\"");
+    window->Run().Results()->SetValue("c3", "=3");
     Build(0);
     ASSERT_TRUE(TakeMessages().isEmpty());
     QStringList chosen;
@@ -301,21 +301,21 @@ TEST_F(SectionBuildTest, AnIterationShowsItsRowAndRecordsUnderItsOwnColumns) {
     AddItem(0, "Multiple-Choice Question", {{"questiontext", "Do you like <row.Word>?"}, {"Options", Table({{"Yes", "1"}})}});
     Build(0, 0);
     ASSERT_TRUE(TakeMessages().isEmpty());
-    EXPECT_EQ(window->Run().Results->Value("order"), "=1,0");
+    EXPECT_EQ(window->Run().Results()->Value("order"), "=1,0");
     QStringList shown;
     for (const Control* c : window->TempControls) {
         if (auto* label = dynamic_cast<const framework::Label*>(c)) shown << label->Text();
         if (c->Name() == "aRadio") shown << RuntimeHooks::GetBinding(*c);
     }
     EXPECT_EQ(shown, (QStringList{"Do you like pear?", "Yes", "c0_1=1"}));
-    EXPECT_EQ(window->Run().CurrentIteration, 0);
+    EXPECT_EQ(window->Run().CurrentIteration(), 0);
 
     // An iteration without a row ends the build before the page on screen goes.
     const QList<Control*> before = window->TempControls;
     Build(0, 2);
     EXPECT_EQ(TakeMessages(), QStringList{"Exception | wndQuestionnaire.BuildSection."});
     EXPECT_EQ(window->TempControls, before);
-    EXPECT_EQ(window->Run().TimeSectionStarted, -1);
+    EXPECT_EQ(window->Run().TimeSectionStarted(), -1);
 }
 
 // ---- the run refuses what a section cannot serve ----------------------------------------------

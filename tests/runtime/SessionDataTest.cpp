@@ -13,6 +13,7 @@
 
 #include "document/DocumentFolderFixture.h"
 #include "framework/Random.h"
+#include "framework/Report.h"
 #include "runtime/SessionData.h"
 
 using framework::FolderItem;
@@ -45,7 +46,15 @@ protected:
 
     static QStringList Twice(const QStringList& messages) { return messages + messages; }
 
+    // What the saves noted in report as "heading | message", and forgets it.
+    QStringList TakeReported() {
+        QStringList out;
+        for (const framework::Notice& n : report.Take()) out.append(n.heading + " | " + n.message);
+        return out;
+    }
+
     std::unique_ptr<qDoc> doc_;
+    framework::Report report;
 };
 
 const QStringList kBothMessages = {"Exception | wndQuestionnaire.SetupDataFile", "Exception | wndQuestionnaire.SaveData"};
@@ -109,7 +118,7 @@ TEST_F(SessionDataTest, ARunWritesDataATestRunTestDataAndEverySaveRewritesTheSam
         framework::Random::Get().Script({testMode ? 0.5 : 0.0421});
         framework::Dictionary results = Results({{"group", "RANDOM=2"}});
 
-        ASSERT_TRUE(session.SaveData(results, *doc_, testMode));
+        ASSERT_TRUE(session.SaveData(results, *doc_, testMode, report));
         const QString name = testMode ? "2012_2_3_9_5_7_5000.txt" : "2012_2_3_9_5_7_0421.txt";
         EXPECT_EQ(session.DataFile().Path(), DataFolder(testMode).Child(name).Path());
         EXPECT_EQ(ReadBytes(session.DataFile()), "Columns:\tgroup\rChoices:\tRANDOM\rValues:\t2\r");
@@ -117,7 +126,7 @@ TEST_F(SessionDataTest, ARunWritesDataATestRunTestDataAndEverySaveRewritesTheSam
         // A later save, seconds later, rewrites that file whole.
         framework::TestClock().Advance(5'000'000);
         results.SetValue("q1", "=3");
-        ASSERT_TRUE(session.SaveData(results, *doc_, testMode));
+        ASSERT_TRUE(session.SaveData(results, *doc_, testMode, report));
         EXPECT_EQ(session.DataFile().Path(), DataFolder(testMode).Child(name).Path());
         EXPECT_EQ(ReadBytes(session.DataFile()), SessionData::Content(results));
         // No second file and no temporary file beside it.
@@ -125,7 +134,7 @@ TEST_F(SessionDataTest, ARunWritesDataATestRunTestDataAndEverySaveRewritesTheSam
     }
     EXPECT_TRUE(DataFolder(false).IsDirectory());
     EXPECT_TRUE(DataFolder(true).IsDirectory());
-    EXPECT_EQ(TakeMessages(), QStringList());
+    EXPECT_EQ(TakeReported(), QStringList());
 }
 
 TEST_F(SessionDataTest, ATakenNameIsDrawnAgainAndAFolderFullOfThemIsGivenUp) {
@@ -136,20 +145,20 @@ TEST_F(SessionDataTest, ATakenNameIsDrawnAgainAndAFolderFullOfThemIsGivenUp) {
 
     SessionData session;
     framework::Random::Get().Script({0.0421, 0.0422, 0.0423});
-    session.SetupDataFile(*doc_, false);
+    session.SetupDataFile(*doc_, false, report);
     EXPECT_EQ(session.DataFile().Path(), folder.Child("2012_2_3_9_5_7_0423.txt").Path());
     EXPECT_EQ(framework::Random::Get().ScriptedLeft(), 0);
-    session.SetupDataFile(*doc_, false);  // chosen once for the run
+    session.SetupDataFile(*doc_, false, report);  // chosen once for the run
     EXPECT_EQ(ReadBytes(folder.Child("2012_2_3_9_5_7_0421.txt")), "earlier run");
     EXPECT_FALSE(Root().Child("nowhere").Exists());
 
     // Every draw gives a taken name: the run gives up after a bounded number.
     SessionData unlucky;
     framework::Random::Get().Script(QList<double>(SessionData::kMaxNameDraws, 0.0421));
-    EXPECT_FALSE(unlucky.SaveData(Results({{"q1", "=1"}}), *doc_, false));
+    EXPECT_FALSE(unlucky.SaveData(Results({{"q1", "=1"}}), *doc_, false, report));
     EXPECT_TRUE(unlucky.DataFile().IsNil());
     EXPECT_EQ(framework::Random::Get().ScriptedLeft(), 0);
-    EXPECT_EQ(TakeMessages(), kBothMessages);
+    EXPECT_EQ(TakeReported(), kBothMessages);
     EXPECT_EQ(ReadBytes(folder.Child("2012_2_3_9_5_7_0421.txt")), "earlier run");
 }
 
@@ -178,10 +187,10 @@ TEST_F(SessionDataTest, ARunRemovesTheStaleTemporaryFilesOfDataFilesThatCrashesL
     }
     SessionData session;
     framework::Random::Get().Script({0.0421});
-    session.SetupDataFile(*doc_, false);
+    session.SetupDataFile(*doc_, false, report);
     ASSERT_FALSE(session.DataFile().IsNil());
     for (const auto& c : cases) EXPECT_EQ(folder.Child(QString::fromLatin1(c.name)).Exists(), !c.removed) << c.name;
-    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_TRUE(TakeReported().isEmpty());
 }
 
 TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe) {
@@ -220,18 +229,18 @@ TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe
         }
         SessionData session;
         const framework::Dictionary results = Results({{"q1", "=1"}});
-        EXPECT_FALSE(session.SaveData(results, *doc_, false));
-        EXPECT_FALSE(session.SaveData(results, *doc_, false));
+        EXPECT_FALSE(session.SaveData(results, *doc_, false, report));
+        EXPECT_FALSE(session.SaveData(results, *doc_, false, report));
         EXPECT_TRUE(session.DataFile().IsNil());
-        EXPECT_EQ(TakeMessages(), Twice(kBothMessages));
+        EXPECT_EQ(TakeReported(), Twice(kBothMessages));
         EXPECT_EQ(Names(outside), QStringList());
 
         // Once the folder can be used, the next save chooses the file and writes it.
         c.unblock();
-        ASSERT_TRUE(session.SaveData(results, *doc_, false));
+        ASSERT_TRUE(session.SaveData(results, *doc_, false, report));
         EXPECT_EQ(session.DataFile().Parent().Path(), DataFolder().Path());
         EXPECT_EQ(ReadBytes(session.DataFile()), SessionData::Content(results));
-        EXPECT_EQ(TakeMessages(), QStringList());
+        EXPECT_EQ(TakeReported(), QStringList());
         QDir(DataFolder().Path()).removeRecursively();
     }
 }
@@ -239,13 +248,13 @@ TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe
 TEST_F(SessionDataTest, AFolderReplacedByALinkDuringTheRunIsNotWrittenThrough) {
     SessionData session;
     const framework::Dictionary results = Results({{"q1", "=1"}});
-    ASSERT_TRUE(session.SaveData(results, *doc_, false));
+    ASSERT_TRUE(session.SaveData(results, *doc_, false, report));
     const FolderItem outside = Root().Child("outside");
     ASSERT_TRUE(outside.CreateAsFolder());
     ASSERT_TRUE(QDir(DataFolder().Path()).removeRecursively());
     ASSERT_TRUE(QFile::link(outside.Path(), DataFolder().Path()));
 
-    EXPECT_FALSE(session.SaveData(results, *doc_, false));
-    EXPECT_EQ(TakeMessages(), QStringList{"Exception | wndQuestionnaire.SaveData"});
+    EXPECT_FALSE(session.SaveData(results, *doc_, false, report));
+    EXPECT_EQ(TakeReported(), QStringList{"Exception | wndQuestionnaire.SaveData"});
     EXPECT_EQ(Names(outside), QStringList());
 }

@@ -61,14 +61,14 @@ protected:
     void Start(bool testMode = false, qint32 iteration = 0) {
         window = std::make_unique<wndQuestionnaire>(testMode);
         window->AttachDoc(doc.get());
-        window->Run().CurrentSection = 0;
+        window->Run().StartAt(0);
         window->BuildSection(iteration);
-        ASSERT_EQ(window->Run().TimeSectionStarted, double(TestClock().Microseconds()));
+        ASSERT_EQ(window->Run().TimeSectionStarted(), double(TestClock().Microseconds()));
         ASSERT_TRUE(TakeMessages().isEmpty());
     }
     static void Wait(int milliseconds) { TestClock().AdvanceMilliseconds(milliseconds); }
     // The section on screen; -1 once the run has ended.
-    qint32 Section() const { return window->Run().Finished() ? -1 : window->Run().CurrentSection; }
+    qint32 Section() const { return window->Run().Finished() ? -1 : window->Run().CurrentSection(); }
     bool ItemVisible(int item) const { return window->ControlAt(window->ItemRangeStarts[item])->Visible(); }
     // The time after the page was built at which the run left section 0, in
     // steps of 50 ms up to 20 s; -1 when it stayed. At pressAt the participant
@@ -144,7 +144,7 @@ TEST_F(TimedEventsTest, ItemsAreShownAndHiddenAtTheFirstTickAfterTheirTime) {
         EXPECT_EQ(visible, s.visible) << "after " << s.wait;
     }
     EXPECT_EQ(Section(), 0);
-    EXPECT_TRUE(window->Run().TimedEvents.filter("Show").isEmpty()); // each fired once
+    EXPECT_TRUE(window->Run().TimedEvents().filter("Show").isEmpty()); // each fired once
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(TimedEventsTest, AnAnsweredColumnContinuesOnceAnyEntryExists) {
         Start(false, c.iterate ? 2 : 0);
         Wait(100);
         EXPECT_EQ(Section(), 0);
-        window->Run().Results->SetValue(c.column, c.value);
+        window->Run().Results()->SetValue(c.column, c.value);
         const int moved = MomentOfChange();
         EXPECT_EQ(moved, c.movedAt < 0 ? -1 : c.movedAt - 100);
         if (c.movedAt > 0) EXPECT_EQ(Section(), 1);
@@ -222,14 +222,14 @@ TEST_F(TimedEventsTest, ATimedNextAndAnAnsweredColumnAtOneTickGoForwardOnceWitho
     Set(0, {{"PauseBeforeSubmit", "2"}, {"ContinueOnColumn", "TRUE"}, {"ContinueColumnName", "q1"}});
     AddText({{"Show", "0.5"}}, true);
     Start();
-    window->Run().TimedEvents << "0.5\tNext\t-1"
-                        << "0.5\tContinue\t-1";
+    window->Run().AddTimedEventForTesting("0.5\tNext\t-1");
+    window->Run().AddTimedEventForTesting("0.5\tContinue\t-1");
     Wait(500);
-    window->Run().Results->SetValue("q1", "Text=");
+    window->Run().Results()->SetValue("q1", "Text=");
     Wait(50);
     EXPECT_EQ(Section(), 1);
-    EXPECT_EQ(window->Run().TimeUserPressedContinue, -1);
-    EXPECT_TRUE(window->Run().TimedEvents.isEmpty());
+    EXPECT_EQ(window->Run().TimeUserPressedContinue(), -1);
+    EXPECT_TRUE(window->Run().TimedEvents().isEmpty());
 }
 
 TEST_F(TimedEventsTest, APauseEventWithANegativeTimeWaitsForAPause) {
@@ -292,7 +292,7 @@ TEST_F(TimedEventsTest, TheForwardButtonFollowsCompletionAndRequiredMovies) {
         AddItem(0, "Text-Response Question", "q1", {});
         Start(c.test);
         for (Movie m : c.required) window->MoviesRequired << AddMovie(m);
-        if (c.answered) window->Run().Results->SetValue("q1", "Text=yes");
+        if (c.answered) window->Run().Results()->SetValue("q1", "Text=yes");
         window->btnForward->SetEnabled(!c.enabled);
         Wait(100);
         EXPECT_EQ(window->btnForward->Enabled(), c.enabled);
@@ -343,7 +343,7 @@ TEST_F(TimedEventsTest, MoviesThatContinueMoveOnOnceAllHaveEndedAndTheButtonIsEn
             Set(0, {{"HideContinueButton", hidden ? "TRUE" : ""}});
             AddItem(0, "Text-Response Question", "q1", {});
             Start(c.test);
-            if (c.complete) window->Run().Results->SetValue("q1", "Text=yes");
+            if (c.complete) window->Run().Results()->SetValue("q1", "Text=yes");
             for (Movie m : c.movies) window->MoviesThatContinue << AddMovie(m);
             Wait(100);
             // Once: the next page has no movies.
@@ -424,22 +424,22 @@ TEST_F(TimedEventsTest, TheClocksStartNoMoveWhileAPageChangesNorAfterTheEnd) {
         ++prompts;
         // The time limit, the answered column and the ended movie all ask to move
         // while the prompt is up.
-        window->Run().Results->SetValue("q1", "Text=");
+        window->Run().Results()->SetValue("q1", "Text=");
         Wait(3000);
-        EXPECT_TRUE(window->Run().PageChanging);
-        EXPECT_EQ(window->Run().CurrentSection, 0);
+        EXPECT_TRUE(window->Run().PageChanging());
+        EXPECT_EQ(window->Run().CurrentSection(), 0);
         return true;
     });
     window->Run().doContinue();
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(Section(), 1);
-    EXPECT_TRUE(window->Run().TimedEvents.isEmpty());
+    EXPECT_TRUE(window->Run().TimedEvents().isEmpty());
 
     window->Run().Done();
-    window->Run().TimedEvents << "0\tNext\t-1";
+    window->Run().AddTimedEventForTesting("0\tNext\t-1");
     window->EventTimer_Action();
     window->ButtonPrimer_Action();
-    EXPECT_EQ(window->Run().CurrentSection, 1);
+    EXPECT_EQ(window->Run().CurrentSection(), 1);
     EXPECT_TRUE(window->Run().Finished());
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
@@ -456,12 +456,12 @@ TEST_F(TimedEventsTest, AFailingTickIsReportedSwitchesItsClockOffAndEndsTheRunKe
         doc->Settings->SetValue("ForwardEnabledOnCompletion", "TRUE");
         AddText({});
         Start();
-        window->Run().Results->SetValue("q1", "Text=kept");
+        window->Run().Results()->SetValue("q1", "Text=kept");
         framework::DictionaryPtr settings = doc->Settings;
         if (c.eventClock) {
             // An item range that names controls the page does not have.
             window->ItemRangeStarts[1] = 100000;
-            window->Run().TimedEvents << "0\tHide\t0";
+            window->Run().AddTimedEventForTesting("0\tHide\t0");
         } else {
             doc->Settings = nullptr;
         }

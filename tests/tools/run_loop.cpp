@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         auto& run = static_cast<wndQuestionnaire&>(window);
         for (int page = 1;; ++page) {
             // The answer of this page, then the move to the next, which writes the file.
-            run.Run().Results->SetValue(QStringLiteral("q%1").arg(page), QStringLiteral("Text=answer %1").arg(page));
+            run.Run().Results()->SetValue(QStringLiteral("q%1").arg(page), QStringLiteral("Text=answer %1").arg(page));
             run.BuildSection(0);
             std::printf("%d\n", page);
             std::fflush(stdout);
