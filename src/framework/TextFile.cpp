@@ -54,7 +54,7 @@ constexpr char16_t kMacRomanHigh[128] = {
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 [[noreturn]] void ThrowFileError(const QString& what, const QString& path, int error) {
-    throw RuntimeException(QStringLiteral("%1 “%2”: %3.").arg(what, path, ErrorText(error)));
+    throw FileError(QStringLiteral("%1 “%2”: %3.").arg(what, path, ErrorText(error)), path, error);
 }
 
 QString TemporarySibling(const QString& target) {

@@ -66,6 +66,12 @@ void QuestionnaireRun::Tell(framework::Report& report) {
     if (!report.IsEmpty()) view_.Tell(report);
 }
 
+void QuestionnaireRun::TellError(const QString& message) {
+    framework::Report report;
+    report.Error(QStringLiteral("Error"), message);
+    Tell(report);
+}
+
 void QuestionnaireRun::StartAt(qint32 section) {
     currentSection_ = section;
     if (myDoc_ != nullptr && section >= 0 && section < myDoc_->Sections.size()) mySection_ = myDoc_->Sections[section];
@@ -81,29 +87,45 @@ void QuestionnaireRun::AttachDoc(qDoc* doc) {
 
 // ---- the session data file -----------------------------------------------------------
 
-void QuestionnaireRun::SetupDataFile() {
-    if (myDoc_ == nullptr) return;
-    framework::Report report;
-    data_.SetupDataFile(*myDoc_, testMode_, report);
-    Tell(report);
+bool QuestionnaireRun::SetupDataFile() {
+    if (myDoc_ == nullptr) return false;
+    try {
+        data_.SetupDataFile(*myDoc_, testMode_);
+        return true;
+    } catch (const std::exception& e) {
+        TellError(framework::ExceptionText(e) + QStringLiteral("\nThe questionnaire cannot start."));
+    }
+    return false;
 }
 
 bool QuestionnaireRun::SaveData() {
-    if (myDoc_ == nullptr || !results_) return false;
-    framework::Report report;
-    const bool saved = data_.SaveData(*results_, *myDoc_, testMode_, report);
-    Tell(report);
-    return saved;
+    // Nothing is written after a save that failed: the run has ended there.
+    if (saveFailed_ || myDoc_ == nullptr || !results_) return false;
+    // A file chosen earlier holds what was saved before.
+    const bool chosen = !data_.DataFile().IsNil();
+    try {
+        data_.SaveData(*results_, *myDoc_, testMode_);
+        return true;
+    } catch (const std::exception& e) {
+        saveFailed_ = true;
+        TellError(framework::ExceptionText(e)
+                  + (chosen ? QStringLiteral("\nThe questionnaire has ended. The file keeps the answers as they "
+                                             "were last saved.")
+                            : QStringLiteral("\nThe questionnaire cannot start.")));
+    }
+    // No page is shown whose answers cannot be stored.
+    Done();
+    return false;
 }
 
 framework::FolderItem QuestionnaireRun::DataFile() const { return data_.DataFile(); }
 
 // ---- building a page ----------------------------------------------------------------------
 
-void QuestionnaireRun::BeginPage(qint32 iteration) {
+bool QuestionnaireRun::BeginPage(qint32 iteration) {
     if (myDoc_ == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
     qDoc& doc = *myDoc_;
-    SaveData();
+    if (!SaveData()) return false;
     // No event of the page on screen fires from here on, and no pause runs.
     currentIteration_ = iteration;
     timeSectionStarted_ = -1;
@@ -117,6 +139,7 @@ void QuestionnaireRun::BeginPage(qint32 iteration) {
     // exist ends the build here, with the previous page still shown.
     mySection_->setCurrentIterationRow(iteration);
     LaunchProgram();
+    return true;
 }
 
 void QuestionnaireRun::ClearPage() {

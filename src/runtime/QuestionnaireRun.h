@@ -118,18 +118,25 @@ public:
     void AttachDoc(qDoc* doc);
 
     // ---- the session data file (chosen once per run; rewritten whole)
-    // A failure is told to the view.
-    void SetupDataFile();
+    // Chooses the file; a failure is told to the view, naming the folder and
+    // the reason ("The questionnaire cannot start"). True when it is chosen.
+    bool SetupDataFile();
+    // Writes the file with the results so far. The first save that fails ends
+    // the run at once: the view is told, once, which file and why, and Done
+    // follows; nothing is written after it. True when the file was written.
     bool SaveData();
+    // Whether a save failed (and so ended the run).
+    bool SaveFailed() const { return saveFailed_; }
     // The run's session data file; a nil item until it has been chosen.
     framework::FolderItem DataFile() const;
 
     // ---- the run's part of building a page (see View::BuildSection)
     // Writes the data file with the results so far, begins the iteration with
     // no clock running and no pause, selects the section's data row for it and
-    // starts the section's program. Throws when there is no document, no such
-    // section or no such row.
-    void BeginPage(qint32 iteration);
+    // starts the section's program. False, with nothing begun, when the save
+    // failed and so ended the run: the page is not to be built. Throws when
+    // there is no document, no such section or no such row.
+    bool BeginPage(qint32 iteration);
     // Starts the program the section names, from the document folder: the
     // name exactly, else the first whose name begins with it. Only a regular
     // file inside the folder, none of the program's own; random variables and
@@ -169,8 +176,8 @@ public:
     // The previous iteration, else the previous admitted section (at its last
     // iteration) whose password is given.
     void PreviousSection();
-    // Ends the run: the clocks stop, the data file is written a last time, the
-    // page goes and the window with it.
+    // Ends the run: the clocks stop, the data file is written a last time
+    // (unless a save has failed), the page goes and the window with it.
     void Done();
     // Adds the time since the page was complete to the section's time column.
     void RecordTimeInSection();
@@ -220,6 +227,8 @@ private:
     bool Telling(const framework::Failure& failure, Body&& body);
     // Tells the view what report holds, if anything.
     void Tell(framework::Report& report);
+    // Tells the view an error: the run's heading, and message.
+    void TellError(const QString& message);
     // SectionComplete's test; throws what stops it.
     bool AnswersComplete() const;
 
@@ -227,6 +236,7 @@ private:
     bool testMode_;
     bool singleSection_ = false;
     bool finished_ = false;
+    bool saveFailed_ = false;
     // The clock when the time in the section was last recorded.
     double timeRecorded_ = 0;
     // For each item of the page, in order: whether it is shown with a control

@@ -38,7 +38,7 @@ class Screen : public QuestionnaireRun::View {
 public:
     void BuildSection(qint32 iteration) override {
         try {
-            run->BeginPage(iteration);
+            if (!run->BeginPage(iteration)) return;
             RemoveControls();
             run->AddSectionEvents();
             for (qint32 i = 0; i < run->MySection()->Items.size(); ++i) run->PlaceItem(i);
@@ -286,15 +286,21 @@ TEST_F(QuestionnaireRunTest, ARunTellsItsOwnViewWhatToShowAndAsksItForPasswords)
     EXPECT_EQ(screen.asked, (QStringList{"Locked requires a password.", "Locked requires a password."}));
     EXPECT_EQ(prompts, screen.asked);
 
-    // The data folder is replaced by a link: the save that fails is told.
+    // The data folder is replaced by a link: the save that fails is told, and
+    // ends the run.
     const framework::FolderItem data = doc->location.Child("Data");
+    const QString file = run->DataFile().Path();
     ASSERT_TRUE(QDir(data.Path()).removeRecursively());
     const framework::FolderItem outside = Root().Child("outside");
     ASSERT_TRUE(outside.CreateAsFolder());
     ASSERT_TRUE(QFile::link(outside.Path(), data.Path()));
     run->doContinue();
-    EXPECT_EQ(screen.told, QStringList{"Exception | wndQuestionnaire.SaveData"});
+    EXPECT_EQ(screen.told, QStringList{"Error | The data file “" + file
+                                       + "” could not be written: its folder has been replaced by something other "
+                                         "than a folder.\nThe questionnaire has ended. The file keeps the answers as "
+                                         "they were last saved."});
     screen.told.clear();
+    EXPECT_EQ(screen.ended, (QStringList{"clocks stopped", "ended"}));
     EXPECT_EQ(Names(outside), QStringList());
 
     EXPECT_TRUE(TestMessages().Requests().isEmpty());

@@ -8,9 +8,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
@@ -29,6 +35,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
@@ -573,12 +580,14 @@ TEST_F(RunTest, ARunOfAQuestionnaireFolderWritesOnlyIntoItsDataFolder) {
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
 
-TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessage) {
+TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessageNamingTheFolderAndWhy) {
     const FolderItem outside = Root().Child("outside");
     ASSERT_TRUE(outside.CreateAsFolder());
+    const QString taken = "its name is taken by something other than a folder";
     struct Case {
         const char* name;
         std::function<bool(const FolderItem& data)> block;  // false: this user may write anyway
+        QString reason;
     };
     const Case cases[] = {
         {"a read-only data folder",
@@ -586,14 +595,16 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
              if (!data.CreateAsFolder()) return false;
              QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::ExeOwner);
              return !QFileInfo(data.Path()).isWritable();
-         }},
+         },
+         "this user may not write there"},
         {"a file in the data folder's place",
          [](const FolderItem& data) {
              WriteBytes(data, "not a folder");
              return true;
-         }},
+         },
+         taken},
         {"a link to a folder outside in its place",
-         [&](const FolderItem& data) { return QFile::link(outside.Path(), data.Path()); }},
+         [&](const FolderItem& data) { return QFile::link(outside.Path(), data.Path()); }, taken},
     };
     for (const Case& c : cases) {
         for (const bool test : {false, true}) {
@@ -615,13 +626,129 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
             // program goes on.
             EXPECT_TRUE(TestModal().Shown().isEmpty());
             ASSERT_EQ(TestMessages().Requests().size(), 1);
-            EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
-            EXPECT_EQ(TestMessages().Requests()[0].message, "wndQuestionnaire.SetupDataFile");
+            EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+            EXPECT_EQ(TestMessages().Requests()[0].message, "No data file can be made in the folder “" + data.Path()
+                                                                 + "”: " + c.reason
+                                                                 + ".\nThe questionnaire cannot start.");
             EXPECT_TRUE(framework::TestSystem().Calls().isEmpty());
             EXPECT_EQ(Names(outside), QStringList());
             QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
     }
+}
+
+// The disk fills up during a participant's run (a file-size limit, which any
+// user may set): the first save that fails ends the run at once, with one
+// message that names the data file and why. No further page is shown, the data
+// file keeps its last whole content and no temporary file is left beside it,
+// and the program then takes its quit path. A failure of the save at the end
+// of the run (its last page left) is told once too.
+TEST_F(RunTest, ADataFileThatCannotBeWrittenEndsTheRunAtOnceWithOneMessageNamingItAndWhy) {
+    struct Case {
+        const char* name;
+        int pages;
+        int full;  // the page during which the disk fills up
+    };
+    const Case cases[] = {{"a page left", 4, 2}, {"the last page left", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(c.pages).Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+        for (int i = 0; i < c.pages; ++i)
+            runtest::AddItem(*doc, i, "Text-Response Question", QStringLiteral("q%1").arg(i));
+        TestMessages().ClearRecorded();
+        TestModal().Clear();
+        TestSystem().ClearCalls();
+        std::optional<testsupport::FileSizeLimit> limit;
+        QByteArray whenFull;
+        int shown = 0;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            wndQuestionnaire& w = RunOf(d);
+            // A participant who answers every page and goes on, for as long as
+            // the run shows pages.
+            while (w.isVisible() && shown < 10) {
+                ++shown;
+                if (shown == c.full) {
+                    // No file of the program may grow any more.
+                    whenFull = ReadBytes(w.Run().DataFile());
+                    limit.emplace(whenFull.size());
+                    ASSERT_TRUE(limit->Held());
+                }
+                framework::TextField* field = FieldOf(w);
+                ASSERT_NE(field, nullptr);
+                QTest::keyClicks(field, QStringLiteral("answer %1").arg(shown));
+                d.Push("btnForward");
+            }
+        });
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+        limit.reset();
+
+        EXPECT_EQ(shown, c.full);
+        EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        const QStringList files = DataFiles();
+        ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+        const FolderItem file = doc->location.Child("Data").Child(files[0]);
+        ASSERT_EQ(TestMessages().Requests().size(), 1);
+        EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+        EXPECT_EQ(TestMessages().Requests()[0].message,
+                  "The data file “" + file.Path()
+                      + "” could not be written: the file would be larger than this system allows.\n"
+                        "The questionnaire has ended. The file keeps the answers as they were last saved.");
+        // The answers of the pages left before the disk filled up.
+        const QByteArray kept = ReadBytes(file);
+        EXPECT_EQ(kept, whenFull);
+        for (int page = 1; page <= c.full; ++page)
+            EXPECT_EQ(kept.contains("answer " + QByteArray::number(page)), page < c.full) << page;
+        EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+        EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
+        EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    }
+}
+
+// The disk has room for the empty data file but not for its first whole save
+// (a file system of 64 KB with 4 KB free): the run ends before its first page
+// with one message, and the empty data file stays. A small file system of its
+// own can only be mounted by root here; the file-size limit above serves any
+// user.
+TEST_F(RunTest, ADiskWithRoomForTheEmptyDataFileAloneEndsTheRunBeforeItsFirstPage) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system here";
+    const FolderItem disk = Root().Child("disk");
+    ASSERT_TRUE(disk.CreateAsFolder());
+    if (::mount("quandrix-test", QFile::encodeName(disk.Path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no file system could be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(disk.Path())};
+
+    const FolderItem folder = disk.Child("Study");
+    WriteBytes(folder.Child("form.qdx"), MakeDoc(3).AsUtf8());
+    // Everything but one block of 4 KB taken.
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(disk.Path()).constData(), &fs), 0);
+    ASSERT_GT(fs.f_bavail, 1u);
+    WriteBytes(disk.Child("filler"), QByteArray(qsizetype((fs.f_bavail - 1) * fs.f_frsize), 'x'));
+    ASSERT_EQ(::statvfs(QFile::encodeName(disk.Path()).constData(), &fs), 0);
+    ASSERT_EQ(fs.f_bavail * fs.f_frsize, 4096u);
+
+    TestMessages().ClearRecorded();
+    TestSystem().ClearCalls();
+    // No page is shown: an unscripted run window would fail the test.
+    QuestionnaireUtils::RunQuestionnaire(folder);
+
+    EXPECT_TRUE(TestModal().Shown().isEmpty());
+    const FolderItem data = folder.Child("Data");
+    const QStringList files = Names(data);
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    EXPECT_EQ(ReadBytes(data.Child(files[0])), "Columns:\rChoices:\rValues:\r");
+    ASSERT_EQ(TestMessages().Requests().size(), 1);
+    EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+    EXPECT_EQ(TestMessages().Requests()[0].message,
+              "The data file “" + data.Child(files[0]).Path()
+                  + "” could not be written: the disk is full.\n"
+                    "The questionnaire has ended. The file keeps the answers as they were last saved.");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+    EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
 }
 
 // A participant's run shows no menus, but the program's way out reaches it:
