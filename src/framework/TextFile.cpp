@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -316,6 +317,8 @@ bool AtomicFileWriter::Finish() {
     }
     return true;
 }
+
+void TreatFileSizeLimitAsWriteFailure() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
     AtomicFileWriter writer(file);
