@@ -32,39 +32,8 @@ using runtest::Table;
 
 namespace {
 
-
 class NavigationTest : public runtest::RunWindowFixture {
 protected:
-    // A document of n sections in its own folder, with a random variable whose
-    // only value is "A", that never holds the forward button back.
-    qDoc& MakeDoc(int sections) {
-        doc = runtest::RunDocument(sections);
-        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
-        return *doc;
-    }
-
-    void Set(int section, const QString& key, const QString& value) {
-        doc->Sections[section]->GetSettings()->SetValue(key, value);
-    }
-    // Section i is left out of every run of this document.
-    void Skip(int section) { Set(section, "Conditions", "group" + kCell + "=" + kCell + "A"); }
-    // Section i iterates over its data rows in the given order.
-    void Iterate(int section, const QString& count, const QString& order = "In Order") {
-        Set(section, "Iterate", "TRUE");
-        Set(section, "NumberOfIterations", count);
-        Set(section, "IterationOrder", order);
-        Set(section, "IterationData", "word" + kRow + "a" + kRow + "b" + kRow + "c");
-    }
-    void Protect(int section, const QString& name) {
-        Set(section, "SectionName", name);
-        Set(section, "PasswordRequired", "TRUE");
-        Set(section, "Password", "secret");
-    }
-    std::shared_ptr<qItem> AddItem(int section, const QString& kind, const QString& column,
-                                   runtest::Settings settings = {}) {
-        return runtest::AddItem(*doc, section, kind, column, settings);
-    }
-
     // Runs the document (a test run of one section when section >= 0, a test
     // run of all when test is set) with the participant's script.
     void Run(std::function<void(wndQuestionnaire&)> script, bool test = false, qint32 section = -1) {
@@ -85,26 +54,17 @@ protected:
         return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection(), w.Run().CurrentIteration()};
     }
 
-    // The one data file of the run.
-    QByteArray DataFile(const QString& folder = "Data") const {
-        const QStringList files = Names(doc->location.Child(folder));
-        return files.size() == 1 ? ReadBytes(doc->location.Child(folder).Child(files[0])) : QByteArray("<none>");
-    }
-
     // Answers the password prompts from a queue and records their messages.
     void AnswerPasswords(QList<bool> answers) {
-        queued = std::move(answers);
+        passwords.queued = std::move(answers);
         DocumentHooks::SetPasswordCheck([this](const QString& message, const QString& password, int tries) {
-            prompts << message;
-            EXPECT_EQ(password, "secret");
-            EXPECT_EQ(tries, 5);
+            const bool given = passwords.Answer(message, password, tries);
             if (duringPrompt) duringPrompt();
-            return !queued.isEmpty() && queued.takeFirst();
+            return given;
         });
     }
 
-    QList<bool> queued;
-    QStringList prompts;
+    runtest::PasswordAnswers passwords;
     std::function<void()> duringPrompt;
 };
 
@@ -349,14 +309,14 @@ TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForward
     Run([&](wndQuestionnaire& w) {
         for (const runtest::PasswordStep& s : steps) {
             AnswerPasswords({s.answer});
-            prompts.clear();
+            passwords.prompts.clear();
             TestClock().Advance(1000000);
             if (s.move == Move::Forward)
                 w.Run().doContinue();
             else
                 w.Run().goBack();
             seen << Where(w);
-            asked << (prompts == QStringList{"Locked requires a password."});
+            asked << (passwords.prompts == QStringList{"Locked requires a password."});
             if (seen.size() <= 2) times << w.Run().Results()->Lookup("t0");
         }
         w.Run().Done();
@@ -411,6 +371,6 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
         EXPECT_TRUE(w.TempControls.isEmpty());
         EXPECT_EQ(DataFile(), written);
     });
-    EXPECT_EQ(prompts, QStringList{"Locked requires a password."});
+    EXPECT_EQ(passwords.prompts, QStringList{"Locked requires a password."});
     EXPECT_EQ(seenDuringPrompt, (QList<Place>{{0, 0}}));
 }

@@ -75,7 +75,7 @@ public:
     std::function<bool(const QString& message, const QString& password, int tries)> passwords;
 };
 
-class QuestionnaireRunTest : public documenttest::DocumentFolderTest {
+class QuestionnaireRunTest : public documenttest::DocumentFolderTest, public runtest::RunDocumentHelpers {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
@@ -88,32 +88,6 @@ protected:
         run.reset();
         doc.reset();
         DocumentFolderTest::TearDown();
-    }
-
-    // A document of n sections whose random variable group is always "A", and
-    // whose forward button the completion rule does not hold back.
-    void MakeDoc(int sections) {
-        doc = runtest::RunDocument(sections);
-        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
-    }
-    void Set(int section, const QString& key, const QString& value) {
-        doc->Sections[section]->GetSettings()->SetValue(key, value);
-    }
-    // Section i is left out of every run of this document.
-    void Skip(int section) { Set(section, "Conditions", "group" + kCell + "=" + kCell + "A"); }
-    void Iterate(int section, const QString& count, const QString& order = "In Order") {
-        Set(section, "Iterate", "TRUE");
-        Set(section, "NumberOfIterations", count);
-        Set(section, "IterationOrder", order);
-        Set(section, "IterationData", "word" + kRow + "a" + kRow + "b" + kRow + "c");
-    }
-    void Protect(int section, const QString& name) {
-        Set(section, "SectionName", name);
-        Set(section, "PasswordRequired", "TRUE");
-        Set(section, "Password", "secret");
-    }
-    void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings = {}) {
-        runtest::AddItem(*doc, section, kind, column, settings);
     }
 
     // Starts the run as the run driver does: the first admitted section's first
@@ -134,29 +108,18 @@ protected:
             run->goBack();
     }
 
-    // The one data file of the run.
-    QByteArray DataFile(const QString& folder = "Data") const {
-        const QStringList files = Names(doc->location.Child(folder));
-        return files.size() == 1 ? ReadBytes(doc->location.Child(folder).Child(files[0])) : QByteArray("<none>");
-    }
-
     // Answers the password prompts from a queue and records their messages.
     void AnswerPasswords(QList<bool> answers) {
-        queued = std::move(answers);
+        passwords.queued = std::move(answers);
         screen.passwords = [this](const QString& message, const QString& password, int tries) {
-            prompts << message;
-            EXPECT_EQ(password, "secret");
-            EXPECT_EQ(tries, 5);
-            return !queued.isEmpty() && queued.takeFirst();
+            return passwords.Answer(message, password, tries);
         };
     }
 
-    std::unique_ptr<qDoc> doc;
     Screen screen;
     std::unique_ptr<QuestionnaireRun> run;
     qsizetype widgets = 0;
-    QList<bool> queued;
-    QStringList prompts;
+    runtest::PasswordAnswers passwords;
 };
 
 } // namespace
@@ -241,11 +204,11 @@ TEST_F(QuestionnaireRunTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredA
     QStringList times;
     for (const runtest::PasswordStep& s : steps) {
         AnswerPasswords({s.answer});
-        prompts.clear();
+        passwords.prompts.clear();
         TestClock().Advance(1000000);
         Go(s.move);
         seen << Where();
-        asked << (prompts == QStringList{"Locked requires a password."});
+        asked << (passwords.prompts == QStringList{"Locked requires a password."});
         if (seen.size() <= 2) times << run->Results()->Lookup("t0");
     }
     QList<Place> expected;
@@ -284,7 +247,7 @@ TEST_F(QuestionnaireRunTest, ARunTellsItsOwnViewWhatToShowAndAsksItForPasswords)
     run->doContinue();
     EXPECT_EQ(Where(), (Place{1, 0}));
     EXPECT_EQ(screen.asked, (QStringList{"Locked requires a password.", "Locked requires a password."}));
-    EXPECT_EQ(prompts, screen.asked);
+    EXPECT_EQ(passwords.prompts, screen.asked);
 
     // The data folder is replaced by a link: the save that fails is told, and
     // ends the run.

@@ -29,8 +29,6 @@ using testsupport::ShownReport;
 
 namespace {
 
-
-
 // An item that the answer "skip" = "yes" leaves out.
 const std::pair<QString, QString> kSkippable{"Conditions", Table({{"skip", "=", "yes"}})};
 
@@ -44,18 +42,13 @@ protected:
         RunWindowFixture::TearDown();
     }
 
-    void MakeDoc(int sections, std::initializer_list<std::pair<QString, QString>> settings = {}) {
-        doc = std::make_unique<qDoc>();
-        doc->TakeAllSections();
-        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
+    void MakeDoc(int sections, runtest::Settings settings = {}) {
+        doc = runtest::SectionsDocument(sections);
         for (const auto& [key, value] : settings) doc->Settings->SetValue(key, value);
         OpenWindow();
         window->Run().Results()->SetValue("skip", "=yes");
     }
     qSection& Section(int i) { return *doc->Sections[i]; }
-    void Set(qSection& section, std::initializer_list<std::pair<QString, QString>> settings) {
-        for (const auto& [key, value] : settings) section.GetSettings()->SetValue(key, value);
-    }
     qItem& AddItem(int section, const QString& kind, std::initializer_list<std::pair<QString, QString>> settings) {
         qSection& s = Section(section);
         auto item = std::make_shared<qItem>(&s);
@@ -89,7 +82,7 @@ protected:
 
 TEST_F(SectionBuildTest, ItemsStandOneBelowTheOtherAfterTheHeadingEachWithItsControlRange) {
     MakeDoc(1, {{"ShowSection", "TRUE"}, {"FontSize", "14"}});
-    Set(Section(0), {{"SectionName", "Welcome"}});
+    Set(0, {{"SectionName", "Welcome"}});
     AddItem(0, "Text", {{"format", "plain"}, {"text", "First"}, {"width", "50%"}});
     qItem& skipped = AddItem(0, "Text", {{"text", "Left out"}, {"width", "250px"}});
     skipped.GetSettings()->SetValue(kSkippable.first, kSkippable.second);
@@ -158,7 +151,7 @@ TEST_F(SectionBuildTest, TheHeadingGoesWithTheFirstItemAndOnlyWhenHeadingsAreSho
 
 TEST_F(SectionBuildTest, TheTimedEventsListTheSectionsOwnThenEachIncludedItemsRows) {
     MakeDoc(1);
-    Set(Section(0), {{"AdvanceAfterTimeLimit", "TRUE"}, {"TimeLimitSeconds", "30"}, {"PauseBeforeSubmit", "1.5"}});
+    Set(0, {{"AdvanceAfterTimeLimit", "TRUE"}, {"TimeLimitSeconds", "30"}, {"PauseBeforeSubmit", "1.5"}});
     AddItem(0, "Text", {{"text", "a"}});
     qItem& skipped = AddItem(0, "Text", {{"TimingEvents", Table({{"Show", "1"}})}});
     skipped.GetSettings()->SetValue(kSkippable.first, kSkippable.second);
@@ -188,7 +181,7 @@ TEST_F(SectionBuildTest, TheTimedEventsListTheSectionsOwnThenEachIncludedItemsRo
     };
     for (const Case& c : cases) {
         MakeDoc(1);
-        Set(Section(0), {{"AdvanceAfterTimeLimit", c.advance}, {"TimeLimitSeconds", c.limit}, {"PauseBeforeSubmit", c.pause}});
+        Set(0, {{"AdvanceAfterTimeLimit", c.advance}, {"TimeLimitSeconds", c.limit}, {"PauseBeforeSubmit", c.pause}});
         Build(0);
         EXPECT_EQ(Events(), c.events) << c.advance << "/" << c.limit << "/" << c.pause;
     }
@@ -241,8 +234,8 @@ TEST_F(SectionBuildTest, TheBackButtonNeedsAnEarlierSectionAndPermissionTheForwa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeDoc(3, {{"BackButtonEnabled", c.backEnabled}});
-        if (c.skipFirst) Set(Section(0), {kSkippable});
-        Set(Section(c.section), {{"HideContinueButton", c.hideContinue}});
+        if (c.skipFirst) Set(0, {kSkippable});
+        Set(c.section, {{"HideContinueButton", c.hideContinue}});
         Build(c.section);
         EXPECT_EQ(window->btnBack->Visible(), c.back);
         EXPECT_EQ(window->btnForward->Visible(), c.forward);
@@ -255,7 +248,7 @@ TEST_F(SectionBuildTest, ProgressAndBackgroundFollowTheSectionBuilt) {
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(
         MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages, ShownReport()).Child("bg.png").Path(), "PNG"));
-    Set(Section(1), {{"BackgroundPicture", "bg.png"}});
+    Set(1, {{"BackgroundPicture", "bg.png"}});
     Build(1);
     EXPECT_EQ(window->txtProgress->Text(), "2/3");
     ASSERT_FALSE(window->bgPicture.IsNil());
@@ -293,7 +286,7 @@ TEST_F(SectionBuildTest, APageBuiltAgainShowsTheAnswersGivenBefore) {
 
 TEST_F(SectionBuildTest, AnIterationShowsItsRowAndRecordsUnderItsOwnColumns) {
     MakeDoc(1, {{"ShowSection", ""}});
-    Set(Section(0), {{"Iterate", "TRUE"},
+    Set(0, {{"Iterate", "TRUE"},
                      {"IterationOrder", "In Reverse Order"},
                      {"NumberOfIterations", "2"},
                      {"IterationOrderColumn", "order"},
@@ -340,7 +333,7 @@ TEST_F(SectionBuildTest, ARunWhoseSectionCannotServeItsIterationsDoesNotStart) {
         SCOPED_TRACE(std::string(c.order) + " " + c.count + " in " + std::to_string(c.testSection));
         MakeDoc(2);
         window.reset();
-        Set(Section(1), {{"Iterate", "TRUE"},
+        Set(1, {{"Iterate", "TRUE"},
                          {"IterationOrder", c.order},
                          {"NumberOfIterations", c.count},
                          {"IterationData", Table({{"Word"}, {"apple"}, {"pear"}})}});

@@ -25,8 +25,6 @@ using runtest::Table;
 
 namespace {
 
-
-
 // How far a movie of 10 s has got; or one whose length the engine has not told
 // yet, or one the engine cannot play.
 enum class Movie { Unplayed, PlayingAt96, StoppedHalfway, EndedAt95, Opening, Unplayable };
@@ -35,20 +33,6 @@ enum class Movie { Unplayed, PlayingAt96, StoppedHalfway, EndedAt95, Opening, Un
 // the moment the first page is built.
 class TimedEventsTest : public runtest::RunWindowFixture {
 protected:
-    // A document of empty sections whose forward button the completion rule
-    // does not hold back.
-    void MakeDoc(int sections) {
-        doc = std::make_unique<qDoc>();
-        doc->TakeAllSections();
-        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
-        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
-    }
-    void Set(int section, std::initializer_list<std::pair<QString, QString>> settings) {
-        for (const auto& [key, value] : settings) doc->Sections[section]->GetSettings()->SetValue(key, value);
-    }
-    void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings) {
-        runtest::AddItem(*doc, section, kind, column, settings);
-    }
     // A text item, hidden at first when hidden is set, with its timing rows.
     void AddText(std::initializer_list<QStringList> timing, bool hidden = false) {
         AddItem(0, "Text", "",
