@@ -110,8 +110,8 @@ void SectionChange(benchmark::State& state, bool longTexts) {
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
     for (int i = 0; i < 200; ++i)
-        window.Run().Results->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
-    window.Run().CurrentSection = 0;
+        window.Run().Results()->SetValue(QStringLiteral("earlier%1").arg(i), QStringLiteral(" =%1").arg(i));
+    window.Run().StartAt(0);
     window.BuildSection(0); // the data file is chosen once
     ShowAsRun(window, window.size());
     // Between two changes the program's event loop delivers the events the
@@ -266,7 +266,7 @@ void BM_PlainWidgets(benchmark::State& state) {
     {
         wndQuestionnaire window(true);
         window.AttachDoc(doc.get());
-        window.Run().CurrentSection = 0;
+        window.Run().StartAt(0);
         window.BuildSection(0);
         page = PageWidgets(window, before);
         size = window.size();

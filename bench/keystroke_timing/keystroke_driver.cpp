@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&watch] {
         wndQuestionnaire* window = RunWindow();
-        if (window == nullptr || window->Run().TimeSectionStarted <= 0 || window->windowHandle() == nullptr
+        if (window == nullptr || window->Run().TimeSectionStarted() <= 0 || window->windowHandle() == nullptr
             || !window->windowHandle()->isExposed())
             return;
         watch.stop();
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
             window->ButtonPrimer->SetMode(framework::TimerMode::Off);
         }
         std::printf("window %llu\nsection_us %.0f\nready\n", static_cast<unsigned long long>(window->winId()),
-                    window->Run().TimeSectionStarted);
+                    window->Run().TimeSectionStarted());
         std::fflush(stdout);
     });
     watch.start();

@@ -8,6 +8,7 @@
 #include "editor/wndOverview.h"
 #include "framework/Application.h"
 #include "framework/MediaSeam.h"
+#include "framework/TextFile.h"
 #include "item_editors/ItemEditors.h"
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
@@ -21,6 +22,9 @@
 #include "shell/ShellWindows.h"
 
 void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
+    // A data file that reaches a file-size limit fails to be written, and the
+    // run says so, instead of the program being ended by the limit's signal.
+    framework::TreatFileSizeLimitAsWriteFailure();
     if (seams == ProgramSeams::Real) InstallDesignedMessageDialogs();
     RegisterSettingsDialogs();
     RegisterItemEditors();

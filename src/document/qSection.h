@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "framework/Dictionary.h"
@@ -55,6 +56,12 @@ public:
     void FromString(const QString& s);
 
     // ---- settings, inclusion and access ---------------------------------------------
+    // Whether the participant may enter the section: true when it asks for no
+    // password, else what ask answers, given the section's message, its
+    // password and 5 tries. Without ask a protected section stays closed.
+    using PasswordAsker = std::function<bool(const QString& message, const QString& password, int tries)>;
+    bool AccessAllowed(const PasswordAsker& ask);
+    // The same, asked through the password prompt the windows installed.
     bool AccessAllowed();
     void Collapse();
     bool Edit();

@@ -33,14 +33,15 @@ bool qSection::Include(const framework::DictionaryPtr& results) {
     return QuestionnaireUtils::IncludeConditionally(results, Settings);
 }
 
-bool qSection::AccessAllowed() {
+bool qSection::AccessAllowed(const PasswordAsker& ask) {
     if (!framework::EqualsNoCase(GetSetting(QStringLiteral("PasswordRequired")), kTrue)) return true;
     // Without a prompt to ask through, a protected section stays closed.
-    const DocumentHooks::PasswordCheck& check = DocumentHooks::GetPasswordCheck();
-    if (!check) return false;
-    return check(GetSetting(QStringLiteral("SectionName")) + QStringLiteral(" requires a password."),
-                 GetSetting(QStringLiteral("Password")), 5);
+    if (!ask) return false;
+    return ask(GetSetting(QStringLiteral("SectionName")) + QStringLiteral(" requires a password."),
+               GetSetting(QStringLiteral("Password")), 5);
 }
+
+bool qSection::AccessAllowed() { return AccessAllowed(DocumentHooks::GetPasswordCheck()); }
 
 // "Include UNLESS age < 18 OR consent = no": the inclusion, then the conditions
 // with their rows joined by OR (one is enough) or AND (all of them) and their

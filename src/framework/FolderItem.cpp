@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
@@ -434,6 +435,16 @@ bool FolderItem::CreateAsFolder() const {
     RequireNotNil();
     if (::mkdir(Native(path_).constData(), 0777) == 0) return true;
     return errno == EEXIST && IsDirectory();
+}
+
+void FolderItem::CreateAsFolderOrThrow() const {
+    RequireNotNil();
+    if (::mkdir(Native(path_).constData(), 0777) == 0) return;
+    const int error = errno;
+    if (error == EEXIST && IsDirectory()) return;
+    throw FileError(QStringLiteral("Could not create the folder “%1”: %2.")
+                        .arg(path_, QString::fromLocal8Bit(std::strerror(error))),
+                    path_, error);
 }
 
 qint64 FolderItem::Length() const {

@@ -56,6 +56,9 @@ public:
 
     // Makes this folder (its parent must exist). True when it exists as a folder afterwards.
     bool CreateAsFolder() const;
+    // The same, throwing FileError (the folder and the system's reason) when
+    // it cannot be made.
+    void CreateAsFolderOrThrow() const;
 
     // Size of a file in bytes; 0 for a folder or a missing item.
     qint64 Length() const;

@@ -1,7 +1,9 @@
 #include "framework/RuntimeException.h"
 
 #include <execinfo.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace framework {
 
@@ -11,6 +13,23 @@ RuntimeException::RuntimeException(const QString& message)
 RuntimeException::~RuntimeException() = default;
 
 const char* RuntimeException::what() const noexcept { return whatText_.c_str(); }
+
+QString FileError::WriteReason() const {
+    switch (Error) {
+    case ENOSPC: return QStringLiteral("the disk is full");
+    case EDQUOT: return QStringLiteral("the disk space this user may take is used up");
+    case EFBIG: return QStringLiteral("the file would be larger than this system allows");
+    case EACCES:
+    case EPERM: return QStringLiteral("this user may not write there");
+    case EROFS: return QStringLiteral("the disk can only be read");
+    case EIO: return QStringLiteral("the disk reported an error");
+    case ENOENT: return QStringLiteral("the folder is no longer there");
+    default: break;
+    }
+    QString text = QString::fromLocal8Bit(std::strerror(Error));
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
 
 QString CurrentStackText() {
     void* frames[64];

@@ -46,6 +46,22 @@ public:
     QString ClassName() const override { return QStringLiteral("KeyNotFoundException"); }
 };
 
+// A file or folder that could not be read, written or made: the message names
+// it and gives the system's reason; Error is the system's error number.
+class FileError : public RuntimeException {
+public:
+    FileError(const QString& message, const QString& path, int error)
+        : RuntimeException(message), Path(path), Error(error) {}
+
+    // Why a file could not be written there, in plain words and without a
+    // full stop ("the disk is full", "the file would be larger than this system
+    // allows"); the system's own words for a reason of another kind.
+    QString WriteReason() const;
+
+    QString Path;
+    int Error = 0;
+};
+
 // The text of the calling thread's stack, one frame a line.
 QString CurrentStackText();
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -54,7 +55,7 @@ constexpr char16_t kMacRomanHigh[128] = {
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 [[noreturn]] void ThrowFileError(const QString& what, const QString& path, int error) {
-    throw RuntimeException(QStringLiteral("%1 “%2”: %3.").arg(what, path, ErrorText(error)));
+    throw FileError(QStringLiteral("%1 “%2”: %3.").arg(what, path, ErrorText(error)), path, error);
 }
 
 QString TemporarySibling(const QString& target) {
@@ -314,6 +315,8 @@ bool AtomicFileWriter::Finish() {
     }
     return true;
 }
+
+void TreatFileSizeLimitAsWriteFailure() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void WriteBytesAtomically(const FolderItem& file, const QByteArray& bytes) {
     AtomicFileWriter writer(file);

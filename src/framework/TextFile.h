@@ -198,6 +198,12 @@ void WaitForBackgroundWrites();
 using BackgroundWriteProbe = void (*)(const QString& path);
 void SetBackgroundWriteProbeForTesting(BackgroundWriteProbe probe);
 
+// Makes a file-size limit (ulimit -f) a failed write, as a full disk is: the
+// signal the system sends a process whose file grows past the limit, which
+// would end the program at once, is ignored, and the write fails with EFBIG
+// instead, which the writer reports. Called once at start-up.
+void TreatFileSizeLimitAsWriteFailure();
+
 // A temporary file of WriteBytesAtomically not touched for this long was left
 // by a write that a crash cut off; one younger may still be being written.
 inline constexpr qint64 kStaleTemporarySeconds = 10 * 60;

@@ -224,7 +224,7 @@ void TextResponse(wndQuestionnaire& window, qDoc& doc, qItem& item, const ItemCo
     // A participant who comes back finds the text typed before, as typed: the
     // entry's value is everything after its first "=".
     QString initial = item.GetSetting(QStringLiteral("DefaultAnswer"));
-    const framework::DictionaryPtr& results = window.Run().Results;
+    const framework::DictionaryPtr& results = window.Run().Results();
     if (results && results->HasKey(column)) initial = RunBasics::ValuePart(results->Value(column));
     framework::Control* field =
         Made(window.CreateTextResponse(Page::kLeft, page.controlWidth, Flag(item, QStringLiteral("Multiline")), column,
@@ -256,8 +256,8 @@ void LayOut(wndQuestionnaire& window, const std::shared_ptr<qItem>& shared, cons
     qItem& item = *shared;
     const ItemKind* kind = ItemKinds::Find(item.ItemType);
     if (kind == nullptr) return;
-    if (window.Run().MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("ItemLayouts.LayOut"));
-    qDoc& doc = *window.Run().MyDoc;
+    if (window.Run().MyDoc() == nullptr) throw framework::NilObjectException(QStringLiteral("ItemLayouts.LayOut"));
+    qDoc& doc = *window.Run().MyDoc();
     switch (kind->index) {
     case ItemKindIndex::Text: Text(window, doc, item, context); break;
     case ItemKindIndex::Picture: Picture(window, item, context); break;

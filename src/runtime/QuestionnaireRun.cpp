@@ -10,8 +10,8 @@
 #include "document/qSection.h"
 #include "framework/Clock.h"
 #include "framework/RuntimeException.h"
+#include "framework/Report.h"
 #include "framework/Strings.h"
-#include "framework/Reporting.h"
 #include "runtime/RunBasics.h"
 
 namespace {
@@ -54,86 +54,132 @@ QuestionnaireRun::QuestionnaireRun(View& view, bool testMode) : view_(view), tes
 
 QuestionnaireRun::~QuestionnaireRun() = default;
 
+template <class Body>
+bool QuestionnaireRun::Telling(const framework::Failure& failure, Body&& body) {
+    framework::Report report;
+    const bool done = report.Catching(failure, std::forward<Body>(body));
+    Tell(report);
+    return done;
+}
+
+void QuestionnaireRun::Tell(framework::Report& report) {
+    if (!report.IsEmpty()) view_.Tell(report);
+}
+
+void QuestionnaireRun::TellError(const QString& message) {
+    framework::Report report;
+    report.Error(QStringLiteral("Error"), message);
+    Tell(report);
+}
+
+void QuestionnaireRun::StartAt(qint32 section) {
+    currentSection_ = section;
+    if (myDoc_ != nullptr && section >= 0 && section < myDoc_->Sections.size()) mySection_ = myDoc_->Sections[section];
+}
+
 void QuestionnaireRun::AttachDoc(qDoc* doc) {
     if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.AttachDoc"));
-    MyDoc = doc;
-    Results = framework::NewDictionary();
-    MyDoc->Results = Results;
-    MyDoc->SetRandomVariables(Results);
+    myDoc_ = doc;
+    results_ = framework::NewDictionary();
+    myDoc_->Results = results_;
+    myDoc_->SetRandomVariables(results_);
     // Every run draws its own iteration orders, with its random variables at
     // hand: one drawn when the document was opened or a section edited is
     // never run twice.
-    for (const qSectionPtr& section : MyDoc->Sections)
+    for (const qSectionPtr& section : myDoc_->Sections)
         if (section) section->DrawIterationOrder();
 }
 
 // ---- the session data file -----------------------------------------------------------
 
-void QuestionnaireRun::SetupDataFile() {
-    if (MyDoc != nullptr) data_.SetupDataFile(*MyDoc, testMode_);
+bool QuestionnaireRun::SetupDataFile() {
+    if (myDoc_ == nullptr) return false;
+    try {
+        data_.SetupDataFile(*myDoc_, testMode_);
+        return true;
+    } catch (const std::exception& e) {
+        TellError(framework::ExceptionText(e) + QStringLiteral("\nThe questionnaire cannot start."));
+    }
+    return false;
 }
 
 bool QuestionnaireRun::SaveData() {
-    if (MyDoc == nullptr || !Results) return false;
-    return data_.SaveData(*Results, *MyDoc, testMode_);
+    // Nothing is written after a save that failed: the run has ended there.
+    if (saveFailed_ || myDoc_ == nullptr || !results_) return false;
+    // A file chosen earlier holds what was saved before.
+    const bool chosen = !data_.DataFile().IsNil();
+    try {
+        data_.SaveData(*results_, *myDoc_, testMode_);
+        return true;
+    } catch (const std::exception& e) {
+        saveFailed_ = true;
+        TellError(framework::ExceptionText(e)
+                  + (chosen ? QStringLiteral("\nThe questionnaire has ended. The file keeps the answers as they "
+                                             "were last saved.")
+                            : QStringLiteral("\nThe questionnaire cannot start.")));
+    }
+    // No page is shown whose answers cannot be stored.
+    Done();
+    return false;
 }
 
 framework::FolderItem QuestionnaireRun::DataFile() const { return data_.DataFile(); }
 
 // ---- building a page ----------------------------------------------------------------------
 
-void QuestionnaireRun::BeginPage(qint32 iteration) {
-    if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
-    qDoc& doc = *MyDoc;
-    SaveData();
+bool QuestionnaireRun::BeginPage(qint32 iteration) {
+    if (myDoc_ == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    qDoc& doc = *myDoc_;
+    if (!SaveData()) return false;
     // No event of the page on screen fires from here on, and no pause runs.
-    CurrentIteration = iteration;
-    TimeSectionStarted = -1;
-    TimeUserPressedContinue = -1;
-    if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+    currentIteration_ = iteration;
+    timeSectionStarted_ = -1;
+    timeUserPressedContinue_ = -1;
+    if (currentSection_ < 0 || currentSection_ >= doc.Sections.size())
         throw framework::OutOfBoundsException(
-            QStringLiteral("wndQuestionnaire.BuildSection: no section %1").arg(CurrentSection));
-    MySection = doc.Sections[CurrentSection];
+            QStringLiteral("wndQuestionnaire.BuildSection: no section %1").arg(currentSection_));
+    mySection_ = doc.Sections[currentSection_];
     // Selects the iteration's data row: its cells reach every setting read
     // below, and the items' data columns carry its number. A row that does not
     // exist ends the build here, with the previous page still shown.
-    MySection->setCurrentIterationRow(iteration);
+    mySection_->setCurrentIterationRow(iteration);
     LaunchProgram();
+    return true;
 }
 
 void QuestionnaireRun::ClearPage() {
-    TimedEvents.clear();
-    KeystrokeResponseList.clear();
+    timedEvents_.clear();
+    keystrokeResponseList_.clear();
     itemShown_.clear();
 }
 
 void QuestionnaireRun::AddSectionEvents() {
-    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
-    qSection& section = *MySection;
+    if (!mySection_) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    qSection& section = *mySection_;
     if (IsTrue(section.GetSetting(QStringLiteral("AdvanceAfterTimeLimit"))))
-        TimedEvents.append(TimedEvent(section.GetSetting(QStringLiteral("TimeLimitSeconds")),
-                                      QStringLiteral("Continue"), QStringLiteral("-1")));
+        timedEvents_.append(TimedEvent(section.GetSetting(QStringLiteral("TimeLimitSeconds")),
+                                       QStringLiteral("Continue"), QStringLiteral("-1")));
     const QString pause = section.GetSetting(QStringLiteral("PauseBeforeSubmit"));
     if (framework::Val(pause) > 0)
-        TimedEvents.append(TimedEvent(QStringLiteral("p") + pause, QStringLiteral("Next"), QStringLiteral("-1")));
+        timedEvents_.append(TimedEvent(QStringLiteral("p") + pause, QStringLiteral("Next"), QStringLiteral("-1")));
 }
 
 bool QuestionnaireRun::PlaceItem(qint32 index, const std::function<bool()>& layOut) {
-    if (!MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
-    const QList<qItemPtr> items = MySection->Items;
+    if (!mySection_) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection"));
+    const QList<qItemPtr> items = mySection_->Items;
     if (index < 0 || index >= items.size())
         throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.BuildSection: no item %1").arg(index));
     const qItemPtr& item = items[index];
     if (!item) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.BuildSection: item"));
-    if (!item->Include(Results)) {
+    if (!item->Include(results_)) {
         itemShown_.append(false);
         return false;
     }
     const QString timing = item->GetSetting(QStringLiteral("TimingEvents"));
     const qint32 rows = DictionaryUtils::ListBoxRowCount(timing);
     for (qint32 r = 1; r <= rows; ++r)
-        TimedEvents.append(TimedEvent(DictionaryUtils::ListBoxCell(timing, r, 2), DictionaryUtils::ListBoxCell(timing, r, 1),
-                                      QString::number(index)));
+        timedEvents_.append(TimedEvent(DictionaryUtils::ListBoxCell(timing, r, 2),
+                                       DictionaryUtils::ListBoxCell(timing, r, 1), QString::number(index)));
     const ItemKind* kind = ItemKinds::Find(item->ItemType);
     const bool keys = kind != nullptr && kind->index == ItemKindIndex::Keystroke;
     if (keys) ListKeys(*item);
@@ -148,27 +194,35 @@ void QuestionnaireRun::ListKeys(qItem& item) {
     const bool continues = IsTrue(item.GetSetting(QStringLiteral("ContinueOnKeystroke")));
     const qint32 rows = DictionaryUtils::ListBoxRowCount(options);
     for (qint32 r = 1; r <= rows; ++r)
-        KeystrokeResponseList.append(KeystrokeResponse(DictionaryUtils::ListBoxCell(options, r, 1),
-                                                       DictionaryUtils::ListBoxCell(options, r, 2), column, continues));
+        keystrokeResponseList_.append(KeystrokeResponse(DictionaryUtils::ListBoxCell(options, r, 1),
+                                                        DictionaryUtils::ListBoxCell(options, r, 2), column, continues));
 }
 
-void QuestionnaireRun::PageStands() { TimeSectionStarted = Now(); }
+void QuestionnaireRun::PageStands() { timeSectionStarted_ = Now(); }
 
 bool QuestionnaireRun::BackAvailable() const {
-    if (MyDoc == nullptr) return false;
-    return MyDoc->PreviousAvailableSection(CurrentSection, Results) >= 0
-           && IsTrue(MyDoc->GetSetting(QStringLiteral("BackButtonEnabled")));
+    if (myDoc_ == nullptr) return false;
+    return myDoc_->PreviousAvailableSection(currentSection_, results_) >= 0
+           && IsTrue(myDoc_->GetSetting(QStringLiteral("BackButtonEnabled")));
+}
+
+bool QuestionnaireRun::AccessAllowed(qint32 section) {
+    if (myDoc_ == nullptr || section < 0 || section >= myDoc_->Sections.size()) return false;
+    return myDoc_->Sections[section]->AccessAllowed(
+        [this](const QString& message, const QString& password, int tries) {
+            return view_.AskPassword(message, password, tries);
+        });
 }
 
 // ---- forward and back ---------------------------------------------------------------
 
 void QuestionnaireRun::doContinue() {
-    if (PageChanging || finished_) return;
-    const double pause = MySection ? framework::Val(MySection->GetSetting(QStringLiteral("PauseBeforeSubmit"))) : 0;
+    if (pageChanging_ || finished_) return;
+    const double pause = mySection_ ? framework::Val(mySection_->GetSetting(QStringLiteral("PauseBeforeSubmit"))) : 0;
     if (pause > 0) {
         // The section's timed "Next" event moves on once the pause is over; a
         // further request restarts the pause from now.
-        TimeUserPressedContinue = Now();
+        timeUserPressedContinue_ = Now();
         view_.EnableForward(false);
         return;
     }
@@ -176,10 +230,10 @@ void QuestionnaireRun::doContinue() {
 }
 
 void QuestionnaireRun::goForward() {
-    if (PageChanging || finished_) return;
+    if (pageChanging_ || finished_) return;
     RecordTimeInSection();
-    if (!testMode_ && MyDoc != nullptr
-        && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
+    if (!testMode_ && myDoc_ != nullptr
+        && DictionaryUtils::MatchDictValue(myDoc_->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
         view_.EnableForward(false); // until the page then shown is complete
     if (singleSection_)
         Done();
@@ -188,54 +242,54 @@ void QuestionnaireRun::goForward() {
 }
 
 void QuestionnaireRun::goBack() {
-    if (PageChanging || finished_) return;
+    if (pageChanging_ || finished_) return;
     RecordTimeInSection();
     PreviousSection();
 }
 
 void QuestionnaireRun::NextSection() {
     if (finished_) return;
-    PageChange change(PageChanging);
-    WindowUtils::Reporting("wndQuestionnaire.NextSection.", [&] {
-        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.NextSection"));
-        qDoc& doc = *MyDoc;
-        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+    PageChange change(pageChanging_);
+    Telling("wndQuestionnaire.NextSection.", [&] {
+        if (myDoc_ == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.NextSection"));
+        qDoc& doc = *myDoc_;
+        if (currentSection_ < 0 || currentSection_ >= doc.Sections.size())
             throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.NextSection"));
-        qSection& section = *doc.Sections[CurrentSection];
-        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && CurrentIteration < IterationCount(section) - 1) {
-            view_.BuildSection(CurrentIteration + 1);
+        qSection& section = *doc.Sections[currentSection_];
+        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && currentIteration_ < IterationCount(section) - 1) {
+            view_.BuildSection(currentIteration_ + 1);
             return;
         }
-        const qint32 next = doc.NextAvailableSection(CurrentSection, Results);
+        const qint32 next = doc.NextAvailableSection(currentSection_, results_);
         if (next < 0) {
             Done();
             return;
         }
         // A refused password keeps the participant on the page shown.
-        if (!doc.Sections[next]->AccessAllowed()) return;
-        CurrentSection = next;
+        if (!AccessAllowed(next)) return;
+        currentSection_ = next;
         view_.BuildSection(0);
     });
 }
 
 void QuestionnaireRun::PreviousSection() {
     if (finished_) return;
-    PageChange change(PageChanging);
-    WindowUtils::Reporting("wndQuestionnaire.PreviousSection.", [&] {
-        if (MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.PreviousSection"));
-        qDoc& doc = *MyDoc;
-        if (CurrentSection < 0 || CurrentSection >= doc.Sections.size())
+    PageChange change(pageChanging_);
+    Telling("wndQuestionnaire.PreviousSection.", [&] {
+        if (myDoc_ == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.PreviousSection"));
+        qDoc& doc = *myDoc_;
+        if (currentSection_ < 0 || currentSection_ >= doc.Sections.size())
             throw framework::OutOfBoundsException(QStringLiteral("wndQuestionnaire.PreviousSection"));
-        qSection& section = *doc.Sections[CurrentSection];
-        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && CurrentIteration > 0) {
-            view_.BuildSection(CurrentIteration - 1);
+        qSection& section = *doc.Sections[currentSection_];
+        if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && currentIteration_ > 0) {
+            view_.BuildSection(currentIteration_ - 1);
             return;
         }
-        const qint32 previous = doc.PreviousAvailableSection(CurrentSection, Results);
+        const qint32 previous = doc.PreviousAvailableSection(currentSection_, results_);
         if (previous < 0) return;
         qSection& target = *doc.Sections[previous];
-        if (!target.AccessAllowed()) return;
-        CurrentSection = previous;
+        if (!AccessAllowed(previous)) return;
+        currentSection_ = previous;
         // An iterating section is entered at its last iteration (at its first
         // when its count gives none).
         view_.BuildSection(IsTrue(target.GetSetting(QStringLiteral("Iterate"))) ? std::max(IterationCount(target) - 1, 0)
@@ -248,7 +302,7 @@ void QuestionnaireRun::PreviousSection() {
 void QuestionnaireRun::Done() {
     if (finished_) return;
     finished_ = true;
-    WindowUtils::Reporting("wndQuestionnaire.Done.", [&] {
+    Telling("wndQuestionnaire.Done.", [&] {
         // Neither clock acts on a finished run.
         view_.StopClocks();
         SaveData();
@@ -261,58 +315,62 @@ void QuestionnaireRun::Done() {
 // ---- the time in a section ----------------------------------------------------------------
 
 void QuestionnaireRun::RecordTimeInSection() {
-    if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return;
-    qSection& section = *MyDoc->Sections[CurrentSection];
+    if (myDoc_ == nullptr || currentSection_ < 0 || currentSection_ >= myDoc_->Sections.size()) return;
+    qSection& section = *myDoc_->Sections[currentSection_];
     if (!IsTrue(section.GetSetting(QStringLiteral("TimerEnabled")))) return;
     // No page stands while it is being built, or when its build failed.
-    if (TimeSectionStarted <= 0) return;
+    if (timeSectionStarted_ <= 0) return;
     // Time already recorded for this page (a move that a refused password
     // stopped) is not counted twice.
     const double now = Now();
-    const double since = std::max(TimeSectionStarted, timeRecorded_);
+    const double since = std::max(timeSectionStarted_, timeRecorded_);
     timeRecorded_ = now;
     double seconds = (now - since) * 0.000001;
     QString column = section.GetSetting(QStringLiteral("TimerColumnName"));
-    if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && MySection)
-        column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
-    const QString old = DictionaryUtils::GetValueSafely(Results, column);
+    if (IsTrue(section.GetSetting(QStringLiteral("Iterate"))) && mySection_)
+        column += QLatin1Char('_') + QString::number(mySection_->currentIterationRow());
+    const QString old = DictionaryUtils::GetValueSafely(results_, column);
     if (!old.isEmpty()) seconds += framework::Val(framework::NthField(old, QStringLiteral("="), 2));
-    Results->SetValue(column, QLatin1Char('=') + framework::Format(seconds, QStringLiteral("0.00")));
+    results_->SetValue(column, QLatin1Char('=') + framework::Format(seconds, QStringLiteral("0.00")));
 }
 
 // ---- the completion test ---------------------------------------------------------------------
 
 bool QuestionnaireRun::SectionComplete() {
     if (singleSection_) return true;
-    return WindowUtils::Reporting("wndQuestionnaire.SectionComplete.", false, [&] {
-        if (MyDoc == nullptr || CurrentSection < 0 || CurrentSection >= MyDoc->Sections.size()) return true;
-        if (!Results) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SectionComplete"));
-        const QList<qItemPtr> items = MyDoc->Sections[CurrentSection]->Items;
-        // The page tells which items it shows: an item with controls of its own
-        // (the heading is no control of the first item's), or one whose keys the
-        // page accepts. An item that an answer on this page brought in after the
-        // build has no control to answer with, and does not hold the page back.
-        // Without a page of this section's items, the items' conditions are asked.
-        const bool built = itemShown_.size() == items.size();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            qItem& item = *items[i];
-            const QString column = item.GetColumnName();
-            if (column.isEmpty()) continue;
-            if (framework::EqualsNoCase(item.ItemType, QStringLiteral("Pick All That Apply Question"))) continue;
-            bool shown;
-            if (built) {
-                shown = itemShown_[i]
-                        || std::any_of(KeystrokeResponseList.cbegin(), KeystrokeResponseList.cend(),
-                                       [&](const KeystrokeResponse& k) {
-                                           return framework::EqualsNoCase(k.columnTitle, column);
-                                       });
-            } else {
-                shown = item.Include(Results);
-            }
-            if (shown && !Results->HasKey(column)) return false;
+    bool complete = false;
+    Telling("wndQuestionnaire.SectionComplete.", [&] { complete = AnswersComplete(); });
+    return complete;
+}
+
+bool QuestionnaireRun::AnswersComplete() const {
+    if (myDoc_ == nullptr || currentSection_ < 0 || currentSection_ >= myDoc_->Sections.size()) return true;
+    if (!results_) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SectionComplete"));
+    const QList<qItemPtr> items = myDoc_->Sections[currentSection_]->Items;
+    // The page tells which items it shows: an item with controls of its own
+    // (the heading is no control of the first item's), or one whose keys the
+    // page accepts. An item that an answer on this page brought in after the
+    // build has no control to answer with, and does not hold the page back.
+    // Without a page of this section's items, the items' conditions are asked.
+    const bool built = itemShown_.size() == items.size();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        qItem& item = *items[i];
+        const QString column = item.GetColumnName();
+        if (column.isEmpty()) continue;
+        if (framework::EqualsNoCase(item.ItemType, QStringLiteral("Pick All That Apply Question"))) continue;
+        bool shown;
+        if (built) {
+            shown = itemShown_[i]
+                    || std::any_of(keystrokeResponseList_.cbegin(), keystrokeResponseList_.cend(),
+                                   [&](const KeystrokeResponse& k) {
+                                       return framework::EqualsNoCase(k.columnTitle, column);
+                                   });
+        } else {
+            shown = item.Include(results_);
         }
-        return true;
-    });
+        if (shown && !results_->HasKey(column)) return false;
+    }
+    return true;
 }
 
 // ---- answers ---------------------------------------------------------------------------------
@@ -328,21 +386,21 @@ framework::Dictionary& ResultsOf(const framework::DictionaryPtr& results, const 
 
 void QuestionnaireRun::RecordChoice(const QString& binding, const QString& caption) {
     // While a page is being built its buttons show the answers already recorded.
-    if (TimeSectionStarted < 0 || binding.isEmpty()) return;
+    if (timeSectionStarted_ < 0 || binding.isEmpty()) return;
     const auto [column, value] = RunBasics::SplitBinding(binding);
-    ResultsOf(Results, "wndQuestionnaire.aRadio_Action").SetValue(column, caption + QLatin1Char('=') + value);
+    ResultsOf(results_, "wndQuestionnaire.aRadio_Action").SetValue(column, caption + QLatin1Char('=') + value);
 }
 
 void QuestionnaireRun::RecordTick(const QString& column, const QString& caption, bool ticked) {
-    if (TimeSectionStarted < 0 || column.isEmpty()) return;
-    ResultsOf(Results, "wndQuestionnaire.aCheckBox_Action")
+    if (timeSectionStarted_ < 0 || column.isEmpty()) return;
+    ResultsOf(results_, "wndQuestionnaire.aCheckBox_Action")
         .SetValue(column, caption + (ticked ? QStringLiteral("=1") : QStringLiteral("=0")));
 }
 
 void QuestionnaireRun::RecordText(const QString& column, const QString& text) {
     if (column.isEmpty()) return;
     // As typed: line ends and any "=" included.
-    ResultsOf(Results, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
+    ResultsOf(results_, "wndQuestionnaire.StoreEditField").SetValue(column, QStringLiteral("Text=") + text);
 }
 
 // The run is continued only after the whole list has been gone through, so
@@ -351,15 +409,15 @@ void QuestionnaireRun::RecordText(const QString& column, const QString& text) {
 // it. The page on screen while one is being built is going, and the new one has
 // not started its clock; a key pressed before the page stood is no answer of it.
 bool QuestionnaireRun::KeyPressed(const QString& key, qint64 now) {
-    if (key.isEmpty() || TimeSectionStarted < 0 || double(now) < TimeSectionStarted || finished_) return false;
+    if (key.isEmpty() || timeSectionStarted_ < 0 || double(now) < timeSectionStarted_ || finished_) return false;
     // Seconds since the page was shown, six decimals, rounded to the nearest.
-    const double seconds = (double(now) - TimeSectionStarted) * 0.000001;
+    const double seconds = (double(now) - timeSectionStarted_) * 0.000001;
     const QString record = key + QLatin1Char(':') + QString::number(seconds, 'f', 6) + QLatin1Char(';');
     bool continues = false;
-    const QList<KeystrokeResponse> rows = KeystrokeResponseList;
+    const QList<KeystrokeResponse> rows = keystrokeResponseList_;
     for (const KeystrokeResponse& row : rows) {
         if (key.compare(row.key, Qt::CaseInsensitive) != 0) continue;
-        framework::Dictionary& results = ResultsOf(Results, "wndQuestionnaire.Event_KeyDown");
+        framework::Dictionary& results = ResultsOf(results_, "wndQuestionnaire.Event_KeyDown");
         // The records so far, as they were written (they were never encoded).
         QString old = results.HasKey(row.columnTitle) ? results.Value(row.columnTitle) : QString();
         if (old.isEmpty()) old = QStringLiteral("=");
@@ -367,7 +425,7 @@ bool QuestionnaireRun::KeyPressed(const QString& key, qint64 now) {
         continues = continues || row.autoContinue;
     }
     // A page that is already changing (or asking a password) is not changed again.
-    if (!continues || PageChanging) return false;
+    if (!continues || pageChanging_) return false;
     doContinue();
     return true;
 }
@@ -376,19 +434,19 @@ bool QuestionnaireRun::KeyPressed(const QString& key, qint64 now) {
 
 void QuestionnaireRun::EventClockTick() {
     // No page stands (one is being built or changed), or the run is over.
-    if (PageChanging || finished_ || TimeSectionStarted < 0 || MyDoc == nullptr) return;
+    if (pageChanging_ || finished_ || timeSectionStarted_ < 0 || myDoc_ == nullptr) return;
     const double now = Now();
-    const double elapsed = (now - TimeSectionStarted) * 0.000001;
-    const bool pausing = TimeUserPressedContinue >= 0;
-    const double paused = pausing ? (now - TimeUserPressedContinue) * 0.000001 : -1;
+    const double elapsed = (now - timeSectionStarted_) * 0.000001;
+    const bool pausing = timeUserPressedContinue_ >= 0;
+    const double paused = pausing ? (now - timeUserPressedContinue_) * 0.000001 : -1;
 
     bool next = false;
     bool carryOn = false;
     // The list is read afresh at every step: a due entry is removed and the
     // entry after it takes its place.
     qsizetype position = 0;
-    while (position < TimedEvents.size()) {
-        const QString entry = TimedEvents[position];
+    while (position < timedEvents_.size()) {
+        const QString entry = timedEvents_[position];
         const QString time = framework::NthField(entry, kTab, 1);
         bool due;
         if (time.startsWith(QLatin1Char('p'), Qt::CaseInsensitive))
@@ -401,7 +459,7 @@ void QuestionnaireRun::EventClockTick() {
             ++position;
             continue;
         }
-        TimedEvents.removeAt(position);
+        timedEvents_.removeAt(position);
         const QString kind = framework::NthField(entry, kTab, 2);
         const bool show = framework::EqualsNoCase(kind, QStringLiteral("Show"));
         if (show || framework::EqualsNoCase(kind, QStringLiteral("Hide")))
@@ -413,11 +471,11 @@ void QuestionnaireRun::EventClockTick() {
     }
 
     // Continue as soon as the chosen column has an answer, unless a pause runs.
-    if (!pausing && MySection && IsTrue(MySection->GetSetting(QStringLiteral("ContinueOnColumn")))) {
-        QString column = MySection->GetSetting(QStringLiteral("ContinueColumnName"));
-        if (IsTrue(MySection->GetSetting(QStringLiteral("Iterate"))))
-            column += QLatin1Char('_') + QString::number(MySection->currentIterationRow());
-        if (MyDoc->Results && MyDoc->Results->HasKey(column)) carryOn = true;
+    if (!pausing && mySection_ && IsTrue(mySection_->GetSetting(QStringLiteral("ContinueOnColumn")))) {
+        QString column = mySection_->GetSetting(QStringLiteral("ContinueColumnName"));
+        if (IsTrue(mySection_->GetSetting(QStringLiteral("Iterate"))))
+            column += QLatin1Char('_') + QString::number(mySection_->currentIterationRow());
+        if (myDoc_->Results && myDoc_->Results->HasKey(column)) carryOn = true;
     }
 
     // Moving on comes last: it may build a new page and refill the list.
@@ -428,12 +486,12 @@ void QuestionnaireRun::EventClockTick() {
 }
 
 void QuestionnaireRun::ButtonTimerTick(bool requiredMoviesEnded, bool continuingMoviesEnded) {
-    if (PageChanging || finished_ || MyDoc == nullptr) return;
+    if (pageChanging_ || finished_ || myDoc_ == nullptr) return;
     // A pause runs: the button stays disabled and nothing moves on.
-    if (TimeUserPressedContinue > 0) return;
+    if (timeUserPressedContinue_ > 0) return;
     bool enabled = true;
     // A test run's forward button is always enabled.
-    if (!testMode_ && DictionaryUtils::MatchDictValue(MyDoc->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
+    if (!testMode_ && DictionaryUtils::MatchDictValue(myDoc_->Settings, QStringLiteral("ForwardEnabledOnCompletion"), kTrue))
         enabled = SectionComplete() && requiredMoviesEnded;
     view_.EnableForward(enabled);
     // Also when the button is hidden.

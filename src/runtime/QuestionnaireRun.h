@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
@@ -15,6 +16,10 @@
 class qDoc;
 class qItem;
 class qSection;
+namespace framework {
+class Report;
+struct Failure;
+} // namespace framework
 
 // One run of a questionnaire, apart from any window: the document, the run's
 // results, the section and iteration shown, the page's timed events and the
@@ -26,7 +31,9 @@ class qSection;
 // pressed, an answer given, a key pressed at a time, a tick of a clock) and
 // shows what the run tells it through View: which iteration of which section to
 // build, whether the forward button is enabled, which item to show or hide,
-// and the end of the run. A test drives it the same way with a View of its own.
+// what the person at the computer is to be told, the passwords to ask, and the
+// end of the run. The run itself shows nothing. A test, or another front end,
+// drives it the same way with a View of its own.
 // Times are the framework clock's microseconds (framework::Clock), so that a
 // test runs a questionnaire on virtual time.
 //
@@ -54,6 +61,14 @@ public:
         virtual void StopClocks() = 0;
         virtual void RemoveControls() = 0;
         virtual void RunEnded() = 0;
+        // What the person at the computer is to be told (a move or a save
+        // that failed, a program that could not be started), in the order it
+        // arose: shown before the run goes on, and report emptied.
+        virtual void Tell(framework::Report& report) = 0;
+        // Asks for the password of a section about to be entered: shows
+        // message and allows tries attempts; true only when password was
+        // typed within them.
+        virtual bool AskPassword(const QString& message, const QString& password, int tries) = 0;
     };
 
     QuestionnaireRun(View& view, bool testMode);
@@ -63,27 +78,32 @@ public:
 
     // ---- the state of the run
     // The document being run; set by AttachDoc.
-    qDoc* MyDoc = nullptr;
+    qDoc* MyDoc() const { return myDoc_; }
     // The section shown: entry CurrentSection of the document's Sections, set
     // when its page is begun.
-    std::shared_ptr<qSection> MySection;
-    qint32 CurrentSection = 0;
+    const std::shared_ptr<qSection>& MySection() const { return mySection_; }
+    qint32 CurrentSection() const { return currentSection_; }
     // The iteration shown, from 0.
-    qint32 CurrentIteration = 0;
+    qint32 CurrentIteration() const { return currentIteration_; }
     // The run's results; the document's Results too.
-    framework::DictionaryPtr Results;
+    const framework::DictionaryPtr& Results() const { return results_; }
     // The page's pending timed events: time, event and target, separated by a
     // tab ("p1.5\tNext\t-1").
-    QStringList TimedEvents;
+    const QStringList& TimedEvents() const { return timedEvents_; }
     // The keys the page accepts.
-    QList<KeystrokeResponse> KeystrokeResponseList;
+    const QList<KeystrokeResponse>& KeystrokeResponseList() const { return keystrokeResponseList_; }
     // The clock when the page was complete; -1 while a page is being built.
-    double TimeSectionStarted = 0;
+    double TimeSectionStarted() const { return timeSectionStarted_; }
     // The clock at the forward request that started a pause; -1 when no pause runs.
-    double TimeUserPressedContinue = 0;
+    double TimeUserPressedContinue() const { return timeUserPressedContinue_; }
     // True while the run moves from one page to another (a password asked, a
     // page built).
-    bool PageChanging = false;
+    bool PageChanging() const { return pageChanging_; }
+
+    // The section whose page the next build shows (the run's first, or the
+    // one section of a single-section test); it becomes MySection at once
+    // when the document has it.
+    void StartAt(qint32 section);
 
     bool testMode() const { return testMode_; }
     // A test of one section: the first forward request ends the run, and the
@@ -99,17 +119,25 @@ public:
     void AttachDoc(qDoc* doc);
 
     // ---- the session data file (chosen once per run; rewritten whole)
-    void SetupDataFile();
+    // Chooses the file; a failure is told to the view, naming the folder and
+    // the reason ("The questionnaire cannot start"). True when it is chosen.
+    bool SetupDataFile();
+    // Writes the file with the results so far. The first save that fails ends
+    // the run at once: the view is told, once, which file and why, and Done
+    // follows; nothing is written after it. True when the file was written.
     bool SaveData();
+    // Whether a save failed (and so ended the run).
+    bool SaveFailed() const { return saveFailed_; }
     // The run's session data file; a nil item until it has been chosen.
     framework::FolderItem DataFile() const;
 
     // ---- the run's part of building a page (see View::BuildSection)
     // Writes the data file with the results so far, begins the iteration with
     // no clock running and no pause, selects the section's data row for it and
-    // starts the section's program. Throws when there is no document, no such
-    // section or no such row.
-    void BeginPage(qint32 iteration);
+    // starts the section's program. False, with nothing begun, when the save
+    // failed and so ended the run: the page is not to be built. Throws when
+    // there is no document, no such section or no such row.
+    bool BeginPage(qint32 iteration);
     // Starts the program the section names, from the document folder: the
     // name exactly, else the first whose name begins with it. Only a regular
     // file inside the folder, none of the program's own; random variables and
@@ -134,6 +162,9 @@ public:
     // Whether the back button may show: an earlier section is admitted and the
     // document enables the button.
     bool BackAvailable() const;
+    // Whether the participant may enter the document's section: the view asks
+    // for its password when it has one.
+    bool AccessAllowed(qint32 section);
 
     // ---- moving on, moving back, the end of the run
     // The forward request: the section's pause first, when it has one.
@@ -146,8 +177,8 @@ public:
     // The previous iteration, else the previous admitted section (at its last
     // iteration) whose password is given.
     void PreviousSection();
-    // Ends the run: the clocks stop, the data file is written a last time, the
-    // page goes and the window with it.
+    // Ends the run: the clocks stop, the data file is written a last time
+    // (unless a save has failed), the page goes and the window with it.
     void Done();
     // Adds the time since the page was complete to the section's time column.
     void RecordTimeInSection();
@@ -183,15 +214,46 @@ public:
     // ended (continuingMoviesEnded). Nothing changes while a pause runs.
     void ButtonTimerTick(bool requiredMoviesEnded, bool continuingMoviesEnded);
 
+    // ---- for tests that set up a page's state without building it
+    void SetKeysForTesting(QList<KeystrokeResponse> keys) { keystrokeResponseList_ = std::move(keys); }
+    void AddTimedEventForTesting(const QString& event) { timedEvents_.append(event); }
+    void SetPageChangingForTesting(bool changing) { pageChanging_ = changing; }
+    void SetPauseStartForTesting(double time) { timeUserPressedContinue_ = time; }
+    void SetPageStartForTesting(double time) { timeSectionStarted_ = time; }
+
 private:
+    // Runs body at one of the run's entry points: an exception that leaves it
+    // is told to the view as failure says, and goes no further. True when body
+    // ran to its end.
+    template <class Body>
+    bool Telling(const framework::Failure& failure, Body&& body);
+    // Tells the view what report holds, if anything.
+    void Tell(framework::Report& report);
+    // Tells the view an error: the run's heading, and message.
+    void TellError(const QString& message);
+    // SectionComplete's test; throws what stops it.
+    bool AnswersComplete() const;
+
     View& view_;
     bool testMode_;
     bool singleSection_ = false;
     bool finished_ = false;
+    bool saveFailed_ = false;
     // The clock when the time in the section was last recorded.
     double timeRecorded_ = 0;
     // For each item of the page, in order: whether it is shown with a control
     // of its own.
     QList<bool> itemShown_;
     SessionData data_;
+
+    qDoc* myDoc_ = nullptr;
+    std::shared_ptr<qSection> mySection_;
+    qint32 currentSection_ = 0;
+    qint32 currentIteration_ = 0;
+    framework::DictionaryPtr results_;
+    QStringList timedEvents_;
+    QList<KeystrokeResponse> keystrokeResponseList_;
+    double timeSectionStarted_ = 0;
+    double timeUserPressedContinue_ = 0;
+    bool pageChanging_ = false;
 };

@@ -9,9 +9,9 @@
 #include "document/qDoc.h"
 #include "document/qSection.h"
 #include "framework/FolderItem.h"
+#include "framework/Report.h"
 #include "framework/Strings.h"
 #include "framework/SystemSeam.h"
-#include "framework/WindowUtils.h"
 #include "runtime/QuestionnaireRun.h"
 
 namespace {
@@ -128,17 +128,16 @@ QString FindProgram(const framework::FolderItem& documentFolder, const QString& 
 } // namespace
 
 void QuestionnaireRun::LaunchProgram() {
-    if (MyDoc == nullptr || !MySection) return;
-    const QString name = LaunchName(*MySection, Results);
+    if (myDoc_ == nullptr || !mySection_) return;
+    const QString name = LaunchName(*mySection_, results_);
     if (name.isEmpty()) return;
-    const QString file = FindProgram(MyDoc->location, name);
-    if (file.isEmpty()) {
-        WindowUtils::NoteMsg(kHeading,
-                             QStringLiteral("wndQuestionnaire.LaunchProgram: could not find a program or shortcut named ")
-                                 + name);
-        return;
-    }
+    const QString file = FindProgram(myDoc_->location, name);
+    framework::Report report;
+    if (file.isEmpty())
+        report.Note(kHeading,
+                    QStringLiteral("wndQuestionnaire.LaunchProgram: could not find a program or shortcut named ") + name);
     // A launch that fails is told, and the section is built all the same.
-    if (!framework::SystemSeam::Get().LaunchFile(file))
-        WindowUtils::NoteMsg(kHeading, QStringLiteral("wndQuestionnaire.LaunchProgram: could not launch ") + name);
+    else if (!framework::SystemSeam::Get().LaunchFile(file))
+        report.Note(kHeading, QStringLiteral("wndQuestionnaire.LaunchProgram: could not launch ") + name);
+    Tell(report);
 }

@@ -113,10 +113,10 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         QuestionnaireRun& run = window->Run();
         qint32 first = section;
         if (section < 0) {
-            first = doc->NextAvailableSection(-1, run.Results);
+            first = doc->NextAvailableSection(-1, run.Results());
         } else {
             window->SetSingleSectionTest();
-            run.CurrentSection = section;
+            run.StartAt(section);
         }
         if (first < 0 || first >= doc->Sections.size()) {
             if (first < 0)
@@ -128,32 +128,35 @@ void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode) {
         // middle: the run does not start. A single-section test runs only its own.
         if (!IterationsServed(*doc, section)) return;
         // The password asked is the one of the section entered first.
-        if (!doc->Sections[first]->AccessAllowed()) return;
+        if (!run.AccessAllowed(first)) return;
         // The program's way out was taken while the password was asked: the run
         // does not begin.
         if (leftToQuit) return;
         // A run whose answers cannot be kept ends before its first page: the
         // data file is made now, and a folder it cannot be made in has been
-        // named in the one message the participant sees.
-        run.SetupDataFile();
-        if (run.DataFile().IsNil()) return;
-        run.CurrentSection = first;
+        // named, with the reason, in the one message the participant sees.
+        if (!run.SetupDataFile()) return;
+        run.StartAt(first);
         window->BuildSection(0);
-        if (!leftToQuit) window->ShowModal();
+        // Its first save may already have failed, and ended the run.
+        if (!leftToQuit && !run.Finished()) window->ShowModal();
         // Left otherwise than through Done (the program quitting): the answers
         // of the page on screen are written too.
         if (!run.Finished()) run.SaveData();
     });
+    bool saveFailed = false;
     if (window) {
         QuestionnaireRun& run = window->Run();
         if (!ended && run.DataFile().Exists() && !run.Finished()) run.SaveData();
+        saveFailed = run.SaveFailed();
         window->Close();
         window.reset();
     }
     running = nullptr;
-    // An error ends the run, and so does the way out; the program then quits
-    // through its quit path, which asks about every unsaved document.
-    const bool quit = !ended || leftToQuit;
+    // An error ends the run (a data file that could not be written among
+    // them), and so does the way out; the program then quits through its quit
+    // path, which asks about every unsaved document.
+    const bool quit = !ended || leftToQuit || saveFailed;
     leftToQuit = false;
     if (quit) QuitOnceReturned();
 }

@@ -25,11 +25,14 @@ void ViewData(const framework::FolderItem& folder, const QString& name, bool com
 
 // The run itself. The first section actually entered asks for its password
 // before anything is written; a refused password starts nothing. Nor does a
-// data file that cannot be made: the run ends with that message before the
-// participant's first page. A run that ends otherwise than through its last
-// page (an error, the program quitting) writes its data file once more. An
-// error reaching here is shown, and the program then takes its quit path. One
-// run at a time: while a run window exists, a further run starts nothing.
+// data file that cannot be made: the run ends with that message, which names
+// the folder and the reason, before the participant's first page. A run that
+// ends otherwise than through its last page (an error, the program quitting)
+// writes its data file once more. A data file that cannot be written ends the
+// run at once, with one message that names it and the reason, and no further
+// page. An error reaching here is shown, and after an error the program takes
+// its quit path. One run at a time: while a run window exists, a further run
+// starts nothing.
 void DoQuestionnaire(qDoc* doc, qint32 section, bool testMode);
 
 // Whether a run's window exists, from the start of a run until it has ended.

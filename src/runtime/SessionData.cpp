@@ -13,7 +13,7 @@
 #include "document/qDoc.h"
 #include "framework/Clock.h"
 #include "framework/Random.h"
-#include "framework/Reporting.h"
+#include "framework/Report.h"
 #include "framework/RuntimeException.h"
 #include "framework/TextFile.h"
 
@@ -34,17 +34,25 @@ QString FieldText(QStringView text) {
     return out;
 }
 
+// Why a file could not be made or written, in plain words, as the end of a
+// sentence (no capital, no full stop): the system's reason for a file that
+// could not be written, else the exception's own text.
+QString Reason(const std::exception& e) {
+    if (const auto* file = dynamic_cast<const framework::FileError*>(&e)) return file->WriteReason();
+    QString text = framework::ExceptionText(e);
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
 // The data folder of the document, made when missing; throws when there is
 // something else of that name or it cannot be made.
-FolderItem DataFolder(const qDoc& doc, bool testMode) {
-    const FolderItem folder = doc.location.Child(SessionData::DataFolderName(testMode));
-    if (folder.IsNil()) throw framework::NilObjectException(QStringLiteral("The document has no folder."));
-    if (!folder.Exists() && !folder.CreateAsFolder())
-        throw RuntimeException(QStringLiteral("Could not create the folder ") + folder.Path());
+FolderItem DataFolder(const FolderItem& folder) {
+    if (!folder.Exists() && !folder.IsLink()) folder.CreateAsFolderOrThrow();
     // A link (even to a folder), a file, a pipe or a device of that name is not
     // used: the data would go somewhere other than the questionnaire's folder.
     if (!IsRealFolder(folder))
-        throw RuntimeException(folder.Path() + QStringLiteral(" is not a folder of the questionnaire."));
+        throw RuntimeException(QStringLiteral("its name is taken by something other than a folder"));
     return folder;
 }
 
@@ -72,8 +80,8 @@ bool SessionData::IsDataFileName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
-    const FolderItem folder = DataFolder(doc, testMode);
+FolderItem SessionData::ChooseDataFile(const FolderItem& dataFolder) {
+    const FolderItem folder = DataFolder(dataFolder);
     framework::RemoveStaleTemporaryFiles(folder, IsDataFileName);
     for (int draw = 0; draw < kMaxNameDraws; ++draw) {
         const FolderItem candidate =
@@ -84,14 +92,20 @@ FolderItem SessionData::ChooseDataFile(const qDoc& doc, bool testMode) {
         // leaves a complete file.
         if (framework::CreateFileAtomically(candidate, Content(framework::Dictionary()))) return candidate;
     }
-    throw RuntimeException(QStringLiteral("No free name for a data file in ") + folder.Path());
+    throw RuntimeException(QStringLiteral("every name drawn for a new file was taken"));
 }
 
 void SessionData::SetupDataFile(const qDoc& doc, bool testMode) {
     if (!dataFile_.IsNil()) return;
-    WindowUtils::Reporting("wndQuestionnaire.SetupDataFile", [&] {
-        dataFile_ = ChooseDataFile(doc, testMode);
-    });
+    const FolderItem folder = doc.location.IsNil() ? FolderItem() : doc.location.Child(DataFolderName(testMode));
+    if (folder.IsNil())
+        throw RuntimeException(QStringLiteral("No data file can be made: the questionnaire has no folder."));
+    try {
+        dataFile_ = ChooseDataFile(folder);
+    } catch (const std::exception& e) {
+        throw RuntimeException(
+            QStringLiteral("No data file can be made in the folder “%1”: %2.").arg(folder.Path(), Reason(e)));
+    }
 }
 
 QByteArray SessionData::Content(const framework::Dictionary& results) {
@@ -117,15 +131,16 @@ QByteArray SessionData::Content(const framework::Dictionary& results) {
     return out.Take();
 }
 
-bool SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode) {
+void SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode) {
     SetupDataFile(doc, testMode);
-    return WindowUtils::Reporting("wndQuestionnaire.SaveData", false, [&] {
-        if (dataFile_.IsNil()) throw framework::NilObjectException(QStringLiteral("No data file was chosen."));
+    try {
         // The folder is looked at again at every save: one replaced by a link
         // since the file was chosen is not written through.
         if (!IsRealFolder(dataFile_.Parent()))
-            throw RuntimeException(dataFile_.Parent().Path() + QStringLiteral(" is not a folder of the questionnaire."));
+            throw RuntimeException(QStringLiteral("its folder has been replaced by something other than a folder"));
         framework::WriteBytesAtomically(dataFile_, Content(results));
-        return true;
-    });
+    } catch (const std::exception& e) {
+        throw RuntimeException(
+            QStringLiteral("The data file “%1” could not be written: %2.").arg(dataFile_.Path(), Reason(e)));
+    }
 }

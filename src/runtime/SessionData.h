@@ -20,9 +20,10 @@ class qDoc;
 // "Data" of the document folder, or "Test Data" for a test run, and is named from
 // the time it was chosen and four random digits: "2012_2_3_9_5_7_0421.txt".
 //
-// The run window owns one and calls SaveData at each section build and at the end.
-// Neither method throws: a failure is shown to the person running the
-// questionnaire and the run goes on; the next save tries again.
+// The run owns one and calls SaveData at each section build and at the end.
+// A failure throws RuntimeException with a message that names the folder or the
+// file and the reason in plain words ("the disk is full"); the file keeps its
+// last whole content.
 class SessionData {
 public:
     // How many names are drawn for a new file before giving up: a folder in
@@ -36,15 +37,15 @@ public:
     // The file is created empty at once, so that no other run takes its name.
     // The temporary files that earlier runs' writes, cut off by a crash, left
     // in the folder go first (those of data files only, and only stale ones).
-    // A failure shows ErrorMsg("Exception", "wndQuestionnaire.SetupDataFile")
-    // and leaves the file unchosen.
+    // A failure leaves the file unchosen and throws: "No data file can be made
+    // in the folder “…/Data”: the disk is full."
     void SetupDataFile(const qDoc& doc, bool testMode);
 
     // SetupDataFile, then replaces the file's content with Content(results)
-    // atomically, in one write. True when the file was written; on any failure
-    // (no file chosen among them) it shows ErrorMsg("Exception",
-    // "wndQuestionnaire.SaveData") and returns false.
-    bool SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode);
+    // atomically, in one write. A failure throws SetupDataFile's message, or
+    // "The data file “…/Data/2012_2_3_9_5_7_0421.txt” could not be written:
+    // the disk is full."; the file keeps what it held.
+    void SaveData(const framework::Dictionary& results, const qDoc& doc, bool testMode);
 
     // The run's file; nil until it has been chosen, then the same for the run.
     const framework::FolderItem& DataFile() const { return dataFile_; }
@@ -67,8 +68,9 @@ public:
     static bool IsDataFileName(const QString& name);
 
 private:
-    // The chosen file; throws when the folder cannot be used or no name is free.
-    static framework::FolderItem ChooseDataFile(const qDoc& doc, bool testMode);
+    // The chosen file in the data folder, which is made when missing; throws
+    // the reason when the folder cannot be used or no name is free.
+    static framework::FolderItem ChooseDataFile(const framework::FolderItem& dataFolder);
 
     framework::FolderItem dataFile_;
 };

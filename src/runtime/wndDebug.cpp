@@ -120,8 +120,8 @@ void wndDebug::tmrUpdate_Action() { Update(); }
 void wndDebug::Update() {
     if (!isVisible() || wq.isNull() || !wq->isVisible()) return;
     const QuestionnaireRun& run = wq->Run();
-    if (run.MySection) DisplayValues(run.MySection->iterationRow());
-    DisplayValues(run.Results);
+    if (run.MySection()) DisplayValues(run.MySection()->iterationRow());
+    DisplayValues(run.Results());
 }
 
 void wndDebug::DisplayValues(const framework::DictionaryPtr& d) {

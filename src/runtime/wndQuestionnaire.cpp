@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QWheelEvent>
 
+#include "document/DocumentHooks.h"
 #include "document/qDoc.h"
 #include "document/qSection.h"
 #include "framework/Canvas.h"
@@ -20,6 +21,7 @@
 #include "framework/ProgressBar.h"
 #include "framework/PushButton.h"
 #include "framework/RadioButton.h"
+#include "framework/Reporting.h"
 #include "framework/Rectangle.h"
 #include "framework/ScrollBar.h"
 #include "framework/Separator.h"
@@ -158,6 +160,12 @@ public:
         wndDebug::HideMonitor();
         window_.Hide();
     }
+    void Tell(framework::Report& report) override { WindowUtils::ShowReport(report); }
+    // The program's password prompt; without one a protected section stays closed.
+    bool AskPassword(const QString& message, const QString& password, int tries) override {
+        const DocumentHooks::PasswordCheck& check = DocumentHooks::GetPasswordCheck();
+        return check && check(message, password, tries);
+    }
 
 private:
     wndQuestionnaire& window_;
@@ -250,7 +258,7 @@ void wndQuestionnaire::SetSingleSectionTest() {
 }
 
 void wndQuestionnaire::SetupProgress() {
-    const qDoc* doc = run_->MyDoc;
+    const qDoc* doc = run_->MyDoc();
     if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.SetupProgress"));
     CurrentProgress->SetMaximum(int(doc->Sections.size()));
     CurrentProgress->SetValue(0);
@@ -261,9 +269,9 @@ void wndQuestionnaire::SetupProgress() {
 
 void wndQuestionnaire::ShowProgress() {
     if (!txtProgress->Visible()) return;
-    const qDoc* doc = run_->MyDoc;
+    const qDoc* doc = run_->MyDoc();
     if (doc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.ShowProgress"));
-    const qint32 section = run_->CurrentSection;
+    const qint32 section = run_->CurrentSection();
     CurrentProgress->SetValue(section + 1);
     txtProgress->SetText(QString::number(section + 1) + QLatin1Char('/') + QString::number(doc->Sections.size()));
 }
@@ -278,8 +286,8 @@ void wndQuestionnaire::UpdateHeader() {
         HeaderBG->SetVisible(false);
         return;
     }
-    if (run_->MyDoc == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.UpdateHeader"));
-    HeaderBG->SetFillColor(run_->MyDoc->HeaderColor());
+    if (run_->MyDoc() == nullptr) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.UpdateHeader"));
+    HeaderBG->SetFillColor(run_->MyDoc()->HeaderColor());
     HeaderBG->SetBounds(QRect(kSidePanel, 0, ControlWidth + 34, h));
     HeaderBG->SetVisible(true);
 }
@@ -398,7 +406,7 @@ bool wndQuestionnaire::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void wndQuestionnaire::Event_Paint(QPainter& painter, const QSize& area) {
-    qDoc* doc = run_->MyDoc;
+    qDoc* doc = run_->MyDoc();
     if (doc == nullptr) return;
     double w = ControlWidth + 34;
     double left = kSidePanel;

@@ -66,7 +66,7 @@ protected:
         if (widget != (first != nullptr ? first : &window_)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
-        const double started = window_.Run().TimeSectionStarted;
+        const double started = window_.Run().TimeSectionStarted();
         if (arrived.stamp > 0 && started >= 0) {
             // A press made before the page stood (while the page before it
             // was still being left) answers nothing on it: it is not

@@ -115,11 +115,12 @@ void wndQuestionnaire::BuildSection(qint32 iteration) {
         // The data file is written, the iteration's data row selected (its
         // cells reach every setting read below, and the items' data columns
         // carry its number) and the section's program started. A row that does
-        // not exist ends the build here, with the previous page still shown.
-        run.BeginPage(iteration);
+        // not exist ends the build here, with the previous page still shown; a
+        // data file that could not be written has ended the run.
+        if (!run.BeginPage(iteration)) return;
         const OutOfSight outOfSight(*this);
-        qDoc& doc = *run.MyDoc;
-        qSection& section = *run.MySection;
+        qDoc& doc = *run.MyDoc();
+        qSection& section = *run.MySection();
         // Read once for the page's controls, and afresh after it.
         struct StyleOfPage {
             std::optional<PageStyle>& style;

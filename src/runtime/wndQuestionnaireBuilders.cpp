@@ -110,7 +110,7 @@ framework::Label* wndQuestionnaire::CreateTextBlock(const QString& text, const Q
                                                     bool bold, qint32 left, qint32 width) {
     framework::Label* label = nullptr;
     try {
-        const QColor color = TextColorOf(*Made(run_->MyDoc, "MyDoc"));
+        const QColor color = TextColorOf(*Made(run_->MyDoc(), "MyDoc"));
         // Made in its font and place, without the template's caption and text
         // colour, which the text and the document's colour replace at once.
         label = Made(framework::ControlAs<framework::Label>(NewRunMember(aLabel, [&](framework::ControlRecord& design) {
@@ -180,7 +180,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
                                                       qint32 width, const QString& binding) {
     framework::CheckBox* box = nullptr;
     try {
-        qDoc* doc = Made(run_->MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc(), "MyDoc");
         const qint32 size = LabelSizeOf(*doc);
         box = Made(framework::ControlAs<framework::CheckBox>(NewRunMember(aCheckBox, [&](framework::ControlRecord& design) {
                        ChoiceDesign(design, Box(left, CurrentY, 20, design.place.height()), size);
@@ -193,7 +193,7 @@ framework::CheckBox* wndQuestionnaire::CreateCheckBox(framework::Control* parent
                                        "wndQuestionnaire.CreateTextBlock");
         label->SetBounds(label->Bounds().translated(0, 3));
         RuntimeHooks::SetBinding(*box, binding);
-        box->SetValue(ValuePart(DictionaryUtils::GetValueSafely(run_->Results, binding)) == QLatin1String("1"));
+        box->SetValue(ValuePart(DictionaryUtils::GetValueSafely(run_->Results(), binding)) == QLatin1String("1"));
         AddRectControl(box);
         return box;
     }
@@ -206,7 +206,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
     framework::RadioButton* radio = nullptr;
     bool recorded = false;
     try {
-        qDoc* doc = Made(run_->MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc(), "MyDoc");
         // Without a caption the button keeps its template's width and text size.
         const std::optional<qint32> size = withCaption ? std::optional<qint32>(LabelSizeOf(*doc)) : std::nullopt;
         radio = Made(framework::ControlAs<framework::RadioButton>(NewRunMember(aRadio, [&](framework::ControlRecord& design) {
@@ -224,7 +224,7 @@ framework::RadioButton* wndQuestionnaire::CreateRadioButton(framework::Control* 
         RuntimeHooks::SetBinding(*radio, column + QLatin1Char('=') + value);
         // A column not answered yet leaves every button cleared, also one whose
         // value is empty.
-        const framework::DictionaryPtr& results = run_->Results;
+        const framework::DictionaryPtr& results = run_->Results();
         Made(results.get(), "Results");
         if (results->HasKey(column)) {
             const QString earlier = ValuePart(DictionaryUtils::GetValueSafely(results, column));
@@ -268,7 +268,7 @@ framework::Control* wndQuestionnaire::CreateTextResponse(qint32 left, qint32 wid
                                                          const QString& fieldHeight) {
     framework::Control* made = nullptr;
     try {
-        qDoc* doc = Made(run_->MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc(), "MyDoc");
         const qint32 size = doc->TextSize();
         // Made in the document's font, without the template's colours, which
         // the document's replace at once.
@@ -307,7 +307,7 @@ framework::Canvas* wndQuestionnaire::CreatePicture(const QString& fileName, qint
     framework::Canvas* canvas = nullptr;
     try {
         canvas = Made(framework::ControlAs<framework::Canvas>(NewRunMember(aCanvas)), "aCanvas");
-        qDoc* doc = Made(run_->MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc(), "MyDoc");
         // A file that is there but holds no picture the program reads is an
         // error here; a missing one shows the placeholder that names it.
         framework::Picture picture;
@@ -342,7 +342,7 @@ framework::Control* wndQuestionnaire::CreateMovie(const std::shared_ptr<qItem>& 
     TaggedPlayer* player = nullptr;
     try {
         qItem& it = *Made(item.get(), "item");
-        qDoc* doc = Made(run_->MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc(), "MyDoc");
         const QString name = Flag(it, QStringLiteral("LoadFileByName")) ? it.GetSetting(QStringLiteral("FileName"))
                                                                         : it.GetSetting(QStringLiteral("video"));
         framework::Report report;
@@ -387,7 +387,7 @@ framework::HTMLViewer* wndQuestionnaire::CreateHTMLViewer(const QString& html, q
     if (html.isEmpty()) return nullptr;
     framework::HTMLViewer* viewer = nullptr;
     try {
-        qDoc* doc = Made(run_->MyDoc, "MyDoc");
+        qDoc* doc = Made(run_->MyDoc(), "MyDoc");
         viewer = Made(framework::ControlAs<framework::HTMLViewer>(NewRunMember(aHTMLview)),
                          "aHTMLview");
         viewer->SetBounds(Box(left, CurrentY, width, height));

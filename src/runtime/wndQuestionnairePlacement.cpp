@@ -142,8 +142,8 @@ void wndQuestionnaire::RemoveControls() {
 }
 
 void wndQuestionnaire::InitializeControls() {
-    if (!run_->MySection) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.InitializeControls"));
-    const auto items = run_->MySection->Items;
+    if (!run_->MySection()) throw framework::NilObjectException(QStringLiteral("wndQuestionnaire.InitializeControls"));
+    const auto items = run_->MySection()->Items;
     for (qint32 i = 0; i < items.size(); ++i) ShowItem(i, items[i]->initiallyVisible());
 }
 

@@ -104,7 +104,7 @@ void wndQuestionnaire::aMovie_Stop(framework::MoviePlayer* control) {
     auto* player = dynamic_cast<TaggedPlayer*>(control);
     if (player == nullptr) return;
     // A movie that goes with its page, or with the run, is let go.
-    if (player->tag == QLatin1String("stopped") || run_->PageChanging || run_->Finished()) return;
+    if (player->tag == QLatin1String("stopped") || run_->PageChanging() || run_->Finished()) return;
     if (player->Position() < player->Duration() || player->Looping()) {
         // Stopped before its end (or looping): it plays on from where it stood.
         player->tag = QStringLiteral("interrupted");

@@ -161,7 +161,7 @@ TEST_F(SettingsRoundTrip, SettingsConditionsAndTimingsMadeInTheDialogsAreSavedRe
     ScriptWindow(QStringLiteral("wndQuestionnaire"), [&](WindowDriver& d) {
         shown = true;
         auto& run = dynamic_cast<wndQuestionnaire&>(d.Window());
-        EXPECT_EQ(run.Run().Results->Lookup("colour"), QStringLiteral("RANDOM=red"));
+        EXPECT_EQ(run.Run().Results()->Lookup("colour"), QStringLiteral("RANDOM=red"));
 
         EXPECT_EQ(run.Content()->palette().color(QPalette::Window), QColor(0xF0, 0xE8, 0xD8));
         EXPECT_TRUE(run.HeaderBG->Visible());

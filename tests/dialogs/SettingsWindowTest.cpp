@@ -587,7 +587,7 @@ TEST_F(SettingsWindow, SettingsMadeInTheWindowAreSavedReopenedAndRunWithTheirCol
         QString recorded;
         ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
             auto& run = static_cast<wndQuestionnaire&>(d.Window());
-            recorded = run.Run().Results->Lookup("colour");
+            recorded = run.Run().Results()->Lookup("colour");
             EXPECT_EQ(run.Content()->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
             EXPECT_EQ(run.HeaderBG->FillColor().ToQColor(), QColor(0x40, 0x50, 0x60));
             bool found = false;

@@ -313,7 +313,7 @@ TEST_F(EditorMenusTest, RunAndDataEntriesReachTheRunCommands) {
         int section = -1;
         testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
             test = RunOf(d).testMode();
-            section = RunOf(d).Run().CurrentSection;
+            section = RunOf(d).Run().CurrentSection();
             if (test)
                 d.Push("btnExit");
             else

@@ -101,9 +101,9 @@ TEST_F(RunCommandsTest, RunsGetTheDocumentTheSectionAndTheModeAndWriteIntoTheirF
         qDoc* runDoc = nullptr;
         ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
             test = RunOf(d).testMode();
-            shown = RunOf(d).Run().CurrentSection;
+            shown = RunOf(d).Run().CurrentSection();
             forward = RunOf(d).btnForward->Caption();
-            runDoc = RunOf(d).Run().MyDoc;
+            runDoc = RunOf(d).Run().MyDoc();
             if (test)
                 d.Push("btnExit");
             else

@@ -43,13 +43,13 @@ protected:
         OpenWindow();
         window->CurrentY = 40;
         shown = TestClock().Microseconds();
-        window->Run().TimeSectionStarted = double(shown);
-        window->Run().TimeUserPressedContinue = -1;
+        window->Run().SetPageStartForTesting(double(shown));
+        window->Run().SetPauseStartForTesting(-1);
     }
 
     // The entry of a column; "<none>" when there is none.
     QString Entry(const QString& column) const {
-        return window->Run().Results->HasKey(column) ? window->Run().Results->Value(column) : QStringLiteral("<none>");
+        return window->Run().Results()->HasKey(column) ? window->Run().Results()->Value(column) : QStringLiteral("<none>");
     }
 
     // A key press delivered as Qt delivers one typed on the keyboard: to the
@@ -102,13 +102,13 @@ TEST_F(AnswersTest, KeysAreRecordedUnderEveryRowThatAnswersThemWithTheirSecondsT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->Run().Results = framework::NewDictionary();
-        window->Run().KeystrokeResponseList = {
+        window->Run().Results()->Clear();
+        window->Run().SetKeysForTesting({
             {"a", "", "k", false},   {"B", "", "k", false},        {"\t", "", "tab", false},
             {"\r", "", "ret", false}, {" ", "", "space", false},   {"=", "", "eq", false},
             {"=", "", "eq2", false},
-        };
-        window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+        });
+        window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
         const qint64 start = TestClock().Microseconds();
         for (const KeyPress& p : c.presses) {
             TestClock().Advance(start + p.after - TestClock().Microseconds());
@@ -119,15 +119,15 @@ TEST_F(AnswersTest, KeysAreRecordedUnderEveryRowThatAnswersThemWithTheirSecondsT
 }
 
 TEST_F(AnswersTest, KeysAreAppendedToEarlierRecordsAsTheyWereWrittenAndIgnoredWhileAPageIsBuilt) {
-    window->Run().KeystrokeResponseList = {{"a", "", "k", false}};
+    window->Run().SetKeysForTesting({{"a", "", "k", false}});
     // The records of an earlier showing of the page are kept as written.
-    window->Run().Results->SetValue("k", "=&lt;:0.100000;");
+    window->Run().Results()->SetValue("k", "=&lt;:0.100000;");
     TestClock().Advance(2000000);
     Press(Qt::Key_A, "a");
     EXPECT_EQ(Entry("k"), "=&lt;:0.100000;a:2.000000;");
 
     // A key that comes while the next page is being built counts for neither.
-    window->Run().TimeSectionStarted = -1;
+    window->Run().SetPageStartForTesting(-1);
     Press(Qt::Key_A, "a");
     EXPECT_FALSE(window->Event_KeyDown("a"));
     EXPECT_EQ(Entry("k"), "=&lt;:0.100000;a:2.000000;");
@@ -135,7 +135,7 @@ TEST_F(AnswersTest, KeysAreAppendedToEarlierRecordsAsTheyWereWrittenAndIgnoredWh
 
 TEST_F(AnswersTest, KeysTypedIntoAFieldWithTheFocusAreSeenOnceAndStillTyped) {
     window->Show();
-    window->Run().KeystrokeResponseList = {{"h", "", "k", false}, {"\r", "", "k", false}};
+    window->Run().SetKeysForTesting({{"h", "", "k", false}, {"\r", "", "k", false}});
     auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
     ASSERT_NE(field, nullptr);
     field->SetVisible(true);
@@ -176,9 +176,9 @@ TEST_F(AnswersTest, ChoicesAndTicksRecordTheLastChoiceAndTheBoxesState) {
     EXPECT_EQ(Entry("p_b"), " =0");
     EXPECT_EQ(Entry("p_c"), "<none>");
 
-    const int entries = window->Run().Results->Count();
+    const int entries = window->Run().Results()->Count();
     dynamic_cast<framework::RadioButton*>(unbound)->SetValue(true);
-    EXPECT_EQ(window->Run().Results->Count(), entries);
+    EXPECT_EQ(window->Run().Results()->Count(), entries);
 }
 
 TEST_F(AnswersTest, APickImagePictureChoosesTheRadioButtonBelowItAndAPlainPictureIgnoresClicks) {
@@ -229,7 +229,7 @@ TEST_F(AnswersTest, StoreEditFieldRecordsNothingForAnUnboundFieldAndReportsAnyOt
     unbound->SetText("typed");
     window->StoreEditField(unbound);
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
-    const int entries = window->Run().Results->Count();
+    const int entries = window->Run().Results()->Count();
 
     Control* label = window->NewRunMember(window->Find("aLabel", 0));
     RuntimeHooks::SetBinding(*label, "t");
@@ -240,7 +240,7 @@ TEST_F(AnswersTest, StoreEditFieldRecordsNothingForAnUnboundFieldAndReportsAnyOt
         EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
         EXPECT_EQ(TestMessages().Requests()[0].message, "wndQuestionnaire.StoreEditField.");
     }
-    EXPECT_EQ(window->Run().Results->Count(), entries);
+    EXPECT_EQ(window->Run().Results()->Count(), entries);
 }
 
 namespace {
@@ -302,7 +302,7 @@ TEST_F(TypedAnswersTest, WhatIsTypedWithoutAClickIsRecordedOnEveryPage) {
         read();
         type("ada");
         d.Push("btnForward");
-        ASSERT_EQ(w.Run().CurrentSection, 1);
+        ASSERT_EQ(w.Run().CurrentSection(), 1);
         read();
         type("oslo");
         // Then the choice, with the mouse.
@@ -311,7 +311,7 @@ TEST_F(TypedAnswersTest, WhatIsTypedWithoutAClickIsRecordedOnEveryPage) {
                                                                          RuntimeHooks::GetBinding(*radio) == "lived=1")
                 QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, CentreInWindow(*radio));
         d.Push("btnForward");
-        ASSERT_EQ(w.Run().CurrentSection, 2);
+        ASSERT_EQ(w.Run().CurrentSection(), 2);
         read();
         type("yes");
         d.Push("btnForward");
@@ -334,10 +334,10 @@ TEST_F(TypedAnswersTest, WhatIsTypedWithoutAClickIsRecordedOnEveryPage) {
 // ---- answers shown again ------------------------------------------------------------------
 
 TEST_F(AnswersTest, AnswersShownAgainWhileAPageIsBuiltAreNotRecordedAgain) {
-    window->Run().Results->SetValue("q", " =Yes");
-    window->Run().Results->SetValue("p_b", " =1");
-    window->Run().Results->SetValue("t", "Text=a=b \\t");
-    window->Run().TimeSectionStarted = -1;
+    window->Run().Results()->SetValue("q", " =Yes");
+    window->Run().Results()->SetValue("p_b", " =1");
+    window->Run().Results()->SetValue("t", "Text=a=b \\t");
+    window->Run().SetPageStartForTesting(-1);
     Control* group = window->CreateGroupBox(100, 588, 99);
     framework::RadioButton* yes = window->CreateRadioButton(group, "Yes", 133, 400, "q", "yes", false, true);
     framework::CheckBox* b = window->CreateCheckBox(group, "B", 133, 400, "p_b");
@@ -353,7 +353,7 @@ TEST_F(AnswersTest, AnswersShownAgainWhileAPageIsBuiltAreNotRecordedAgain) {
     EXPECT_EQ(Entry("t"), "Text=a=b \\t");
 
     // Once the page stands, the participant's changes are recorded.
-    window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+    window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
     b->SetValue(false);
     EXPECT_EQ(Entry("p_b"), " =0");
 }
@@ -416,20 +416,20 @@ TEST_F(ContinuingKeyTest, AContinuingKeyIsRecordedOnItsOwnPageThenMovesTheRunOnO
             ASSERT_NE(field, nullptr);
             field->setFocus();
             ASSERT_EQ(w.focusWidget(), field);
-            w.Run().PageChanging = c.pageChanging;
+            w.Run().SetPageChangingForTesting(c.pageChanging);
             TestClock().Advance(1000000);
             const double pressed = double(TestClock().Microseconds());
             Press(w, Qt::Key_A, "a");
-            w.Run().PageChanging = false;
-            EXPECT_EQ(w.Run().CurrentSection, c.sectionAfter);
-            EXPECT_EQ(w.Run().TimeUserPressedContinue, c.pauseStarted ? pressed : -1);
+            w.Run().SetPageChangingForTesting(false);
+            EXPECT_EQ(w.Run().CurrentSection(), c.sectionAfter);
+            EXPECT_EQ(w.Run().TimeUserPressedContinue(), c.pauseStarted ? pressed : -1);
             // Recorded against the page it was pressed on only.
-            EXPECT_EQ(w.Run().Results->Lookup("k"), "=a:1.000000;");
-            EXPECT_FALSE(w.Run().Results->HasKey("k2"));
+            EXPECT_EQ(w.Run().Results()->Lookup("k"), "=a:1.000000;");
+            EXPECT_FALSE(w.Run().Results()->HasKey("k2"));
             if (c.sectionAfter == 1) {
                 TestClock().Advance(500000);
                 Press(w, Qt::Key_A, "a");
-                EXPECT_EQ(w.Run().Results->Lookup("k2"), "=a:0.500000;");
+                EXPECT_EQ(w.Run().Results()->Lookup("k2"), "=a:0.500000;");
             }
             w.Run().Done();
         });

@@ -381,8 +381,8 @@ TEST_F(BuildersTest, ACheckBoxHasItsCaptionLabelBesideItAndStartsFromItsEarlierA
     };
     const Case cases[] = {{"Yes=1", true}, {"Yes=0", false}, {"Yes=x", false}, {nullptr, false}, {"1", false}};
     for (const Case& c : cases) {
-        if (c.earlier != nullptr) window->Run().Results->SetValue("q1_b", c.earlier);
-        else window->Run().Results->Remove("q1_b");
+        if (c.earlier != nullptr) window->Run().Results()->SetValue("q1_b", c.earlier);
+        else window->Run().Results()->Remove("q1_b");
         window->TempControls.clear();
         Control* group = window->CreateGroupBox(100, 588, 33);
         framework::CheckBox* box = window->CreateCheckBox(group, "Blue", 133, 400, "q1_b");
@@ -415,8 +415,8 @@ TEST_F(BuildersTest, ARadioButtonStartsChosenWhenItsColumnsEarlierValueMatchesIg
         {"=", "", true},
     };
     for (const Case& c : cases) {
-        if (c.earlier != nullptr) window->Run().Results->SetValue("q2", c.earlier);
-        else window->Run().Results->Remove("q2");
+        if (c.earlier != nullptr) window->Run().Results()->SetValue("q2", c.earlier);
+        else window->Run().Results()->Remove("q2");
         Control* group = window->CreateGroupBox(100, 588, 33);
         framework::RadioButton* radio = window->CreateRadioButton(group, "Yes", 133, 400, "q2", c.value, false, true);
         ASSERT_NE(radio, nullptr);

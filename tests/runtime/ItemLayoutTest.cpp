@@ -249,9 +249,9 @@ TEST_F(ItemLayoutTest, ChoicesStandInRowsOf33BelowTheQuestionInAFrameAsHighAsThe
 }
 
 TEST_F(ItemLayoutTest, ChoicesStartFromTheAnswersAlreadyRecorded) {
-    window->Run().Results->SetValue("q", "Blue=2");
-    window->Run().Results->SetValue("q_b", "Blue=1");
-    window->Run().Results->SetValue("q_c", "Cyan=0");
+    window->Run().Results()->SetValue("q", "Blue=2");
+    window->Run().Results()->SetValue("q_b", "Blue=1");
+    window->Run().Results()->SetValue("q_c", "Cyan=0");
     LayOut(Item("Multiple-Choice Question", {{"Options", Table({{"Red", "1"}, {"Blue", "2"}})}}));
     QList<bool> chosen;
     for (const framework::RadioButton* radio : Made<framework::RadioButton>("aRadio")) chosen << radio->Value();
@@ -329,7 +329,7 @@ TEST_F(ItemLayoutTest, RangePointsCarryTheirNumbersWhenAskedAndRestoreTheirAnswe
     const QString question = "How much?";
     const int q = QuestionHeight(question);
     context.showRangeValues = true;
-    window->Run().Results->SetValue("q", "=4");
+    window->Run().Results()->SetValue("q", "=4");
     const int moved =
         LayOut(Item("Range-Response Question", {{"questiontext", question}, {"ValueMin", "1"}, {"ValueMax", "5"}}));
     EXPECT_EQ(moved, q + 13 + 66);
@@ -381,7 +381,7 @@ TEST_F(ItemLayoutTest, PickImageOptionsStandSideBySideWithTheirButtonsBelowTheTa
     SavePicture("wide.png", 344, 60);  // shrunk to 172 by 30
     const QString question = "Pick one";
     const int q = QuestionHeight(question);
-    window->Run().Results->SetValue("q", "House=2");
+    window->Run().Results()->SetValue("q", "House=2");
     const int moved = LayOut(Item("Pick Image Question",
                                   {{"questiontext", question},
                                    {"Options", Table({{"tree.jpg", "1"}, {"house.png", "2", "House"}, {"wide.png", "3"}})}}));
@@ -466,8 +466,8 @@ TEST_F(ItemLayoutTest, ATextResponseShowsTheTextTypedBeforeElseTheDefaultAnswer)
         {"Text=a=b \\n &#65;", "a=b \\n &#65;"},
     };
     for (const Case& c : cases) {
-        if (c.earlier) window->Run().Results->SetValue("q", c.earlier);
-        else if (window->Run().Results->HasKey("q")) window->Run().Results->Remove("q");
+        if (c.earlier) window->Run().Results()->SetValue("q", c.earlier);
+        else if (window->Run().Results()->HasKey("q")) window->Run().Results()->Remove("q");
         LayOut(Item("Text-Response Question", {{"DefaultAnswer", "Fill me"}}));
         auto* field = Made<framework::TextField>("aTextResponse").first();
         EXPECT_EQ(field->Text(), c.shown) << (c.earlier ? c.earlier : "no entry");
@@ -476,9 +476,9 @@ TEST_F(ItemLayoutTest, ATextResponseShowsTheTextTypedBeforeElseTheDefaultAnswer)
 
 TEST_F(ItemLayoutTest, AFieldThatAllowsAnEmptyAnswerIsRecordedAtOnce) {
     LayOut(Item("Text-Response Question", {{"DefaultAnswer", ""}}));
-    EXPECT_FALSE(window->Run().Results->HasKey("q"));
+    EXPECT_FALSE(window->Run().Results()->HasKey("q"));
     LayOut(Item("Text-Response Question", {{"AllowNullResponse", "TRUE"}, {"DefaultAnswer", ""}}));
-    EXPECT_TRUE(window->Run().Results->HasKey("q"));
+    EXPECT_TRUE(window->Run().Results()->HasKey("q"));
 }
 
 // ---- Keystroke response and unknown kinds -------------------------------------------------
@@ -496,7 +496,7 @@ TEST_F(ItemLayoutTest, AKeystrokeItemMakesNoControlAndListsItsKeysInRowOrder) {
     // The run lists the keys the page accepts.
     for (const auto& item : items) window->Run().ListKeys(*item);
     QStringList keys;
-    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList)
+    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList())
         keys << k.key + "|" + k.feedback + "|" + k.columnTitle + "|" + (k.autoContinue ? "continue" : "stay");
     EXPECT_EQ(keys, (QStringList{"a|Left|q|continue", "l|Right|q|continue", " ||q|continue", "x|X|q|stay"}));
 

@@ -252,10 +252,10 @@ protected:
         RunWindowFixture::SetUp();
         doc = std::make_unique<qDoc>();
         OpenWindow();
-        window->Run().KeystrokeResponseList = {{"a", "", "k", false}};
+        window->Run().SetKeysForTesting({{"a", "", "k", false}});
         shown = TestClock().Microseconds();
-        window->Run().TimeSectionStarted = double(shown);
-        window->Run().TimeUserPressedContinue = -1;
+        window->Run().SetPageStartForTesting(double(shown));
+        window->Run().SetPauseStartForTesting(-1);
     }
 
     // The X key press of keycode at serverTime reaching the program now.
@@ -285,7 +285,7 @@ protected:
         QApplication::sendEvent(Target(), &event);
     }
     QWidget* Target() const { return window->focusWidget() != nullptr ? window->focusWidget() : window.get(); }
-    QString Entry() const { return window->Run().Results->HasKey("k") ? window->Run().Results->Value("k") : QString(); }
+    QString Entry() const { return window->Run().Results()->HasKey("k") ? window->Run().Results()->Value("k") : QString(); }
 
     qint64 shown = 0;
 };
@@ -326,7 +326,7 @@ TEST_F(KeyStampsRunTest, APressMadeBeforeThePageStoodIsNeitherRecordedNorTyped) 
     quint32 serverTime = 5000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (window->Run().Results->HasKey("k")) window->Run().Results->Remove("k");
+        if (window->Run().Results()->HasKey("k")) window->Run().Results()->Remove("k");
         field->SetText("");
         TestClock().Advance(1000000);
         serverTime += 2000;
@@ -335,7 +335,7 @@ TEST_F(KeyStampsRunTest, APressMadeBeforeThePageStoodIsNeitherRecordedNorTyped) 
             TestClock().Advance(-c.arrived);
         }
         // The page is built, after the press arrived or before...
-        window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+        window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
         if (c.arrived >= 0) {
             TestClock().Advance(c.arrived);
             Arrive(38, serverTime);
@@ -393,8 +393,8 @@ TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
     quint32 later = 0;  // each case later than the one before, as the server's time runs on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (window->Run().Results->HasKey("k")) window->Run().Results->Remove("k");
-        window->Run().TimeSectionStarted = double(TestClock().Microseconds());
+        if (window->Run().Results()->HasKey("k")) window->Run().Results()->Remove("k");
+        window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
         TestClock().Advance(1000000);
         later += 10000;
         for (const Step& step : c.steps) {
@@ -445,7 +445,7 @@ TEST_F(PressesAroundAPageTest, APressMadeWhileThePageBeforeIsLeftIsNoAnswerAndPr
 
     testsupport::ScriptWindow("wndQuestionnaire", [&](testsupport::WindowDriver& d) {
         auto& w = static_cast<wndQuestionnaire&>(d.Window());
-        const auto lookup = [&](const char* column) { return w.Run().Results->Lookup(column); };
+        const auto lookup = [&](const char* column) { return w.Run().Results()->Lookup(column); };
         QCoreApplication::processEvents();
         TestClock().Advance(1000000);
         // "a" and, 0.3 ms later, "b" reach the program before the main thread
@@ -455,7 +455,7 @@ TEST_F(PressesAroundAPageTest, APressMadeWhileThePageBeforeIsLeftIsNoAnswerAndPr
         Arrive(kB, 90000);
         TestClock().Advance(200);
         Handle(w, kA, 90000, "a");
-        ASSERT_EQ(w.Run().CurrentSection, 1);
+        ASSERT_EQ(w.Run().CurrentSection(), 1);
         EXPECT_EQ(lookup("k0"), "=a:1.000000;");
         const qint64 stood = TestClock().Microseconds();
         const auto at = [&](qint64 since) { TestClock().Advance(stood + since - TestClock().Microseconds()); };
@@ -463,8 +463,8 @@ TEST_F(PressesAroundAPageTest, APressMadeWhileThePageBeforeIsLeftIsNoAnswerAndPr
         Handle(w, kB, 90000, "b");
         // Made before page 2 stood, "b" answers nothing there: no record, no
         // pause begun, nothing typed into the page's field.
-        EXPECT_FALSE(w.Run().Results->HasKey("k1b"));
-        EXPECT_EQ(w.Run().TimeUserPressedContinue, -1);
+        EXPECT_FALSE(w.Run().Results()->HasKey("k1b"));
+        EXPECT_EQ(w.Run().TimeUserPressedContinue(), -1);
         framework::TextField* field = nullptr;
         for (framework::Control* c : w.TempControls)
             if (auto* f = dynamic_cast<framework::TextField*>(c)) field = f;
@@ -481,18 +481,18 @@ TEST_F(PressesAroundAPageTest, APressMadeWhileThePageBeforeIsLeftIsNoAnswerAndPr
             Handle(w, keycode, serverTime, text);
         };
         press(800000, kB, "b");
-        EXPECT_EQ(w.Run().TimeUserPressedContinue, double(stood + 800000));
+        EXPECT_EQ(w.Run().TimeUserPressedContinue(), double(stood + 800000));
         press(1800000, kA, "a");
         press(2500000, kB, "b");
-        EXPECT_EQ(w.Run().TimeUserPressedContinue, double(stood + 2500000));
+        EXPECT_EQ(w.Run().TimeUserPressedContinue(), double(stood + 2500000));
         EXPECT_EQ(lookup("k1a"), "=a:1.800000;");
         EXPECT_EQ(lookup("k1b"), "=b:0.800000;b:2.500000;");
         at(4400000);
-        EXPECT_EQ(w.Run().CurrentSection, 1);
+        EXPECT_EQ(w.Run().CurrentSection(), 1);
         // Two seconds after the last "b", the run goes on.
         at(4600000);
-        EXPECT_EQ(w.Run().CurrentSection, 2);
-        EXPECT_FALSE(w.Run().Results->HasKey("k2"));
+        EXPECT_EQ(w.Run().CurrentSection(), 2);
+        EXPECT_FALSE(w.Run().Results()->HasKey("k2"));
         w.Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);

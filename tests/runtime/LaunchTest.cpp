@@ -46,7 +46,7 @@ protected:
         ASSERT_EQ(mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600), 0);
 
         OpenWindow();
-        window->Run().MySection = doc->Sections[0];
+        window->Run().StartAt(0);
     }
     void TearDown() override {
         window.reset();
@@ -111,7 +111,7 @@ TEST_F(LaunchTest, TheExactNameComesFirstThenTheFirstRegularFileWhoseNameBeginsW
 }
 
 TEST_F(LaunchTest, AnAnswerIsNeverPartOfTheNameAndAFailedLaunchIsTold) {
-    window->Run().Results->SetValue("q", "Text=Timer");
+    window->Run().Results()->SetValue("q", "Text=Timer");
     Set("LaunchProgram", "<q>");
     window->Run().LaunchProgram();
     EXPECT_EQ(Launched(), QStringList{kNotFound + "<q>"});
@@ -130,11 +130,11 @@ TEST_F(LaunchTest, EachBuildOfAnIteratingSectionLaunchesTheProgramItsRowNames) {
     Set("IterationData", "prog" + kRow + "Timer" + kRow + "cam" + kRow + "nothing");
     Set("LaunchProgram", "<row.prog>");
     for (int i = 0; i < 3; ++i) {
-        window->Run().CurrentSection = 0;
+        window->Run().StartAt(0);
         window->BuildSection(i);
     }
     EXPECT_EQ(Launched(), (QStringList{"LaunchFile <doc>/Timer", "LaunchFile <doc>/cam.sh", kNotFound + "nothing"}));
     // A failed lookup leaves the page to be built all the same.
-    EXPECT_EQ(window->Run().CurrentIteration, 2);
-    EXPECT_GE(window->Run().TimeSectionStarted, 0);
+    EXPECT_EQ(window->Run().CurrentIteration(), 2);
+    EXPECT_GE(window->Run().TimeSectionStarted(), 0);
 }

@@ -55,7 +55,7 @@ protected:
     }
 
     void Build(int section, int iteration) {
-        window->Run().CurrentSection = section;
+        window->Run().StartAt(section);
         window->BuildSection(iteration);
     }
     // The monitor's rows as "key: value".
@@ -68,7 +68,7 @@ protected:
     // The results and the iteration row as text.
     QString Watched() const {
         QStringList entries;
-        for (const framework::DictionaryPtr& d : {window->Run().Results, window->Run().MySection->iterationRow()})
+        for (const framework::DictionaryPtr& d : {window->Run().Results(), window->Run().MySection()->iterationRow()})
             if (d)
                 for (int i = 0; i < d->Count(); ++i) entries << d->Key(i) + "=" + d->ValueAt(i);
         return entries.join("|");
@@ -85,9 +85,9 @@ TEST_F(LiveDataTest, TheListFollowsTheResultsFourTimesASecondAndChangesNothing) 
     // Filled at once: the row's cells, then the results.
     EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: A", "order: 0,1"}));
 
-    window->Run().Results->SetValue("q1", "Text=a=b");
-    window->Run().Results->SetValue("plain", "no equals sign");
-    window->Run().Results->SetValue("GROUP", "RANDOM=B");
+    window->Run().Results()->SetValue("q1", "Text=a=b");
+    window->Run().Results()->SetValue("plain", "no equals sign");
+    window->Run().Results()->SetValue("GROUP", "RANDOM=B");
     TestClock().AdvanceMilliseconds(249);
     EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: A", "order: 0,1"}));
     TestClock().AdvanceMilliseconds(1);
@@ -99,7 +99,7 @@ TEST_F(LiveDataTest, TheListFollowsTheResultsFourTimesASecondAndChangesNothing) 
     TestClock().AdvanceMilliseconds(250);
     EXPECT_EQ(Listed().first(), "row.word: pear");
     Build(1, 0);
-    window->Run().Results->SetValue("late", "=1");
+    window->Run().Results()->SetValue("late", "=1");
     TestClock().AdvanceMilliseconds(250);
     EXPECT_EQ(Listed(), (QStringList{"row.word: pear", "group: B", "order: 0,1", "q1: a=b", "plain: ", "late: 1"}));
     EXPECT_EQ(Listed().filter("row.").size(), 1);
@@ -111,7 +111,7 @@ TEST_F(LiveDataTest, TheListFollowsTheResultsFourTimesASecondAndChangesNothing) 
     TestClock().AdvanceMilliseconds(1000);
     EXPECT_EQ(Watched(), before);
     EXPECT_EQ(window->ControlCount(), controls);
-    EXPECT_EQ(window->Run().CurrentSection, 0);
+    EXPECT_EQ(window->Run().CurrentSection(), 0);
 }
 
 TEST_F(LiveDataTest, NothingIsRefreshedWhileEitherWindowIsHiddenAndTheRunsEndHidesTheMonitor) {
@@ -129,7 +129,7 @@ TEST_F(LiveDataTest, NothingIsRefreshedWhileEitherWindowIsHiddenAndTheRunsEndHid
         SCOPED_TRACE(c.hidden);
         const QStringList shown = Listed();
         c.show(false);
-        window->Run().Results->SetValue(QStringLiteral("k%1").arg(++n), "=x");
+        window->Run().Results()->SetValue(QStringLiteral("k%1").arg(++n), "=x");
         TestClock().AdvanceMilliseconds(500);
         c.show(true);
         EXPECT_EQ(Listed(), shown);
@@ -137,7 +137,7 @@ TEST_F(LiveDataTest, NothingIsRefreshedWhileEitherWindowIsHiddenAndTheRunsEndHid
         EXPECT_EQ(Listed().size(), shown.size() + 1);
     }
     // A second press starts the list afresh.
-    window->Run().Results->Remove("k1");
+    window->Run().Results()->Remove("k1");
     WindowDriver(*window).Push("btnColumns");
     EXPECT_EQ(Listed(), (QStringList{"row.word: apple", "group: A", "order: 0,1", "k2: x"}));
 

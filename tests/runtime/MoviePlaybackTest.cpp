@@ -181,7 +181,7 @@ TEST_F(MoviePlaybackTest, ARealMovieThatContinuesTheSectionMovesTheRunOnWhenItEn
         movedOn = WaitFor(
             [&] {
                 framework::TestClock().AdvanceMilliseconds(100);
-                return run.Run().CurrentSection == 1;
+                return run.Run().CurrentSection() == 1;
             },
             15000);
         run.Run().Done();

@@ -32,39 +32,8 @@ using runtest::Table;
 
 namespace {
 
-
 class NavigationTest : public runtest::RunWindowFixture {
 protected:
-    // A document of n sections in its own folder, with a random variable whose
-    // only value is "A", that never holds the forward button back.
-    qDoc& MakeDoc(int sections) {
-        doc = runtest::RunDocument(sections);
-        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
-        return *doc;
-    }
-
-    void Set(int section, const QString& key, const QString& value) {
-        doc->Sections[section]->GetSettings()->SetValue(key, value);
-    }
-    // Section i is left out of every run of this document.
-    void Skip(int section) { Set(section, "Conditions", "group" + kCell + "=" + kCell + "A"); }
-    // Section i iterates over its data rows in the given order.
-    void Iterate(int section, const QString& count, const QString& order = "In Order") {
-        Set(section, "Iterate", "TRUE");
-        Set(section, "NumberOfIterations", count);
-        Set(section, "IterationOrder", order);
-        Set(section, "IterationData", "word" + kRow + "a" + kRow + "b" + kRow + "c");
-    }
-    void Protect(int section, const QString& name) {
-        Set(section, "SectionName", name);
-        Set(section, "PasswordRequired", "TRUE");
-        Set(section, "Password", "secret");
-    }
-    std::shared_ptr<qItem> AddItem(int section, const QString& kind, const QString& column,
-                                   runtest::Settings settings = {}) {
-        return runtest::AddItem(*doc, section, kind, column, settings);
-    }
-
     // Runs the document (a test run of one section when section >= 0, a test
     // run of all when test is set) with the participant's script.
     void Run(std::function<void(wndQuestionnaire&)> script, bool test = false, qint32 section = -1) {
@@ -82,29 +51,20 @@ protected:
     }
 
     static Place Where(const wndQuestionnaire& w) {
-        return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection, w.Run().CurrentIteration};
-    }
-
-    // The one data file of the run.
-    QByteArray DataFile(const QString& folder = "Data") const {
-        const QStringList files = Names(doc->location.Child(folder));
-        return files.size() == 1 ? ReadBytes(doc->location.Child(folder).Child(files[0])) : QByteArray("<none>");
+        return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection(), w.Run().CurrentIteration()};
     }
 
     // Answers the password prompts from a queue and records their messages.
     void AnswerPasswords(QList<bool> answers) {
-        queued = std::move(answers);
+        passwords.queued = std::move(answers);
         DocumentHooks::SetPasswordCheck([this](const QString& message, const QString& password, int tries) {
-            prompts << message;
-            EXPECT_EQ(password, "secret");
-            EXPECT_EQ(tries, 5);
+            const bool given = passwords.Answer(message, password, tries);
             if (duringPrompt) duringPrompt();
-            return !queued.isEmpty() && queued.takeFirst();
+            return given;
         });
     }
 
-    QList<bool> queued;
-    QStringList prompts;
+    runtest::PasswordAnswers passwords;
     std::function<void()> duringPrompt;
 };
 
@@ -143,7 +103,7 @@ TEST_F(NavigationTest, ForwardAndBackStepThroughIterationsAndAdmittedSectionsAnd
         Run([&](wndQuestionnaire& w) {
             EXPECT_EQ(Where(w), (Place{0, 0}));
             for (const Step& s : c.steps) {
-                if (s.to == kEnded) w.Run().Results->SetValue("last", "Text=given on the last page");
+                if (s.to == kEnded) w.Run().Results()->SetValue("last", "Text=given on the last page");
                 if (s.move == Move::Forward)
                     WindowDriver(w).Push("btnForward");
                 else
@@ -169,7 +129,7 @@ TEST_F(NavigationTest, ASingleSectionTestEndsAtTheFirstForwardAndIsAlwaysComplet
         [&](wndQuestionnaire& w) {
             EXPECT_EQ(Where(w), (Place{1, 0}));
             complete = w.Run().SectionComplete();
-            w.Run().Results->SetValue("seen", "Text=yes");
+            w.Run().Results()->SetValue("seen", "Text=yes");
             WindowDriver(w).Push("btnForward");
             EXPECT_EQ(Where(w), kEnded);
         },
@@ -224,16 +184,16 @@ TEST_F(NavigationTest, APauseDisablesTheForwardButtonAndMovesOnlyWhenItEnds) {
             } else {
                 EXPECT_EQ(Where(w), (Place{0, 0}));
                 EXPECT_FALSE(w.btnForward->Enabled());
-                EXPECT_EQ(w.Run().TimeUserPressedContinue, pressed);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue(), pressed);
                 // A further request restarts the pause.
                 TestClock().Advance(300000);
                 w.Run().doContinue();
-                EXPECT_EQ(w.Run().TimeUserPressedContinue, pressed + 300000);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue(), pressed + 300000);
                 EXPECT_EQ(Where(w), (Place{0, 0}));
                 // The pause's end goes forward, and the next page has no pause.
                 w.Run().goForward();
                 EXPECT_EQ(Where(w), (Place{1, 0}));
-                EXPECT_EQ(w.Run().TimeUserPressedContinue, -1);
+                EXPECT_EQ(w.Run().TimeUserPressedContinue(), -1);
             }
             w.Run().Done();
         });
@@ -249,7 +209,7 @@ TEST_F(NavigationTest, TheTimeInASectionIsRecordedWithTwoDecimalsAndVisitsAddUp)
     Set(1, "TimerEnabled", "true");
     Set(1, "TimerColumnName", "t1");
     QStringList values;
-    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Run().Results->Lookup(column, "<none>"); };
+    auto record = [&](wndQuestionnaire& w, const QString& column) { values << w.Run().Results()->Lookup(column, "<none>"); };
     Run([&](wndQuestionnaire& w) {
         TestClock().Advance(1234000);
         // 1.234 seconds to the press, then the pause of 2: 3.234.
@@ -324,7 +284,7 @@ TEST_F(NavigationTest, ASectionIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
         c.items();
         bool complete = !c.complete;
         Run([&](wndQuestionnaire& w) {
-            for (const auto& [column, value] : c.answers) w.Run().Results->SetValue(column, value);
+            for (const auto& [column, value] : c.answers) w.Run().Results()->SetValue(column, value);
             complete = w.Run().SectionComplete();
             w.Run().Done();
         });
@@ -349,15 +309,15 @@ TEST_F(NavigationTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredForward
     Run([&](wndQuestionnaire& w) {
         for (const runtest::PasswordStep& s : steps) {
             AnswerPasswords({s.answer});
-            prompts.clear();
+            passwords.prompts.clear();
             TestClock().Advance(1000000);
             if (s.move == Move::Forward)
                 w.Run().doContinue();
             else
                 w.Run().goBack();
             seen << Where(w);
-            asked << (prompts == QStringList{"Locked requires a password."});
-            if (seen.size() <= 2) times << w.Run().Results->Lookup("t0");
+            asked << (passwords.prompts == QStringList{"Locked requires a password."});
+            if (seen.size() <= 2) times << w.Run().Results()->Lookup("t0");
         }
         w.Run().Done();
     });
@@ -384,7 +344,7 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
     Run([&](wndQuestionnaire& w) {
         duringPrompt = [&] {
             // A timed event, a key or a movie asking to move while the prompt is up.
-            EXPECT_TRUE(w.Run().PageChanging);
+            EXPECT_TRUE(w.Run().PageChanging());
             w.Run().doContinue();
             w.Run().goForward();
             w.Run().goBack();
@@ -393,7 +353,7 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
         AnswerPasswords({true});
         w.Run().doContinue();
         EXPECT_EQ(Where(w), (Place{1, 0}));
-        EXPECT_FALSE(w.Run().PageChanging);
+        EXPECT_FALSE(w.Run().PageChanging());
         duringPrompt = nullptr;
         w.Run().Done();
         EXPECT_EQ(w.ButtonPrimer->Mode(), framework::TimerMode::Off);
@@ -401,16 +361,16 @@ TEST_F(NavigationTest, ARequestWhileAPageChangesIsIgnoredAndNothingMovesAfterThe
         EXPECT_FALSE(w.isVisible());
         // After the end nothing builds a page again.
         const QByteArray written = DataFile();
-        w.Run().Results->SetValue("late", "Text=after the end");
+        w.Run().Results()->SetValue("late", "Text=after the end");
         w.Run().doContinue();
         w.Run().goForward();
         w.Run().goBack();
         w.Run().NextSection();
         w.Run().PreviousSection();
-        EXPECT_EQ(w.Run().CurrentSection, 1);
+        EXPECT_EQ(w.Run().CurrentSection(), 1);
         EXPECT_TRUE(w.TempControls.isEmpty());
         EXPECT_EQ(DataFile(), written);
     });
-    EXPECT_EQ(prompts, QStringList{"Locked requires a password."});
+    EXPECT_EQ(passwords.prompts, QStringList{"Locked requires a password."});
     EXPECT_EQ(seenDuringPrompt, (QList<Place>{{0, 0}}));
 }

@@ -37,7 +37,7 @@ protected:
         doc->TakeAllSections();
         doc->InsertSection(0, std::make_shared<qSection>(doc.get()));
         OpenWindow();
-        window->Run().MySection = doc->Sections[0];
+        window->Run().StartAt(0);
     }
 
     // A new member of the array, placed in window coordinates and recorded.
@@ -144,7 +144,7 @@ TEST_F(PlacementTest, TheWheelOverThePageScrollsItAsOverTheScrollBar) {
         SCOPED_TRACE(testMode ? "test run" : "full screen");
         window = std::make_unique<wndQuestionnaire>(testMode);
         window->AttachDoc(doc.get());
-        window->Run().MySection = doc->Sections[0];
+        window->Run().StartAt(0);
         const int height = wndQuestionnaire::RunSize(testMode).height();
         auto* top = Add<framework::Label>("aLabel", {100, 0, 300, 20});
         auto* middle = Add<framework::Label>("aLabel", {100, 300, 300, 20});
@@ -181,8 +181,8 @@ TEST_F(PlacementTest, TheWheelOverThePageScrollsItAsOverTheScrollBar) {
 TEST_F(PlacementTest, ItemsAreShownAndHiddenByTheirRangesTheHeadingWithTheFirst) {
     // Three items: the first hidden at the start, the second left out by its
     // conditions (an empty range), the third with two controls.
-    for (int i = 0; i < 3; ++i) window->Run().MySection->InsertItem(i, std::make_shared<qItem>(window->Run().MySection.get()));
-    window->Run().MySection->Items[0]->GetSettings()->SetValue("TimingInitialState", "initially hidden");
+    for (int i = 0; i < 3; ++i) window->Run().MySection()->InsertItem(i, std::make_shared<qItem>(window->Run().MySection().get()));
+    window->Run().MySection()->Items[0]->GetSettings()->SetValue("TimingInitialState", "initially hidden");
     window->RemoveControls();
     auto* heading = Add("aLabel", {100, 0, 300, 20});
     auto* first = Add("aLabel", {100, 30, 300, 20});
@@ -244,7 +244,7 @@ TEST_F(PlacementTest, RemovingTheControlsLeavesOnlyTheTemplatesAndClearsEveryBin
         window->ItemRangeStarts.append(window->ControlCount());
         window->MoviesRequired.append(window->aMovie);
         window->MoviesThatContinue.append(window->aMovie);
-        window->Run().TimedEvents.append("1" + QString(QChar(4)) + "Show" + QChar(4) + "0");
+        window->Run().AddTimedEventForTesting("1" + QString(QChar(4)) + "Show" + QChar(4) + "0");
         TestMessages().ClearRecorded();
 
         window->RemoveControls();
@@ -255,7 +255,7 @@ TEST_F(PlacementTest, RemovingTheControlsLeavesOnlyTheTemplatesAndClearsEveryBin
         EXPECT_TRUE(window->TempControls.isEmpty());
         EXPECT_TRUE(window->MoviesRequired.isEmpty());
         EXPECT_TRUE(window->MoviesThatContinue.isEmpty());
-        EXPECT_TRUE(window->Run().TimedEvents.isEmpty());
+        EXPECT_TRUE(window->Run().TimedEvents().isEmpty());
         EXPECT_EQ(window->ControlCount(), designCount);
         EXPECT_EQ(window->ItemRangeStarts, QList<qint32>{designCount});
         for (const QString& array : arrays) {

@@ -38,10 +38,10 @@ class Screen : public QuestionnaireRun::View {
 public:
     void BuildSection(qint32 iteration) override {
         try {
-            run->BeginPage(iteration);
+            if (!run->BeginPage(iteration)) return;
             RemoveControls();
             run->AddSectionEvents();
-            for (qint32 i = 0; i < run->MySection->Items.size(); ++i) run->PlaceItem(i);
+            for (qint32 i = 0; i < run->MySection()->Items.size(); ++i) run->PlaceItem(i);
             run->PageStands();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the page was not built: " << e.what();
@@ -54,54 +54,40 @@ public:
     void StopClocks() override { ended << QStringLiteral("clocks stopped"); }
     void RemoveControls() override { run->ClearPage(); }
     void RunEnded() override { ended << QStringLiteral("ended"); }
+    void Tell(framework::Report& report) override {
+        for (const framework::Notice& n : report.Take()) told << n.heading + " | " + n.message;
+    }
+    bool AskPassword(const QString& message, const QString& password, int tries) override {
+        asked << message;
+        return passwords ? passwords(message, password, tries) : false;
+    }
 
     // Milliseconds since the page stood.
-    qint64 Elapsed() const { return (TestClock().Microseconds() - qint64(run->TimeSectionStarted)) / 1000; }
+    qint64 Elapsed() const { return (TestClock().Microseconds() - qint64(run->TimeSectionStarted())) / 1000; }
 
     QuestionnaireRun* run = nullptr;
     bool forwardEnabled = true;
     QStringList shown;
     QStringList ended;
+    // What the run told, as "heading | message", and the password prompts' messages.
+    QStringList told;
+    QStringList asked;
+    std::function<bool(const QString& message, const QString& password, int tries)> passwords;
 };
 
-class QuestionnaireRunTest : public documenttest::DocumentFolderTest {
+class QuestionnaireRunTest : public documenttest::DocumentFolderTest, public runtest::RunDocumentHelpers {
 protected:
     void SetUp() override {
         DocumentFolderTest::SetUp();
         widgets = QApplication::allWidgets().size();
     }
     void TearDown() override {
-        // Not one widget was made.
+        // Not one widget was made, and the run told nothing it was not expected to.
         EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+        EXPECT_EQ(screen.told, QStringList());
         run.reset();
         doc.reset();
         DocumentFolderTest::TearDown();
-    }
-
-    // A document of n sections whose random variable group is always "A", and
-    // whose forward button the completion rule does not hold back.
-    void MakeDoc(int sections) {
-        doc = runtest::RunDocument(sections);
-        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
-    }
-    void Set(int section, const QString& key, const QString& value) {
-        doc->Sections[section]->GetSettings()->SetValue(key, value);
-    }
-    // Section i is left out of every run of this document.
-    void Skip(int section) { Set(section, "Conditions", "group" + kCell + "=" + kCell + "A"); }
-    void Iterate(int section, const QString& count, const QString& order = "In Order") {
-        Set(section, "Iterate", "TRUE");
-        Set(section, "NumberOfIterations", count);
-        Set(section, "IterationOrder", order);
-        Set(section, "IterationData", "word" + kRow + "a" + kRow + "b" + kRow + "c");
-    }
-    void Protect(int section, const QString& name) {
-        Set(section, "SectionName", name);
-        Set(section, "PasswordRequired", "TRUE");
-        Set(section, "Password", "secret");
-    }
-    void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings = {}) {
-        runtest::AddItem(*doc, section, kind, column, settings);
     }
 
     // Starts the run as the run driver does: the first admitted section's first
@@ -110,11 +96,11 @@ protected:
         run = std::make_unique<QuestionnaireRun>(screen, testMode);
         screen.run = run.get();
         run->AttachDoc(doc.get());
-        run->CurrentSection = doc->NextAvailableSection(-1, run->Results);
+        run->StartAt(doc->NextAvailableSection(-1, run->Results()));
         run->SetupDataFile();
         screen.BuildSection(0);
     }
-    Place Where() const { return run->Finished() ? kEnded : Place{run->CurrentSection, run->CurrentIteration}; }
+    Place Where() const { return run->Finished() ? kEnded : Place{run->CurrentSection(), run->CurrentIteration()}; }
     void Go(Move move) {
         if (move == Move::Forward)
             run->doContinue(); // the forward button
@@ -122,29 +108,18 @@ protected:
             run->goBack();
     }
 
-    // The one data file of the run.
-    QByteArray DataFile(const QString& folder = "Data") const {
-        const QStringList files = Names(doc->location.Child(folder));
-        return files.size() == 1 ? ReadBytes(doc->location.Child(folder).Child(files[0])) : QByteArray("<none>");
-    }
-
     // Answers the password prompts from a queue and records their messages.
     void AnswerPasswords(QList<bool> answers) {
-        queued = std::move(answers);
-        DocumentHooks::SetPasswordCheck([this](const QString& message, const QString& password, int tries) {
-            prompts << message;
-            EXPECT_EQ(password, "secret");
-            EXPECT_EQ(tries, 5);
-            return !queued.isEmpty() && queued.takeFirst();
-        });
+        passwords.queued = std::move(answers);
+        screen.passwords = [this](const QString& message, const QString& password, int tries) {
+            return passwords.Answer(message, password, tries);
+        };
     }
 
-    std::unique_ptr<qDoc> doc;
     Screen screen;
     std::unique_ptr<QuestionnaireRun> run;
     qsizetype widgets = 0;
-    QList<bool> queued;
-    QStringList prompts;
+    runtest::PasswordAnswers passwords;
 };
 
 } // namespace
@@ -195,10 +170,10 @@ TEST_F(QuestionnaireRunTest, ForwardAndBackStepThroughTheIterationsInTheirOrderA
         QList<Place> seen;
         QList<qint32> rows;
         for (const Step& s : c.steps) {
-            if (s.to == kEnded) run->Results->SetValue("last", "Text=given on the last page");
+            if (s.to == kEnded) run->Results()->SetValue("last", "Text=given on the last page");
             Go(s.move);
             seen << Where();
-            rows << (Where().section == 1 ? run->MySection->currentIterationRow() : -1);
+            rows << (Where().section == 1 ? run->MySection()->currentIterationRow() : -1);
         }
         QList<Place> expected;
         QList<qint32> expectedRows;
@@ -229,12 +204,12 @@ TEST_F(QuestionnaireRunTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredA
     QStringList times;
     for (const runtest::PasswordStep& s : steps) {
         AnswerPasswords({s.answer});
-        prompts.clear();
+        passwords.prompts.clear();
         TestClock().Advance(1000000);
         Go(s.move);
         seen << Where();
-        asked << (prompts == QStringList{"Locked requires a password."});
-        if (seen.size() <= 2) times << run->Results->Lookup("t0");
+        asked << (passwords.prompts == QStringList{"Locked requires a password."});
+        if (seen.size() <= 2) times << run->Results()->Lookup("t0");
     }
     QList<Place> expected;
     QList<bool> expectedAsks;
@@ -249,6 +224,52 @@ TEST_F(QuestionnaireRunTest, EveryProtectedSectionAsksForItsPasswordWhenEnteredA
     EXPECT_EQ(times, (QStringList{"=1.00", "=2.00"}));
 }
 
+// Another front end drives a run with a view of its own: what the person at the
+// computer is to be told, and the passwords to ask, reach that view and no
+// dialog of the program's.
+TEST_F(QuestionnaireRunTest, ARunTellsItsOwnViewWhatToShowAndAsksItForPasswords) {
+    DocumentHooks::SetPasswordCheck([](const QString& message, const QString&, int) {
+        ADD_FAILURE() << "the program's prompt was asked: " << message.toStdString();
+        return true;
+    });
+    MakeDoc(3);
+    Set(0, "LaunchProgram", "timer");
+    Protect(1, "Locked");
+    Start();
+    EXPECT_EQ(screen.told, QStringList{"Launch Program has issues | wndQuestionnaire.LaunchProgram: could not find a "
+                                       "program or shortcut named timer"});
+    screen.told.clear();
+
+    // Refused, then given: the view asks each time the section is entered.
+    AnswerPasswords({false, true});
+    run->doContinue();
+    EXPECT_EQ(Where(), (Place{0, 0}));
+    run->doContinue();
+    EXPECT_EQ(Where(), (Place{1, 0}));
+    EXPECT_EQ(screen.asked, (QStringList{"Locked requires a password.", "Locked requires a password."}));
+    EXPECT_EQ(passwords.prompts, screen.asked);
+
+    // The data folder is replaced by a link: the save that fails is told, and
+    // ends the run.
+    const framework::FolderItem data = doc->location.Child("Data");
+    const QString file = run->DataFile().Path();
+    ASSERT_TRUE(QDir(data.Path()).removeRecursively());
+    const framework::FolderItem outside = Root().Child("outside");
+    ASSERT_TRUE(outside.CreateAsFolder());
+    ASSERT_TRUE(QFile::link(outside.Path(), data.Path()));
+    run->doContinue();
+    EXPECT_EQ(screen.told, QStringList{"Error | The data file “" + file
+                                       + "” could not be written: its folder has been replaced by something other "
+                                         "than a folder.\nThe questionnaire has ended. The file keeps the answers as "
+                                         "they were last saved."});
+    screen.told.clear();
+    EXPECT_EQ(screen.ended, (QStringList{"clocks stopped", "ended"}));
+    EXPECT_EQ(Names(outside), QStringList());
+
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    EXPECT_TRUE(framework::TestModal().Shown().isEmpty());
+}
+
 TEST_F(QuestionnaireRunTest, TheTimeInASectionIsRecordedOnTheClockWithTwoDecimalsAndVisitsAddUp) {
     MakeDoc(2);
     Set(0, "TimerEnabled", "TRUE");
@@ -259,7 +280,7 @@ TEST_F(QuestionnaireRunTest, TheTimeInASectionIsRecordedOnTheClockWithTwoDecimal
     Set(1, "TimerColumnName", "t1");
     Start();
     QStringList values;
-    auto record = [&](const QString& column) { values << run->Results->Lookup(column, "<none>"); };
+    auto record = [&](const QString& column) { values << run->Results()->Lookup(column, "<none>"); };
     TestClock().Advance(1234000);
     // 1.234 seconds to the press, which starts the pause and holds the button
     // back; the pause's end (its timed "Next") goes forward: 3.234 seconds.
@@ -330,7 +351,7 @@ TEST_F(QuestionnaireRunTest, APageIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
         c.items();
         Start(c.single);
         if (c.single) run->SetSingleSection();
-        for (const auto& [column, value] : c.answers) run->Results->SetValue(column, value);
+        for (const auto& [column, value] : c.answers) run->Results()->SetValue(column, value);
         EXPECT_EQ(run->SectionComplete(), c.complete);
         // The button timer follows the rule (a test run's button is always
         // enabled), and a required movie still playing holds it back.
@@ -374,11 +395,11 @@ TEST_F(QuestionnaireRunTest, TheDataFileHoldsTheResultsAtEveryPageAndAtTheEnd) {
     EXPECT_EQ(DataFile(), QByteArray("Columns:\tgroup\tq\tp_b\tt\tk\r"
                                      "Choices:\tRANDOM\t \t \tText\t\r"
                                      "Values:\tA\t3=three\t1\ta\\tb\\n\\q=\\\\\tA:0.500000;\r"));
-    run->TimeSectionStarted = -1;
+    run->SetPageStartForTesting(-1);
     run->RecordChoice("late=1", " ");
     run->RecordTick("late_b", " ", true);
-    EXPECT_FALSE(run->Results->HasKey("late"));
-    EXPECT_FALSE(run->Results->HasKey("late_b"));
+    EXPECT_FALSE(run->Results()->HasKey("late"));
+    EXPECT_FALSE(run->Results()->HasKey("late_b"));
 }
 
 TEST_F(QuestionnaireRunTest, AKeyIsRecordedWithItsTimeUnderEveryRowThatAnswersItAndAContinuingKeyMovesOn) {
@@ -408,24 +429,24 @@ TEST_F(QuestionnaireRunTest, AKeyIsRecordedWithItsTimeUnderEveryRowThatAnswersIt
         EXPECT_FALSE(run->KeyPressed("b", TestClock().Microseconds()));
         TestClock().Advance(500000);
         const qint64 pressed = TestClock().Microseconds();
-        run->PageChanging = c.pageChanging;
+        run->SetPageChangingForTesting(c.pageChanging);
         EXPECT_EQ(run->KeyPressed("A", pressed), !c.pageChanging); // whether it continued
-        run->PageChanging = false;
+        run->SetPageChangingForTesting(false);
         EXPECT_EQ(Where(), c.after);
-        EXPECT_EQ(run->TimeUserPressedContinue, c.pauseStarted ? double(pressed) : -1);
+        EXPECT_EQ(run->TimeUserPressedContinue(), c.pauseStarted ? double(pressed) : -1);
         // Recorded against the page it was pressed on only, as the key was given.
-        EXPECT_EQ(run->Results->Lookup("k"), "=b:0.500000;A:1.000000;");
-        EXPECT_EQ(run->Results->Lookup("k1"), "=A:1.000000;");
-        EXPECT_FALSE(run->Results->HasKey("k2"));
+        EXPECT_EQ(run->Results()->Lookup("k"), "=b:0.500000;A:1.000000;");
+        EXPECT_EQ(run->Results()->Lookup("k1"), "=A:1.000000;");
+        EXPECT_FALSE(run->Results()->HasKey("k2"));
         if (c.after.section == 1) {
             // A press made before the new page stood answers nothing on it.
             EXPECT_FALSE(run->KeyPressed("a", pressed - 1));
-            EXPECT_FALSE(run->Results->HasKey("k2"));
+            EXPECT_FALSE(run->Results()->HasKey("k2"));
             TestClock().Advance(500000);
             run->KeyPressed("a", TestClock().Microseconds());
-            EXPECT_EQ(run->Results->Lookup("k2"), "=a:0.500000;");
+            EXPECT_EQ(run->Results()->Lookup("k2"), "=a:0.500000;");
         }
-        EXPECT_FALSE(run->Results->HasKey("x"));
+        EXPECT_FALSE(run->Results()->HasKey("x"));
         EXPECT_TRUE(TestMessages().Requests().isEmpty());
     }
 }
@@ -495,30 +516,30 @@ TEST_F(QuestionnaireRunTest, NothingMovesWhileAPageChangesNorAfterTheEnd) {
     Protect(1, "Locked");
     Start();
     int prompts = 0;
-    DocumentHooks::SetPasswordCheck([&](const QString&, const QString&, int) {
+    screen.passwords = [&](const QString&, const QString&, int) {
         ++prompts;
         // The time limit, the answered column, the movies and the keys all ask
         // to move while the prompt is up.
-        EXPECT_TRUE(run->PageChanging);
-        run->Results->SetValue("q1", "Text=");
+        EXPECT_TRUE(run->PageChanging());
+        run->Results()->SetValue("q1", "Text=");
         TestClock().Advance(3000000);
         run->EventClockTick();
         run->ButtonTimerTick(true, true);
         run->doContinue();
         run->goBack();
-        EXPECT_EQ(run->CurrentSection, 0);
+        EXPECT_EQ(run->CurrentSection(), 0);
         return true;
-    });
+    };
     run->doContinue();
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(Where(), (Place{1, 0}));
-    EXPECT_FALSE(run->PageChanging);
+    EXPECT_FALSE(run->PageChanging());
 
     run->Done();
     EXPECT_EQ(screen.ended, (QStringList{"clocks stopped", "ended"}));
     const QByteArray written = DataFile();
-    run->Results->SetValue("late", "Text=after the end");
-    run->TimedEvents << "0\tNext\t-1";
+    run->Results()->SetValue("late", "Text=after the end");
+    run->AddTimedEventForTesting("0\tNext\t-1");
     run->EventClockTick();
     run->ButtonTimerTick(true, true);
     run->doContinue();
@@ -527,7 +548,7 @@ TEST_F(QuestionnaireRunTest, NothingMovesWhileAPageChangesNorAfterTheEnd) {
     run->NextSection();
     run->PreviousSection();
     run->Done();
-    EXPECT_EQ(run->CurrentSection, 1);
+    EXPECT_EQ(run->CurrentSection(), 1);
     EXPECT_EQ(DataFile(), written);
     EXPECT_EQ(screen.ended, (QStringList{"clocks stopped", "ended"}));
     EXPECT_TRUE(TestMessages().Requests().isEmpty());

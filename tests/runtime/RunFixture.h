@@ -16,7 +16,7 @@ namespace runtest {
 // A test run's window on a document in a folder of its own. The test makes doc
 // and, with OpenWindow, the window on it; afterwards the window and the
 // document go and the run's hooks are reset.
-class RunWindowFixture : public documenttest::DocumentFolderTest {
+class RunWindowFixture : public documenttest::DocumentFolderTest, public RunDocumentHelpers {
 protected:
     void TearDown() override {
         window.reset();
@@ -31,7 +31,6 @@ protected:
         window->AttachDoc(doc.get());
     }
 
-    std::unique_ptr<qDoc> doc;
     std::unique_ptr<wndQuestionnaire> window;
 };
 

@@ -9,10 +9,16 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "RunFixture.h"
 #include "document/DocumentFolderFixture.h"
@@ -32,6 +38,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
@@ -195,9 +202,9 @@ TEST_F(RunTest, AttachingTheDocumentSharesTheResultsAndDrawsTheRandomVariables) 
     doc->Settings->SetValue("ColorBackground", "#000000");
     wndQuestionnaire window(true);
     window.AttachDoc(doc.get());
-    EXPECT_EQ(window.Run().Results, doc->Results);
-    EXPECT_EQ(window.Run().Results->Count(), 1);
-    EXPECT_EQ(window.Run().Results->Value("group"), "RANDOM=A");
+    EXPECT_EQ(window.Run().Results(), doc->Results);
+    EXPECT_EQ(window.Run().Results()->Count(), 1);
+    EXPECT_EQ(window.Run().Results()->Value("group"), "RANDOM=A");
     EXPECT_EQ(window.Content()->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
@@ -215,7 +222,7 @@ TEST_F(RunTest, TheProgressDisplayCountsEverySectionAndShowsOnlyWhenAsked) {
         EXPECT_EQ(window.txtProgress->Visible(), c.shown);
         EXPECT_EQ(window.CurrentProgress->Visible(), c.shown);
         EXPECT_EQ(window.CurrentProgress->Maximum(), 7);
-        window.Run().CurrentSection = 2;
+        window.Run().StartAt(2);
         window.ShowProgress();
         if (c.shown) {
             EXPECT_EQ(window.txtProgress->Text(), "3/7");
@@ -320,10 +327,10 @@ TEST_F(RunTest, EachPageShowsWholeOnTheScreenAndTheForwardButtonBesideItTakesACl
         ASSERT_TRUE(w.FormScroller->Visible());
         w.FormScroller->SetValue(w.FormScroller->Maximum() / 2);
         EXPECT_TRUE(shownAsDrawn(w));
-        sections.append(w.Run().CurrentSection);
+        sections.append(w.Run().CurrentSection());
         const QPoint forward = w.btnForward->Widget()->mapTo(&w, w.btnForward->Widget()->rect().center());
         QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, forward);
-        sections.append(w.Run().CurrentSection);
+        sections.append(w.Run().CurrentSection());
         EXPECT_TRUE(shownAsDrawn(w));
         w.Run().Done();
     });
@@ -387,14 +394,14 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
         w.ButtonPrimer->SetMode(framework::TimerMode::Off);
         for (int page = 0; page < 3; ++page) {
             SCOPED_TRACE(page);
-            ASSERT_EQ(w.Run().CurrentSection, page);
+            ASSERT_EQ(w.Run().CurrentSection(), page);
             madeAhead.append(w.SparesTaken());
             standings.append(standingOf(w));
             const QString s = QStringLiteral("s%1").arg(page);
             answer(d, s + "word");
-            EXPECT_EQ(w.Run().Results->Lookup(s + "c0"), " =1");
-            EXPECT_EQ(w.Run().Results->Lookup(s + "t0"), "Text=" + s + "word");
-            if (page == 2) EXPECT_EQ(w.Run().Results->Lookup(s + "p0_1"), " =1");
+            EXPECT_EQ(w.Run().Results()->Lookup(s + "c0"), " =1");
+            EXPECT_EQ(w.Run().Results()->Lookup(s + "t0"), "Text=" + s + "word");
+            if (page == 2) EXPECT_EQ(w.Run().Results()->Lookup(s + "p0_1"), " =1");
             // The participant reads the page: it is painted, the next page's controls made.
             QCoreApplication::processEvents();
             if (page == 2) break;
@@ -422,7 +429,7 @@ TEST_F(RunTest, APageOfControlsMadeAheadStandsAndAnswersAsAPageMadeAnew) {
         EXPECT_EQ(w.SparesTaken(), 0);
         EXPECT_EQ(standingOf(w), standings[2]);
         answer(d, "word");
-        EXPECT_EQ(w.Run().Results->Lookup("s2p0_1"), " =1");
+        EXPECT_EQ(w.Run().Results()->Lookup("s2p0_1"), " =1");
         d.Push("btnExit");
     });
     QuestionnaireUtils::TestQuestionnaire(*doc, 2);
@@ -452,11 +459,11 @@ TEST_F(RunTest, APageChangedTwiceBeforeTheNextIsMadeAheadShowsOnlyItsOwnControls
         for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
         const QList<QPointer<QWidget>> first = pageWidgets();
         d.Push("btnForward");
-        ASSERT_EQ(w.Run().CurrentSection, 1);
+        ASSERT_EQ(w.Run().CurrentSection(), 1);
         EXPECT_GT(w.SparesTaken(), 0);
         const QList<QPointer<QWidget>> second = pageWidgets();
         d.Push("btnForward");
-        ASSERT_EQ(w.Run().CurrentSection, 2);
+        ASSERT_EQ(w.Run().CurrentSection(), 2);
 
         for (const QPointer<QWidget>& widget : first) EXPECT_TRUE(widget.isNull());
         for (const QPointer<QWidget>& widget : second) EXPECT_TRUE(widget.isNull() || !widget->isVisible());
@@ -471,7 +478,7 @@ TEST_F(RunTest, APageChangedTwiceBeforeTheNextIsMadeAheadShowsOnlyItsOwnControls
                 QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, field->mapTo(&w, field->rect().center()));
                 d.TypeKeys("late");
             }
-        EXPECT_EQ(w.Run().Results->Lookup("s2t"), "Text=late");
+        EXPECT_EQ(w.Run().Results()->Lookup("s2t"), "Text=late");
         w.Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(*doc);
@@ -547,7 +554,7 @@ TEST_F(RunTest, ARunWritesItsDataFileAtTheFirstBuildAndAtTheEnd) {
             const QStringList files = Names(doc->location.Child(c.folder));
             ASSERT_EQ(files.size(), 1);
             atFirstBuild = ReadBytes(doc->location.Child(c.folder).Child(files[0]));
-            RunOf(d).Run().Results->SetValue("q1", "Text=a\tb");
+            RunOf(d).Run().Results()->SetValue("q1", "Text=a\tb");
             if (c.test)
                 d.Push("btnExit");
             else
@@ -575,7 +582,7 @@ TEST_F(RunTest, ASingleSectionTestShowsThatSectionWithAnOKButton) {
     qint32 shownSection = -1;
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
         caption = RunOf(d).btnForward->Caption();
-        shownSection = RunOf(d).Run().CurrentSection;
+        shownSection = RunOf(d).Run().CurrentSection();
         d.Push("btnExit");
     });
     QuestionnaireUtils::TestQuestionnaire(*doc, 2);
@@ -625,7 +632,7 @@ TEST_F(RunTest, ARunOfAQuestionnaireFolderWritesOnlyIntoItsDataFolder) {
     const FolderItem folder = Root().Child("Study");
     WriteBytes(folder.Child("form.qdx"), MakeDoc(2).AsUtf8());
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
-        RunOf(d).Run().Results->SetValue("q1", "Text=yes");
+        RunOf(d).Run().Results()->SetValue("q1", "Text=yes");
         RunOf(d).Run().Done();
     });
     QuestionnaireUtils::RunQuestionnaire(folder);
@@ -635,12 +642,14 @@ TEST_F(RunTest, ARunOfAQuestionnaireFolderWritesOnlyIntoItsDataFolder) {
     EXPECT_TRUE(TestMessages().Requests().isEmpty());
 }
 
-TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessage) {
+TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessageNamingTheFolderAndWhy) {
     const FolderItem outside = Root().Child("outside");
     ASSERT_TRUE(outside.CreateAsFolder());
+    const QString taken = "its name is taken by something other than a folder";
     struct Case {
         const char* name;
         std::function<bool(const FolderItem& data)> block;  // false: this user may write anyway
+        QString reason;
     };
     const Case cases[] = {
         {"a read-only data folder",
@@ -648,14 +657,16 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
              if (!data.CreateAsFolder()) return false;
              QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::ExeOwner);
              return !QFileInfo(data.Path()).isWritable();
-         }},
+         },
+         "this user may not write there"},
         {"a file in the data folder's place",
          [](const FolderItem& data) {
              WriteBytes(data, "not a folder");
              return true;
-         }},
+         },
+         taken},
         {"a link to a folder outside in its place",
-         [&](const FolderItem& data) { return QFile::link(outside.Path(), data.Path()); }},
+         [&](const FolderItem& data) { return QFile::link(outside.Path(), data.Path()); }, taken},
     };
     for (const Case& c : cases) {
         for (const bool test : {false, true}) {
@@ -677,13 +688,129 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
             // program goes on.
             EXPECT_TRUE(TestModal().Shown().isEmpty());
             ASSERT_EQ(TestMessages().Requests().size(), 1);
-            EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
-            EXPECT_EQ(TestMessages().Requests()[0].message, "wndQuestionnaire.SetupDataFile");
+            EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+            EXPECT_EQ(TestMessages().Requests()[0].message, "No data file can be made in the folder “" + data.Path()
+                                                                 + "”: " + c.reason
+                                                                 + ".\nThe questionnaire cannot start.");
             EXPECT_TRUE(framework::TestSystem().Calls().isEmpty());
             EXPECT_EQ(Names(outside), QStringList());
             QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
     }
+}
+
+// The disk fills up during a participant's run (a file-size limit, which any
+// user may set): the first save that fails ends the run at once, with one
+// message that names the data file and why. No further page is shown, the data
+// file keeps its last whole content and no temporary file is left beside it,
+// and the program then takes its quit path. A failure of the save at the end
+// of the run (its last page left) is told once too.
+TEST_F(RunTest, ADataFileThatCannotBeWrittenEndsTheRunAtOnceWithOneMessageNamingItAndWhy) {
+    struct Case {
+        const char* name;
+        int pages;
+        int full;  // the page during which the disk fills up
+    };
+    const Case cases[] = {{"a page left", 4, 2}, {"the last page left", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(c.pages).Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
+        for (int i = 0; i < c.pages; ++i)
+            runtest::AddItem(*doc, i, "Text-Response Question", QStringLiteral("q%1").arg(i));
+        TestMessages().ClearRecorded();
+        TestModal().Clear();
+        TestSystem().ClearCalls();
+        std::optional<testsupport::FileSizeLimit> limit;
+        QByteArray whenFull;
+        int shown = 0;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            wndQuestionnaire& w = RunOf(d);
+            // A participant who answers every page and goes on, for as long as
+            // the run shows pages.
+            while (w.isVisible() && shown < 10) {
+                ++shown;
+                if (shown == c.full) {
+                    // No file of the program may grow any more.
+                    whenFull = ReadBytes(w.Run().DataFile());
+                    limit.emplace(whenFull.size());
+                    ASSERT_TRUE(limit->Held());
+                }
+                framework::TextField* field = FieldOf(w);
+                ASSERT_NE(field, nullptr);
+                QTest::keyClicks(field, QStringLiteral("answer %1").arg(shown));
+                d.Push("btnForward");
+            }
+        });
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+        limit.reset();
+
+        EXPECT_EQ(shown, c.full);
+        EXPECT_EQ(TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        const QStringList files = DataFiles();
+        ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+        const FolderItem file = doc->location.Child("Data").Child(files[0]);
+        ASSERT_EQ(TestMessages().Requests().size(), 1);
+        EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+        EXPECT_EQ(TestMessages().Requests()[0].message,
+                  "The data file “" + file.Path()
+                      + "” could not be written: the file would be larger than this system allows.\n"
+                        "The questionnaire has ended. The file keeps the answers as they were last saved.");
+        // The answers of the pages left before the disk filled up.
+        const QByteArray kept = ReadBytes(file);
+        EXPECT_EQ(kept, whenFull);
+        for (int page = 1; page <= c.full; ++page)
+            EXPECT_EQ(kept.contains("answer " + QByteArray::number(page)), page < c.full) << page;
+        EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+        EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
+        EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    }
+}
+
+// The disk has room for the empty data file but not for its first whole save
+// (a file system of 64 KB with 4 KB free): the run ends before its first page
+// with one message, and the empty data file stays. A small file system of its
+// own can only be mounted by root here; the file-size limit above serves any
+// user.
+TEST_F(RunTest, ADiskWithRoomForTheEmptyDataFileAloneEndsTheRunBeforeItsFirstPage) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system here";
+    const FolderItem disk = Root().Child("disk");
+    ASSERT_TRUE(disk.CreateAsFolder());
+    if (::mount("quandrix-test", QFile::encodeName(disk.Path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no file system could be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(disk.Path())};
+
+    const FolderItem folder = disk.Child("Study");
+    WriteBytes(folder.Child("form.qdx"), MakeDoc(3).AsUtf8());
+    // Everything but one block of 4 KB taken.
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(disk.Path()).constData(), &fs), 0);
+    ASSERT_GT(fs.f_bavail, 1u);
+    WriteBytes(disk.Child("filler"), QByteArray(qsizetype((fs.f_bavail - 1) * fs.f_frsize), 'x'));
+    ASSERT_EQ(::statvfs(QFile::encodeName(disk.Path()).constData(), &fs), 0);
+    ASSERT_EQ(fs.f_bavail * fs.f_frsize, 4096u);
+
+    TestMessages().ClearRecorded();
+    TestSystem().ClearCalls();
+    // No page is shown: an unscripted run window would fail the test.
+    QuestionnaireUtils::RunQuestionnaire(folder);
+
+    EXPECT_TRUE(TestModal().Shown().isEmpty());
+    const FolderItem data = folder.Child("Data");
+    const QStringList files = Names(data);
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    EXPECT_EQ(ReadBytes(data.Child(files[0])), "Columns:\rChoices:\rValues:\r");
+    ASSERT_EQ(TestMessages().Requests().size(), 1);
+    EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+    EXPECT_EQ(TestMessages().Requests()[0].message,
+              "The data file “" + data.Child(files[0]).Path()
+                  + "” could not be written: the disk is full.\n"
+                    "The questionnaire has ended. The file keeps the answers as they were last saved.");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+    EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
 }
 
 // A participant's run shows no menus, but the program's way out reaches it:

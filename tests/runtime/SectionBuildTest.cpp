@@ -29,8 +29,6 @@ using testsupport::ShownReport;
 
 namespace {
 
-
-
 // An item that the answer "skip" = "yes" leaves out.
 const std::pair<QString, QString> kSkippable{"Conditions", Table({{"skip", "=", "yes"}})};
 
@@ -44,18 +42,13 @@ protected:
         RunWindowFixture::TearDown();
     }
 
-    void MakeDoc(int sections, std::initializer_list<std::pair<QString, QString>> settings = {}) {
-        doc = std::make_unique<qDoc>();
-        doc->TakeAllSections();
-        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
+    void MakeDoc(int sections, runtest::Settings settings = {}) {
+        doc = runtest::SectionsDocument(sections);
         for (const auto& [key, value] : settings) doc->Settings->SetValue(key, value);
         OpenWindow();
-        window->Run().Results->SetValue("skip", "=yes");
+        window->Run().Results()->SetValue("skip", "=yes");
     }
     qSection& Section(int i) { return *doc->Sections[i]; }
-    void Set(qSection& section, std::initializer_list<std::pair<QString, QString>> settings) {
-        for (const auto& [key, value] : settings) section.GetSettings()->SetValue(key, value);
-    }
     qItem& AddItem(int section, const QString& kind, std::initializer_list<std::pair<QString, QString>> settings) {
         qSection& s = Section(section);
         auto item = std::make_shared<qItem>(&s);
@@ -66,7 +59,7 @@ protected:
         return *item;
     }
     void Build(int section, int iteration = 0) {
-        window->Run().CurrentSection = section;
+        window->Run().StartAt(section);
         window->BuildSection(iteration);
     }
     // The window's controls from position first up to last - 1, as array names.
@@ -78,7 +71,7 @@ protected:
     // The timed events with tabs shown as "|".
     QStringList Events() const {
         QStringList out;
-        for (const QString& e : window->Run().TimedEvents) out << QString(e).replace('\t', '|');
+        for (const QString& e : window->Run().TimedEvents()) out << QString(e).replace('\t', '|');
         return out;
     }
 };
@@ -89,7 +82,7 @@ protected:
 
 TEST_F(SectionBuildTest, ItemsStandOneBelowTheOtherAfterTheHeadingEachWithItsControlRange) {
     MakeDoc(1, {{"ShowSection", "TRUE"}, {"FontSize", "14"}});
-    Set(Section(0), {{"SectionName", "Welcome"}});
+    Set(0, {{"SectionName", "Welcome"}});
     AddItem(0, "Text", {{"format", "plain"}, {"text", "First"}, {"width", "50%"}});
     qItem& skipped = AddItem(0, "Text", {{"text", "Left out"}, {"width", "250px"}});
     skipped.GetSettings()->SetValue(kSkippable.first, kSkippable.second);
@@ -158,7 +151,7 @@ TEST_F(SectionBuildTest, TheHeadingGoesWithTheFirstItemAndOnlyWhenHeadingsAreSho
 
 TEST_F(SectionBuildTest, TheTimedEventsListTheSectionsOwnThenEachIncludedItemsRows) {
     MakeDoc(1);
-    Set(Section(0), {{"AdvanceAfterTimeLimit", "TRUE"}, {"TimeLimitSeconds", "30"}, {"PauseBeforeSubmit", "1.5"}});
+    Set(0, {{"AdvanceAfterTimeLimit", "TRUE"}, {"TimeLimitSeconds", "30"}, {"PauseBeforeSubmit", "1.5"}});
     AddItem(0, "Text", {{"text", "a"}});
     qItem& skipped = AddItem(0, "Text", {{"TimingEvents", Table({{"Show", "1"}})}});
     skipped.GetSettings()->SetValue(kSkippable.first, kSkippable.second);
@@ -188,7 +181,7 @@ TEST_F(SectionBuildTest, TheTimedEventsListTheSectionsOwnThenEachIncludedItemsRo
     };
     for (const Case& c : cases) {
         MakeDoc(1);
-        Set(Section(0), {{"AdvanceAfterTimeLimit", c.advance}, {"TimeLimitSeconds", c.limit}, {"PauseBeforeSubmit", c.pause}});
+        Set(0, {{"AdvanceAfterTimeLimit", c.advance}, {"TimeLimitSeconds", c.limit}, {"PauseBeforeSubmit", c.pause}});
         Build(0);
         EXPECT_EQ(Events(), c.events) << c.advance << "/" << c.limit << "/" << c.pause;
     }
@@ -202,7 +195,7 @@ TEST_F(SectionBuildTest, TheKeystrokeListHoldsTheRowsOfEveryIncludedKeystrokeIte
     AddItem(0, "Keystroke Response", {{"Options", Table({{"a", "again"}})}});
     Build(0);
     QStringList keys;
-    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList)
+    for (const KeystrokeResponse& k : window->Run().KeystrokeResponseList())
         keys << k.key + "|" + k.feedback + "|" + k.columnTitle + (k.autoContinue ? "|continue" : "");
     EXPECT_EQ(keys, (QStringList{"a|A|c0|continue", "b|B|c0|continue", "a|again|c2"}));
     EXPECT_TRUE(window->TempControls.isEmpty());
@@ -213,12 +206,12 @@ TEST_F(SectionBuildTest, TheKeystrokeListHoldsTheRowsOfEveryIncludedKeystrokeIte
 TEST_F(SectionBuildTest, ThePageCountsFromTheMomentItIsCompleteAndEndsAnyPause) {
     MakeDoc(1);
     framework::TestClock().Advance(5'000'000);
-    window->Run().TimeUserPressedContinue = 12;
+    window->Run().SetPauseStartForTesting(12);
     Build(0);
-    EXPECT_EQ(window->Run().TimeSectionStarted, double(framework::Clock::Get().Microseconds()));
-    EXPECT_EQ(window->Run().TimeUserPressedContinue, -1);
-    EXPECT_EQ(window->Run().CurrentIteration, 0);
-    EXPECT_EQ(window->Run().MySection, doc->Sections[0]);
+    EXPECT_EQ(window->Run().TimeSectionStarted(), double(framework::Clock::Get().Microseconds()));
+    EXPECT_EQ(window->Run().TimeUserPressedContinue(), -1);
+    EXPECT_EQ(window->Run().CurrentIteration(), 0);
+    EXPECT_EQ(window->Run().MySection(), doc->Sections[0]);
 }
 
 TEST_F(SectionBuildTest, TheBackButtonNeedsAnEarlierSectionAndPermissionTheForwardButtonCanBeHidden) {
@@ -241,8 +234,8 @@ TEST_F(SectionBuildTest, TheBackButtonNeedsAnEarlierSectionAndPermissionTheForwa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeDoc(3, {{"BackButtonEnabled", c.backEnabled}});
-        if (c.skipFirst) Set(Section(0), {kSkippable});
-        Set(Section(c.section), {{"HideContinueButton", c.hideContinue}});
+        if (c.skipFirst) Set(0, {kSkippable});
+        Set(c.section, {{"HideContinueButton", c.hideContinue}});
         Build(c.section);
         EXPECT_EQ(window->btnBack->Visible(), c.back);
         EXPECT_EQ(window->btnForward->Visible(), c.forward);
@@ -255,7 +248,7 @@ TEST_F(SectionBuildTest, ProgressAndBackgroundFollowTheSectionBuilt) {
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(
         MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages, ShownReport()).Child("bg.png").Path(), "PNG"));
-    Set(Section(1), {{"BackgroundPicture", "bg.png"}});
+    Set(1, {{"BackgroundPicture", "bg.png"}});
     Build(1);
     EXPECT_EQ(window->txtProgress->Text(), "2/3");
     ASSERT_FALSE(window->bgPicture.IsNil());
@@ -274,10 +267,10 @@ TEST_F(SectionBuildTest, APageBuiltAgainShowsTheAnswersGivenBefore) {
     AddItem(0, "Text-Response Question", {{"DefaultAnswer", "default"}});
     AddItem(0, "Range-Response Question", {{"ValueMin", "1"}, {"ValueMax", "3"}});
     Build(0);
-    window->Run().Results->SetValue("c0", "Blue=b");
-    window->Run().Results->SetValue("c1_y", "Y=1");
-    window->Run().Results->SetValue("c2", "Text=typed \\q=\"");
-    window->Run().Results->SetValue("c3", "=3");
+    window->Run().Results()->SetValue("c0", "Blue=b");
+    window->Run().Results()->SetValue("c1_y", "Y=1");
+    window->Run().Results()->SetValue("c2", "Text=typed \\q=\"");
+    window->Run().Results()->SetValue("c3", "=3");
     Build(0);
     ASSERT_TRUE(TakeMessages().isEmpty());
     QStringList chosen;
@@ -293,7 +286,7 @@ TEST_F(SectionBuildTest, APageBuiltAgainShowsTheAnswersGivenBefore) {
 
 TEST_F(SectionBuildTest, AnIterationShowsItsRowAndRecordsUnderItsOwnColumns) {
     MakeDoc(1, {{"ShowSection", ""}});
-    Set(Section(0), {{"Iterate", "TRUE"},
+    Set(0, {{"Iterate", "TRUE"},
                      {"IterationOrder", "In Reverse Order"},
                      {"NumberOfIterations", "2"},
                      {"IterationOrderColumn", "order"},
@@ -301,21 +294,21 @@ TEST_F(SectionBuildTest, AnIterationShowsItsRowAndRecordsUnderItsOwnColumns) {
     AddItem(0, "Multiple-Choice Question", {{"questiontext", "Do you like <row.Word>?"}, {"Options", Table({{"Yes", "1"}})}});
     Build(0, 0);
     ASSERT_TRUE(TakeMessages().isEmpty());
-    EXPECT_EQ(window->Run().Results->Value("order"), "=1,0");
+    EXPECT_EQ(window->Run().Results()->Value("order"), "=1,0");
     QStringList shown;
     for (const Control* c : window->TempControls) {
         if (auto* label = dynamic_cast<const framework::Label*>(c)) shown << label->Text();
         if (c->Name() == "aRadio") shown << RuntimeHooks::GetBinding(*c);
     }
     EXPECT_EQ(shown, (QStringList{"Do you like pear?", "Yes", "c0_1=1"}));
-    EXPECT_EQ(window->Run().CurrentIteration, 0);
+    EXPECT_EQ(window->Run().CurrentIteration(), 0);
 
     // An iteration without a row ends the build before the page on screen goes.
     const QList<Control*> before = window->TempControls;
     Build(0, 2);
     EXPECT_EQ(TakeMessages(), QStringList{"Exception | wndQuestionnaire.BuildSection."});
     EXPECT_EQ(window->TempControls, before);
-    EXPECT_EQ(window->Run().TimeSectionStarted, -1);
+    EXPECT_EQ(window->Run().TimeSectionStarted(), -1);
 }
 
 // ---- the run refuses what a section cannot serve ----------------------------------------------
@@ -340,7 +333,7 @@ TEST_F(SectionBuildTest, ARunWhoseSectionCannotServeItsIterationsDoesNotStart) {
         SCOPED_TRACE(std::string(c.order) + " " + c.count + " in " + std::to_string(c.testSection));
         MakeDoc(2);
         window.reset();
-        Set(Section(1), {{"Iterate", "TRUE"},
+        Set(1, {{"Iterate", "TRUE"},
                          {"IterationOrder", c.order},
                          {"NumberOfIterations", c.count},
                          {"IterationData", Table({{"Word"}, {"apple"}, {"pear"}})}});

@@ -13,6 +13,7 @@
 
 #include "document/DocumentFolderFixture.h"
 #include "framework/Random.h"
+#include "framework/RuntimeException.h"
 #include "runtime/SessionData.h"
 #include "support/LeftTemporary.h"
 
@@ -44,12 +45,19 @@ protected:
         return d;
     }
 
-    static QStringList Twice(const QStringList& messages) { return messages + messages; }
+    // What a save of results throws: its message; "" when it wrote the file.
+    QString Save(SessionData& session, const framework::Dictionary& results, bool testMode = false) {
+        try {
+            session.SaveData(results, *doc_, testMode);
+            return QString();
+        } catch (const framework::RuntimeException& e) {
+            return e.Message;
+        }
+    }
 
     std::unique_ptr<qDoc> doc_;
 };
 
-const QStringList kBothMessages = {"Exception | wndQuestionnaire.SetupDataFile", "Exception | wndQuestionnaire.SaveData"};
 
 } // namespace
 
@@ -110,7 +118,7 @@ TEST_F(SessionDataTest, ARunWritesDataATestRunTestDataAndEverySaveRewritesTheSam
         framework::Random::Get().Script({testMode ? 0.5 : 0.0421});
         framework::Dictionary results = Results({{"group", "RANDOM=2"}});
 
-        ASSERT_TRUE(session.SaveData(results, *doc_, testMode));
+        ASSERT_EQ(Save(session, results, testMode), "");
         const QString name = testMode ? "2012_2_3_9_5_7_5000.txt" : "2012_2_3_9_5_7_0421.txt";
         EXPECT_EQ(session.DataFile().Path(), DataFolder(testMode).Child(name).Path());
         EXPECT_EQ(ReadBytes(session.DataFile()), "Columns:\tgroup\rChoices:\tRANDOM\rValues:\t2\r");
@@ -118,7 +126,7 @@ TEST_F(SessionDataTest, ARunWritesDataATestRunTestDataAndEverySaveRewritesTheSam
         // A later save, seconds later, rewrites that file whole.
         framework::TestClock().Advance(5'000'000);
         results.SetValue("q1", "=3");
-        ASSERT_TRUE(session.SaveData(results, *doc_, testMode));
+        ASSERT_EQ(Save(session, results, testMode), "");
         EXPECT_EQ(session.DataFile().Path(), DataFolder(testMode).Child(name).Path());
         EXPECT_EQ(ReadBytes(session.DataFile()), SessionData::Content(results));
         // No second file and no temporary file beside it.
@@ -126,7 +134,6 @@ TEST_F(SessionDataTest, ARunWritesDataATestRunTestDataAndEverySaveRewritesTheSam
     }
     EXPECT_TRUE(DataFolder(false).IsDirectory());
     EXPECT_TRUE(DataFolder(true).IsDirectory());
-    EXPECT_EQ(TakeMessages(), QStringList());
 }
 
 TEST_F(SessionDataTest, ATakenNameIsDrawnAgainAndAFolderFullOfThemIsGivenUp) {
@@ -147,10 +154,10 @@ TEST_F(SessionDataTest, ATakenNameIsDrawnAgainAndAFolderFullOfThemIsGivenUp) {
     // Every draw gives a taken name: the run gives up after a bounded number.
     SessionData unlucky;
     framework::Random::Get().Script(QList<double>(SessionData::kMaxNameDraws, 0.0421));
-    EXPECT_FALSE(unlucky.SaveData(Results({{"q1", "=1"}}), *doc_, false));
+    EXPECT_EQ(Save(unlucky, Results({{"q1", "=1"}})), "No data file can be made in the folder “" + folder.Path()
+                                                          + "”: every name drawn for a new file was taken.");
     EXPECT_TRUE(unlucky.DataFile().IsNil());
     EXPECT_EQ(framework::Random::Get().ScriptedLeft(), 0);
-    EXPECT_EQ(TakeMessages(), kBothMessages);
     EXPECT_EQ(ReadBytes(folder.Child("2012_2_3_9_5_7_0421.txt")), "earlier run");
 }
 
@@ -194,31 +201,34 @@ TEST_F(SessionDataTest, ARunRemovesTheStaleTemporaryFilesOfDataFilesThatCrashesL
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe) {
+TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsNamedWithTheReasonAtEverySaveUntilItCanBe) {
     const FolderItem outside = Root().Child("outside");
     ASSERT_TRUE(outside.CreateAsFolder());
+    const QString taken = "its name is taken by something other than a folder";
     const struct {
         const char* what;
         std::function<bool()> block;  // false: this user may write anyway, skip
         std::function<void()> unblock;
+        QString reason;
     } cases[] = {
         {"a document folder that cannot be written",
          [&] {
              QFile::setPermissions(doc_->location.Path(), QFile::ReadOwner | QFile::ExeOwner);
              return !QFileInfo(doc_->location.Path()).isWritable();
          },
-         [&] { QFile::setPermissions(doc_->location.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+         [&] { QFile::setPermissions(doc_->location.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); },
+         "this user may not write there"},
         {"a file called Data",
          [&] {
              WriteBytes(DataFolder(), "not a folder");
              return true;
          },
-         [&] { DataFolder().Delete(); }},
+         [&] { DataFolder().Delete(); }, taken},
         {"Data a link to a folder outside",
-         [&] { return QFile::link(outside.Path(), DataFolder().Path()); }, [&] { DataFolder().Delete(); }},
+         [&] { return QFile::link(outside.Path(), DataFolder().Path()); }, [&] { DataFolder().Delete(); }, taken},
         {"Data a link to nowhere outside",
          [&] { return QFile::link(outside.Child("Data").Path(), DataFolder().Path()); },
-         [&] { DataFolder().Delete(); }},
+         [&] { DataFolder().Delete(); }, taken},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,18 +240,18 @@ TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe
         }
         SessionData session;
         const framework::Dictionary results = Results({{"q1", "=1"}});
-        EXPECT_FALSE(session.SaveData(results, *doc_, false));
-        EXPECT_FALSE(session.SaveData(results, *doc_, false));
+        const QString message =
+            "No data file can be made in the folder “" + DataFolder().Path() + "”: " + c.reason + ".";
+        EXPECT_EQ(Save(session, results), message);
+        EXPECT_EQ(Save(session, results), message);
         EXPECT_TRUE(session.DataFile().IsNil());
-        EXPECT_EQ(TakeMessages(), Twice(kBothMessages));
         EXPECT_EQ(Names(outside), QStringList());
 
         // Once the folder can be used, the next save chooses the file and writes it.
         c.unblock();
-        ASSERT_TRUE(session.SaveData(results, *doc_, false));
+        ASSERT_EQ(Save(session, results), "");
         EXPECT_EQ(session.DataFile().Parent().Path(), DataFolder().Path());
         EXPECT_EQ(ReadBytes(session.DataFile()), SessionData::Content(results));
-        EXPECT_EQ(TakeMessages(), QStringList());
         QDir(DataFolder().Path()).removeRecursively();
     }
 }
@@ -249,13 +259,14 @@ TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsReportedAtEverySaveUntilItCanBe
 TEST_F(SessionDataTest, AFolderReplacedByALinkDuringTheRunIsNotWrittenThrough) {
     SessionData session;
     const framework::Dictionary results = Results({{"q1", "=1"}});
-    ASSERT_TRUE(session.SaveData(results, *doc_, false));
+    ASSERT_EQ(Save(session, results), "");
     const FolderItem outside = Root().Child("outside");
     ASSERT_TRUE(outside.CreateAsFolder());
     ASSERT_TRUE(QDir(DataFolder().Path()).removeRecursively());
     ASSERT_TRUE(QFile::link(outside.Path(), DataFolder().Path()));
 
-    EXPECT_FALSE(session.SaveData(results, *doc_, false));
-    EXPECT_EQ(TakeMessages(), QStringList{"Exception | wndQuestionnaire.SaveData"});
+    EXPECT_EQ(Save(session, results), "The data file “" + session.DataFile().Path()
+                                          + "” could not be written: its folder has been replaced by something other "
+                                            "than a folder.");
     EXPECT_EQ(Names(outside), QStringList());
 }

@@ -133,8 +133,8 @@ TEST_F(StartWindowTest, EachStartRunsOneParticipantFromTheFirstSectionAndComesBa
             auto& run = static_cast<wndQuestionnaire&>(d.Window());
             run.EventTimer->SetMode(framework::TimerMode::Off);
             run.ButtonPrimer->SetMode(framework::TimerMode::Off);
-            firstSections << run.Run().CurrentSection;
-            run.Run().Results->SetValue("name", QStringLiteral("Text=") + answer);
+            firstSections << run.Run().CurrentSection();
+            run.Run().Results()->SetValue("name", QStringLiteral("Text=") + answer);
             for (int i = 0; i < 4 && !run.Run().Finished(); ++i) d.Push("btnForward");
             EXPECT_TRUE(run.Run().Finished());
         });
@@ -178,7 +178,7 @@ TEST_F(StartWindowTest, CtrlQInTheRunEndsItWithItsDataAndQuits) {
     bool shownAfterKey = true;
     ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
         auto& run = static_cast<wndQuestionnaire&>(d.Window());
-        run.Run().Results->SetValue("name", QStringLiteral("Text=kept"));
+        run.Run().Results()->SetValue("name", QStringLiteral("Text=kept"));
         QApplication::setActiveWindow(&run);
         QTest::keyClick(&run, Qt::Key_Q, Qt::ControlModifier);
         shownAfterKey = run.isVisible();

@@ -25,8 +25,6 @@ using runtest::Table;
 
 namespace {
 
-
-
 // How far a movie of 10 s has got; or one whose length the engine has not told
 // yet, or one the engine cannot play.
 enum class Movie { Unplayed, PlayingAt96, StoppedHalfway, EndedAt95, Opening, Unplayable };
@@ -35,20 +33,6 @@ enum class Movie { Unplayed, PlayingAt96, StoppedHalfway, EndedAt95, Opening, Un
 // the moment the first page is built.
 class TimedEventsTest : public runtest::RunWindowFixture {
 protected:
-    // A document of empty sections whose forward button the completion rule
-    // does not hold back.
-    void MakeDoc(int sections) {
-        doc = std::make_unique<qDoc>();
-        doc->TakeAllSections();
-        for (int i = 0; i < sections; ++i) doc->InsertSection(i, std::make_shared<qSection>(doc.get()));
-        doc->Settings->SetValue("ForwardEnabledOnCompletion", "FALSE");
-    }
-    void Set(int section, std::initializer_list<std::pair<QString, QString>> settings) {
-        for (const auto& [key, value] : settings) doc->Sections[section]->GetSettings()->SetValue(key, value);
-    }
-    void AddItem(int section, const QString& kind, const QString& column, runtest::Settings settings) {
-        runtest::AddItem(*doc, section, kind, column, settings);
-    }
     // A text item, hidden at first when hidden is set, with its timing rows.
     void AddText(std::initializer_list<QStringList> timing, bool hidden = false) {
         AddItem(0, "Text", "",
@@ -61,14 +45,14 @@ protected:
     void Start(bool testMode = false, qint32 iteration = 0) {
         window = std::make_unique<wndQuestionnaire>(testMode);
         window->AttachDoc(doc.get());
-        window->Run().CurrentSection = 0;
+        window->Run().StartAt(0);
         window->BuildSection(iteration);
-        ASSERT_EQ(window->Run().TimeSectionStarted, double(TestClock().Microseconds()));
+        ASSERT_EQ(window->Run().TimeSectionStarted(), double(TestClock().Microseconds()));
         ASSERT_TRUE(TakeMessages().isEmpty());
     }
     static void Wait(int milliseconds) { TestClock().AdvanceMilliseconds(milliseconds); }
     // The section on screen; -1 once the run has ended.
-    qint32 Section() const { return window->Run().Finished() ? -1 : window->Run().CurrentSection; }
+    qint32 Section() const { return window->Run().Finished() ? -1 : window->Run().CurrentSection(); }
     bool ItemVisible(int item) const { return window->ControlAt(window->ItemRangeStarts[item])->Visible(); }
     // The time after the page was built at which the run left section 0, in
     // steps of 50 ms up to 20 s; -1 when it stayed. At pressAt the participant
@@ -144,7 +128,7 @@ TEST_F(TimedEventsTest, ItemsAreShownAndHiddenAtTheFirstTickAfterTheirTime) {
         EXPECT_EQ(visible, s.visible) << "after " << s.wait;
     }
     EXPECT_EQ(Section(), 0);
-    EXPECT_TRUE(window->Run().TimedEvents.filter("Show").isEmpty()); // each fired once
+    EXPECT_TRUE(window->Run().TimedEvents().filter("Show").isEmpty()); // each fired once
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -210,7 +194,7 @@ TEST_F(TimedEventsTest, AnAnsweredColumnContinuesOnceAnyEntryExists) {
         Start(false, c.iterate ? 2 : 0);
         Wait(100);
         EXPECT_EQ(Section(), 0);
-        window->Run().Results->SetValue(c.column, c.value);
+        window->Run().Results()->SetValue(c.column, c.value);
         const int moved = MomentOfChange();
         EXPECT_EQ(moved, c.movedAt < 0 ? -1 : c.movedAt - 100);
         if (c.movedAt > 0) EXPECT_EQ(Section(), 1);
@@ -222,14 +206,14 @@ TEST_F(TimedEventsTest, ATimedNextAndAnAnsweredColumnAtOneTickGoForwardOnceWitho
     Set(0, {{"PauseBeforeSubmit", "2"}, {"ContinueOnColumn", "TRUE"}, {"ContinueColumnName", "q1"}});
     AddText({{"Show", "0.5"}}, true);
     Start();
-    window->Run().TimedEvents << "0.5\tNext\t-1"
-                        << "0.5\tContinue\t-1";
+    window->Run().AddTimedEventForTesting("0.5\tNext\t-1");
+    window->Run().AddTimedEventForTesting("0.5\tContinue\t-1");
     Wait(500);
-    window->Run().Results->SetValue("q1", "Text=");
+    window->Run().Results()->SetValue("q1", "Text=");
     Wait(50);
     EXPECT_EQ(Section(), 1);
-    EXPECT_EQ(window->Run().TimeUserPressedContinue, -1);
-    EXPECT_TRUE(window->Run().TimedEvents.isEmpty());
+    EXPECT_EQ(window->Run().TimeUserPressedContinue(), -1);
+    EXPECT_TRUE(window->Run().TimedEvents().isEmpty());
 }
 
 TEST_F(TimedEventsTest, APauseEventWithANegativeTimeWaitsForAPause) {
@@ -292,7 +276,7 @@ TEST_F(TimedEventsTest, TheForwardButtonFollowsCompletionAndRequiredMovies) {
         AddItem(0, "Text-Response Question", "q1", {});
         Start(c.test);
         for (Movie m : c.required) window->MoviesRequired << AddMovie(m);
-        if (c.answered) window->Run().Results->SetValue("q1", "Text=yes");
+        if (c.answered) window->Run().Results()->SetValue("q1", "Text=yes");
         window->btnForward->SetEnabled(!c.enabled);
         Wait(100);
         EXPECT_EQ(window->btnForward->Enabled(), c.enabled);
@@ -343,7 +327,7 @@ TEST_F(TimedEventsTest, MoviesThatContinueMoveOnOnceAllHaveEndedAndTheButtonIsEn
             Set(0, {{"HideContinueButton", hidden ? "TRUE" : ""}});
             AddItem(0, "Text-Response Question", "q1", {});
             Start(c.test);
-            if (c.complete) window->Run().Results->SetValue("q1", "Text=yes");
+            if (c.complete) window->Run().Results()->SetValue("q1", "Text=yes");
             for (Movie m : c.movies) window->MoviesThatContinue << AddMovie(m);
             Wait(100);
             // Once: the next page has no movies.
@@ -424,22 +408,22 @@ TEST_F(TimedEventsTest, TheClocksStartNoMoveWhileAPageChangesNorAfterTheEnd) {
         ++prompts;
         // The time limit, the answered column and the ended movie all ask to move
         // while the prompt is up.
-        window->Run().Results->SetValue("q1", "Text=");
+        window->Run().Results()->SetValue("q1", "Text=");
         Wait(3000);
-        EXPECT_TRUE(window->Run().PageChanging);
-        EXPECT_EQ(window->Run().CurrentSection, 0);
+        EXPECT_TRUE(window->Run().PageChanging());
+        EXPECT_EQ(window->Run().CurrentSection(), 0);
         return true;
     });
     window->Run().doContinue();
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(Section(), 1);
-    EXPECT_TRUE(window->Run().TimedEvents.isEmpty());
+    EXPECT_TRUE(window->Run().TimedEvents().isEmpty());
 
     window->Run().Done();
-    window->Run().TimedEvents << "0\tNext\t-1";
+    window->Run().AddTimedEventForTesting("0\tNext\t-1");
     window->EventTimer_Action();
     window->ButtonPrimer_Action();
-    EXPECT_EQ(window->Run().CurrentSection, 1);
+    EXPECT_EQ(window->Run().CurrentSection(), 1);
     EXPECT_TRUE(window->Run().Finished());
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
@@ -456,12 +440,12 @@ TEST_F(TimedEventsTest, AFailingTickIsReportedSwitchesItsClockOffAndEndsTheRunKe
         doc->Settings->SetValue("ForwardEnabledOnCompletion", "TRUE");
         AddText({});
         Start();
-        window->Run().Results->SetValue("q1", "Text=kept");
+        window->Run().Results()->SetValue("q1", "Text=kept");
         framework::DictionaryPtr settings = doc->Settings;
         if (c.eventClock) {
             // An item range that names controls the page does not have.
             window->ItemRangeStarts[1] = 100000;
-            window->Run().TimedEvents << "0\tHide\t0";
+            window->Run().AddTimedEventForTesting("0\tHide\t0");
         } else {
             doc->Settings = nullptr;
         }

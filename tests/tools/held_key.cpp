@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     auto window = std::make_unique<wndQuestionnaire>(true);
     window->AttachDoc(&doc);
-    window->Run().CurrentSection = 0;
+    window->Run().StartAt(0);
     window->BuildSection(0);
     if (!keyreport::ShowWithKeyboard(*window)) return 1;
     Say("ready");
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         keys,
         [&] {
             Say("presses " + QByteArray::number(qsizetype(keys.arrived.size())));
-            Say("entry " + (window->Run().Results->HasKey(QStringLiteral("k")) ? window->Run().Results->Value(QStringLiteral("k"))
+            Say("entry " + (window->Run().Results()->HasKey(QStringLiteral("k")) ? window->Run().Results()->Value(QStringLiteral("k"))
                                                                                 : QString())
                                .toUtf8());
         },
