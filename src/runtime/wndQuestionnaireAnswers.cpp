@@ -3,6 +3,7 @@
 // results the moment they are given.
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <memory>
@@ -67,6 +68,13 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         const KeyStamps::Arrival arrived = stamps_.Take(key->nativeScanCode(), key->timestamp());
         const double started = window_.Run().TimeSectionStarted();
+        // A key held down counts once: its repeats are not recorded. The notes
+        // tell them where the press was noted; Qt's own finding is taken only
+        // where they cannot tell.
+        using Origin = KeyStamps::Origin;
+        const bool repeat = arrived.origin == Origin::Repeat || (arrived.origin == Origin::Unknown && key->isAutoRepeat());
+        const qint64 held = key->nativeScanCode() != 0 ? qint64(key->nativeScanCode()) : (qint64(1) << 32) + key->key();
+        if (!repeat) pressMade_.insert(held, arrived.stamp > 0 ? arrived.made : now);
         if (arrived.stamp > 0 && started >= 0) {
             // A press made before the page stood (while the page before it
             // was still being left) answers nothing on it: it is not
@@ -78,12 +86,16 @@ protected:
             }
             now = arrived.stamp;
         }
-        // A key held down counts once: its repeats are not recorded. The notes
-        // tell them where the press was noted; Qt's own finding is taken only
-        // where they cannot tell.
-        using Origin = KeyStamps::Origin;
-        const bool repeat = arrived.origin == Origin::Repeat || (arrived.origin == Origin::Unknown && key->isAutoRepeat());
-        if (repeat) return false;
+        if (repeat) {
+            // Nor do the repeats of a key held down since before the page
+            // stood (the key that moved the run on, say): they would type into
+            // the new page's field. Those of a key pressed on the page go on
+            // to its field as typing does.
+            const auto press = pressMade_.constFind(held);
+            if (started >= 0 && press != pressMade_.cend() && double(*press) >= started) return false;
+            key->accept();
+            return true;
+        }
         const QString text = framework::KeyText(*key);
         QPointer<QWidget> receiver(widget);
         framework::RaiseEvent([&] { window_.Run().KeyPressed(text, now); });
@@ -111,6 +123,9 @@ private:
     }
 
     wndQuestionnaire& window_;
+    // When the latest press of each key was made, by its native scan code (or,
+    // where there is none, its key), to tell whose repeats belong to the page.
+    QHash<qint64, qint64> pressMade_;
     KeyStamps stamps_;
     std::unique_ptr<framework::KeyListener> listener_;  // after stamps_: goes first
 };

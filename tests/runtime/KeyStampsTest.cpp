@@ -348,6 +348,61 @@ TEST_F(KeyStampsRunTest, APressMadeBeforeThePageStoodIsNeitherRecordedNorTyped) 
     }
 }
 
+TEST_F(KeyStampsRunTest, AKeyHeldDownSinceBeforeThePageStoodTypesNothingIntoIt) {
+    // The key that moved the run on is still held when the new page stands:
+    // its repeats are no typing of the participant's on the new page. A key
+    // pressed and held on the page types as it would anywhere.
+    auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+    ASSERT_NE(field, nullptr);
+    field->SetVisible(true);
+    field->setFocus();
+    ASSERT_EQ(window->focusWidget(), field);
+    struct Case {
+        const char* name;
+        bool pressedBefore;  // pressed on the page before, else on the page
+        bool noted;          // the server's events were seen (X), else only Qt's key events
+        const char* entry;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"held from the page before, X", true, true, "", ""},
+        {"held from the page before, no X", true, false, "", ""},
+        {"pressed and held on the page, X", false, true, "=a:0.001000;", "aaa"},
+        {"pressed and held on the page, no X", false, false, "=a:0.001000;", "aaa"},
+    };
+    quint32 serverTime = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock().Advance(1000000);
+        serverTime += 2000;
+        const auto press = [&](quint32 time) {
+            if (c.noted) Arrive(38, time);
+            Handle(38, time);
+        };
+        if (c.pressedBefore) press(serverTime);
+        // The page stands; what the press did on the page before is cleared.
+        TestClock().Advance(1000);
+        window->Run().SetPageStartForTesting(double(TestClock().Microseconds()));
+        if (window->Run().Results()->HasKey("k")) window->Run().Results()->Remove("k");
+        field->SetText("");
+        TestClock().Advance(1000);
+        if (!c.pressedBefore) press(serverTime);
+        // The server repeats the key held down: a release and a press of the
+        // same time, 660 ms after the press and every 40 ms after that.
+        for (const quint32 repeat : {serverTime + 660, serverTime + 700}) {
+            TestClock().Advance(40000);
+            if (c.noted) {
+                Depart(38, repeat);
+                Arrive(38, repeat);
+            }
+            HandleRelease(38, repeat, true);
+            Handle(38, repeat, true);
+        }
+        EXPECT_EQ(Entry(), c.entry);
+        EXPECT_EQ(field->Text(), c.typed);
+    }
+}
+
 TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
     // What reaches the program, one step at a time: the server's events as the
     // filter sees them (of key 38 unless said), and the key events Qt makes of
