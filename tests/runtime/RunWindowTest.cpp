@@ -39,6 +39,7 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
 #include "support/FileSizeLimit.h"
+#include "support/PermissionBits.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
@@ -656,7 +657,7 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
          [](const FolderItem& data) {
              if (!data.CreateAsFolder()) return false;
              QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::ExeOwner);
-             return !QFileInfo(data.Path()).isWritable();
+             return !testsupport::PermissionBits::CanCreateIn(data.Path());
          },
          "this user may not write there"},
         {"a file in the data folder's place",
@@ -673,6 +674,8 @@ TEST_F(RunTest, ARunWhoseDataFileCannotBeMadeEndsBeforeItsFirstPageWithOneMessag
             SCOPED_TRACE(testing::Message() << c.name << (test ? ", test run" : ", participant's run"));
             MakeDoc(1);
             const FolderItem data = doc->location.Child(test ? "Test Data" : "Data");
+            // Root too is held to the folder's permission bits.
+            const testsupport::PermissionBits heldToPermissions;
             if (!c.block(data)) {
                 std::cout << "[ SKIPPED  ] " << c.name << ": this user may write anyway\n";
                 QFile::setPermissions(data.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

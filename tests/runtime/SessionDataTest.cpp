@@ -16,6 +16,7 @@
 #include "framework/RuntimeException.h"
 #include "runtime/SessionData.h"
 #include "support/LeftTemporary.h"
+#include "support/PermissionBits.h"
 
 using framework::FolderItem;
 
@@ -214,7 +215,7 @@ TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsNamedWithTheReasonAtEverySaveUn
         {"a document folder that cannot be written",
          [&] {
              QFile::setPermissions(doc_->location.Path(), QFile::ReadOwner | QFile::ExeOwner);
-             return !QFileInfo(doc_->location.Path()).isWritable();
+             return !testsupport::PermissionBits::CanCreateIn(doc_->location.Path());
          },
          [&] { QFile::setPermissions(doc_->location.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); },
          "this user may not write there"},
@@ -232,6 +233,8 @@ TEST_F(SessionDataTest, AFolderThatCannotBeUsedIsNamedWithTheReasonAtEverySaveUn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Root too is held to the folders' permission bits.
+        const testsupport::PermissionBits heldToPermissions;
         const bool blocked = c.block();
         if (!blocked) {
             c.unblock();
