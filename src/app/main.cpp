@@ -12,6 +12,7 @@
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
 #include "framework/MediaSeam.h"
+#include "framework/TextFile.h"
 #include "shell/Pictures.h"
 #include "shell/QuandrixApp.h"
 
@@ -71,6 +72,10 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is written, a log line to a file included: a write past
+    // the file-size limit fails, and is told as a failure, instead of ending
+    // the program.
+    framework::TreatFileSizeLimitAsWriteFailure();
     // Started again as the check of the media engine: answer and end.
     framework::RunMultimediaProbeIfAsked(argc, argv);
     framework::SelectMediaBackend();
