@@ -284,6 +284,14 @@ protected:
         event.setTimestamp(serverTime);
         QApplication::sendEvent(Target(), &event);
     }
+    // A text field on the page, shown, with the focus; nil when it could not be made so.
+    framework::TextField* FocusedField() {
+        auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+        if (field == nullptr) return nullptr;
+        field->SetVisible(true);
+        field->setFocus();
+        return window->focusWidget() == field ? field : nullptr;
+    }
     QWidget* Target() const { return window->focusWidget() != nullptr ? window->focusWidget() : window.get(); }
     QString Entry() const { return window->Run().Results()->HasKey("k") ? window->Run().Results()->Value("k") : QString(); }
 
@@ -306,11 +314,8 @@ TEST_F(KeyStampsRunTest, AKeyIsRecordedWhenItsPressReachedTheProgram) {
 
 TEST_F(KeyStampsRunTest, APressMadeBeforeThePageStoodIsNeitherRecordedNorTyped) {
     // The page has a field with the focus, as every page with one has.
-    auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+    framework::TextField* field = FocusedField();
     ASSERT_NE(field, nullptr);
-    field->SetVisible(true);
-    field->setFocus();
-    ASSERT_EQ(window->focusWidget(), field);
     struct Case {
         const char* name;
         qint64 arrived;  // microseconds from the page's start to the press's arrival
@@ -352,11 +357,8 @@ TEST_F(KeyStampsRunTest, AKeyHeldDownSinceBeforeThePageStoodTypesNothingIntoIt) 
     // The key that moved the run on is still held when the new page stands:
     // its repeats are no typing of the participant's on the new page. A key
     // pressed and held on the page types as it would anywhere.
-    auto* field = dynamic_cast<framework::TextField*>(window->CreateTextResponse(100, 588, false, "t", "", ""));
+    framework::TextField* field = FocusedField();
     ASSERT_NE(field, nullptr);
-    field->SetVisible(true);
-    field->setFocus();
-    ASSERT_EQ(window->focusWidget(), field);
     struct Case {
         const char* name;
         bool pressedBefore;  // pressed on the page before, else on the page
