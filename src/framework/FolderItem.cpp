@@ -63,12 +63,6 @@ QString JoinPath(const QString& folder, const QString& name) {
 
 bool LStat(const QString& path, struct stat* st) { return ::lstat(Native(path).constData(), st) == 0; }
 
-// A name for a temporary entry beside target that is hidden and never looks like a
-// data file, as the atomic writer names its own.
-QString TemporarySibling(const QString& target) {
-    return JoinPath(ParentPath(target), TemporaryName(QStringView(target).sliced(target.lastIndexOf(QLatin1Char('/')) + 1)));
-}
-
 // Makes what was written into folder durable (best effort: some file systems refuse).
 void SyncFolder(const QString& folder) {
     const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -431,17 +425,18 @@ FolderItem FolderItem::Item(int index) const {
     return items[index - 1];
 }
 
-bool FolderItem::CreateAsFolder() const {
+int FolderItem::MakeFolder() const {
     RequireNotNil();
-    if (::mkdir(Native(path_).constData(), 0777) == 0) return true;
-    return errno == EEXIST && IsDirectory();
+    if (::mkdir(Native(path_).constData(), 0777) == 0) return 0;
+    const int error = errno;
+    return error == EEXIST && IsDirectory() ? 0 : error;
 }
 
+bool FolderItem::CreateAsFolder() const { return MakeFolder() == 0; }
+
 void FolderItem::CreateAsFolderOrThrow() const {
-    RequireNotNil();
-    if (::mkdir(Native(path_).constData(), 0777) == 0) return;
-    const int error = errno;
-    if (error == EEXIST && IsDirectory()) return;
+    const int error = MakeFolder();
+    if (error == 0) return;
     throw FileError(QStringLiteral("Could not create the folder “%1”: %2.")
                         .arg(path_, QString::fromLocal8Bit(std::strerror(error))),
                     path_, error);

@@ -134,6 +134,9 @@ public:
 
 private:
     void RequireNotNil() const;
+    // Makes this folder: 0 when it exists as a folder afterwards, else the
+    // system's error number.
+    int MakeFolder() const;
 
     QString path_;  // absolute, cleaned, '/' separators; empty for nil
 };

@@ -29,6 +29,11 @@ QString TemporaryName(QStringView name) {
     return temporary.append(kSuffix);
 }
 
+QString TemporarySibling(const QString& target) {
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    return target.left(slash + 1) + TemporaryName(QStringView(target).sliced(slash + 1));
+}
+
 QString TemporaryFileTarget(const QString& entryName) {
     // "." name "." random ".tmp", the name not empty
     const qsizetype nameSize = entryName.size() - 1 - 1 - kTemporaryRandomLength - kSuffix.size();

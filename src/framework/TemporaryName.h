@@ -17,6 +17,10 @@ inline constexpr qsizetype kTemporaryRandomLength = 12;
 // random part drawn anew at every call.
 QString TemporaryName(QStringView name);
 
+// The path of a fresh temporary entry beside the file at target: the same
+// folder, under a TemporaryName of the file's name.
+QString TemporarySibling(const QString& target);
+
 // The name of the file a temporary name was made for: "form.qdx" for
 // ".form.qdx.k3x9a0q7m2zt.tmp"; "" for any other name.
 QString TemporaryFileTarget(const QString& entryName);

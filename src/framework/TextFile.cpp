@@ -58,15 +58,6 @@ QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error
     throw FileError(QStringLiteral("%1 “%2”: %3.").arg(what, path, ErrorText(error)), path, error);
 }
 
-QString TemporarySibling(const QString& target) {
-    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-    return target.left(slash + 1) + TemporaryName(QStringView(target).sliced(slash + 1));
-}
-
-} // namespace
-
-namespace {
-
 // What a file that is not a regular file is, for a message.
 QString KindOfEntry(mode_t mode) {
     if (S_ISDIR(mode)) return QStringLiteral("a folder");

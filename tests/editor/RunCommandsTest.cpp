@@ -14,6 +14,7 @@
 #include "framework/TestSeams.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/SessionFile.h"
 #include "support/ShownDocument.h"
 #include "support/WindowDriver.h"
 
@@ -125,16 +126,6 @@ TEST_F(RunCommandsTest, RunsGetTheDocumentTheSectionAndTheModeAndWriteIntoTheirF
     }
 }
 
-// The values of a session data file by column.
-QHash<QString, QString> Recorded(const QByteArray& file) {
-    const QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\r'));
-    const QStringList names = lines.value(0).split(QLatin1Char('\t'));
-    const QStringList values = lines.value(2).split(QLatin1Char('\t'));
-    QHash<QString, QString> recorded;
-    for (qsizetype i = 1; i < names.size(); ++i) recorded.insert(names[i], values.value(i));
-    return recorded;
-}
-
 TEST_F(RunCommandsTest, EachRunOfTheOpenDocumentDrawsItsRandomIterationOrdersAfresh) {
     // Four sections over the same eight words, each page showing its word.
     structuretest::Build(*doc, "Shuffled:-w Drawn:-w Backwards:-w Onwards:-w");
@@ -195,7 +186,7 @@ TEST_F(RunCommandsTest, EachRunOfTheOpenDocumentDrawsItsRandomIterationOrdersAfr
         EXPECT_TRUE(TestMessages().Requests().isEmpty());
         const QStringList files = Names(Folder(run.folder));
         ASSERT_EQ(files.size(), 1);
-        recorded.append(Recorded(ReadBytes(Folder(run.folder).Child(files[0]))));
+        recorded.append(testsupport::SessionValues(ReadBytes(Folder(run.folder).Child(files[0]))));
         QDir(Folder(run.folder).Path()).removeRecursively();
 
         // The order column holds the rows the run showed, in the order shown.

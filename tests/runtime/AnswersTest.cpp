@@ -19,6 +19,7 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/SessionFile.h"
 #include "support/WindowDriver.h"
 
 using framework::Control;
@@ -254,12 +255,7 @@ QHash<QString, QString> RecordedIn(const framework::FolderItem& folder) {
     }
     QFile file(files[0].Path());
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\r'));
-    const QStringList names = lines.value(0).split(QLatin1Char('\t'));
-    const QStringList values = lines.value(2).split(QLatin1Char('\t'));
-    QHash<QString, QString> recorded;
-    for (qsizetype i = 1; i < names.size(); ++i) recorded.insert(names[i], values.value(i));
-    return recorded;
+    return testsupport::SessionValues(file.readAll());
 }
 
 // The centre of a control, in its window.

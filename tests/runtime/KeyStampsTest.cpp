@@ -245,6 +245,15 @@ TEST(KeyStampsTest, OnlyTheLatestPressesAreKept) {
     EXPECT_EQ(stamps.Count(), 0);
 }
 
+// The X key event of type (2 a press, 3 a release) of keycode at serverTime
+// reaching the program now, through the native event filters the run window
+// installs.
+void ReachTheProgram(unsigned char type, unsigned char keycode, quint32 serverTime) {
+    auto event = XcbEvent(type, keycode, serverTime);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
+}
+
 // A run window whose page answers the key "a", shown since `shown`.
 class KeyStampsRunTest : public runtest::RunWindowFixture {
 protected:
@@ -259,17 +268,9 @@ protected:
     }
 
     // The X key press of keycode at serverTime reaching the program now.
-    void Arrive(unsigned char keycode, quint32 serverTime) {
-        auto event = XcbEvent(2, keycode, serverTime);
-        qintptr result = 0;
-        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
-    }
+    void Arrive(unsigned char keycode, quint32 serverTime) { ReachTheProgram(2, keycode, serverTime); }
     // The X key release of keycode at serverTime reaching the program now.
-    void Depart(unsigned char keycode, quint32 serverTime) {
-        auto event = XcbEvent(3, keycode, serverTime);
-        qintptr result = 0;
-        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
-    }
+    void Depart(unsigned char keycode, quint32 serverTime) { ReachTheProgram(3, keycode, serverTime); }
     // The key event Qt makes of such a press, handled now, where Qt delivers
     // it: to the control with the focus, else the window; autoRepeat: what Qt
     // found of it.
@@ -474,11 +475,7 @@ TEST_F(KeyStampsRunTest, AKeyHeldDownIsRecordedOnceWhateverQtMadeOfItsRepeats) {
 // installs), its key event handled later, where Qt delivers it.
 class PressesAroundAPageTest : public runtest::RunWindowFixture {
 protected:
-    static void Arrive(unsigned char keycode, quint32 serverTime) {
-        auto event = XcbEvent(2, keycode, serverTime);
-        qintptr result = 0;
-        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(), &result);
-    }
+    static void Arrive(unsigned char keycode, quint32 serverTime) { ReachTheProgram(2, keycode, serverTime); }
     static void Handle(wndQuestionnaire& w, unsigned char keycode, quint32 serverTime, const QString& text) {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_A + (text[0].unicode() - 'a'), Qt::NoModifier, keycode, 0, 0, text);
         event.setTimestamp(serverTime);
