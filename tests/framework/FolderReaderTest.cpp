@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -283,37 +284,65 @@ TEST_F(FolderReaderTest, WhatWasSwappedAfterTheListingIsNotRead) {
 TEST_F(FolderReaderTest, ReadsNothingOutsideWhileFoldersAreSwappedForLinks) {
     for (const char* folder : {"d", "outside"}) {
         const QString top = Q(folder);
-        Put(top + "/sub/inner.txt", folder == QByteArrayView("d") ? "inside" : "outside");
+        const QByteArray bytes = folder == QByteArrayView("d") ? "inside" : "outside";
+        Put(top + "/sub/inner.txt", bytes);
+        Put(top + "/plain.txt", bytes);
         Link("sub/inner.txt", top + "/relative.txt");
         Link(Path(top + "/sub/inner.txt"), top + "/absolute.txt");
+        Link("plain.txt", top + "/direct.txt");
     }
     Link(Path("outside/sub"), "d/sub_elsewhere");
     Link(Path("outside"), "d_elsewhere");
+    // steady: the files of the folder that the swap cannot reach once the
+    // folder is open, which every load that opened it must read. With the
+    // subfolder swapped, every load opens the folder, and the links through
+    // the subfolder are read only while it is in its place. With the folder
+    // itself swapped, a load opens it only when it is in its place both when
+    // it is looked at and when it is opened (under a busy processor, one load
+    // in a hundred or fewer), and then reads all of it.
+    const QSet<QString> allInside = {"plain.txt", "direct.txt", "relative.txt", "absolute.txt"};
     const struct {
         const char* swapped;
         const char* link;
-    } cases[] = {{"d/sub", "d/sub_elsewhere"}, {"d", "d_elsewhere"}};
-    constexpr int kLoads = 1000;
+        QSet<QString> steady;
+        bool alwaysOpened;
+    } cases[] = {{"d/sub", "d/sub_elsewhere", {"plain.txt", "direct.txt"}, true},
+                 {"d", "d_elsewhere", allInside, false}};
+    // Loads go on until this many opened the folder, or twenty times as many
+    // were tried.
+    constexpr int kOpened = 500;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.swapped);
         EachWay([&] {
+            int loads = 0;
+            int opened = 0;
             int read = 0;
             int foreign = 0;
+            int incomplete = 0;  // loads that opened the folder but missed a steady file
             {
                 const testsupport::NameSwapper swapper(Path(Q(c.swapped)), Path(Q(c.link)));
                 ASSERT_FALSE(swapper.Failed()) << "the file system exchanges no names";
                 QByteArray bytes;
-                for (int load = 0; load < kLoads; ++load) {
+                for (; opened < kOpened && loads < 20 * kOpened; ++loads) {
                     const FolderReader reader(Item("d"));
+                    if (reader.State() != FolderState::Open) continue;
+                    ++opened;
+                    QSet<QString> inside;
                     for (const FolderReader::Entry& entry : reader.Entries()) {
                         if (reader.Read(entry, 1000, &bytes).state != FileState::Read) continue;
                         ++read;
                         if (bytes != "inside") ++foreign;
+                        else inside.insert(entry.name);
                     }
+                    if (!inside.contains(c.steady)) ++incomplete;
                 }
                 EXPECT_FALSE(swapper.Failed());
             }
             EXPECT_EQ(foreign, 0) << "of " << read << " files read, these held bytes not the folder's own";
+            if (c.alwaysOpened) EXPECT_EQ(opened, loads) << "loads that did not open the folder";
+            EXPECT_GT(opened, 0) << "no load of " << loads << " opened the folder";
+            EXPECT_EQ(incomplete, 0) << "of " << opened << " loads that opened the folder, these missed a file "
+                                     << "the swap could not reach";
         });
     }
 }
