@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <numeric>
+
 #include "document/DocumentFolderFixture.h"
 #include "document/StructureFixture.h"
 #include "editor/RunCommands.h"
@@ -127,16 +130,19 @@ TEST_F(RunCommandsTest, RunsGetTheDocumentTheSectionAndTheModeAndWriteIntoTheirF
 }
 
 TEST_F(RunCommandsTest, EachRunOfTheOpenDocumentDrawsItsRandomIterationOrdersAfresh) {
-    // Four sections over the same eight words, each page showing its word.
+    // Four sections over the same sixteen words, each page showing its word.
+    // Sixteen, so that two fresh shuffles agree by chance once in 10^13: the
+    // same order in two runs is one run reusing another's.
+    constexpr int kRows = 16;
     structuretest::Build(*doc, "Shuffled:-w Drawn:-w Backwards:-w Onwards:-w");
     QStringList table{"Word"};
-    for (int r = 0; r < 8; ++r) table.append(QStringLiteral("w%1").arg(r));
+    for (int r = 0; r < kRows; ++r) table.append(QStringLiteral("w%1").arg(r));
     struct Iterating {
         const char* order;
         const char* count;
         const char* column;
     };
-    const Iterating iterating[] = {{"Random without Replacement", "8", "shuffled"},
+    const Iterating iterating[] = {{"Random without Replacement", "16", "shuffled"},
                                    {"Random with Replacement", "8", "drawn"},
                                    {"In Reverse Order", "3", "backwards"},
                                    {"In Order", "3", "onwards"}};
@@ -171,7 +177,7 @@ TEST_F(RunCommandsTest, EachRunOfTheOpenDocumentDrawsItsRandomIterationOrdersAfr
         QHash<QString, QStringList> seen;
         ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
             wndQuestionnaire& w = RunOf(d);
-            for (int page = 0; page < 30 && w.isVisible(); ++page) {
+            for (int page = 0; page < 40 && w.isVisible(); ++page) {
                 for (framework::Control* c : w.TempControls)
                     if (auto* label = dynamic_cast<framework::Label*>(c);
                         label != nullptr && label != w.SectionHeading && label->Visible())
@@ -202,9 +208,12 @@ TEST_F(RunCommandsTest, EachRunOfTheOpenDocumentDrawsItsRandomIterationOrdersAfr
             const int shown = run.command == &RunCommands::TestSection ? 1 : QString(iterating[s].count).toInt();
             EXPECT_EQ(seen.value(section), order.mid(0, shown)) << column.toStdString();
         }
-        QStringList sorted = columns.value("shuffled").split(QLatin1Char(','));
-        sorted.sort();
-        EXPECT_EQ(sorted, QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
+        QList<int> sorted;
+        for (const QString& row : columns.value("shuffled").split(QLatin1Char(','))) sorted.append(row.toInt());
+        std::sort(sorted.begin(), sorted.end());
+        QList<int> everyRow(kRows);
+        std::iota(everyRow.begin(), everyRow.end(), 0);
+        EXPECT_EQ(sorted, everyRow);
         if (run.command != &RunCommands::TestSection) {
             EXPECT_EQ(columns.value("drawn").split(QLatin1Char(',')).size(), 8);
             // The fixed orders are the same in every run.
