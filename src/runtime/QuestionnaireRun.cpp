@@ -48,6 +48,28 @@ QString TimedEvent(const QString& time, const QString& event, const QString& tar
     return time + QLatin1Char('\t') + event + QLatin1Char('\t') + target;
 }
 
+// Whether an item offers the participant anything to answer with, its settings
+// read as the page shows them (answers and the data row filled in): a
+// multiple-choice or pick-image question at least one option, a Keystroke
+// Response item at least one key. An item of any other kind offers what its
+// controls do.
+bool OffersAnswer(qItem& item, const ItemKind* kind) {
+    if (kind == nullptr) return true;
+    switch (kind->index) {
+    case ItemKindIndex::MultipleChoice:
+    case ItemKindIndex::PickImage:
+        return DictionaryUtils::ListBoxRowCount(item.GetSetting(QStringLiteral("Options"))) > 0;
+    case ItemKindIndex::Keystroke: {
+        const QString options = item.GetSetting(QStringLiteral("Options"));
+        const qint32 rows = DictionaryUtils::ListBoxRowCount(options);
+        for (qint32 r = 1; r <= rows; ++r)
+            if (!DictionaryUtils::ListBoxCell(options, r, 1).isEmpty()) return true;
+        return false;
+    }
+    default: return true;
+    }
+}
+
 } // namespace
 
 QuestionnaireRun::QuestionnaireRun(View& view, bool testMode) : view_(view), testMode_(testMode) {}
@@ -184,7 +206,9 @@ bool QuestionnaireRun::PlaceItem(qint32 index, const std::function<bool()>& layO
     const bool keys = kind != nullptr && kind->index == ItemKindIndex::Keystroke;
     if (keys) ListKeys(*item);
     // Without a window, an item of a kind that has controls counts as shown.
-    itemShown_.append(layOut ? layOut() : kind != nullptr && !keys);
+    const bool placed = layOut ? layOut() : kind != nullptr && !keys;
+    // A question without options shows its text alone: nothing to answer.
+    itemShown_.append(placed && OffersAnswer(*item, kind));
     return true;
 }
 
@@ -350,8 +374,11 @@ bool QuestionnaireRun::AnswersComplete() const {
     // The page tells which items it shows: an item with controls of its own
     // (the heading is no control of the first item's), or one whose keys the
     // page accepts. An item that an answer on this page brought in after the
-    // build has no control to answer with, and does not hold the page back.
-    // Without a page of this section's items, the items' conditions are asked.
+    // build has no control to answer with, and does not hold the page back;
+    // nor does one that offers nothing to answer with (a question without
+    // options, a Keystroke Response item whose keys are all empty, which no
+    // key pressed can match). Without a page of this section's items, the
+    // items' conditions and settings are asked.
     const bool built = itemShown_.size() == items.size();
     for (qsizetype i = 0; i < items.size(); ++i) {
         qItem& item = *items[i];
@@ -363,10 +390,10 @@ bool QuestionnaireRun::AnswersComplete() const {
             shown = itemShown_[i]
                     || std::any_of(keystrokeResponseList_.cbegin(), keystrokeResponseList_.cend(),
                                    [&](const KeystrokeResponse& k) {
-                                       return framework::EqualsNoCase(k.columnTitle, column);
+                                       return !k.key.isEmpty() && framework::EqualsNoCase(k.columnTitle, column);
                                    });
         } else {
-            shown = item.Include(results_);
+            shown = item.Include(results_) && OffersAnswer(item, ItemKinds::Find(item.ItemType));
         }
         if (shown && !results_->HasKey(column)) return false;
     }

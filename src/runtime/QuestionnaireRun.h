@@ -242,7 +242,7 @@ private:
     // The clock when the time in the section was last recorded.
     double timeRecorded_ = 0;
     // For each item of the page, in order: whether it is shown with a control
-    // of its own.
+    // of its own and, for a question, something to answer with.
     QList<bool> itemShown_;
     SessionData data_;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QList>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "RunPlaces.h"
 #include "document/DocumentFolderFixture.h"
 #include "document/DocumentHooks.h"
+#include "document/MediaUtils.h"
 #include "framework/Dictionary.h"
 #include "framework/PushButton.h"
 #include "framework/TestSeams.h"
@@ -16,6 +19,8 @@
 #include "runtime/RunDriver.h"
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndQuestionnaire.h"
+#include "support/SessionFile.h"
+#include "support/ShownReport.h"
 #include "support/WindowDriver.h"
 
 using framework::TestClock;
@@ -290,6 +295,170 @@ TEST_F(NavigationTest, ASectionIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
         });
         EXPECT_EQ(complete, c.complete);
         EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    }
+}
+
+// ---- a page with nothing to answer --------------------------------------------------------
+
+namespace {
+
+// A participant's run of a document whose forward button waits, as by
+// default, until the page is complete; its clocks tick on virtual time, and
+// the participant presses keys and clicks with the mouse.
+class CompletionRunTest : public runtest::RunWindowFixture {
+protected:
+    // A document of one section that iterates, in order, over the data rows
+    // of the column "opt".
+    void MakeIteratingDoc(const QStringList& cells) {
+        doc = runtest::RunDocument(1);
+        ASSERT_EQ(doc->Settings->Lookup("ForwardEnabledOnCompletion"), "TRUE");
+        Iterate(0, QString::number(cells.size()));
+        Set(0, "IterationData", (QStringList{"opt"} + cells).join(kRow));
+    }
+
+    // The participant reads the page for a tenth of a second: the button
+    // timer follows the page once more.
+    static void Read() {
+        QCoreApplication::processEvents();
+        TestClock().AdvanceMilliseconds(100);
+    }
+    static void PressKey(wndQuestionnaire& w, char key) { QTest::keyClick(w.windowHandle(), key); }
+    static void ClickAt(wndQuestionnaire& w, const framework::Control& control) {
+        const QWidget* widget = control.Widget();
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(&w, widget->rect().center()));
+    }
+    static void ClickForward(wndQuestionnaire& w) { ClickAt(w, *w.btnForward); }
+    // Clicks the page's control bound to binding (a choice or a picture).
+    static void ClickBound(wndQuestionnaire& w, const QString& binding) {
+        for (framework::Control* c : w.TempControls)
+            if (c->Index() >= 0 && RuntimeHooks::GetBinding(*c) == binding) return ClickAt(w, *c);
+        ADD_FAILURE() << "no control bound to " << binding.toStdString();
+    }
+    static Place Where(const wndQuestionnaire& w) {
+        return w.Run().Finished() ? kEnded : Place{w.Run().CurrentSection(), w.Run().CurrentIteration()};
+    }
+    // A page that holds the participant is left as Ctrl+Q leaves it.
+    static void LeaveIfHeld(wndQuestionnaire& w) {
+        if (w.Run().Finished()) return;
+        ADD_FAILURE() << "the participant is held on the page";
+        w.Run().Done();
+    }
+
+    QHash<QString, QString> Recorded() const { return testsupport::SessionValues(DataFile()); }
+};
+
+} // namespace
+
+// The key a Keystroke Response item accepts comes from the data row; a row
+// that gives none leaves the page nothing to answer, and its forward button
+// takes the participant on at once.
+TEST_F(CompletionRunTest, APageWhoseDataRowGivesNoKeyLetsTheParticipantGoOn) {
+    MakeIteratingDoc({"j", "", "k"});
+    AddItem(0, "Keystroke Response", "key", {{"Options", Table({{"<row.opt>", "pressed"}})}});
+    QList<bool> enabled;
+    QList<Place> seen;
+    ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+        auto& w = static_cast<wndQuestionnaire&>(d.Window());
+        // The first row's key "j": a key it does not accept and a click on
+        // the grey button leave the page waiting; "j" answers it.
+        Read();
+        enabled << w.btnForward->Enabled();
+        PressKey(w, 'k');
+        Read();
+        enabled << w.btnForward->Enabled();
+        ClickForward(w);
+        seen << Where(w);
+        PressKey(w, 'j');
+        Read();
+        enabled << w.btnForward->Enabled();
+        ClickForward(w);
+        seen << Where(w);
+        // The second row gives no key: nothing to press, and nothing asked.
+        Read();
+        enabled << w.btnForward->Enabled();
+        PressKey(w, 'j');
+        ClickForward(w);
+        seen << Where(w);
+        // The third row's key "k" is waited for again.
+        Read();
+        enabled << w.btnForward->Enabled();
+        PressKey(w, 'k');
+        Read();
+        enabled << w.btnForward->Enabled();
+        ClickForward(w);
+        seen << Where(w);
+        LeaveIfHeld(w);
+    });
+    QuestionnaireUtils::RunQuestionnaire(*doc);
+    EXPECT_EQ(enabled, (QList<bool>{false, false, true, true, false, true}));
+    EXPECT_EQ(seen, (QList<Place>{{0, 0}, {0, 1}, {0, 2}, kEnded}));
+    EXPECT_TRUE(TestMessages().Requests().isEmpty());
+    const QHash<QString, QString> recorded = Recorded();
+    EXPECT_EQ(recorded.value("key_0"), "j:0.200000;");
+    EXPECT_FALSE(recorded.contains("key_1"));
+    EXPECT_EQ(recorded.value("key_2"), "k:0.100000;");
+}
+
+// A question that offers nothing to answer with (a Keystroke Response item
+// whose keys the data row leaves empty, a multiple-choice or pick-image question
+// without options) does not hold its page; the same question with something to
+// answer with holds it until it is answered.
+TEST_F(CompletionRunTest, AQuestionWithNothingToAnswerWithDoesNotHoldItsPage) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        QString options;   // filled in from the page's data row
+        const char* cell;  // the row's "opt"
+        // The participant's answer; none for a question without anything to
+        // answer with.
+        std::function<void(wndQuestionnaire&)> answer;
+        const char* recorded;  // the data file's value of the answer
+    };
+    const Case cases[] = {
+        {"a keystroke item with the row's key", "Keystroke Response", Table({{"<row.opt>", "pressed"}}), "j",
+         [](wndQuestionnaire& w) { PressKey(w, 'j'); }, "j:0.100000;"},
+        {"a keystroke item whose row gives no key", "Keystroke Response", Table({{"<row.opt>", "pressed"}}), "",
+         nullptr, ""},
+        {"a multiple-choice question with options", "Multiple-Choice Question", Table({{"Yes", "1"}, {"No", "2"}}),
+         "", [](wndQuestionnaire& w) { ClickBound(w, "q_0=2"); }, "2"},
+        {"a multiple-choice question without options", "Multiple-Choice Question", "", "", nullptr, ""},
+        {"a multiple-choice question whose row gives no options", "Multiple-Choice Question", "<row.opt>", "",
+         nullptr, ""},
+        {"a pick-image question with a picture", "Pick Image Question", Table({{"<row.opt>", "cat"}}), "cat.png",
+         [](wndQuestionnaire& w) { ClickBound(w, "radio=q_0=cat"); }, "cat"},
+        {"a pick-image question without options", "Pick Image Question", "", "cat.png", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeIteratingDoc({c.cell});
+        QImage cat(60, 40, QImage::Format_RGB32);
+        cat.fill(Qt::darkGreen);
+        ASSERT_TRUE(cat.save(
+            MediaUtils::MediaFolder(doc.get(), MediaUtils::kImages, testsupport::ShownReport()).Child("cat.png").Path(),
+            "PNG"));
+        AddItem(0, c.kind, "q", {{"questiontext", "Which?"}, {"Options", c.options}});
+        QList<bool> enabled;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            auto& w = static_cast<wndQuestionnaire&>(d.Window());
+            Read();
+            enabled << w.btnForward->Enabled();
+            if (c.answer) {
+                c.answer(w);
+                Read();
+                enabled << w.btnForward->Enabled();
+            }
+            ClickForward(w);
+            LeaveIfHeld(w);
+        });
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+        EXPECT_EQ(enabled, c.answer ? (QList<bool>{false, true}) : (QList<bool>{true}));
+        EXPECT_TRUE(TestMessages().Requests().isEmpty());
+        const QHash<QString, QString> recorded = Recorded();
+        if (c.answer)
+            EXPECT_EQ(recorded.value("q_0", "<none>"), c.recorded);
+        else
+            EXPECT_FALSE(recorded.contains("q_0"));
     }
 }
 

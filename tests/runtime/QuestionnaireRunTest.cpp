@@ -343,6 +343,16 @@ TEST_F(QuestionnaireRunTest, APageIsCompleteWhenEveryAnswerItShowsHasAnEntry) {
         {"a keystroke item with its key",
          [this] { AddItem(0, "Keystroke Response", "k", {{"Options", "a" + kCell + "apple"}}); },
          {{"k", "a=apple"}}, false, true},
+        // Nothing to answer with: no key to press, no option to choose.
+        {"a keystroke item whose only key is empty",
+         [this] { AddItem(0, "Keystroke Response", "k", {{"Options", kCell + "apple"}}); }, {}, false, true},
+        {"a multiple-choice question without options",
+         [this] { AddItem(0, "Multiple-Choice Question", "q1"); }, {}, false, true},
+        {"a multiple-choice question unanswered",
+         [this] { AddItem(0, "Multiple-Choice Question", "q1", {{"Options", Table({{"Yes", "1"}})}}); }, {}, false,
+         false},
+        {"a pick-image question without options",
+         [this] { AddItem(0, "Pick Image Question", "q1", {{"Options", ""}}); }, {}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
