@@ -293,6 +293,12 @@ struct WindowDesign {
     bool menuBar = true;
     // The window's background; invalid: the desktop's own.
     QColor background;
+    // Whenever the window is shown, the keyboard focus is put into the first
+    // text field or text area of its tab order that a person can type into:
+    // enabled, not read-only, and shown (on the page of a tab panel shown).
+    // Without one, or when false, the toolkit chooses, which in a dialog whose
+    // first control is a push button is the default button.
+    bool focusFirstText = false;
     QList<ControlRecord> controls;
     // The order Tab visits controls in, by name ("name/index" for a member of a
     // control array), where it differs from the design order: the first named

@@ -120,6 +120,7 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
     : QDialog(parent, FlagsOf(design)),
       className_(className),
       kind_(design.kind),
+      focusFirstText_(design.focusFirstText),
       content_(this),
       designSize_(design.width, design.height),
       laidOutSize_(designSize_) {
@@ -665,7 +666,22 @@ void Window::setVisible(bool visible) {
         setGeometry(ScreenGeometryOf(*this));
         setWindowState(windowState() | Qt::WindowFullScreen);
     }
+    if (visible && focusFirstText_ && !isVisible()) FocusFirstText();
     QDialog::setVisible(visible);
+}
+
+void Window::FocusFirstText() {
+    // The focus chain runs in tab order; a window not yet shown takes the focus
+    // widget as the one to give the focus to when it becomes active.
+    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+        const auto* field = dynamic_cast<const TextField*>(w);
+        const auto* area = dynamic_cast<const TextArea*>(w);
+        if (field == nullptr && area == nullptr) continue;
+        if ((field != nullptr && field->ReadOnly()) || (area != nullptr && area->ReadOnly())) continue;
+        if (!w->isEnabled() || !w->isVisibleTo(this) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void Window::resizeEvent(QResizeEvent* event) {

@@ -178,7 +178,9 @@ public:
     void ShowModal();
     void Show();
     void Hide() { hide(); }
-    // A full-screen window takes its screen's geometry whenever it is shown.
+    // A full-screen window takes its screen's geometry whenever it is shown;
+    // a window so designed (WindowDesign::focusFirstText) puts the focus into
+    // its first text.
     void setVisible(bool visible) override;
     // Hides the window for good and stops its timers; the owner deletes it.
     void Close();
@@ -214,10 +216,14 @@ private:
     ControlRecord MemberRecord(const Control* member) const;
     void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
+    // Gives the focus to the first text of the tab order a person can type
+    // into; does nothing when there is none.
+    void FocusFirstText();
     QString MissingControl(const QString& name, int index) const;
 
     QString className_;
     WindowKind kind_;
+    bool focusFirstText_;
     QWidget* content_;
     QSize designSize_;
     // The size the locked controls were last placed for.

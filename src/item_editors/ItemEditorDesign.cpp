@@ -12,6 +12,8 @@ framework::WindowDesign Window(ItemKindIndex kind, int width, int height) {
     d.height = height;
     d.resizable = false;
     d.closeBox = false;
+    // The author types at once into the text, question or column title.
+    d.focusFirstText = true;
     return d;
 }
 

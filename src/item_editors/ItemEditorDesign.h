@@ -21,7 +21,8 @@
 namespace ItemEditorDesign {
 
 // A window design of the kind's editor: its title, the given size, no close
-// box, not resizable. The caller appends the controls in design order.
+// box, not resizable, opening with the focus in its first text that can be
+// typed into. The caller appends the controls in design order.
 framework::WindowDesign Window(ItemKindIndex kind, int width, int height);
 
 // The invisible record-response box of the kind at place: captioned "RECORD"

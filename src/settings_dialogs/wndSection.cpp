@@ -57,6 +57,8 @@ framework::WindowDesign wndSection::Design() {
     d.height = kDesignHeight;
     d.resizable = true;
     d.closeBox = false;
+    // The author types at once into the section's name.
+    d.focusFirstText = true;
     d.controls = SaveAndCancel(d.width, 400);
     d.controls += {
         Field(QStringLiteral("edtSection"), {132, 14, 248, 22}).Bind(&wndSection::edtSection),

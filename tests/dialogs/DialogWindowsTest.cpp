@@ -249,7 +249,8 @@ TEST_F(DialogWindows, OnlyTheQuestionEditorsRecordAResponse) {
                 question->SetText(QStringLiteral("Which?"));
             if (auto* options = dynamic_cast<framework::Listbox*>(d.Window().Find(QStringLiteral("lstOptions"))))
                 for (const char* option : {"1", "2"}) options->AddCells({QString::fromLatin1(option), QString::fromLatin1(option)});
-            d.PressReturn();
+            // Save pushed (Return would be a line end in the text editor's text).
+            d.Push("btnOK");
         });
         auto item = std::make_shared<qItem>(section.get());
         ASSERT_TRUE(item->Create(kind));

@@ -725,6 +725,46 @@ TEST_F(WindowTest, TabFollowsTheDesignsTabOrder) {
     EXPECT_THROW(Window(QStringLiteral("wndOrder"), d), NilObjectException);
 }
 
+// A window so designed opens with the keyboard in the first text of its tab
+// order that a person can type into, passing over texts disabled, read-only,
+// hidden or on a tab page not shown (the page set before the window is shown
+// counts); otherwise the toolkit's choice holds: the default button that comes
+// first.
+TEST_F(WindowTest, AWindowSoDesignedOpensWithTheKeyboardInItsFirstTextThatTakesTyping) {
+    WindowDesign d;
+    d.width = 300;
+    d.height = 240;
+    d.controls = {
+        Button(QStringLiteral("btnOK"), {220, 210, 72, 22}, QStringLiteral("Save")).Default(),
+        Button(QStringLiteral("btnDiscard"), {140, 210, 72, 22}, QStringLiteral("Cancel")).Cancel(),
+        Tabs(QStringLiteral("tabPages"), {10, 100, 280, 100}, {QStringLiteral("One"), QStringLiteral("Two")}),
+        Check(QStringLiteral("chkOnOne"), {20, 130, 100, 20}, QStringLiteral("One")).OnPage(QStringLiteral("tabPages"), 0),
+        Field(QStringLiteral("edtOnTwo"), {20, 130, 100, 22}).OnPage(QStringLiteral("tabPages"), 1),
+        Field(QStringLiteral("edtDisabled"), {10, 10, 100, 22}).Disabled(),
+        Area(QStringLiteral("txtReadOnly"), {120, 10, 100, 40}).ReadOnly(),
+        Field(QStringLiteral("edtHidden"), {230, 10, 60, 22}).Hidden(),
+        Field(QStringLiteral("edtTyped"), {10, 60, 100, 22}),
+    };
+    d.tabOrder = {QStringLiteral("btnOK"),       QStringLiteral("btnDiscard"), QStringLiteral("tabPages"),
+                  QStringLiteral("chkOnOne"),    QStringLiteral("edtOnTwo"),   QStringLiteral("edtDisabled"),
+                  QStringLiteral("txtReadOnly"), QStringLiteral("edtHidden"),  QStringLiteral("edtTyped")};
+    struct Case {
+        bool focusFirstText;
+        int page;
+        const char* typedInto;
+    };
+    for (const Case& c : {Case{false, 0, "btnOK"}, Case{true, 0, "edtTyped"}, Case{true, 1, "edtOnTwo"}}) {
+        SCOPED_TRACE(c.typedInto);
+        d.focusFirstText = c.focusFirstText;
+        Window window(QStringLiteral("wndFocus"), d);
+        window.Get<TabPanel>(QStringLiteral("tabPages"))->SetValue(c.page);
+        window.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus == nullptr ? QString() : focus->objectName(), c.typedInto);
+    }
+}
+
 TEST_F(WindowTest, AnExceptionOfAHandlerReachesTheCodeThatChangedTheValueOrElseTheUnhandledReport) {
     auto* flag = w->Get<CheckBox>(QStringLiteral("chkFlag"));
     auto* kind = w->Get<PopupMenu>(QStringLiteral("popKind"));
