@@ -42,6 +42,12 @@ QString EntryKind(const QString& path) {
     return entry.isFile() ? "file" : "something else";
 }
 
+void SetModified(const FolderItem& file, const QDateTime& when) {
+    QFile f(file.Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
 // Another copy of the program, editing folder: it holds the folder's lock.
 class AnotherCopy {
 public:
@@ -89,16 +95,17 @@ protected:
             if (window->DocumentFolder() == folder) return dynamic_cast<wndOverview*>(window);
         return nullptr;
     }
-    wndOverview& Open(const FolderItem& folder) {
+    // The editor that opens on folder; nullptr (a failure) when none opens.
+    wndOverview* Open(const FolderItem& folder) {
         app().OpenDocument(folder);
         wndOverview* window = Editor(folder);
         EXPECT_NE(window, nullptr) << folder.Path().toStdString();
-        return *window;
+        return window;
     }
-    wndOverview& OpenNew() {
+    wndOverview* OpenNew() {
         if (!app().NewDocumentEnabled()) app().NewDocument();  // the launcher
         app().NewDocument();
-        return *dynamic_cast<wndOverview*>(app().EditorWindows().first());
+        return dynamic_cast<wndOverview*>(app().EditorWindows().first());
     }
 
     static bool Choose(wndOverview& window, const QString& name) {
@@ -127,10 +134,12 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
              EXPECT_TRUE(copy->Open());
              return OpenElsewhere(folder, ThisComputer());
          }},
-        // A shared folder: whether that copy still runs cannot be told from here.
+        // A shared folder: whether that copy still runs cannot be told from
+        // here, also when it has had the folder open for hours.
         {"a copy on another computer",
          [](const FolderItem& folder, std::unique_ptr<AnotherCopy>&) {
              WriteBytes(folder.Child(FolderLock::kFileName), "4242\nquandrix\nlab-pc-7\n");
+             SetModified(folder.Child(FolderLock::kFileName), QDateTime::currentDateTime().addSecs(-3 * 3600));
              return OpenElsewhere(folder, "process 4242 on the computer “lab-pc-7”")
                     + " If Quandrix no longer runs on “lab-pc-7”, delete the file “" + LockPath(folder)
                     + "” and try again.";
@@ -162,7 +171,8 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
 TEST_F(FolderLockTest, EachEditorHoldsItsFolderUntilItClosesOrTheProgramQuits) {
     const FolderItem first = MakeQuestionnaire(QStringLiteral("First"));
     const FolderItem second = MakeQuestionnaire(QStringLiteral("Second"));
-    Open(first);
+    wndOverview* firstWindow = Open(first);
+    ASSERT_NE(firstWindow, nullptr);
     Open(second);
     EXPECT_TRUE(HeldHere(first));
     EXPECT_TRUE(HeldHere(second));
@@ -170,7 +180,7 @@ TEST_F(FolderLockTest, EachEditorHoldsItsFolderUntilItClosesOrTheProgramQuits) {
     EXPECT_FALSE(FreeForAnotherCopy(second));
 
     // File > Close Window.
-    EXPECT_TRUE(Choose(*Editor(first), QStringLiteral("FileCloseWindow")));
+    EXPECT_TRUE(Choose(*firstWindow, QStringLiteral("FileCloseWindow")));
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(FreeForAnotherCopy(first));
     EXPECT_FALSE(FreeForAnotherCopy(second));
@@ -213,19 +223,16 @@ TEST_F(FolderLockTest, ALockLeftByACopyThatEndedIsTakenOverWithoutAQuestion) {
         const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
         const FolderItem lock = folder.Child(FolderLock::kFileName);
         WriteBytes(lock, c.lock);
-        if (c.old) {
-            QFile file(lock.Path());
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-        }
+        if (c.old) SetModified(lock, QDateTime::currentDateTime().addSecs(-60));
 
-        wndOverview& window = Open(folder);
+        wndOverview* window = Open(folder);
+        ASSERT_NE(window, nullptr);
 
         EXPECT_TRUE(TakeMessages().isEmpty());
-        EXPECT_EQ(window.Title(), folder.Name());
+        EXPECT_EQ(window->Title(), folder.Name());
         EXPECT_TRUE(HeldHere(folder));
         EXPECT_FALSE(FreeForAnotherCopy(folder));
-        app().CloseEditorWindow(&window);
+        app().CloseEditorWindow(window);
     }
 }
 
@@ -269,12 +276,13 @@ TEST_F(FolderLockTest, WhereNoLockCanBeMadeTheQuestionnaireOpensAndNothingThereI
         }
         const QString before = EntryKind(LockPath(folder));
 
-        wndOverview& window = Open(folder);
+        wndOverview* window = Open(folder);
+        ASSERT_NE(window, nullptr);
 
         EXPECT_TRUE(TakeMessages().isEmpty());
-        EXPECT_EQ(window.Title(), folder.Name());
+        EXPECT_EQ(window->Title(), folder.Name());
         EXPECT_EQ(HeldHere(folder), c.locked);
-        app().CloseEditorWindow(&window);
+        app().CloseEditorWindow(window);
         EXPECT_EQ(EntryKind(LockPath(folder)), before);
         heldToPermissions.Lift();
         QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -297,15 +305,16 @@ TEST_F(FolderLockTest, SaveAsTakesTheLockIntoTheNewFolderAndLetsTheOldOneGo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++n;
-        wndOverview& window = c.stored ? Open(MakeQuestionnaire(QStringLiteral("Doc%1").arg(n))) : OpenNew();
-        const FolderItem before = window.DocumentFolder();
+        wndOverview* window = c.stored ? Open(MakeQuestionnaire(QStringLiteral("Doc%1").arg(n))) : OpenNew();
+        ASSERT_NE(window, nullptr);
+        const FolderItem before = window->DocumentFolder();
         const FolderItem chosen = Root().Child(QStringLiteral("Saved%1").arg(n));
-        Change(window);
+        Change(*window);
         framework::TestChooser().QueueFolder(chosen);
 
-        EXPECT_TRUE(Choose(window, QString::fromLatin1(c.command)));
+        EXPECT_TRUE(Choose(*window, QString::fromLatin1(c.command)));
 
-        ASSERT_EQ(window.DocumentFolder(), chosen);
+        ASSERT_EQ(window->DocumentFolder(), chosen);
         EXPECT_TRUE(HeldHere(chosen));
         EXPECT_FALSE(FreeForAnotherCopy(chosen));
         if (c.stored) {
@@ -315,7 +324,7 @@ TEST_F(FolderLockTest, SaveAsTakesTheLockIntoTheNewFolderAndLetsTheOldOneGo) {
         // Another copy of the program now meets the new folder as open here.
         EXPECT_TRUE(TakeMessages().isEmpty());
 
-        app().CloseEditorWindow(&window);
+        app().CloseEditorWindow(window);
         EXPECT_TRUE(FreeForAnotherCopy(chosen));
         EXPECT_FALSE(chosen.Child(FolderLock::kFileName).Exists());
     }
@@ -339,19 +348,20 @@ TEST_F(FolderLockTest, SaveAsDoesNotReplaceAFolderThatIsBeingEdited) {
         if (c.anotherCopy) ASSERT_TRUE(copy.Open());
         else Open(target);
         const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc%1").arg(n));
-        wndOverview& window = Open(doc);
-        Change(window);
+        wndOverview* window = Open(doc);
+        ASSERT_NE(window, nullptr);
+        Change(*window);
         framework::TestChooser().QueueFolder(target);
 
-        EXPECT_TRUE(Choose(window, QStringLiteral("FileSaveAs")));
+        EXPECT_TRUE(Choose(*window, QStringLiteral("FileSaveAs")));
 
         EXPECT_EQ(TakeMessages(), QStringList{"Save As refused. | “" + target.Path() + "” is open in " + c.where
                                               + " and cannot be replaced. Choose another folder, or close it there "
                                                 "first."});
         EXPECT_EQ(ReadBytes(target.Child("form.qdx")), form);
         EXPECT_TRUE(Names(Trash()).isEmpty());
-        EXPECT_EQ(window.DocumentFolder(), doc);
-        EXPECT_TRUE(window.MyDoc->Dirty);
+        EXPECT_EQ(window->DocumentFolder(), doc);
+        EXPECT_TRUE(window->MyDoc->Dirty);
         EXPECT_TRUE(HeldHere(doc));
         if (c.anotherCopy) EXPECT_TRUE(copy.Holds());
         else EXPECT_TRUE(HeldHere(target));
