@@ -151,6 +151,6 @@ QString FolderLock::WhereOpen(const Holder& holder) {
 
 QString FolderLock::IfGoneThere(const FolderItem& folder, const Holder& holder) {
     if (holder.thisProgram || !holder.known || holder.thisComputer) return QString();
-    return QStringLiteral(" If Quandrix no longer runs on ") + Quoted(holder.host) + QStringLiteral(", delete the file ")
-           + Quoted(folder.Child(kFileName).Path()) + QStringLiteral(" and try again.");
+    return QStringLiteral(" If that copy has ended, delete the file ") + Quoted(folder.Child(kFileName).Path())
+           + QStringLiteral(" and try again.");
 }

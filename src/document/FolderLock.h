@@ -67,7 +67,7 @@ public:
     // as much of it as holder tells.
     static QString WhereOpen(const Holder& holder);
     // For a lock made on another computer: how to open the folder all the same
-    // once that copy no longer runs (" If Quandrix ... again."); "" otherwise.
+    // once that copy has ended (" If that copy ... again."); "" otherwise.
     static QString IfGoneThere(const framework::FolderItem& folder, const Holder& holder);
 
     ~FolderLock();

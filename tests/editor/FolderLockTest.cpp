@@ -141,7 +141,7 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
              WriteBytes(folder.Child(FolderLock::kFileName), "4242\nquandrix\nlab-pc-7\n");
              SetModified(folder.Child(FolderLock::kFileName), QDateTime::currentDateTime().addSecs(-3 * 3600));
              return OpenElsewhere(folder, "process 4242 on the computer “lab-pc-7”")
-                    + " If Quandrix no longer runs on “lab-pc-7”, delete the file “" + LockPath(folder)
+                    + " If that copy has ended, delete the file “" + LockPath(folder)
                     + "” and try again.";
          }},
     };
