@@ -7,11 +7,13 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "app/Install.h"
 #include "framework/Application.h"
 #include "framework/FolderItem.h"
 #include "framework/MediaSeam.h"
+#include "framework/MessageSeam.h"
 #include "framework/TextFile.h"
 #include "shell/Pictures.h"
 #include "shell/QuandrixApp.h"
@@ -43,6 +45,27 @@ public:
 
 private:
     explicit FirstWindowReport(QObject* parent) : QObject(parent) {}
+};
+
+// With QUANDRIX_MESSAGES_TO_STDERR set, every message the program has for the
+// person is written to standard error instead of being shown, on a line of its
+// own ("message: " heading " | " text, a line break in the text as "\n"), and
+// is answered as if its window had been closed. Tests that start the program
+// read what it said there.
+class MessagesToStandardError : public framework::MessageSeam {
+public:
+    static void InstallIfAsked() {
+        if (qEnvironmentVariableIsSet("QUANDRIX_MESSAGES_TO_STDERR"))
+            framework::MessageSeam::Install(std::make_unique<MessagesToStandardError>());
+    }
+
+protected:
+    QString Show(const framework::MessageRequest& request) override {
+        const QString text = framework::WithLineFeeds(request.message).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        std::fprintf(stderr, "message: %s | %s\n", request.heading.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stderr);
+        return request.ClosedAnswer();
+    }
 };
 
 // The desktop's style, except for the arrow a menu bar shows when its menus do
@@ -90,6 +113,7 @@ int main(int argc, char** argv) {
 
     QuandrixApp app;
     InstallProgram(app, ProgramSeams::Real);
+    MessagesToStandardError::InstallIfAsked();
 
     app.Open();
     // Each argument is a document to open (how the desktop hands one over);

@@ -27,6 +27,7 @@
 #include "document/DictionaryUtils.h"
 #include "document/DocumentHooks.h"
 #include "document/FileUtils.h"
+#include "document/FolderLock.h"
 #include "document/MediaUtils.h"
 #include "document/QuestionnaireDefaults.h"
 #include "document/QuestionnaireRecordReader.h"
@@ -902,6 +903,17 @@ bool qDoc::SaveAs(framework::Report& report) {
                              + Quoted(location.Path()) + QStringLiteral(" and cannot be replaced by it."));
             return false;
         }
+        // A folder that is being edited, here or in another copy of the
+        // program, is not replaced. (A link in the chosen place goes to the
+        // Trash itself, and what it leads to stays.)
+        FolderLock::Holder holder;
+        if (target.IsDirectory() && !target.IsLink() && FolderLock::InUse(target, &holder)) {
+            report.Error(QStringLiteral("Save As refused."),
+                         Quoted(target.Path()) + QStringLiteral(" is ") + FolderLock::WhereOpen(holder)
+                             + QStringLiteral(" and cannot be replaced. Choose another folder, or close it there first.")
+                             + FolderLock::IfGoneThere(target, holder));
+            return false;
+        }
         if (target.Exists() && !target.MoveToTrash()) {
             report.Error(QStringLiteral("Save As failed."),
                          Quoted(target.Path()) + QStringLiteral(" could not be moved to the Trash."));
@@ -921,6 +933,9 @@ bool qDoc::SaveAs(framework::Report& report) {
                              + QStringLiteral(" to ") + Quoted(target.Path()) + QStringLiteral("."));
             return false;
         }
+        // A copy of a folder open here brought its lock file along: the copy
+        // is no one's to edit yet.
+        FolderLock::RemoveCopiedLock(target);
 
         location = target;
         TempFolder = false;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QPointer>
 
+#include "document/FolderLock.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorWindows.h"
 #include "editor/MainToolbar.h"
@@ -111,6 +113,9 @@ void wndOverview::NewDoc() {
 }
 
 void wndOverview::LoadDoc(const framework::FolderItem& folder) {
+    // Before the folder is read: the application took the lock already when
+    // it opens this window, and the window shares it.
+    folderLock_ = FolderLock::Take(folder).lock;
     framework::Report report;
     auto doc = std::make_unique<qDoc>(folder, report);
     WindowUtils::ShowReport(report);
@@ -142,6 +147,7 @@ void wndOverview::SaveDoc() {
 bool wndOverview::SaveTelling() {
     framework::Report report;
     const bool saved = MyDoc->Save(WindowUtils::Confirming(report), report);
+    KeepFolderLocked();
     WindowUtils::ShowReport(report);
     return saved;
 }
@@ -150,8 +156,19 @@ void wndOverview::SaveDocAs() {
     if (!MyDoc) return;
     framework::Report report;
     MyDoc->SaveAs(report);
+    KeepFolderLocked();
     WindowUtils::ShowReport(report);
     NameAfterFolder();
+}
+
+void wndOverview::KeepFolderLocked() {
+    // A questionnaire never saved lives in a private folder of its own, which
+    // no other copy of the program can open.
+    if (!MyDoc || MyDoc->IsTempFolder()) return;
+    const QString folder = QFileInfo(MyDoc->location.Path()).canonicalFilePath();
+    if (folderLock_ && folderLock_->FolderPath() == folder) return;
+    // The new folder's lock is taken before the old one is let go of.
+    folderLock_ = FolderLock::Take(MyDoc->location).lock;
 }
 
 void wndOverview::UpdateList() { lstStructure_->UpdateList(); }
@@ -330,6 +347,8 @@ void wndOverview::Event_Close() {
         MyDoc->Close(report);
         WindowUtils::ShowReport(report);
     }
+    // Another copy of the program may edit the folder from now on.
+    folderLock_.reset();
     if (MyMenuItem != nullptr && HasApp()) App().RemoveDocumentMenuItem(MyMenuItem);
     MyMenuItem = nullptr;
 }

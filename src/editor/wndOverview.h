@@ -8,6 +8,7 @@
 #include "shell/QuestionnaireEditor.h"
 
 class EditorCommands;
+class FolderLock;
 class MainToolbar;
 class RunCommands;
 class StructureList;
@@ -110,6 +111,9 @@ private:
     bool SaveTelling();
     // Makes doc the window's document and shows it.
     void Attach(std::unique_ptr<qDoc> doc);
+    // After a save: the lock follows the document into the folder it was
+    // saved to (a first save, Save As), and the folder left is let go of.
+    void KeepFolderLocked();
 
     // The editor's own entries of the shared menu bar, bound to this window's commands.
     void BindCommands(framework::MenuBindings& bindings);
@@ -123,4 +127,7 @@ private:
     std::unique_ptr<RunCommands> runs_;
     QString title_;
     bool docClosed_ = false;
+    // The lock of the document folder while this window edits it, so that no
+    // other copy of the program edits it too.
+    std::shared_ptr<FolderLock> folderLock_;
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "document/DictionaryUtils.h"
+#include "document/FolderLock.h"
 #include "document/StringUtilities.h"
 #include "document/qDoc.h"
 #include "document/qSection.h"
@@ -26,10 +27,11 @@ bool IsOwnFolder(const QString& name) {
     return false;
 }
 
-// The questionnaire file and its snapshots, and a file the program is writing
-// under a temporary name beside its target.
+// The questionnaire file and its snapshots, the lock an editor holds on the
+// folder, and a file the program is writing under a temporary name beside its
+// target.
 bool IsOwnFile(const QString& name) {
-    return name.endsWith(QLatin1String(".qdx"), Qt::CaseInsensitive)
+    return name.endsWith(QLatin1String(".qdx"), Qt::CaseInsensitive) || FolderLock::IsLockFileName(name)
            || (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")));
 }
 

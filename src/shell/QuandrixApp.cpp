@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "document/FolderLock.h"
 #include "document/QuestionnaireDefaults.h"
 #include "framework/Application.h"
 #include "framework/ChooserSeam.h"
@@ -203,6 +204,19 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
     if (!HoldsQuestionnaire(requested)) {
         WindowUtils::NoteMsg(QStringLiteral("Cannot Open Folder"),
                              requested.Name() + QStringLiteral(" does not contain a Quandrix form.qdx file."));
+        return;
+    }
+    // A questionnaire is edited in one copy of the program at a time. The lock
+    // is held from here on, so that no other copy takes it meanwhile; the
+    // editor shares it for as long as it has the folder open.
+    const FolderLock::Result lock = FolderLock::Take(requested);
+    if (lock.outcome == FolderLock::Outcome::HeldElsewhere) {
+        WindowUtils::NoteMsg(QStringLiteral("Questionnaire Already Open"),
+                             QStringLiteral("“") + requested.Path() + QStringLiteral("” is ")
+                                 + FolderLock::WhereOpen(lock.holder)
+                                 + QStringLiteral(". A questionnaire can be edited in only one copy at a time: "
+                                                  "close it there first, then open it here.")
+                                 + FolderLock::IfGoneThere(requested, lock.holder));
         return;
     }
     OpenEditorWindow([requested](QuestionnaireEditor& window) { window.LoadDoc(requested); });

@@ -24,7 +24,8 @@ const QString kNotFound = QStringLiteral(
     "Launch Program has issues | wndQuestionnaire.LaunchProgram: could not find a program or shortcut named ");
 
 // A test run's window on a document of one section, in a folder that holds
-// programs, documents, folders, links, a pipe and the questionnaire's own files.
+// programs, documents, folders, links, a pipe and the questionnaire's own files
+// (its lock among them, as while an editor has the folder open).
 class LaunchTest : public runtest::RunWindowFixture {
 protected:
     void SetUp() override {
@@ -34,7 +35,7 @@ protected:
         folder = doc->location;
         root = QFileInfo(folder.Path()).canonicalFilePath();
         for (const char* file : {"form.qdx", "undo_3.qdx", "Timer", "Timer Pro", "cam.sh", "Data/run.sh",
-                                 "Tools/viewer.sh", "Images/a.png", "Undo Files/undo_1.qdx"})
+                                 "Tools/viewer.sh", "Images/a.png", "Undo Files/undo_1.qdx", ".form.qdx.lock"})
             WriteBytes(FolderItem(root + "/" + file), "#!/bin/sh\n");
         WriteBytes(Root().Child("outside.sh"), "#!/bin/sh\n");
         for (const char* sub : {"Timing", "Cam"}) QDir(root).mkdir(sub);
@@ -97,6 +98,7 @@ TEST_F(LaunchTest, TheExactNameComesFirstThenTheFirstRegularFileWhoseNameBeginsW
         // The questionnaire's own files, and links to them.
         {"form", {kNotFound + "form"}},
         {"undo", {kNotFound + "undo"}},
+        {".form", {kNotFound + ".form"}},  // the lock of an editor that has the folder open
         {"Da", {kNotFound + "Da"}},
         {"Data/run", {kNotFound + "Data/run"}},
         {"Images/a", {kNotFound + "Images/a"}},

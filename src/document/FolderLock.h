@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+#include "framework/FolderItem.h"
+
+class QLockFile;
+
+// The mark that a questionnaire folder is being edited, so that no two copies
+// of the program edit it at once: the file ".form.qdx.lock" beside the
+// questionnaire file, which names the process and the computer of the copy
+// that edits the folder. It lies in the document folder itself, and nothing
+// that reads a questionnaire for a run, its data or its snapshots looks at it.
+//
+// A lock left by a copy that ended without removing it (a crash, a kill) names
+// a process that no longer runs on this computer, or holds nothing readable: it
+// is taken over without a question. A live holder is never timed out. A lock
+// made on another computer (a shared folder) cannot be checked from here and
+// counts as held.
+//
+// Within one program a folder's lock is shared: taking it while it is held here
+// gives the same lock, and it is let go of (its file removed) when the last one
+// holding it lets go.
+class FolderLock {
+public:
+    // The name of the lock file in a document folder.
+    static const QString kFileName;
+    // Whether name is that of the lock file, or of the file a copy that takes
+    // over a lock left behind makes beside it for a moment.
+    static bool IsLockFileName(const QString& name);
+
+    // Who holds a folder's lock, as far as can be told.
+    struct Holder {
+        bool thisProgram = false;  // an editor of this very program
+        bool known = false;        // the lock file names a process
+        qint64 pid = 0;
+        QString host;              // the computer's name as the lock file gives it
+        bool thisComputer = false;
+    };
+
+    enum class Outcome {
+        Taken,          // held here now
+        HeldElsewhere,  // another copy of the program holds it (holder)
+        Unavailable,    // no lock can be made there: a folder that cannot be
+                        // written, or something other than a plain file in
+                        // the lock file's place, which is neither followed,
+                        // read nor replaced
+    };
+    struct Result {
+        Outcome outcome = Outcome::Unavailable;
+        std::shared_ptr<FolderLock> lock;  // when Taken
+        Holder holder;                     // when HeldElsewhere
+    };
+
+    // Takes the lock of folder, or shares it when this program holds it already.
+    static Result Take(const framework::FolderItem& folder);
+    // Whether folder is being edited: by an editor of this program, or by
+    // another copy of it (which holds its lock); holder tells which.
+    static bool InUse(const framework::FolderItem& folder, Holder* holder);
+    // A lock file in folder that a copy of a folder brought along: the copy is
+    // no one's to edit yet. Removed when it is a plain file.
+    static void RemoveCopiedLock(const framework::FolderItem& folder);
+
+    // "open in another copy of Quandrix (process 4242 on this computer)", or
+    // as much of it as holder tells.
+    static QString WhereOpen(const Holder& holder);
+    // For a lock made on another computer: how to open the folder all the same
+    // once that copy has ended (" If that copy ... again."); "" otherwise.
+    static QString IfGoneThere(const framework::FolderItem& folder, const Holder& holder);
+
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // The folder whose lock this is, links resolved.
+    const QString& FolderPath() const { return folder_; }
+
+private:
+    FolderLock(QString folder, std::unique_ptr<QLockFile> file);
+
+    QString folder_;
+    std::unique_ptr<QLockFile> file_;
+};

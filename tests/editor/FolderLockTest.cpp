@@ -1,0 +1,405 @@
+// A questionnaire is edited in one copy of the program at a time: the editor
+// holds its folder's lock while it has the folder open, Save As takes the lock
+// along into the new folder, a lock left by a copy that ended is taken over,
+// and a run takes none. Another copy of the program is played by a lock file
+// this process holds without the program knowing it as its own.
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <functional>
+#include <iostream>
+#include <sys/stat.h>
+
+#include "document/FolderLock.h"
+#include "editor/wndOverview.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuDispatcher.h"
+#include "framework/MenuItem.h"
+#include "framework/TestSeams.h"
+#include "runtime/RunDriver.h"
+#include "runtime/wndQuestionnaire.h"
+#include "shell/ShellFixture.h"
+#include "support/PermissionBits.h"
+#include "support/WindowDriver.h"
+
+using framework::FolderItem;
+
+namespace {
+
+QString LockPath(const FolderItem& folder) { return folder.Child(FolderLock::kFileName).Path(); }
+
+// What lies at path: nothing, a file, a folder, a link and where it leads, or
+// something else.
+QString EntryKind(const QString& path) {
+    const QFileInfo entry(path);
+    if (entry.isSymLink()) return "link to " + entry.symLinkTarget();
+    if (!entry.exists()) return "nothing";
+    if (entry.isDir()) return "folder";
+    return entry.isFile() ? "file" : "something else";
+}
+
+void SetModified(const FolderItem& file, const QDateTime& when) {
+    QFile f(file.Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// Another copy of the program, editing folder: it holds the folder's lock.
+class AnotherCopy {
+public:
+    explicit AnotherCopy(const FolderItem& folder) : file_(LockPath(folder)) { file_.setStaleLockTime(0); }
+    bool Open() { return file_.tryLock(0); }
+    bool Holds() const { return file_.isLocked() && QFile::exists(file_.fileName()); }
+
+private:
+    QLockFile file_;
+};
+
+// Whether another copy of the program could edit folder now.
+bool FreeForAnotherCopy(const FolderItem& folder) {
+    QLockFile probe(LockPath(folder));
+    probe.setStaleLockTime(0);
+    return probe.tryLock(0);
+}
+
+// Whether an editor of this program holds folder's lock.
+bool HeldHere(const FolderItem& folder) {
+    FolderLock::Holder holder;
+    return FolderLock::InUse(folder, &holder) && holder.thisProgram;
+}
+
+QString OpenElsewhere(const FolderItem& folder, const QString& where) {
+    return "Questionnaire Already Open | “" + folder.Path() + "” is open in another copy of Quandrix (" + where
+           + "). A questionnaire can be edited in only one copy at a time: close it there first, then open it here.";
+}
+
+QString ThisComputer() {
+    return QStringLiteral("process %1 on this computer").arg(QCoreApplication::applicationPid());
+}
+
+class FolderLockTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The real editor window and the real run, as the program has them.
+        app_->CreateEditorWindow = []() -> std::unique_ptr<QuestionnaireEditor> { return std::make_unique<wndOverview>(); };
+        app_->RunQuestionnaire = [](const FolderItem& folder) { QuestionnaireUtils::RunQuestionnaire(folder); };
+    }
+
+    wndOverview* Editor(const FolderItem& folder) {
+        for (QuestionnaireEditor* window : app().EditorWindows())
+            if (window->DocumentFolder() == folder) return dynamic_cast<wndOverview*>(window);
+        return nullptr;
+    }
+    // The editor that opens on folder; nullptr (a failure) when none opens.
+    wndOverview* Open(const FolderItem& folder) {
+        app().OpenDocument(folder);
+        wndOverview* window = Editor(folder);
+        EXPECT_NE(window, nullptr) << folder.Path().toStdString();
+        return window;
+    }
+    wndOverview* OpenNew() {
+        if (!app().NewDocumentEnabled()) app().NewDocument();  // the launcher
+        app().NewDocument();
+        return dynamic_cast<wndOverview*>(app().EditorWindows().first());
+    }
+
+    static bool Choose(wndOverview& window, const QString& name) {
+        return QuandrixApp::MenuBar().Dispatcher().Dispatch(&window, *QuandrixApp::MenuBar().FindItem(name));
+    }
+    static void Change(wndOverview& window) {
+        window.MyDoc->Settings->SetValue(QStringLiteral("WindowTitle"), QStringLiteral("Changed"));
+        window.MyDoc->Dirty = true;
+    }
+};
+
+} // namespace
+
+// ---- opening ----------------------------------------------------------------------------
+
+TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsToldWhere) {
+    struct Case {
+        const char* name;
+        // Makes another copy hold the folder's lock; what the message says of it.
+        std::function<QString(const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy)> hold;
+    };
+    const Case cases[] = {
+        {"a copy on this computer",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy) {
+             copy = std::make_unique<AnotherCopy>(folder);
+             EXPECT_TRUE(copy->Open());
+             return OpenElsewhere(folder, ThisComputer());
+         }},
+        // A shared folder: whether that copy still runs cannot be told from
+        // here, also when it has had the folder open for hours.
+        {"a copy on another computer",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>&) {
+             WriteBytes(folder.Child(FolderLock::kFileName), "4242\nquandrix\nlab-pc-7\n");
+             SetModified(folder.Child(FolderLock::kFileName), QDateTime::currentDateTime().addSecs(-3 * 3600));
+             return OpenElsewhere(folder, "process 4242 on the computer “lab-pc-7”")
+                    + " If that copy has ended, delete the file “" + LockPath(folder)
+                    + "” and try again.";
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
+        std::unique_ptr<AnotherCopy> copy;
+        const QString expected = c.hold(folder, copy);
+        const QStringList before = Names(folder);
+        const QByteArray lock = ReadBytes(folder.Child(FolderLock::kFileName));
+
+        app().OpenDocument(folder);
+        // The launcher's Edit button goes the same way.
+        framework::TestChooser().QueueSelectedFolder(folder);
+        app().DoOpenDocument();
+
+        EXPECT_EQ(TakeMessages(), QStringList(2, expected));
+        EXPECT_TRUE(app().EditorWindows().isEmpty());
+        // Not a thing in the folder was made, moved or changed.
+        EXPECT_EQ(Names(folder), before);
+        EXPECT_EQ(ReadBytes(folder.Child(FolderLock::kFileName)), lock);
+        if (copy) EXPECT_TRUE(copy->Holds());
+    }
+}
+
+TEST_F(FolderLockTest, EachEditorHoldsItsFolderUntilItClosesOrTheProgramQuits) {
+    const FolderItem first = MakeQuestionnaire(QStringLiteral("First"));
+    const FolderItem second = MakeQuestionnaire(QStringLiteral("Second"));
+    wndOverview* firstWindow = Open(first);
+    ASSERT_NE(firstWindow, nullptr);
+    Open(second);
+    EXPECT_TRUE(HeldHere(first));
+    EXPECT_TRUE(HeldHere(second));
+    EXPECT_FALSE(FreeForAnotherCopy(first));
+    EXPECT_FALSE(FreeForAnotherCopy(second));
+
+    // File > Close Window.
+    EXPECT_TRUE(Choose(*firstWindow, QStringLiteral("FileCloseWindow")));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(FreeForAnotherCopy(first));
+    EXPECT_FALSE(FreeForAnotherCopy(second));
+    EXPECT_FALSE(first.Child(FolderLock::kFileName).Exists());
+
+    // Opened again here, it is held again.
+    Open(first);
+    EXPECT_FALSE(FreeForAnotherCopy(first));
+
+    EXPECT_TRUE(app().Quit());
+    EXPECT_TRUE(FreeForAnotherCopy(first));
+    EXPECT_TRUE(FreeForAnotherCopy(second));
+    EXPECT_EQ(Names(second), (QStringList{"form.qdx", "Undo Files"}));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(FolderLockTest, ALockLeftByACopyThatEndedIsTakenOverWithoutAQuestion) {
+    const QString host = QSysInfo::machineHostName();
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted(10000));
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    struct Case {
+        const char* name;
+        QByteArray lock;
+        bool old;  // written long ago
+    };
+    const Case cases[] = {
+        {"a copy that ended", QByteArray::number(endedPid) + "\nquandrix\n" + host.toUtf8() + "\n", false},
+        // The process number is this test's own now: another program's.
+        {"a process number now another program's",
+         QByteArray::number(QCoreApplication::applicationPid()) + "\nquandrix\n" + host.toUtf8() + "\n", false},
+        // A copy that ended as it made its lock file.
+        {"a lock file left empty", "", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
+        const FolderItem lock = folder.Child(FolderLock::kFileName);
+        WriteBytes(lock, c.lock);
+        if (c.old) SetModified(lock, QDateTime::currentDateTime().addSecs(-60));
+
+        wndOverview* window = Open(folder);
+        ASSERT_NE(window, nullptr);
+
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(window->Title(), folder.Name());
+        EXPECT_TRUE(HeldHere(folder));
+        EXPECT_FALSE(FreeForAnotherCopy(folder));
+        app().CloseEditorWindow(window);
+    }
+}
+
+TEST_F(FolderLockTest, WhereNoLockCanBeMadeTheQuestionnaireOpensAndNothingThereIsFollowedOrReplaced) {
+    const FolderItem outside = Root().Child(QStringLiteral("outside.txt"));
+    WriteBytes(outside, "not the program's");
+    struct Case {
+        const char* name;
+        // Puts something in the lock file's place of folder; false: this user may write anyway.
+        std::function<bool(const FolderItem& folder)> make;
+        bool locked;  // the editor holds the folder's lock
+    };
+    const Case cases[] = {
+        {"nothing there", [](const FolderItem&) { return true; }, true},
+        {"a link to a file outside",
+         [&](const FolderItem& folder) { return QFile::link(outside.Path(), LockPath(folder)); }, false},
+        {"a link that leads nowhere",
+         [&](const FolderItem& folder) { return QFile::link(Root().Child("gone").Path(), LockPath(folder)); }, false},
+        {"a folder", [](const FolderItem& folder) { return folder.Child(FolderLock::kFileName).CreateAsFolder(); }, false},
+        {"a pipe", [](const FolderItem& folder) { return ::mkfifo(QFile::encodeName(LockPath(folder)).constData(), 0600) == 0; },
+         false},
+        // It cannot be saved there either.
+        {"a folder that cannot be written",
+         [](const FolderItem& folder) {
+             QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner);
+             return !testsupport::PermissionBits::CanCreateIn(folder.Path());
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
+        ASSERT_TRUE(folder.Child(QStringLiteral("Undo Files")).CreateAsFolder());
+        // Root too is held to the folder's permission bits.
+        testsupport::PermissionBits heldToPermissions;
+        if (!c.make(folder)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": this user may write anyway\n";
+            QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            continue;
+        }
+        const QString before = EntryKind(LockPath(folder));
+
+        wndOverview* window = Open(folder);
+        ASSERT_NE(window, nullptr);
+
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(window->Title(), folder.Name());
+        EXPECT_EQ(HeldHere(folder), c.locked);
+        app().CloseEditorWindow(window);
+        EXPECT_EQ(EntryKind(LockPath(folder)), before);
+        heldToPermissions.Lift();
+        QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(ReadBytes(outside), "not the program's");
+    EXPECT_FALSE(Root().Child(QStringLiteral("gone")).Exists());
+}
+
+// ---- saving into another folder -------------------------------------------------------------
+
+TEST_F(FolderLockTest, SaveAsTakesTheLockIntoTheNewFolderAndLetsTheOldOneGo) {
+    struct Case {
+        const char* name;
+        bool stored;
+        const char* command;
+    };
+    const Case cases[] = {{"the first save of a new questionnaire", false, "FileSave"},
+                          {"Save As of a stored one", true, "FileSaveAs"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        wndOverview* window = c.stored ? Open(MakeQuestionnaire(QStringLiteral("Doc%1").arg(n))) : OpenNew();
+        ASSERT_NE(window, nullptr);
+        const FolderItem before = window->DocumentFolder();
+        const FolderItem chosen = Root().Child(QStringLiteral("Saved%1").arg(n));
+        Change(*window);
+        framework::TestChooser().QueueFolder(chosen);
+
+        EXPECT_TRUE(Choose(*window, QString::fromLatin1(c.command)));
+
+        ASSERT_EQ(window->DocumentFolder(), chosen);
+        EXPECT_TRUE(HeldHere(chosen));
+        EXPECT_FALSE(FreeForAnotherCopy(chosen));
+        if (c.stored) {
+            EXPECT_FALSE(HeldHere(before));
+            EXPECT_TRUE(FreeForAnotherCopy(before));
+        }
+        // Another copy of the program now meets the new folder as open here.
+        EXPECT_TRUE(TakeMessages().isEmpty());
+
+        app().CloseEditorWindow(window);
+        EXPECT_TRUE(FreeForAnotherCopy(chosen));
+        EXPECT_FALSE(chosen.Child(FolderLock::kFileName).Exists());
+    }
+}
+
+TEST_F(FolderLockTest, SaveAsDoesNotReplaceAFolderThatIsBeingEdited) {
+    struct Case {
+        const char* name;
+        bool anotherCopy;  // else another window of this program
+        QString where;
+    };
+    const Case cases[] = {{"by another copy", true, "another copy of Quandrix (" + ThisComputer() + ")"},
+                          {"in another window", false, "another window of this copy of Quandrix"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const FolderItem target = MakeQuestionnaire(QStringLiteral("Taken%1").arg(n));
+        const QByteArray form = ReadBytes(target.Child("form.qdx"));
+        AnotherCopy copy(target);
+        if (c.anotherCopy) ASSERT_TRUE(copy.Open());
+        else Open(target);
+        const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc%1").arg(n));
+        wndOverview* window = Open(doc);
+        ASSERT_NE(window, nullptr);
+        Change(*window);
+        framework::TestChooser().QueueFolder(target);
+
+        EXPECT_TRUE(Choose(*window, QStringLiteral("FileSaveAs")));
+
+        EXPECT_EQ(TakeMessages(), QStringList{"Save As refused. | “" + target.Path() + "” is open in " + c.where
+                                              + " and cannot be replaced. Choose another folder, or close it there "
+                                                "first."});
+        EXPECT_EQ(ReadBytes(target.Child("form.qdx")), form);
+        EXPECT_TRUE(Names(Trash()).isEmpty());
+        EXPECT_EQ(window->DocumentFolder(), doc);
+        EXPECT_TRUE(window->MyDoc->Dirty);
+        EXPECT_TRUE(HeldHere(doc));
+        if (c.anotherCopy) EXPECT_TRUE(copy.Holds());
+        else EXPECT_TRUE(HeldHere(target));
+    }
+}
+
+// ---- runs ----------------------------------------------------------------------------------------
+
+TEST_F(FolderLockTest, ARunTakesNoLockAndIsNotRefusedWhileTheQuestionnaireIsBeingEdited) {
+    // One questionnaire open in an editor here, one in another copy.
+    const FolderItem here = MakeQuestionnaire(QStringLiteral("Here"));
+    const FolderItem there = MakeQuestionnaire(QStringLiteral("There"));
+    Open(here);
+    ASSERT_TRUE(HeldHere(here));
+    AnotherCopy copy(there);
+    ASSERT_TRUE(copy.Open());
+    const QByteArray theirLock = ReadBytes(there.Child(FolderLock::kFileName));
+
+    for (const FolderItem& folder : {here, there}) {
+        SCOPED_TRACE(folder.Name().toStdString());
+        testsupport::ScriptWindow(QStringLiteral("wndQuestionnaire"), [&](testsupport::WindowDriver& d) {
+            // While the run goes on, the folder holds the lock it held before, and
+            // the run made no history of its own.
+            EXPECT_EQ(HeldHere(folder), folder == here);
+            EXPECT_EQ(folder.Child("Undo Files").Exists(), folder == here);
+            static_cast<wndQuestionnaire&>(d.Window()).Run().Done();
+        });
+        framework::TestChooser().QueueSelectedFolder(folder);
+
+        app().DoRunDocument();
+
+        EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});
+        framework::TestModal().Clear();
+        EXPECT_TRUE(TakeMessages().isEmpty());
+    }
+    // Each lock is where it was.
+    EXPECT_TRUE(HeldHere(here));
+    EXPECT_TRUE(copy.Holds());
+    EXPECT_EQ(ReadBytes(there.Child(FolderLock::kFileName)), theirLock);
+    EXPECT_EQ(Names(there), (QStringList{FolderLock::kFileName, "Data", "form.qdx"}));
+}

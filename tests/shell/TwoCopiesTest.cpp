@@ -1,0 +1,177 @@
+// Two copies of the program started on one questionnaire folder, as a person
+// starts them in two terminals ("quandrix Study"): the second says that the
+// questionnaire is open in the first and opens no editor on it, and leaves the
+// first's files alone; a copy that was killed leaves its lock to the next one.
+// The copies tell what they show on their standard error: each message (the
+// program's test hook QUANDRIX_MESSAGES_TO_STDERR, which answers it as if it
+// were closed) and the moment their first window is on screen.
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QLockFile>
+#include <QMap>
+#include <QProcess>
+
+#include <csignal>
+
+#include "document/DocumentFolderFixture.h"
+#include "document/FolderLock.h"
+#include "document/StructureFixture.h"
+#include "support/ShownDocument.h"
+
+using framework::FolderItem;
+
+namespace {
+
+namespace shown = testsupport::shown;
+
+// A minute: the program starts in well under a second, also under the sanitizers.
+constexpr int kPatienceMs = 60000;
+
+// The program on a questionnaire folder, started from the folder that holds it
+// with the folder's name, as typed in a terminal.
+class Program {
+public:
+    explicit Program(const FolderItem& folder) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QUANDRIX_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QUANDRIX_REPORT_FIRST_WINDOW"), QStringLiteral("1"));
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(folder.Parent().Path());
+        process_.start(QStringLiteral(QUANDRIX_PROGRAM), {folder.Name()});
+        started_ = process_.waitForStarted(kPatienceMs);
+        pid_ = process_.processId();
+    }
+    ~Program() {
+        if (process_.state() != QProcess::NotRunning) Kill();
+    }
+
+    bool Started() const { return started_; }
+    qint64 Pid() const { return pid_; }
+    bool Running() const { return process_.state() == QProcess::Running; }
+
+    // Waits until its first window is on screen: false when it ended first.
+    bool WaitForFirstWindow() {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!said_.contains("first window shown at")) {
+            if (process_.state() == QProcess::NotRunning || deadline.hasExpired()) return false;
+            process_.waitForReadyRead(200);
+            said_ += process_.readAllStandardError();
+        }
+        return true;
+    }
+    // Waits until it ends by itself: false when it is still running.
+    bool WaitForEnd() {
+        const bool ended = process_.waitForFinished(kPatienceMs);
+        said_ += process_.readAllStandardError();
+        return ended;
+    }
+    int ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
+    // Ends it at once, as kill -9 does: no chance to tidy up.
+    void Kill() {
+        ::kill(static_cast<pid_t>(pid_), SIGKILL);
+        process_.waitForFinished(kPatienceMs);
+    }
+
+    // The messages it has shown so far, as "heading | text".
+    QStringList Messages() {
+        said_ += process_.readAllStandardError();
+        QStringList messages;
+        for (const QByteArray& line : said_.split('\n'))
+            if (line.startsWith("message: ")) messages << QString::fromUtf8(line.mid(9));
+        return messages;
+    }
+    bool ShowedAWindow() const { return said_.contains("first window shown at"); }
+
+private:
+    QProcess process_;
+    QByteArray said_;
+    bool started_ = false;
+    qint64 pid_ = 0;
+};
+
+// The process the lock file of folder names; 0 when there is none.
+qint64 LockHolder(const FolderItem& folder) {
+    QLockFile lock(folder.Child(FolderLock::kFileName).Path());
+    qint64 pid = 0;
+    return lock.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
+}
+
+class TwoCopiesOfTheProgram : public documenttest::DocumentFolderTest {
+protected:
+    // A questionnaire of four sections with an undo history of three snapshots.
+    FolderItem MakeStudy() {
+        const FolderItem study = Root().Child(QStringLiteral("Study"));
+        const std::unique_ptr<qDoc> doc = shown::NewDocument();
+        structuretest::Build(*doc, QStringLiteral("A B C D"));
+        shown::UndoSave(*doc);
+        structuretest::Build(*doc, QStringLiteral("A B C D E"));
+        shown::UndoSave(*doc);
+        framework::TestChooser().QueueFolder(study);
+        EXPECT_TRUE(shown::SaveAs(*doc));
+        doc->Close();
+        return study;
+    }
+
+    // Every file below folder, hidden ones included, with its bytes.
+    static QMap<QString, QByteArray> Contents(const FolderItem& folder) {
+        QMap<QString, QByteArray> contents;
+        QDirIterator it(folder.Path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            contents.insert(path.mid(folder.Path().size() + 1), ReadBytes(FolderItem(path)));
+        }
+        return contents;
+    }
+};
+
+} // namespace
+
+TEST_F(TwoCopiesOfTheProgram, TheSecondOnTheSameFolderSaysWhoHasItAndOpensNoEditor) {
+    const FolderItem study = MakeStudy();
+    ASSERT_TRUE(study.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_2.qdx")).Exists());
+
+    Program first(study);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(first.WaitForFirstWindow());
+    EXPECT_EQ(LockHolder(study), first.Pid());
+    const QMap<QString, QByteArray> before = Contents(study);
+
+    Program second(study);
+    ASSERT_TRUE(second.Started());
+    // With nothing to edit it has no window to wait in, and ends.
+    ASSERT_TRUE(second.WaitForEnd()) << "the second copy opened a window and waits in it";
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_FALSE(second.ShowedAWindow());
+    EXPECT_EQ(second.Messages(),
+              QStringList{QStringLiteral("Questionnaire Already Open | “%1” is open in another copy of Quandrix "
+                                         "(process %2 on this computer). A questionnaire can be edited in only one "
+                                         "copy at a time: close it there first, then open it here.")
+                              .arg(study.Path())
+                              .arg(first.Pid())});
+
+    // The first goes on editing its questionnaire, whose files the second left as they were.
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(Contents(study), before);
+    EXPECT_EQ(LockHolder(study), first.Pid());
+    EXPECT_TRUE(first.Messages().isEmpty());
+}
+
+TEST_F(TwoCopiesOfTheProgram, ALockLeftByAKilledCopyIsTakenOverWithoutAQuestion) {
+    const FolderItem study = MakeStudy();
+    Program killed(study);
+    ASSERT_TRUE(killed.Started());
+    ASSERT_TRUE(killed.WaitForFirstWindow());
+    killed.Kill();
+    ASSERT_EQ(LockHolder(study), killed.Pid());
+
+    Program next(study);
+    ASSERT_TRUE(next.Started());
+    ASSERT_TRUE(next.WaitForFirstWindow()) << next.Messages().join('\n').toStdString();
+    EXPECT_TRUE(next.Messages().isEmpty());
+    EXPECT_EQ(LockHolder(study), next.Pid());
+    EXPECT_TRUE(next.Running());
+}
