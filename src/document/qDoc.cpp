@@ -1014,9 +1014,13 @@ void qDoc::UndoSave(framework::Report& report) {
     // link found in its place since) the document takes no snapshots.
     if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation, report)) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
+        // What the number held before (a state undone and now replaced) goes
+        // first, so that a snapshot that cannot be written leaves a gap there,
+        // where Undo stops, and never the old state. Only the entry itself is
+        // removed, never what a link leads to; a folder stays.
+        undoLocation.DeleteEntries({SnapshotName(UndoCurrent)});
         const FolderItem file = SnapshotFile(UndoCurrent);
-        // Replaced atomically, a link of that name included; a failure is
-        // noted and the history goes on.
+        // Written atomically; a failure is noted and the history goes on.
         QByteArray bytes = AsUtf8();
         if (bytes.size() < backgroundSnapshotBytes) {
             if (MediaUtils::SaveUtf8Text(file, bytes, report)) MarkAsQuestionnaireFile(file);

@@ -118,12 +118,13 @@ public:
     void UndoRedo(framework::Report& report);
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
-    // noted in report, and the history goes on. A snapshot of at least
-    // backgroundSnapshotBytes is written by a thread of its own, so that a change
-    // to a large questionnaire does not wait for the disk: what stops it before
-    // its bytes are handed over (a folder in its place) is noted at once, what
-    // stops it later with the next change, undo step or save. Each snapshot is
-    // on disk whole before the next is written and before an undo step reads
+    // noted in report, and the history goes on with a gap at its number, where
+    // Undo stops (the state that number held before is gone). A snapshot of at
+    // least backgroundSnapshotBytes is written by a thread of its own, so that a
+    // change to a large questionnaire does not wait for the disk: what stops it
+    // before its bytes are handed over (a folder in its place) is noted at once,
+    // what stops it later with the next change, undo step or save. Each snapshot
+    // is on disk whole before the next is written and before an undo step reads
     // the history; at any instant a snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
     static qsizetype backgroundSnapshotBytes;
