@@ -721,3 +721,66 @@ TEST_F(EditorHistoryTest, ASnapshotThatCouldNotBeWrittenLeavesAGapNotTheStateItR
         CloseWindow(window);
     }
 }
+
+// Changes made after a save and closed unsaved renumber the snapshots. Opened
+// again, the questionnaire is the one saved, and neither Undo nor Redo reaches
+// a discarded change, whether the snapshot at the saved file's place was
+// dropped (one change discarded) or written anew (two). The history begins
+// afresh with the next change: that change cannot be undone, the ones after it
+// can, back to the first. Saved after an undo step (the file written from the
+// snapshot as that step read it, not byte for byte as it lies on disk) and
+// opened again, that history goes on.
+TEST_F(EditorHistoryTest, ChangesClosedUnsavedAreOutOfReachWhenTheQuestionnaireIsOpenedAgain) {
+    for (const int discarded : {1, 2}) {
+        SCOPED_TRACE(discarded);
+        wndOverview& window = Open(QStringLiteral("Study %1").arg(discarded), QStringLiteral("A B C D E F"));
+        const FolderItem folder = window.DocumentFolder();
+        for (const int row : {5, 4, 3}) ClearRow(window, row);
+        ASSERT_TRUE(Choose(window, {"FileSave"}));
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_EQ(structuretest::Layout(*window.MyDoc), "A B C D E");
+        for (int i = 0; i < discarded; ++i) ClearRow(window, 0);
+        CloseDiscarding(window);
+
+        wndOverview& again = Reopen(folder);
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        Choose(again, {"EditUndo"});
+        Choose(again, {"EditRedo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C");
+        EXPECT_FALSE(again.MyDoc->Dirty);
+
+        ClearRow(again, 2);
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        dialogs->Save({{"SectionName", "N"}});
+        Select(again, {"0"});
+        ASSERT_TRUE(Choose(again, {"QuestionnaireAddSection"}));
+        dialogs->Cancel();
+        EXPECT_EQ(UndoRedo(again), std::pair(true, false));
+        ClearRow(again, 0);
+        ASSERT_EQ(structuretest::Layout(*again.MyDoc), "N B");
+        ASSERT_TRUE(Choose(again, {"EditUndo"}));
+        ASSERT_TRUE(Choose(again, {"EditUndo"}));
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, true));
+        Choose(again, {"EditUndo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B");
+        ASSERT_TRUE(Choose(again, {"EditRedo"}));
+        ASSERT_EQ(structuretest::Layout(*again.MyDoc), "A N B");
+
+        ASSERT_TRUE(Choose(again, {"FileSave"}));
+        ASSERT_NE(ReadBytes(folder.Child(QStringLiteral("form.qdx"))),
+                  ReadBytes(folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_5.qdx"))));
+        CloseWindow(again);
+        wndOverview& third = Reopen(folder);
+        EXPECT_EQ(structuretest::Layout(*third.MyDoc), "A N B");
+        EXPECT_EQ(UndoRedo(third), std::pair(true, true));
+        ASSERT_TRUE(Choose(third, {"EditUndo"}));
+        EXPECT_EQ(structuretest::Layout(*third.MyDoc), "A B");
+        ASSERT_TRUE(Choose(third, {"EditRedo"}));
+        ASSERT_TRUE(Choose(third, {"EditRedo"}));
+        EXPECT_EQ(structuretest::Layout(*third.MyDoc), "N B");
+        CloseWindow(third);
+    }
+}
