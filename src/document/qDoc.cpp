@@ -16,6 +16,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <limits>
@@ -804,6 +805,7 @@ void qDoc::MarkLoadIncomplete(const QString& fileName) {
 void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::Report& report) {
     SettleSnapshot(report);
     bool formFound = false;
+    historyAfresh = false;
     const bool opened = report.Catching(framework::Failure("qDoc.LoadFromFolder.").WithText(), [&] {
         location = folder;
         TempFolder = false;
@@ -835,6 +837,14 @@ void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::
         // The history's folder is made for a questionnaire that loaded; a file
         // that did not leaves the folder as it was (the first change makes it).
         if (complete && !undoLocation.IsNil() && !undoLocation.Exists()) undoLocation.CreateAsFolder();
+        // The history goes on from the file's recorded place only when the
+        // snapshot there holds what the file holds. Otherwise the snapshots are
+        // another history's (changes made after the save and never saved
+        // renumbered them): they stay on disk, out of reach. A file that did
+        // not load completely is not compared; its snapshots may be the way
+        // back to the whole questionnaire.
+        if (complete && opening == Opening::ForEditing && !undoLocation.IsNil())
+            historyAfresh = !SnapshotHoldsThisQuestionnaire(UndoCurrent, form);
     });
     // Whatever stopped the opening, the file was not read completely.
     if (!opened && formFound) MarkLoadIncomplete(kFormFile);
@@ -1025,13 +1035,23 @@ void qDoc::UndoSave(framework::Report& report) {
     // no more than one waits at a time.
     SettleSnapshot(report);
     UndoCurrent = ClampUndoNumber(UndoCurrent) + 1;
+    const bool afresh = historyAfresh;
+    historyAfresh = false;
     // Without a folder of its own (refused when the document was opened, or a
     // link found in its place since) the document takes no snapshots.
     if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation, report)) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
+        // What the number held before (a state undone and now replaced) goes
+        // first, so that a snapshot that cannot be written leaves a gap there,
+        // where Undo stops, and never the old state. A history begun afresh
+        // leaves a gap below its first snapshot too: the number there holds
+        // another history's state, if any. Only the entries themselves are
+        // removed, never what a link leads to; a folder stays.
+        QStringList replaced{SnapshotName(UndoCurrent)};
+        if (afresh && UndoCurrent > 0) replaced.append(SnapshotName(UndoCurrent - 1));
+        undoLocation.DeleteEntries(replaced);
         const FolderItem file = SnapshotFile(UndoCurrent);
-        // Replaced atomically, a link of that name included; a failure is
-        // noted and the history goes on.
+        // Written atomically; a failure is noted and the history goes on.
         QByteArray bytes = AsUtf8();
         if (bytes.size() < backgroundSnapshotBytes) {
             if (MediaUtils::SaveUtf8Text(file, bytes, report)) MarkAsQuestionnaireFile(file);
@@ -1061,11 +1081,11 @@ void qDoc::SettleSnapshot(framework::Report& report) {
 }
 
 bool qDoc::UndoAvailable() const {
-    return UndoCurrent > 0 && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent - 1));
+    return !historyAfresh && UndoCurrent > 0 && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent - 1));
 }
 
 bool qDoc::UndoRedoAvailable() const {
-    return UndoCurrent < UndoMax && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent + 1));
+    return !historyAfresh && UndoCurrent < UndoMax && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent + 1));
 }
 
 void qDoc::Undo(framework::Report& report) {
@@ -1086,6 +1106,125 @@ void qDoc::LoadSnapshot(qint32 n, framework::Report& report) {
     // the file itself records.
     UndoCurrent = n;
     Dirty = true;
+}
+
+namespace {
+
+// Whether a and b hold the same entries: each key (letter case ignored) with
+// the same value, in whatever order. The empty key, which stands only for an
+// empty line of the text, and the keys named in ignored are passed over.
+bool SameSettings(const framework::Dictionary& a, const framework::Dictionary& b,
+                  std::initializer_list<QLatin1StringView> ignored = {}) {
+    const auto counts = [&](QStringView key) {
+        if (key.isEmpty()) return false;
+        for (const QLatin1StringView name : ignored)
+            if (key.compare(name, Qt::CaseInsensitive) == 0) return false;
+        return true;
+    };
+    int unmatched = 0;
+    for (int i = 0; i < a.Count(); ++i) {
+        const QStringView key = a.KeyView(i);
+        if (!counts(key)) continue;
+        ++unmatched;
+        // Mostly the entries stand in the same order.
+        if (i < b.Count() && b.KeyView(i) == key) {
+            if (b.ValueView(i) != a.ValueView(i)) return false;
+            continue;
+        }
+        const QString k = key.toString();
+        if (!b.HasKey(k) || b.ValueViewOf(k) != a.ValueView(i)) return false;
+    }
+    for (int i = 0; i < b.Count(); ++i)
+        if (counts(b.KeyView(i))) --unmatched;
+    return unmatched == 0;
+}
+
+// Whether the files a and b hold the same bytes; false also when either
+// cannot be read.
+bool SameBytes(const FolderItem& a, const FolderItem& b, qint64 limit) {
+    try {
+        framework::FileReader readerA(a, limit);
+        framework::FileReader readerB(b, limit);
+        if (readerA.Size() != readerB.Size()) return false;
+        constexpr qsizetype kPiece = 1 << 20;
+        QByteArray pieceA(kPiece, Qt::Uninitialized);
+        QByteArray pieceB(kPiece, Qt::Uninitialized);
+        const auto fill = [](framework::FileReader& reader, QByteArray& piece) {
+            qsizetype got = 0;
+            while (got < piece.size()) {
+                const qsizetype n = reader.Read(piece.data() + got, piece.size() - got);
+                if (n <= 0) break;
+                got += n;
+            }
+            return got;
+        };
+        for (;;) {
+            const qsizetype gotA = fill(readerA, pieceA);
+            const qsizetype gotB = fill(readerB, pieceB);
+            if (gotA != gotB || std::memcmp(pieceA.constData(), pieceB.constData(), size_t(gotA)) != 0) return false;
+            if (gotA < kPiece) return true;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool qDoc::SnapshotHoldsThisQuestionnaire(qint32 n, const FolderItem& loadedFrom) const {
+    if (n < 0) return false;
+    const FolderItem file = SnapshotFile(n);
+    if (!IsSnapshotThere(undoLocation, file) || !file.IsFile() || !Settings) return false;
+    // Mostly the file was saved right after its snapshot was taken, and the
+    // two are the same bytes.
+    if (SameBytes(loadedFrom, file, fileByteLimit)) return true;
+    struct Differs {};
+    const auto require = [](bool same) {
+        if (!same) throw Differs{};
+    };
+    try {
+        framework::FileReader reader(file, fileByteLimit);
+        QuestionnaireRecordReader records(reader);
+        DictionaryUtils::SettingsStore store;
+        using Kind = DictionaryUtils::SettingsStore::Kind;
+        bool sawForm = false;
+        qsizetype section = -1;  // the section whose items come next
+        qsizetype item = 0;      // the item of it that comes next
+        const auto sectionDone = [&] { return section < 0 || item == Sections[section]->Items.size(); };
+        ScanRecords(
+            records, [](int) {},
+            [&](const Record& record) {
+                require(!record.text.isNull());
+                const qsizetype equals = record.text.indexOf(QLatin1Char('='));
+                require(equals >= 0);
+                const QStringView kind = record.text.first(equals);
+                const QStringView body = record.text.sliced(equals + 1);
+                if (IsKind(kind, kForm)) {
+                    require(!sawForm);
+                    sawForm = true;
+                    require(SameSettings(*Settings, *DictionaryUtils::ReadSettingsInto(store, Kind::Document, body),
+                                         {QLatin1StringView("UndoCurrent"), QLatin1StringView("encoding")}));
+                } else if (IsKind(kind, kSection)) {
+                    require(sectionDone() && section + 1 < Sections.size());
+                    ++section;
+                    item = 0;
+                    const qSectionPtr& s = Sections[section];
+                    require(s && s->GetSettings());
+                    require(SameSettings(*s->GetSettings(), *DictionaryUtils::ReadSettingsInto(store, Kind::Section, body)));
+                } else if (IsKind(kind, kItem)) {
+                    require(section >= 0 && item < Sections[section]->Items.size());
+                    const qItemPtr& i = Sections[section]->Items[item++];
+                    require(i && i->GetSettings());
+                    require(SameSettings(*i->GetSettings(), *DictionaryUtils::ReadSettingsInto(store, Kind::Item, body)));
+                } else {
+                    require(false);
+                }
+            });
+        return sawForm && sectionDone() && section + 1 == Sections.size();
+    } catch (...) {
+        // Another questionnaire, or one that cannot be read: not this one.
+        return false;
+    }
 }
 
 qint32 qDoc::UndoLatest(framework::Report& report) {

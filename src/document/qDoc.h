@@ -118,12 +118,13 @@ public:
     void UndoRedo(framework::Report& report);
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
-    // noted in report, and the history goes on. A snapshot of at least
-    // backgroundSnapshotBytes is written by a thread of its own, so that a change
-    // to a large questionnaire does not wait for the disk: what stops it before
-    // its bytes are handed over (a folder in its place) is noted at once, what
-    // stops it later with the next change, undo step or save. Each snapshot is
-    // on disk whole before the next is written and before an undo step reads
+    // noted in report, and the history goes on with a gap at its number, where
+    // Undo stops (the state that number held before is gone). A snapshot of at
+    // least backgroundSnapshotBytes is written by a thread of its own, so that a
+    // change to a large questionnaire does not wait for the disk: what stops it
+    // before its bytes are handed over (a folder in its place) is noted at once,
+    // what stops it later with the next change, undo step or save. Each snapshot
+    // is on disk whole before the next is written and before an undo step reads
     // the history; at any instant a snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
     static qsizetype backgroundSnapshotBytes;
@@ -220,6 +221,12 @@ private:
     // Steps to the snapshot of number n and loads it.
     void LoadSnapshot(qint32 n, framework::Report& report);
     framework::FolderItem SnapshotFile(qint32 n) const;
+    // Whether snapshot n is there and holds the questionnaire the document
+    // holds, as loaded from the file loadedFrom: the same bytes as that file,
+    // or the same settings of the document (its place in the history aside),
+    // the same sections and the same items, each with the same settings. False
+    // when it cannot be read.
+    bool SnapshotHoldsThisQuestionnaire(qint32 n, const framework::FolderItem& loadedFrom) const;
     // Stores the undo position in the settings, as the file records it.
     void PrepareForWriting();
     // Replaces file with the questionnaire file's bytes, written as they are
@@ -233,6 +240,11 @@ private:
     void SettleSnapshot(framework::Report& report);
 
     bool FileWasDamaged = false;
+    // The snapshots on disk are not of the history the opened file came from
+    // (the one at its recorded place is missing or holds another questionnaire):
+    // Undo and Redo reach none of them, and the next change begins the history
+    // anew, leaving a gap below its snapshot.
+    bool historyAfresh = false;
     // The snapshot being written in the background, until it is settled.
     std::shared_ptr<const framework::BackgroundWrite> pendingSnapshot;
     QString incompleteFile;  // the file that FileWasDamaged speaks of

@@ -137,6 +137,18 @@ TEST_F(HostileFolder, NothingOutsideChangesNothingWaitsAndNothingIsReplacedUnask
                  EXPECT_TRUE(undo.Child(QString::fromLatin1(name)).IsFile() && !undo.Child(QString::fromLatin1(name)).IsLink()) << name;
              EXPECT_TRUE(undo.Child(QStringLiteral("undo_0.qdx")).IsLink());
          }},
+        {"the snapshot at the file's place is a link to a snapshot of the user's",
+         [](HostileFolder& t) {
+             Link(t.Study().Child(kUndoFiles).Child(QStringLiteral("undo_1.qdx")),
+                  Native(t.Outside().Child(QStringLiteral("History")).Child(QStringLiteral("undo_1.qdx"))));
+         },
+         {},
+         false,
+         [](HostileFolder& t) {
+             // Not followed: the history began afresh, and its first change
+             // left a gap where the link stood, removing the link alone.
+             EXPECT_FALSE(t.Study().Child(kUndoFiles).Child(QStringLiteral("undo_1.qdx")).Exists());
+         }},
         {"a loose snapshot is a link to a file of the user's",
          [](HostileFolder& t) {
              Link(t.Study().Child(QStringLiteral("undo_7.qdx")), Native(t.Outside().Child(QStringLiteral("secret.txt"))));

@@ -140,10 +140,86 @@ TEST_F(Undo, WithoutARecordedNumberTheFirstChangeIsSnapshotZero) {
     qDoc doc(MakeHistory(QStringLiteral("Study"), 0, 4, -2), ShownReport());
     EXPECT_EQ(doc.GetUndoCurrent(), -1);
     EXPECT_FALSE(doc.UndoAvailable());
-    EXPECT_TRUE(doc.UndoRedoAvailable());
+    // No snapshot holds this file: the ones there are another history's.
+    EXPECT_FALSE(doc.UndoRedoAvailable());
     Change(doc, 50);
     EXPECT_EQ(doc.GetUndoCurrent(), 0);
     EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx"}));
+}
+
+// Opened, a questionnaire's history goes on from the snapshot at the file's
+// recorded place only when that snapshot holds the same questionnaire, however
+// its text is laid out and whatever place it records itself. Otherwise the
+// snapshots are another history's: Undo and Redo reach none of them, none is
+// removed by the opening, and the first change begins the history afresh,
+// leaving a gap below its snapshot where that other state lay.
+TEST_F(Undo, OpeningGoesOnOnlyFromASnapshotThatHoldsTheSavedQuestionnaire) {
+    // A questionnaire at place 3: settings, a section and its item.
+    const auto text = [](const QByteArray& form, const QByteArray& section, const QByteArray& item) {
+        return "FORM=" + form + "\rSECTION=" + section + "\rITEM=" + item + "\r";
+    };
+    const QByteArray form = "encoding\autf8\nStep\a3\n\nUndoCurrent\a3\n";
+    const QByteArray section = "SectionName\aS3\n\nIncludeOrSkip\aInclude\n";
+    const QByteArray item = "ItemType\aText\n\nText\ahello\n\nRecordResponse\aFALSE\n";
+    const QByteArray saved = text(form, section, item);
+    const struct {
+        const char* name;
+        QByteArray file;      // form.qdx
+        QByteArray snapshot;  // snapshot 3; empty: none
+        bool goesOn;
+    } cases[] = {
+        {"the same text", saved, saved, true},
+        {"the same settings written otherwise", saved,
+         text("encoding\autf8\nencoding\autf8\n\n\a\n\nUndoCurrent\a3\n\nStep\a3\n",
+              "IncludeOrSkip\aInclude\n\n\a\n\nSectionName\aS3\n", "\a\n" + item),
+         true},
+        {"another place recorded", saved, text("encoding\autf8\nStep\a3\n\nUndoCurrent\a7\n", section, item), true},
+        {"the file in MacRoman", text("Step\a3\n\nUndoCurrent\a3\n", section, item), saved, true},
+        {"a setting of the questionnaire", saved, text("encoding\autf8\nStep\a30\n\nUndoCurrent\a3\n", section, item),
+         false},
+        {"a setting of the section", saved, text(form, "SectionName\aS3\n\nIncludeOrSkip\aSkip\n", item), false},
+        {"a setting of the item", saved, text(form, section, "ItemType\aText\n\nText\abye\n\nRecordResponse\aFALSE\n"),
+         false},
+        {"a setting more", saved, text(form, section, item + "\nHidden\aTRUE\n"), false},
+        {"a section more", saved, saved + "SECTION=SectionName\aT\n\r", false},
+        {"the item in another section", saved + "SECTION=SectionName\aT\n\r",
+         "FORM=" + form + "\rSECTION=" + section + "\rSECTION=SectionName\aT\n\rITEM=" + item + "\r", false},
+        {"a record that cannot be read", saved, saved + "\xff\r", false},
+        {"no snapshot there", saved, QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem folder = MakeHistory(Q(c.name), 0, 4, 3);
+        WriteBytes(folder.Child(QStringLiteral("form.qdx")), c.file);
+        const FolderItem undoFiles = folder.Child(QStringLiteral("Undo Files"));
+        if (c.snapshot.isEmpty()) ASSERT_TRUE(undoFiles.Child(SnapshotName(3)).Delete());
+        else WriteBytes(undoFiles.Child(SnapshotName(3)), c.snapshot);
+        const QStringList before = Names(undoFiles);
+
+        qDoc doc(folder, ShownReport());
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(doc.GetUndoCurrent(), 3);
+        EXPECT_EQ(doc.UndoAvailable(), c.goesOn);
+        EXPECT_EQ(doc.UndoRedoAvailable(), c.goesOn);
+        EXPECT_EQ(Snapshots(doc), before);
+        if (c.goesOn) {
+            shown::Undo(doc);
+            EXPECT_EQ(Step(doc), Q("2"));
+            continue;
+        }
+        shown::Undo(doc);
+        shown::UndoRedo(doc);
+        EXPECT_EQ(Step(doc), Q("3"));
+        EXPECT_FALSE(doc.Dirty);
+        Change(doc, 100);
+        EXPECT_EQ(Snapshots(doc), QStringList({"undo_0.qdx", "undo_1.qdx", "undo_2.qdx", "undo_4.qdx"}));
+        EXPECT_FALSE(doc.UndoAvailable());
+        EXPECT_FALSE(doc.UndoRedoAvailable());
+        Change(doc, 101);
+        shown::Undo(doc);
+        EXPECT_EQ(Step(doc), Q("100"));
+        EXPECT_FALSE(doc.UndoAvailable());
+    }
 }
 
 TEST_F(Undo, OpeningGathersLooseSnapshotsAndMakesTheFolder) {

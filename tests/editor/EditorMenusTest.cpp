@@ -34,6 +34,7 @@
 #include "runtime/wndQuestionnaire.h"
 #include "shell/ShellFixture.h"
 #include "support/ShownReport.h"
+#include "support/SmallDisk.h"
 #include "support/WindowDriver.h"
 
 using framework::FolderItem;
@@ -64,10 +65,12 @@ protected:
     }
 
     // A window on a stored questionnaire of that layout (StructureFixture.h).
-    wndOverview& Open(const QString& name, const QString& layout) {
+    wndOverview& Open(const QString& name, const QString& layout) { return OpenIn(Root().Child(name), layout); }
+    // The same in folder.
+    wndOverview& OpenIn(const FolderItem& folder, const QString& layout) {
         qDoc doc;
         structuretest::Build(doc, layout);
-        const FolderItem folder = MakeDocumentFolder(name, doc.AsString().toUtf8());
+        WriteBytes(folder.Child(QStringLiteral("form.qdx")), doc.AsString().toUtf8());
         doc.Close();
         app().OpenDocument(folder);
         auto& window = *dynamic_cast<wndOverview*>(app().EditorWindows().first());
@@ -589,7 +592,38 @@ INSTANTIATE_TEST_SUITE_P(Editor, QuitFromARunTest, ::testing::Values(false, true
 
 namespace {
 
-class EditorHistoryTest : public EditorMenusTest {};
+class EditorHistoryTest : public EditorMenusTest {
+protected:
+    void TearDown() override {
+        qDoc::backgroundSnapshotBytes = savedBackgroundBytes_;
+        EditorMenusTest::TearDown();
+    }
+
+    // Deletes the section in that row, as Edit > Clear does.
+    static void ClearRow(wndOverview& window, int row) {
+        Select(window, {QString::number(row)});
+        ASSERT_TRUE(Choose(window, {"EditClear"}));
+    }
+    // Whether Edit > Undo and Edit > Redo are enabled.
+    static std::pair<bool, bool> UndoRedo(wndOverview& window) {
+        const std::set<QString> on = Enabled(window);
+        return std::pair(on.count("EditUndo") == 1, on.count("EditRedo") == 1);
+    }
+    // Closes window with its changes unsaved, as Don't Save does.
+    static void CloseDiscarding(wndOverview& window) {
+        TestMessages().QueueAnswer(QStringLiteral("Don't Save"));
+        window.close();
+        QCoreApplication::sendPostedEvents();
+        TestMessages().ClearRecorded();
+    }
+    wndOverview& Reopen(const FolderItem& folder) {
+        EXPECT_TRUE(app().EditorWindows().isEmpty());
+        app().OpenDocument(folder);
+        return *dynamic_cast<wndOverview*>(app().EditorWindows().first());
+    }
+
+    const qsizetype savedBackgroundBytes_ = qDoc::backgroundSnapshotBytes;
+};
 
 } // namespace
 
@@ -630,4 +664,123 @@ TEST_F(EditorHistoryTest, UndoGoesOnAcrossClosingAndReopening) {
     ASSERT_TRUE(Choose(again, {"EditRedo"}));
     EXPECT_EQ(names(*again.MyDoc), states[1]);
     CloseWindow(again);
+}
+
+// A change whose snapshot cannot be written (the disk is full) leaves no
+// snapshot under its number: with room again, the next change can be undone,
+// and Undo then stops at the gap. It never brings back the state that had been
+// undone and replaced. Snapshots of large questionnaires, written in the
+// background and told at the next step, the same.
+TEST_F(EditorHistoryTest, ASnapshotThatCouldNotBeWrittenLeavesAGapNotTheStateItReplaced) {
+    // Section A holds 200 items that record nothing: a copy of it makes the
+    // questionnaire much larger than the snapshot its number held before.
+    QStringList items;
+    for (int i = 1; i <= 200; ++i) items.append(QStringLiteral("-text%1").arg(i));
+    const QString layout = QStringLiteral("A:") + items.join(QLatin1Char(',')) + QStringLiteral(" B C D E");
+    const auto titles = [](const wndOverview& window) {
+        QStringList out;
+        for (const qSectionPtr& section : window.MyDoc->Sections) out.append(section->Title);
+        return out.join(QLatin1Char(' '));
+    };
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "written in the background" : "written at once");
+        qDoc::backgroundSnapshotBytes = background ? 0 : savedBackgroundBytes_;
+        testsupport::SmallDisk disk(Root().Child(background ? QStringLiteral("disk2") : QStringLiteral("disk1")), "1m");
+        if (!disk.Mounted()) GTEST_SKIP() << "no file system of 1 MB: " << disk.Why();
+        const FolderItem folder = disk.Folder().Child(QStringLiteral("Study"));
+        wndOverview& window = OpenIn(folder, layout);
+        ClearRow(window, 4);
+        ClearRow(window, 3);
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_EQ(titles(window), "A B C D");
+        ASSERT_TRUE(TakeMessages().isEmpty());
+
+        ASSERT_TRUE(disk.Fill());
+        Select(window, {"0"});
+        ASSERT_TRUE(Choose(window, {"EditDuplicate"}));
+        ASSERT_EQ(titles(window), "A A B C D");
+        // The disk stays full until the snapshot has been tried.
+        window.MyDoc->WaitForSnapshot();
+        const QString failed = QStringLiteral("Save Text failed. | Problem saving text to file ")
+                               + folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_2.qdx")).Path();
+        EXPECT_EQ(TakeMessages(), background ? QStringList() : QStringList{failed});
+        disk.Free();
+        ClearRow(window, 4);
+        EXPECT_EQ(TakeMessages(), background ? QStringList{failed} : QStringList());
+        EXPECT_EQ(titles(window), "A A B C");
+
+        EXPECT_EQ(UndoRedo(window), std::pair(false, false));
+        Choose(window, {"EditUndo"});
+        EXPECT_EQ(titles(window), "A A B C");
+        // The history goes on from there.
+        ClearRow(window, 0);
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        EXPECT_EQ(titles(window), "A A B C");
+        EXPECT_EQ(UndoRedo(window), std::pair(false, true));
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        CloseWindow(window);
+    }
+}
+
+// Changes made after a save and closed unsaved renumber the snapshots. Opened
+// again, the questionnaire is the one saved, and neither Undo nor Redo reaches
+// a discarded change, whether the snapshot at the saved file's place was
+// dropped (one change discarded) or written anew (two). The history begins
+// afresh with the next change: that change cannot be undone, the ones after it
+// can, back to the first. Saved after an undo step (the file written from the
+// snapshot as that step read it, not byte for byte as it lies on disk) and
+// opened again, that history goes on.
+TEST_F(EditorHistoryTest, ChangesClosedUnsavedAreOutOfReachWhenTheQuestionnaireIsOpenedAgain) {
+    for (const int discarded : {1, 2}) {
+        SCOPED_TRACE(discarded);
+        wndOverview& window = Open(QStringLiteral("Study %1").arg(discarded), QStringLiteral("A B C D E F"));
+        const FolderItem folder = window.DocumentFolder();
+        for (const int row : {5, 4, 3}) ClearRow(window, row);
+        ASSERT_TRUE(Choose(window, {"FileSave"}));
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_EQ(structuretest::Layout(*window.MyDoc), "A B C D E");
+        for (int i = 0; i < discarded; ++i) ClearRow(window, 0);
+        CloseDiscarding(window);
+
+        wndOverview& again = Reopen(folder);
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        Choose(again, {"EditUndo"});
+        Choose(again, {"EditRedo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C");
+        EXPECT_FALSE(again.MyDoc->Dirty);
+
+        ClearRow(again, 2);
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        dialogs->Save({{"SectionName", "N"}});
+        Select(again, {"0"});
+        ASSERT_TRUE(Choose(again, {"QuestionnaireAddSection"}));
+        dialogs->Cancel();
+        EXPECT_EQ(UndoRedo(again), std::pair(true, false));
+        ClearRow(again, 0);
+        ASSERT_EQ(structuretest::Layout(*again.MyDoc), "N B");
+        ASSERT_TRUE(Choose(again, {"EditUndo"}));
+        ASSERT_TRUE(Choose(again, {"EditUndo"}));
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, true));
+        Choose(again, {"EditUndo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B");
+        ASSERT_TRUE(Choose(again, {"EditRedo"}));
+        ASSERT_EQ(structuretest::Layout(*again.MyDoc), "A N B");
+
+        ASSERT_TRUE(Choose(again, {"FileSave"}));
+        ASSERT_NE(ReadBytes(folder.Child(QStringLiteral("form.qdx"))),
+                  ReadBytes(folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_5.qdx"))));
+        CloseWindow(again);
+        wndOverview& third = Reopen(folder);
+        EXPECT_EQ(structuretest::Layout(*third.MyDoc), "A N B");
+        EXPECT_EQ(UndoRedo(third), std::pair(true, true));
+        ASSERT_TRUE(Choose(third, {"EditUndo"}));
+        EXPECT_EQ(structuretest::Layout(*third.MyDoc), "A B");
+        ASSERT_TRUE(Choose(third, {"EditRedo"}));
+        ASSERT_TRUE(Choose(third, {"EditRedo"}));
+        EXPECT_EQ(structuretest::Layout(*third.MyDoc), "N B");
+        CloseWindow(third);
+    }
 }
