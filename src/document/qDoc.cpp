@@ -394,8 +394,9 @@ bool qDoc::WriteQuestionnaireFile(const FolderItem& file, framework::Report& rep
     std::optional<framework::AtomicFileWriter> writer;
     framework::Utf8Builder out(kPiece + kPiece / 4);
     qsizetype written = 0;
+    // Only inside a handler: the exception being handled says why.
     const auto failed = [&] {
-        MediaUtils::NoteTextNotSaved(file, report);
+        MediaUtils::NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
         return FileNotWritten{};
     };
     const auto flush = [&] {
@@ -1025,7 +1026,7 @@ void qDoc::UndoSave(framework::Report& report) {
                 pendingSnapshot = framework::WriteBytesAtomicallyInBackground(file, std::move(bytes));
                 MarkAsQuestionnaireFile(file);
             } catch (...) {
-                MediaUtils::NoteTextNotSaved(file, report);
+                MediaUtils::NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
             }
         }
         // The redo steps this change replaces.
@@ -1041,7 +1042,8 @@ void qDoc::WaitForSnapshot() const {
 void qDoc::SettleSnapshot(framework::Report& report) {
     if (!pendingSnapshot) return;
     pendingSnapshot->Wait();
-    if (!pendingSnapshot->Error().isEmpty()) MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), report);
+    if (!pendingSnapshot->Error().isEmpty())
+        MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), pendingSnapshot->Reason(), report);
     pendingSnapshot.reset();
 }
 

@@ -16,7 +16,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -41,6 +40,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
 #include "support/WindowDriver.h"
+#include "support/WriteFailures.h"
 
 using framework::FolderItem;
 using framework::TestClock;
@@ -775,16 +775,10 @@ TEST_F(RunTest, ADataFileThatCannotBeWrittenEndsTheRunAtOnceWithOneMessageNaming
 // own can only be mounted by root here; the file-size limit above serves any
 // user.
 TEST_F(RunTest, ADiskWithRoomForTheEmptyDataFileAloneEndsTheRunBeforeItsFirstPage) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system here";
     const FolderItem disk = Root().Child("disk");
     ASSERT_TRUE(disk.CreateAsFolder());
-    if (::mount("quandrix-test", QFile::encodeName(disk.Path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=64k,mode=0700") != 0)
-        GTEST_SKIP() << "no file system could be mounted here: " << std::strerror(errno);
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{QFile::encodeName(disk.Path())};
+    const testsupport::SmallDisk small(disk.Path(), "size=64k,mode=0700");
+    if (!small.Mounted()) GTEST_SKIP() << small.Why();
 
     const FolderItem folder = disk.Child("Study");
     WriteBytes(folder.Child("form.qdx"), MakeDoc(3).AsUtf8());
