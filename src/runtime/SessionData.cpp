@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "document/FileUtils.h"
@@ -124,8 +125,11 @@ void SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc
     SetupDataFile(doc, testMode);
     try {
         // The folder is looked at again at every save: one replaced by a link
-        // since the file was chosen is not written through.
-        if (!IsRealFolder(dataFile_.Parent()))
+        // since the file was chosen is not written through, and one removed
+        // is told as no longer there.
+        const FolderItem folder = dataFile_.Parent();
+        if (!folder.Exists()) throw framework::FileError(QString(), folder.Path(), ENOENT);
+        if (!IsRealFolder(folder))
             throw RuntimeException(QStringLiteral("its folder has been replaced by something other than a folder"));
         framework::WriteBytesAtomically(dataFile_, Content(results));
     } catch (const std::exception& e) {
