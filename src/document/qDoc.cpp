@@ -171,10 +171,12 @@ void qDoc::Create(framework::Report& report) {
     // The first free name in a temporary folder that only the user can enter
     // (an unsaved questionnaire is nobody else's to read); the folder is made
     // at once, so that nothing else can take the same name meanwhile.
-    const FolderItem temporary = FolderItem::PrivateTemporaryFolder();
+    QStringList refusals;
+    const FolderItem temporary = FolderItem::PrivateTemporaryFolder(&refusals);
     if (temporary.IsNil())
-        throw framework::RuntimeException(QStringLiteral("Could not create a private folder in ")
-                                          + FolderItem::TemporaryFolder().Path());
+        throw framework::PlainError(QStringLiteral("New Questionnaire failed."),
+                                    QStringLiteral("No private folder could be made for the new questionnaire.\n")
+                                        + refusals.join(QLatin1Char('\n')));
     QDir parent(temporary.Path());
     QString name = kUntitled;
     for (int n = 1;; ++n) {
