@@ -90,14 +90,15 @@ bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, fra
         framework::WriteBytesAtomically(file, utf8);
         return true;
     } catch (...) {
-        NoteTextNotSaved(file, report);
+        NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
         return false;
     }
 }
 
-void NoteTextNotSaved(const framework::FolderItem& file, framework::Report& report) {
-    const QString path = file.IsNil() ? QString() : file.Path();
-    report.Error(QStringLiteral("Save Text failed."), QStringLiteral("Problem saving text to file ") + path);
+void NoteTextNotSaved(const framework::FolderItem& file, const QString& reason, framework::Report& report) {
+    const QString message = file.IsNil() ? QStringLiteral("Problem saving text to file ")
+                                         : QStringLiteral("Problem saving text to file “%1”: %2.").arg(file.Path(), reason);
+    report.Error(QStringLiteral("Save Text failed."), message);
 }
 
 QString LoadText(const framework::FolderItem& file, TextEncoding encoding) {

@@ -58,12 +58,14 @@ enum class TextEncoding { UTF8, MacRoman };
 
 // Replaces file with s in UTF-8, atomically: the file holds either its old text
 // or the whole new one. A failure is noted in report (heading "Save Text
-// failed.") and gives false.
+// failed.", with the file and why: NoteTextNotSaved) and gives false.
 bool SaveText(const framework::FolderItem& file, const QString& s, framework::Report& report);
 // The same for a text already in UTF-8.
 bool SaveUtf8Text(const framework::FolderItem& file, const QByteArray& utf8, framework::Report& report);
-// Notes in report that file could not be written, as SaveText notes it.
-void NoteTextNotSaved(const framework::FolderItem& file, framework::Report& report);
+// Notes in report that file could not be written, as SaveText notes it:
+// "Problem saving text to file “…/form.qdx”: the disk is full.", the reason in
+// the words framework::ReasonText gives.
+void NoteTextNotSaved(const framework::FolderItem& file, const QString& reason, framework::Report& report);
 
 // The whole of file read as text of the given encoding (UTF-8 sequences that are
 // not valid read as U+FFFD); "" when the file cannot be read.

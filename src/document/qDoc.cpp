@@ -173,10 +173,12 @@ void qDoc::Create(framework::Report& report) {
     // The first free name in a temporary folder that only the user can enter
     // (an unsaved questionnaire is nobody else's to read); the folder is made
     // at once, so that nothing else can take the same name meanwhile.
-    const FolderItem temporary = FolderItem::PrivateTemporaryFolder();
+    QStringList refusals;
+    const FolderItem temporary = FolderItem::PrivateTemporaryFolder(&refusals);
     if (temporary.IsNil())
-        throw framework::RuntimeException(QStringLiteral("Could not create a private folder in ")
-                                          + FolderItem::TemporaryFolder().Path());
+        throw framework::PlainError(QStringLiteral("New Questionnaire failed."),
+                                    QStringLiteral("No private folder could be made for the new questionnaire.\n")
+                                        + refusals.join(QLatin1Char('\n')));
     QDir parent(temporary.Path());
     QString name = kUntitled;
     for (int n = 1;; ++n) {
@@ -396,8 +398,9 @@ bool qDoc::WriteQuestionnaireFile(const FolderItem& file, framework::Report& rep
     std::optional<framework::AtomicFileWriter> writer;
     framework::Utf8Builder out(kPiece + kPiece / 4);
     qsizetype written = 0;
+    // Only inside a handler: the exception being handled says why.
     const auto failed = [&] {
-        MediaUtils::NoteTextNotSaved(file, report);
+        MediaUtils::NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
         return FileNotWritten{};
     };
     const auto flush = [&] {
@@ -1060,7 +1063,7 @@ void qDoc::UndoSave(framework::Report& report) {
                 pendingSnapshot = framework::WriteBytesAtomicallyInBackground(file, std::move(bytes));
                 MarkAsQuestionnaireFile(file);
             } catch (...) {
-                MediaUtils::NoteTextNotSaved(file, report);
+                MediaUtils::NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
             }
         }
         // The redo steps this change replaces.
@@ -1076,7 +1079,8 @@ void qDoc::WaitForSnapshot() const {
 void qDoc::SettleSnapshot(framework::Report& report) {
     if (!pendingSnapshot) return;
     pendingSnapshot->Wait();
-    if (!pendingSnapshot->Error().isEmpty()) MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), report);
+    if (!pendingSnapshot->Error().isEmpty())
+        MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), pendingSnapshot->Reason(), report);
     pendingSnapshot.reset();
 }
 

@@ -17,7 +17,7 @@
 #include "framework/Clock.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
-#include "framework/Reporting.h"
+#include "framework/Report.h"
 #include "framework/WindowUtils.h"
 #include "shell/QuandrixApp.h"
 
@@ -241,8 +241,14 @@ void wndDataView::ExportTextFile(DataExport::LineEnd lineEnd) {
     const framework::FolderItem file = framework::ChooserSeam::Get().SaveFile(
         QStringLiteral("Export Data"), QStringLiteral("Untitled.txt"), QStringLiteral("text/plain"));
     if (file.IsNil()) return;
-    WindowUtils::Reporting("wndDataView.ExportTextFile: problem exporting text.",
-                           [&] { DataExport::WriteExport(file, table_, columns, lineEnd); });
+    try {
+        DataExport::WriteExport(file, table_, columns, lineEnd);
+    } catch (...) {
+        // The file and why, in the words a run uses for its data file.
+        WindowUtils::ErrorMsg(QStringLiteral("Exception"),
+                              QStringLiteral("wndDataView.ExportTextFile: problem exporting text to “%1”: %2.")
+                                  .arg(file.Path(), framework::ReasonText(std::current_exception())));
+    }
 }
 
 // ---- menus and closing ----------------------------------------------------------------------

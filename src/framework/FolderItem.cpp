@@ -607,13 +607,18 @@ struct PrivateFolder {
 
 PrivateFolder privateFolder;
 
-// A folder of ours that nobody else may enter: no link, owned by this user,
-// with no permission for group or others.
-bool IsPrivateFolder(const QByteArray& path) {
+// Why the folder at path is not one of ours that nobody else may enter (no
+// link, owned by this user, with no permission for group or others); empty
+// when it is.
+QString WhyNotPrivate(const QByteArray& path) {
     struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-           && (info.st_mode & 077) == 0;
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::getuid()) return QStringLiteral("it belongs to another user");
+    if ((info.st_mode & 077) != 0) return QStringLiteral("other users may open it");
+    return QString();
 }
+
+bool IsPrivateFolder(const QByteArray& path) { return WhyNotPrivate(path).isEmpty(); }
 
 // The folder path leads to, without links; empty when there is none.
 QByteArray ResolvedFolder(const QString& path) {
@@ -624,41 +629,75 @@ QByteArray ResolvedFolder(const QString& path) {
     return folder;
 }
 
-// Whether no account but the user's and root's can rename, remove or replace
-// the folder at path (absolute, without links), nor any folder on its way from
-// the root: each is owned by the user or root, and where its group or others
-// may write to it, it is sticky, so that in it only the owner of an entry can
-// rename or remove that entry. Whatever the program makes in such a folder
-// stays where it was made: its path may be used by name again and again (a new
-// questionnaire's files are written by their paths for as long as it is open),
-// since no one else can move it away and put a link of their own in its place.
-bool NoOtherAccountCanMove(const QByteArray& path) {
+// Why an account other than the user's and root's could rename, remove or
+// replace the folder at path (absolute, without links), or a folder on its
+// way from the root; empty when none can: each is owned by the user or root,
+// and where its group or others may write to it, it is sticky, so that in it
+// only the owner of an entry can rename or remove that entry. Whatever the
+// program makes in such a folder stays where it was made: its path may be
+// used by name again and again (a new questionnaire's files are written by
+// their paths for as long as it is open), since no one else can move it away
+// and put a link of their own in its place.
+QString WhyOthersCanMove(const QByteArray& path) {
     QList<QByteArray> folders{QByteArrayLiteral("/")};
     for (qsizetype i = 1; i < path.size(); ++i)
         if (path[i] == '/') folders.append(path.left(i));
     if (path != "/") folders.append(path);
     const uid_t user = ::getuid();
-    return std::all_of(folders.cbegin(), folders.cend(), [user](const QByteArray& folder) {
+    for (const QByteArray& folder : folders) {
+        const QString name =
+            folder == path ? QStringLiteral("it") : QStringLiteral("“%1”").arg(QFile::decodeName(folder));
         struct stat info {};
-        if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-        if (info.st_uid != user && info.st_uid != 0) return false;
-        return (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0;
-    });
+        if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return QStringLiteral("%1 cannot be looked at").arg(name);
+        if (info.st_uid != user && info.st_uid != 0) return QStringLiteral("%1 belongs to another user").arg(name);
+        if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0)
+            return QStringLiteral("other users may rename or remove what is in %1").arg(name);
+    }
+    return QString();
+}
+
+// A place the private folder may be made in.
+struct PrivateFolderPlace {
+    QByteArray path;  // without links; empty when no place will do
+    QString kind;     // "the temporary folder", ...
+    QString named;    // its path as the user's settings name it
+};
+
+// Notes in refusals (when given) that a place was not used, and why.
+void NoteRefusal(QStringList* refusals, const QString& kind, const QString& named, const QString& why) {
+    if (refusals == nullptr) return;
+    QString text = QStringLiteral("%1 “%2” was not used: %3.").arg(kind, named, why);
+    text[0] = text[0].toUpper();
+    refusals->append(text);
 }
 
 // Where the private folder is made: the temporary folder (TMPDIR, or /tmp)
-// when NoOtherAccountCanMove it; otherwise the user's runtime folder
-// (XDG_RUNTIME_DIR) when it is the user's own and private; otherwise the
-// user's cache folder (XDG_CACHE_HOME, or .cache in the home folder), made with
-// mode 0700 when missing. Empty when none of them will do.
-QByteArray PrivateFolderParent() {
-    const QByteArray temporary = ResolvedFolder(QDir::tempPath());
-    if (!temporary.isEmpty() && NoOtherAccountCanMove(temporary)) return temporary;
+// when no other account can move what is made there (WhyOthersCanMove);
+// otherwise the user's runtime folder (XDG_RUNTIME_DIR) when it is the user's
+// own and private; otherwise the user's cache folder (XDG_CACHE_HOME, or .cache
+// in the home folder), made with mode 0700 when missing. No path when none of
+// them will do; each place refused is noted in refusals.
+PrivateFolderPlace PrivateFolderParent(QStringList* refusals) {
+    // Named as set, also when it does not exist (Qt then gives no path).
+    QString temporaryPath = QDir::tempPath();
+    if (temporaryPath.isEmpty()) temporaryPath = qEnvironmentVariable("TMPDIR");
+    if (temporaryPath.isEmpty()) temporaryPath = QStringLiteral("/tmp");
+    const QByteArray temporary = ResolvedFolder(temporaryPath);
+    const QString temporaryKind = QStringLiteral("the temporary folder");
+    const QString temporaryWhy =
+        temporary.isEmpty() ? QStringLiteral("it does not exist") : WhyOthersCanMove(temporary);
+    if (temporaryWhy.isEmpty()) return {temporary, temporaryKind, temporaryPath};
+    NoteRefusal(refusals, temporaryKind, temporaryPath, temporaryWhy);
 
     const QString runtimePath = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtimePath)) {
         const QByteArray runtime = ResolvedFolder(runtimePath);
-        if (!runtime.isEmpty() && IsPrivateFolder(runtime) && NoOtherAccountCanMove(runtime)) return runtime;
+        const QString kind = QStringLiteral("the runtime folder");
+        QString why = runtime.isEmpty() ? QStringLiteral("it does not exist") : WhyNotPrivate(runtime);
+        if (why.isEmpty()) why = WhyOthersCanMove(runtime);
+        if (why.isEmpty()) return {runtime, kind, runtimePath};
+        NoteRefusal(refusals, kind, runtimePath, why);
     }
 
     QString cachePath = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -667,25 +706,44 @@ QByteArray PrivateFolderParent() {
     // The folders missing on the way are made for the user alone; those there
     // already are left as they are.
     const QByteArray native = Native(cachePath);
+    int madeError = 0;
     for (qsizetype i = 1; i <= native.size(); ++i)
-        if (i == native.size() || native[i] == '/') ::mkdir(native.left(i).constData(), 0700);
+        if ((i == native.size() || native[i] == '/') && ::mkdir(native.left(i).constData(), 0700) != 0
+            && errno != EEXIST)
+            madeError = errno;
     const QByteArray cache = ResolvedFolder(cachePath);
-    if (!cache.isEmpty() && NoOtherAccountCanMove(cache)) return cache;
-    return QByteArray();
+    const QString kind = QStringLiteral("the cache folder");
+    QString why;
+    if (cache.isEmpty()) {
+        const FileError error(QString(), cachePath, madeError != 0 ? madeError : ENOENT);
+        why = QStringLiteral("it could not be made: %1").arg(error.WriteReason());
+    } else {
+        why = WhyOthersCanMove(cache);
+    }
+    if (why.isEmpty()) return {cache, kind, cachePath};
+    NoteRefusal(refusals, kind, cachePath, why);
+    return {};
 }
 
 } // namespace
 
-FolderItem FolderItem::PrivateTemporaryFolder() {
+FolderItem FolderItem::PrivateTemporaryFolder() { return PrivateTemporaryFolder(nullptr); }
+
+FolderItem FolderItem::PrivateTemporaryFolder(QStringList* refusals) {
     QMutexLocker lock(&stateMutex);
-    const QByteArray parent = PrivateFolderParent();
+    const PrivateFolderPlace place = PrivateFolderParent(refusals);
+    const QByteArray& parent = place.path;
     if (parent.isEmpty()) return FolderItem();
     if (!privateFolder.path.isEmpty() && privateFolder.parent == parent && IsPrivateFolder(privateFolder.path))
         return FolderItem(QFile::decodeName(privateFolder.path));
     // mkdtemp makes the folder with mode 0700 under a name no other program
     // can have taken or foreseen.
     QByteArray name = parent + (parent.endsWith('/') ? "" : "/") + QByteArrayLiteral("Quandrix-XXXXXX");
-    if (::mkdtemp(name.data()) == nullptr) return FolderItem();
+    if (::mkdtemp(name.data()) == nullptr) {
+        const FileError error(QString(), place.named, errno);
+        NoteRefusal(refusals, place.kind, place.named, error.WriteReason());
+        return FolderItem();
+    }
     if (!privateFolder.path.isEmpty()) ::rmdir(privateFolder.path.constData());
     privateFolder.parent = parent;
     privateFolder.path = name;

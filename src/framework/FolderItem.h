@@ -116,8 +116,12 @@ public:
     // folder (XDG_CACHE_HOME or ~/.cache, made with mode 0700 when missing).
     // Made at the first call, and again when the place for it has changed or
     // the folder is gone; removed when the program ends, if it is empty then.
-    // Nil when it cannot be made.
+    // Nil when it cannot be made; refusals (when given) then receives, a
+    // sentence each, every place tried and why it was not used ("The
+    // temporary folder “/tmp” was not used: other users may rename or remove
+    // what is in it.").
     static FolderItem PrivateTemporaryFolder();
+    static FolderItem PrivateTemporaryFolder(QStringList* refusals);
     // The folder of the program's executable.
     static FolderItem ApplicationFolder();
     // "Resources" and "Templates" beside the executable, or else those of the source tree.

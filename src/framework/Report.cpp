@@ -12,6 +12,25 @@ QString ExceptionText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+QString ReasonText(const std::exception& e) {
+    if (const auto* file = dynamic_cast<const FileError*>(&e)) return file->WriteReason();
+    QString text = ExceptionText(e);
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    if (text.isEmpty()) text = QStringLiteral("the reason is not known");
+    return text;
+}
+
+QString ReasonText(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return ReasonText(e);
+    } catch (...) {
+    }
+    return QStringLiteral("the reason is not known");
+}
+
 QString FailureMessage(const Failure& failure, const std::exception_ptr& error) {
     if (failure.detail == Failure::Detail::None || !error) return failure.Operation();
     QString text;

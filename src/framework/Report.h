@@ -75,6 +75,16 @@ QString ExceptionText(const std::exception& e);
 // The message failure gives for error (see Failure).
 QString FailureMessage(const Failure& failure, const std::exception_ptr& error);
 
+// Why an operation failed, in plain words, as the end of a sentence (no
+// capital, no full stop), so that every message that names a file it could not
+// write gives the reason in the same words: for a file that could not be
+// written or made, FileError::WriteReason ("the disk is full"); otherwise the
+// exception's own text.
+QString ReasonText(const std::exception& e);
+// The same for an exception caught as such (std::current_exception() in a
+// catch (...)); one of no known kind has no reason to give.
+QString ReasonText(const std::exception_ptr& error);
+
 // What an operation has to tell, in the order it arose. Code below the entry
 // points appends to the report its caller gives it and shows nothing; the entry
 // point shows what it holds (WindowUtils::ShowReport), and a test or a tool

@@ -24,6 +24,8 @@ QString FileError::WriteReason() const {
     case EROFS: return QStringLiteral("the disk can only be read");
     case EIO: return QStringLiteral("the disk reported an error");
     case ENOENT: return QStringLiteral("the folder is no longer there");
+    case EISDIR: return QStringLiteral("a folder is in its place");
+    case ENOTDIR: return QStringLiteral("a file is in the place of its folder");
     default: break;
     }
     QString text = QString::fromLocal8Bit(std::strerror(Error));

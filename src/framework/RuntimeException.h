@@ -46,6 +46,17 @@ public:
     QString ClassName() const override { return QStringLiteral("KeyNotFoundException"); }
 };
 
+// A failure that the person at the computer can understand and act on (a
+// place the program may not use, say), not a fault of the program: it is told
+// as it stands, under its own heading, and never as a fault to report.
+class PlainError : public RuntimeException {
+public:
+    PlainError(const QString& heading, const QString& message) : RuntimeException(message), Heading(heading) {}
+    QString ClassName() const override { return QStringLiteral("PlainError"); }
+
+    QString Heading;
+};
+
 // A file or folder that could not be read, written or made: the message names
 // it and gives the system's reason; Error is the system's error number.
 class FileError : public RuntimeException {

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/Report.h"
 #include "framework/RuntimeException.h"
 
 namespace framework {
@@ -365,6 +366,11 @@ public:
         return write.error_;
     }
 
+    QString Reason(const BackgroundWrite& write) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return write.reason_;
+    }
+
     static inline std::atomic<BackgroundWriteProbe> probe{nullptr};
 
 private:
@@ -386,20 +392,24 @@ private:
             busy_ = true;
             lock.unlock();
             QString error;
+            QString reason;
             try {
                 job.writer->Write(job.bytes);
                 if (const BackgroundWriteProbe p = probe.load()) p(job.writer->File().Path());
                 job.writer->Finish();
             } catch (const RuntimeException& e) {
                 error = e.Message;
+                reason = ReasonText(e);
             } catch (const std::exception& e) {
                 error = QString::fromLocal8Bit(e.what());
+                reason = ReasonText(e);
             }
             // The temporary file goes with its writer when it was not put in place.
             job.writer.reset();
             job.bytes = QByteArray();
             lock.lock();
             job.write->error_ = error;
+            job.write->reason_ = reason;
             job.write->finished_ = true;
             busy_ = false;
             done_.notify_all();
@@ -420,6 +430,8 @@ void BackgroundWrite::Wait() const { BackgroundWriter::Get().Wait(this); }
 bool BackgroundWrite::Finished() const { return BackgroundWriter::Get().Finished(*this); }
 
 QString BackgroundWrite::Error() const { return BackgroundWriter::Get().Error(*this); }
+
+QString BackgroundWrite::Reason() const { return BackgroundWriter::Get().Reason(*this); }
 
 std::shared_ptr<const BackgroundWrite> WriteBytesAtomicallyInBackground(const FolderItem& file, QByteArray bytes) {
     auto writer = std::make_unique<AtomicFileWriter>(file);

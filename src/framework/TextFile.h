@@ -174,6 +174,9 @@ public:
     // Once finished: why the write failed (a RuntimeException's message), or
     // empty when the file was written.
     QString Error() const;
+    // Once finished and failed: why, in the plain words of ReasonText ("the
+    // disk is full").
+    QString Reason() const;
 
 private:
     friend class BackgroundWriter;
@@ -181,6 +184,7 @@ private:
     FolderItem file_;
     bool finished_ = false;  // guarded by the writer's lock
     QString error_;
+    QString reason_;
 };
 
 // Replaces file with bytes as WriteBytesAtomically does, the writing left to a

@@ -128,17 +128,21 @@ bool QuestionnaireRun::SetupDataFile() {
 bool QuestionnaireRun::SaveData() {
     // Nothing is written after a save that failed: the run has ended there.
     if (saveFailed_ || myDoc_ == nullptr || !results_) return false;
-    // A file chosen earlier holds what was saved before.
     const bool chosen = !data_.DataFile().IsNil();
     try {
         data_.SaveData(*results_, *myDoc_, testMode_);
         return true;
     } catch (const std::exception& e) {
         saveFailed_ = true;
-        TellError(framework::ExceptionText(e)
-                  + (chosen ? QStringLiteral("\nThe questionnaire has ended. The file keeps the answers as they "
-                                             "were last saved.")
-                            : QStringLiteral("\nThe questionnaire cannot start.")));
+        // The file chosen earlier holds what was saved before, as long as it
+        // is still there: its folder may have gone, or something else taken
+        // its place.
+        const framework::FolderItem file = data_.DataFile();
+        const bool kept = chosen && file.IsFile() && !file.IsLink();
+        QString after = QStringLiteral("\nThe questionnaire cannot start.");
+        if (chosen) after = QStringLiteral("\nThe questionnaire has ended.");
+        if (kept) after += QStringLiteral(" The file keeps the answers as they were last saved.");
+        TellError(framework::ExceptionText(e) + after);
     }
     // No page is shown whose answers cannot be stored.
     Done();

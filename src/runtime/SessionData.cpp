@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "document/FileUtils.h"
@@ -32,17 +33,6 @@ QString FieldText(QStringView text) {
     for (QChar& c : out)
         if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
     return out;
-}
-
-// Why a file could not be made or written, in plain words, as the end of a
-// sentence (no capital, no full stop): the system's reason for a file that
-// could not be written, else the exception's own text.
-QString Reason(const std::exception& e) {
-    if (const auto* file = dynamic_cast<const framework::FileError*>(&e)) return file->WriteReason();
-    QString text = framework::ExceptionText(e);
-    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    if (!text.isEmpty()) text[0] = text[0].toLower();
-    return text;
 }
 
 // The data folder of the document, made when missing; throws when there is
@@ -103,8 +93,8 @@ void SessionData::SetupDataFile(const qDoc& doc, bool testMode) {
     try {
         dataFile_ = ChooseDataFile(folder);
     } catch (const std::exception& e) {
-        throw RuntimeException(
-            QStringLiteral("No data file can be made in the folder “%1”: %2.").arg(folder.Path(), Reason(e)));
+        throw RuntimeException(QStringLiteral("No data file can be made in the folder “%1”: %2.")
+                                   .arg(folder.Path(), framework::ReasonText(e)));
     }
 }
 
@@ -135,12 +125,15 @@ void SessionData::SaveData(const framework::Dictionary& results, const qDoc& doc
     SetupDataFile(doc, testMode);
     try {
         // The folder is looked at again at every save: one replaced by a link
-        // since the file was chosen is not written through.
-        if (!IsRealFolder(dataFile_.Parent()))
+        // since the file was chosen is not written through, and one removed
+        // is told as no longer there.
+        const FolderItem folder = dataFile_.Parent();
+        if (!folder.Exists()) throw framework::FileError(QString(), folder.Path(), ENOENT);
+        if (!IsRealFolder(folder))
             throw RuntimeException(QStringLiteral("its folder has been replaced by something other than a folder"));
         framework::WriteBytesAtomically(dataFile_, Content(results));
     } catch (const std::exception& e) {
-        throw RuntimeException(
-            QStringLiteral("The data file “%1” could not be written: %2.").arg(dataFile_.Path(), Reason(e)));
+        throw RuntimeException(QStringLiteral("The data file “%1” could not be written: %2.")
+                                   .arg(dataFile_.Path(), framework::ReasonText(e)));
     }
 }

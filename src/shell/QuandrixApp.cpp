@@ -235,7 +235,11 @@ void QuandrixApp::Event_EnableMenuItems() {
 
 bool QuandrixApp::Event_UnhandledException(const std::exception& error) {
     try {
-        WindowUtils::ErrorMsg(QStringLiteral("Unhandled Exception"), UnhandledExceptionReport(error));
+        // A failure the person can act on is told as it stands, not as a fault to report.
+        if (const auto* plain = dynamic_cast<const framework::PlainError*>(&error))
+            WindowUtils::ErrorMsg(plain->Heading, plain->Message);
+        else
+            WindowUtils::ErrorMsg(QStringLiteral("Unhandled Exception"), UnhandledExceptionReport(error));
     } catch (...) {
         // Nothing more can be told when the report itself fails.
     }

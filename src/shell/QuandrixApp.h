@@ -95,7 +95,8 @@ public:
     // New, Open and Run stay disabled: nothing starts another run or an editor.
     void Event_EnableMenuItems();
     // Shows the exception's class, message and stack in the error dialog, heading
-    // "Unhandled Exception". False: the exception counts as not handled.
+    // "Unhandled Exception"; a framework::PlainError is shown as it stands,
+    // under its own heading. False: the exception counts as not handled.
     bool Event_UnhandledException(const std::exception& error);
 
     // ---- menu commands --------------------------------------------------------

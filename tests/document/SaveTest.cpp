@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 
 #include "DocumentFolderFixture.h"
 #include "document/FileUtils.h"
 #include "document/MediaUtils.h"
 #include "support/ShownDocument.h"
+#include "support/WriteFailures.h"
 
 namespace shown = testsupport::shown;
 using testsupport::ShownReport;
@@ -171,8 +173,8 @@ TEST_F(Saving, AFailedSaveKeepsTheDocumentChangedAndSaysSo) {
 
     EXPECT_FALSE(shown::Save(doc));
     EXPECT_TRUE(doc.Dirty);
-    EXPECT_EQ(TakeMessages(),
-              QStringList({Q("Save Text failed. | Problem saving text to file ") + folder.Child(kForm).Path()}));
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file “") + folder.Child(kForm).Path()
+                                           + Q("”: a file is in the place of its folder.")}));
     EXPECT_EQ(ReadBytes(folder), "in the way");
 
     // Once the way is clear again, Save makes the folder anew.
@@ -180,6 +182,76 @@ TEST_F(Saving, AFailedSaveKeepsTheDocumentChangedAndSaysSo) {
     EXPECT_TRUE(shown::Save(doc));
     EXPECT_FALSE(doc.Dirty);
     EXPECT_TRUE(folder.Child(kForm).Exists());
+}
+
+// The disk fills up, a file-size limit is reached or the folder may not be
+// written to while the questionnaire is saved or a snapshot is taken (by the
+// change itself or, for a large questionnaire, by a thread of its own and
+// told with the next step): the author is told which file could not be
+// written and why, once, and every file stays as it was.
+TEST_F(Saving, AFailedSaveOrSnapshotSaysWhyAndLeavesTheFilesAsTheyWere) {
+    struct Writer {
+        const char* name;
+        bool snapshot;    // else form.qdx
+        bool background;  // the snapshot written by a thread of its own
+    };
+    const Writer writers[] = {
+        {"form.qdx", false, false},
+        {"a snapshot", true, false},
+        {"a snapshot written in the background", true, true},
+    };
+    const qsizetype backgroundBytes = qDoc::backgroundSnapshotBytes;
+    int places = 0;
+    for (const testsupport::WriteFailureCase& failure : testsupport::kWriteFailures) {
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(testing::Message() << writer.name << ", " << failure.name);
+            const FolderItem place = Root().Child(QStringLiteral("place%1").arg(++places));
+            testsupport::FailingWrites writes(failure.failure, place.Path());
+            if (!writes.Ready()) {
+                std::cout << "[ SKIPPED  ] " << failure.name << ": " << writes.Why() << "\n";
+                break;
+            }
+            const FolderItem folder = place.Child(Q("Study"));
+            WriteBytes(folder.Child(kForm), Fixture(QStringLiteral("five_records.qdx")));
+            qDoc doc(folder, ShownReport());
+            ASSERT_TRUE(doc.undoLocation.IsDirectory());
+            const QByteArray form = ReadBytes(folder.Child(kForm));
+            const QStringList names = Names(folder);
+            const QStringList snapshots = Names(doc.undoLocation);
+            doc.Settings->SetValue(QStringLiteral("WindowTitle"), Q("Changed"));
+            doc.Dirty = true;
+
+            writes.Fail(writer.snapshot ? doc.undoLocation.Path() : folder.Path());
+            if (!writes.Ready()) {
+                std::cout << "[ SKIPPED  ] " << failure.name << ": " << writes.Why() << "\n";
+                writes.Restore();
+                doc.Close();
+                break;
+            }
+            FolderItem file;
+            if (writer.snapshot) {
+                qDoc::backgroundSnapshotBytes = writer.background ? 0 : backgroundBytes;
+                shown::UndoSave(doc);
+                qDoc::backgroundSnapshotBytes = backgroundBytes;
+                file = doc.undoLocation.Child(QStringLiteral("undo_%1.qdx").arg(doc.GetUndoCurrent()));
+                // Written, or given up, while the failure lasts.
+                doc.WaitForSnapshot();
+            } else {
+                EXPECT_FALSE(shown::Save(doc));
+                EXPECT_TRUE(doc.Dirty);
+                file = folder.Child(kForm);
+            }
+            writes.Restore();
+            // A snapshot written in the background is told with the next step.
+            doc.Close(ShownReport());
+
+            EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file “") + file.Path()
+                                                   + Q("”: ") + Q(failure.reason) + Q(".")}));
+            EXPECT_EQ(ReadBytes(folder.Child(kForm)), form);
+            EXPECT_EQ(Names(folder), names);
+            EXPECT_EQ(Names(doc.undoLocation), snapshots);
+        }
+    }
 }
 
 // A record that would not read back (an item never given its settings, settings
@@ -265,7 +337,8 @@ TEST_F(TextFiles, SaveTextReplacesAFileWholeAndLoadTextReadsItBack) {
 TEST_F(TextFiles, FailuresAreReportedBySaveTextAndSilentInLoadText) {
     const FolderItem missing = Root().Child(QStringLiteral("none")).Child(QStringLiteral("t.txt"));
     EXPECT_FALSE(MediaUtils::SaveText(missing, Q("x"), ShownReport()));
-    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ") + missing.Path()}));
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file “") + missing.Path()
+                                           + Q("”: the folder is no longer there.")}));
     EXPECT_FALSE(MediaUtils::SaveText(FolderItem(), Q("x"), ShownReport()));
     EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")}));
     EXPECT_FALSE(MediaUtils::SaveText(Root(), Q("x"), ShownReport()));  // a folder is no text file

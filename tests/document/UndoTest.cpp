@@ -293,8 +293,9 @@ TEST_F(Undo, ASnapshotThatCannotBeWrittenIsReportedAndTheHistoryGoesOn) {
     // Where the snapshot should go there is a folder.
     QDir(doc.undoLocation.Path()).mkdir(SnapshotName(1));
     Change(doc, 1);
-    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")
-                                           + doc.undoLocation.Child(SnapshotName(1)).Path()}));
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file “")
+                                           + doc.undoLocation.Child(SnapshotName(1)).Path()
+                                           + Q("”: a folder is in its place.")}));
     EXPECT_EQ(doc.GetUndoCurrent(), 1);
     EXPECT_EQ(doc.GetUndoMax(), 1);
     doc.Close();
@@ -366,7 +367,8 @@ TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWithTheNextStep)
     doc.WaitForSnapshot();
     ChangeOnAFullDisk(doc, 2);
     // The history goes on without snapshot 2; the next step tells it, once.
-    const QString failed = Q("Save Text failed. | Problem saving text to file ") + doc.undoLocation.Child(SnapshotName(2)).Path();
+    const QString failed = Q("Save Text failed. | Problem saving text to file “") + doc.undoLocation.Child(SnapshotName(2)).Path()
+                           + Q("”: the file would be larger than this system allows.");
     shown::Undo(doc);
     EXPECT_EQ(TakeMessages(), QStringList({failed}));
     EXPECT_EQ(Step(doc), Q("1"));
@@ -385,8 +387,9 @@ TEST_F(BackgroundSnapshots, ASnapshotThatCouldNotBeWrittenIsToldWhenTheDocumentC
     Change(doc, 1);
     ChangeOnAFullDisk(doc, 2);
     doc.Close(ShownReport());
-    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file ")
-                                           + doc.undoLocation.Child(SnapshotName(2)).Path()}));
+    EXPECT_EQ(TakeMessages(), QStringList({Q("Save Text failed. | Problem saving text to file “")
+                                           + doc.undoLocation.Child(SnapshotName(2)).Path()
+                                           + Q("”: the file would be larger than this system allows.")}));
 }
 
 } // namespace

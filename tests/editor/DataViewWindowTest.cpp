@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QScreen>
 #include <functional>
+#include <iostream>
 
 #include "dialogs/DialogScripting.h"
 #include "dialogs/ProgramFixture.h"
@@ -18,6 +19,7 @@
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
 #include "runtime/RunDriver.h"
+#include "support/WriteFailures.h"
 
 namespace {
 
@@ -216,8 +218,47 @@ TEST_F(DataViewWindowTest, CancelledOrFailedSavesWriteNothing) {
     EXPECT_TRUE(Dispatch(&viewer, "ExportText"));
     ASSERT_EQ(TestMessages().Requests().size(), 1);
     EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
-    EXPECT_EQ(TestMessages().Requests()[0].message, "wndDataView.ExportTextFile: problem exporting text.");
+    EXPECT_EQ(TestMessages().Requests()[0].message, "wndDataView.ExportTextFile: problem exporting text to “"
+                                                        + Root().Child("missing").Child("out.txt").Path()
+                                                        + "”: the folder is no longer there.");
     EXPECT_FALSE(Root().Child("missing").Exists());
+}
+
+// The disk fills up, a file-size limit is reached or the folder may not be
+// written to while the sessions are exported over an earlier export: the
+// author is told which file could not be written and why, and the earlier
+// export stays whole.
+TEST_F(DataViewWindowTest, AFailedExportSaysWhyAndLeavesTheEarlierFileWhole) {
+    wndDataView& viewer = Viewer();
+    int places = 0;
+    for (const testsupport::WriteFailureCase& failure : testsupport::kWriteFailures) {
+        SCOPED_TRACE(failure.name);
+        const FolderItem place = Root().Child(QStringLiteral("place%1").arg(++places));
+        testsupport::FailingWrites writes(failure.failure, place.Path());
+        if (!writes.Ready()) {
+            std::cout << "[ SKIPPED  ] " << failure.name << ": " << writes.Why() << "\n";
+            continue;
+        }
+        const FolderItem folder = place.Child("Exports");
+        const FolderItem out = folder.Child("out.txt");
+        WriteBytes(out, "an earlier export\r\n");
+        writes.Fail(folder.Path());
+        if (!writes.Ready()) {
+            std::cout << "[ SKIPPED  ] " << failure.name << ": " << writes.Why() << "\n";
+            continue;
+        }
+        TestMessages().ClearRecorded();
+        TestChooser().QueueSaveFile(out);
+        EXPECT_TRUE(Dispatch(&viewer, "ExportText"));
+        writes.Restore();
+
+        ASSERT_EQ(TestMessages().Requests().size(), 1);
+        EXPECT_EQ(TestMessages().Requests()[0].heading, "Exception");
+        EXPECT_EQ(TestMessages().Requests()[0].message,
+                  "wndDataView.ExportTextFile: problem exporting text to “" + out.Path() + "”: " + failure.reason + ".");
+        EXPECT_EQ(ReadBytes(out), "an earlier export\r\n");
+        EXPECT_EQ(Names(folder), QStringList{"out.txt"});
+    }
 }
 
 TEST_F(DataViewWindowTest, AClickInTheExportColumnTogglesTheMarkWithoutSelecting) {

@@ -2,7 +2,12 @@
 // folder, its outline, the modified marker, its Window-menu entry, Save and Save
 // As, and the question about unsaved changes when it closes.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/StructureFixture.h"
 #include "editor/StructureList.h"
@@ -12,6 +17,10 @@
 #include "framework/MenuItem.h"
 #include "framework/TestSeams.h"
 #include "shell/ShellFixture.h"
+#include "shell/CustBevelButton.h"
+#include "shell/ShellWindows.h"
+#include "shell/wndLauncher.h"
+#include "support/PermissionBits.h"
 
 using framework::FolderItem;
 
@@ -25,6 +34,10 @@ protected:
         ShellTest::SetUp();
         // The real editor window, as the program makes it.
         app_->CreateEditorWindow = []() -> std::unique_ptr<QuestionnaireEditor> { return std::make_unique<wndOverview>(); };
+    }
+    void TearDown() override {
+        if (wndLauncher::IsOpen()) delete wndLauncher::Instance();
+        ShellTest::TearDown();
     }
 
     wndOverview& Front() {
@@ -104,6 +117,85 @@ TEST_F(EditorWindowTest, OpensNewAndStoredQuestionnairesNamedAfterTheirFolders) 
     EXPECT_EQ(stored.lstStructure()->RowKey(3), "1,1");
     EXPECT_EQ(MenuEntries(), (QStringList{"Untitled Questionnaire", "Untitled Questionnaire 2", "Reading"}));
     EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// No private folder can be made for a new questionnaire: the temporary folder
+// may be written to by others and is not sticky, the runtime folder is not the
+// user's own, and the cache folder may not be written to. New, from the
+// launcher's button and from the File menu, says so in one message that names
+// each place and why it was not used; no editor window opens, and the program
+// goes on: once there is a place, New opens an editor.
+TEST_F(EditorWindowTest, NewWithoutAPrivateFolderSaysWhichPlacesWereNotUsedAndWhyAndTheProgramGoesOn) {
+    // Put back when the test ends, however it ends.
+    struct Variables {
+        QList<std::pair<const char*, QByteArray>> saved;
+        void Set(const char* name, const QString& value) {
+            saved.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
+            qputenv(name, QFile::encodeName(value));
+        }
+        ~Variables() {
+            for (const auto& [name, value] : saved) {
+                if (value.isNull()) qunsetenv(name);
+                else qputenv(name, value);
+            }
+        }
+    } variables;
+    const FolderItem open = Root().Child(QStringLiteral("open"));
+    const FolderItem runtime = Root().Child(QStringLiteral("runtime"));
+    const FolderItem cache = Root().Child(QStringLiteral("cache"));
+    for (const FolderItem& folder : {open, runtime, cache}) ASSERT_TRUE(folder.CreateAsFolder());
+    // Everyone may write to the temporary folder, and it is not sticky.
+    ASSERT_EQ(::chmod(QFile::encodeName(open.Path()).constData(), 0777), 0);
+    // The runtime folder belongs to another user (for root), or others may open it.
+    QString runtimeWhy = QStringLiteral("it belongs to another user");
+    if (::chown(QFile::encodeName(runtime.Path()).constData(), 65534, 65534) != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.Path()).constData(), 0755), 0);
+        runtimeWhy = QStringLiteral("other users may open it");
+    }
+    // The cache folder is the user's own, but may not be written to; root too
+    // is held to its permission bits.
+    ASSERT_EQ(::chmod(QFile::encodeName(cache.Path()).constData(), 0500), 0);
+    const testsupport::PermissionBits heldToPermissions;
+    if (testsupport::PermissionBits::CanCreateIn(cache.Path())) GTEST_SKIP() << "this user may write anyway";
+    variables.Set("TMPDIR", open.Path());
+    variables.Set("XDG_RUNTIME_DIR", runtime.Path());
+    variables.Set("XDG_CACHE_HOME", cache.Path());
+
+    // The first New of a session shows the launcher.
+    InstallShellWindows(app());
+    app().NewDocument();
+    ASSERT_TRUE(wndLauncher::IsOpen());
+    wndLauncher* launcher = wndLauncher::Instance();
+    const QString message =
+        QStringLiteral("No private folder could be made for the new questionnaire.\n"
+                       "The temporary folder “%1” was not used: other users may rename or remove what is in it.\n"
+                       "The runtime folder “%2” was not used: %3.\n"
+                       "The cache folder “%4” was not used: this user may not write there.")
+            .arg(open.Path(), runtime.Path(), runtimeWhy, cache.Path());
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"the launcher's New button", [&] { QTest::mouseClick(launcher->btnNewDoc, Qt::LeftButton); }},
+        {"File > New Questionnaire",
+         [&] { QuandrixApp::MenuBar().Dispatcher().Dispatch(launcher, Item(QStringLiteral("FileNew"))); }},
+    };
+    for (const auto& [name, request] : requests) {
+        SCOPED_TRACE(name);
+        request();
+        EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("New Questionnaire failed. | ") + message});
+        EXPECT_TRUE(app().EditorWindows().isEmpty());
+        EXPECT_TRUE(MenuEntries().isEmpty());
+        EXPECT_TRUE(launcher->isVisible());
+        Settle();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_EQ(dynamic_cast<wndOverview*>(window), nullptr) << "an editor window was left";
+    }
+
+    // A temporary folder that will do: New opens an editor.
+    variables.Set("TMPDIR", Temp().Path());
+    QTest::mouseClick(launcher->btnNewDoc, Qt::LeftButton);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    ASSERT_EQ(app().EditorWindows().size(), 1);
+    EXPECT_TRUE(Front().isVisible());
+    EXPECT_EQ(Front().Title(), "Untitled Questionnaire");
 }
 
 TEST_F(EditorWindowTest, TheModifiedMarkerAndSaveFollowTheDirtyFlag) {

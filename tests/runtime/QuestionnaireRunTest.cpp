@@ -260,8 +260,7 @@ TEST_F(QuestionnaireRunTest, ARunTellsItsOwnViewWhatToShowAndAsksItForPasswords)
     run->doContinue();
     EXPECT_EQ(screen.told, QStringList{"Error | The data file “" + file
                                        + "” could not be written: its folder has been replaced by something other "
-                                         "than a folder.\nThe questionnaire has ended. The file keeps the answers as "
-                                         "they were last saved."});
+                                         "than a folder.\nThe questionnaire has ended."});
     screen.told.clear();
     EXPECT_EQ(screen.ended, (QStringList{"clocks stopped", "ended"}));
     EXPECT_EQ(Names(outside), QStringList());

@@ -16,7 +16,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -41,6 +40,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
 #include "support/WindowDriver.h"
+#include "support/WriteFailures.h"
 
 using framework::FolderItem;
 using framework::TestClock;
@@ -775,16 +775,10 @@ TEST_F(RunTest, ADataFileThatCannotBeWrittenEndsTheRunAtOnceWithOneMessageNaming
 // own can only be mounted by root here; the file-size limit above serves any
 // user.
 TEST_F(RunTest, ADiskWithRoomForTheEmptyDataFileAloneEndsTheRunBeforeItsFirstPage) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a file system here";
     const FolderItem disk = Root().Child("disk");
     ASSERT_TRUE(disk.CreateAsFolder());
-    if (::mount("quandrix-test", QFile::encodeName(disk.Path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=64k,mode=0700") != 0)
-        GTEST_SKIP() << "no file system could be mounted here: " << std::strerror(errno);
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{QFile::encodeName(disk.Path())};
+    const testsupport::SmallDisk small(disk.Path(), "size=64k,mode=0700");
+    if (!small.Mounted()) GTEST_SKIP() << small.Why();
 
     const FolderItem folder = disk.Child("Study");
     WriteBytes(folder.Child("form.qdx"), MakeDoc(3).AsUtf8());
@@ -814,6 +808,68 @@ TEST_F(RunTest, ADiskWithRoomForTheEmptyDataFileAloneEndsTheRunBeforeItsFirstPag
                     "The questionnaire has ended. The file keeps the answers as they were last saved.");
     EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
     EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
+}
+
+// The data folder is removed, or a folder takes the data file's place, while
+// the participant is on a page: the key that moves on ends the run with one
+// message that names the file and why, and says nothing of a file keeping the
+// answers, since there is no such file any more.
+TEST_F(RunTest, ADataFileGoneDuringARunEndsItWithoutSayingThatTheFileKeepsTheAnswers) {
+    struct Case {
+        const char* name;
+        std::function<void(const FolderItem& file)> spoil;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the data folder removed",
+         [](const FolderItem& file) { ASSERT_TRUE(QDir(file.Parent().Path()).removeRecursively()); },
+         "the folder is no longer there"},
+        {"a folder in the data file's place",
+         [](const FolderItem& file) {
+             ASSERT_TRUE(file.Delete());
+             ASSERT_TRUE(file.CreateAsFolder());
+         },
+         "a folder is in its place"},
+    };
+    // Page i goes on with the key keys[i].
+    const Qt::Key keys[] = {Qt::Key_A, Qt::Key_B, Qt::Key_C};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDoc(3);
+        for (int i = 0; i < 3; ++i)
+            runtest::AddItem(*doc, i, "Keystroke Response", QStringLiteral("k%1").arg(i),
+                             {{"Options", runtest::Table({{QString(QChar('a' + i))}})}, {"ContinueOnKeystroke", "TRUE"}});
+        TestMessages().ClearRecorded();
+        TestModal().Clear();
+        TestSystem().ClearCalls();
+        FolderItem file;
+        int pages = 0;
+        ScriptWindow("wndQuestionnaire", [&](WindowDriver& d) {
+            wndQuestionnaire& w = RunOf(d);
+            // The participant presses each page's key, for as long as the run
+            // shows pages; on the second page the file goes first.
+            while (w.isVisible() && pages < 3) {
+                if (++pages == 2) {
+                    file = w.Run().DataFile();
+                    ASSERT_TRUE(file.IsFile());
+                    c.spoil(file);
+                }
+                TestClock().AdvanceMilliseconds(500);
+                QTest::keyClick(w.focusWidget() != nullptr ? w.focusWidget() : &w, keys[pages - 1]);
+            }
+        });
+        QuestionnaireUtils::RunQuestionnaire(*doc);
+
+        EXPECT_EQ(pages, 2);
+        ASSERT_EQ(TestMessages().Requests().size(), 1);
+        EXPECT_EQ(TestMessages().Requests()[0].heading, "Error");
+        EXPECT_EQ(TestMessages().Requests()[0].message,
+                  "The data file “" + file.Path() + "” could not be written: " + c.reason
+                      + ".\nThe questionnaire has ended.");
+        EXPECT_TRUE(QTest::qWaitFor([] { return !TestSystem().Calls().isEmpty(); }, 10000));
+        EXPECT_EQ(TestSystem().Calls(), QStringList{"Quit"});
+        EXPECT_FALSE(QuestionnaireUtils::RunInProgress());
+    }
 }
 
 // A participant's run shows no menus, but the program's way out reaches it:
