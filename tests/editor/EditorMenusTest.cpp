@@ -685,7 +685,8 @@ TEST_F(EditorHistoryTest, ASnapshotThatCouldNotBeWrittenLeavesAGapNotTheStateItR
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "written in the background" : "written at once");
         qDoc::backgroundSnapshotBytes = background ? 0 : savedBackgroundBytes_;
-        testsupport::SmallDisk disk(Root().Child(background ? QStringLiteral("disk2") : QStringLiteral("disk1")), "1m");
+        testsupport::SmallDisk disk(Root().Child(background ? QStringLiteral("disk2") : QStringLiteral("disk1")).Path(),
+                                    "size=1m,mode=0700");
         if (!disk.Mounted()) GTEST_SKIP() << "no file system of 1 MB: " << disk.Why();
         const FolderItem folder = disk.Folder().Child(QStringLiteral("Study"));
         wndOverview& window = OpenIn(folder, layout);
@@ -701,8 +702,8 @@ TEST_F(EditorHistoryTest, ASnapshotThatCouldNotBeWrittenLeavesAGapNotTheStateItR
         ASSERT_EQ(titles(window), "A A B C D");
         // The disk stays full until the snapshot has been tried.
         window.MyDoc->WaitForSnapshot();
-        const QString failed = QStringLiteral("Save Text failed. | Problem saving text to file ")
-                               + folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_2.qdx")).Path();
+        const QString failed = QStringLiteral("Save Text failed. | Problem saving text to file “%1”: the disk is full.")
+                                   .arg(folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_2.qdx")).Path());
         EXPECT_EQ(TakeMessages(), background ? QStringList() : QStringList{failed});
         disk.Free();
         ClearRow(window, 4);

@@ -17,19 +17,23 @@
 namespace testsupport {
 
 // A file system of its own, small enough to fill up: a tmpfs mounted on a
-// folder for as long as the object lives. Only root may mount one; Mounted()
-// tells whether it was, and Why() why not.
+// folder (made when missing) for as long as the object lives. Only root may
+// mount one; Mounted() tells whether it was, and Why() why not.
 class SmallDisk {
 public:
-    // size as mount(8) takes it: "1m", "64k".
-    SmallDisk(const framework::FolderItem& folder, const char* size) : folder_(folder) {
-        path_ = QFile::encodeName(folder.Path());
-        QDir().mkpath(folder.Path());
-        const QByteArray options = QByteArray("size=") + size + ",mode=0700";
-        mounted_ = ::geteuid() == 0
-                   && ::mount("quandrix-test", path_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
-        if (!mounted_) why_ = ::geteuid() != 0 ? QStringLiteral("only root may mount a file system here")
-                                               : QString::fromLocal8Bit(std::strerror(errno));
+    // options as mount(8) takes them for a tmpfs: "size=1m,mode=0700".
+    explicit SmallDisk(const QString& folder, const char* options = "size=256k,mode=0700")
+        : folder_(folder), path_(QFile::encodeName(folder)) {
+        if (::geteuid() != 0) {
+            why_ = "only root may mount a file system here";
+            return;
+        }
+        QDir().mkpath(folder);
+        if (::mount("quandrix-test", path_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
+            why_ = std::string("no file system could be mounted here: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
@@ -38,12 +42,13 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool Mounted() const { return mounted_; }
-    std::string Why() const { return why_.toStdString(); }
+    const std::string& Why() const { return why_; }
     const framework::FolderItem& Folder() const { return folder_; }
 
-    // Takes up every byte left with a file of its own: true once the disk is full.
-    bool Fill() const {
-        const int fd = ::open(Filler().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Takes up every byte left with a file called name in its top folder:
+    // true once the disk is full. Free gives the room back.
+    bool Fill(const char* name = "filler") const {
+        const int fd = ::open(Filler(name).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0) return false;
         const QByteArray block(64 * 1024, 'x');
         qsizetype size = block.size();
@@ -61,16 +66,15 @@ public:
             return full;
         }
     }
-    // Gives the room Fill took back.
-    void Free() const { ::unlink(Filler().constData()); }
+    void Free(const char* name = "filler") const { ::unlink(Filler(name).constData()); }
 
 private:
-    QByteArray Filler() const { return path_ + "/filler"; }
+    QByteArray Filler(const char* name) const { return path_ + '/' + name; }
 
     framework::FolderItem folder_;
     QByteArray path_;
     bool mounted_ = false;
-    QString why_;
+    std::string why_;
 };
 
 } // namespace testsupport

@@ -5,69 +5,18 @@
 // a folder this user may not write to, with the reason the program's messages
 // give for each.
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
+#include "support/SmallDisk.h"
 
 namespace testsupport {
-
-// A small file system of its own (tmpfs) mounted at folder, which must exist,
-// while it lives. Only root may mount one here: Mounted() tells whether it
-// could be, Why() why not.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& folder, const char* options = "size=256k,mode=0700")
-        : path_(QFile::encodeName(folder)) {
-        if (::geteuid() != 0) {
-            why_ = "only root may mount a file system here";
-            return;
-        }
-        if (::mount("quandrix-test", path_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
-            why_ = std::string("no file system could be mounted here: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-
-    // Takes up all the room left on it with a file called name in its top
-    // folder; Free gives the room back.
-    void Fill(const char* name = "filler") const {
-        const int fd = ::open(Filler(name).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0) return;
-        const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    void Free(const char* name = "filler") const { ::unlink(Filler(name).constData()); }
-
-private:
-    QByteArray Filler(const char* name) const { return path_ + '/' + name; }
-
-    QByteArray path_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 enum class WriteFailure { DiskFull, SizeLimit, NoPermission };
 
