@@ -109,17 +109,20 @@ TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
     SCOPED_TRACE(testing::Message() << "QUANDRIX_SAVE_CRASH_SEED=" << seed);
     QRandomGenerator random(seed);
 
-    int killedWhileWriting = 0, snapshotsSeen = 0;
+    int killedWhileWriting = 0;
     for (int round = 0; round < 50; ++round) {
         QProcess child;
         child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path(), QStringLiteral("snapshots")});
         ASSERT_TRUE(child.waitForStarted(10000));
-        if (round % 2 == 0 && child.waitForReadyRead(10000)) ++killedWhileWriting;
+        // Every other round is killed once the first snapshot is on disk.
+        const bool written = round % 2 == 0 && child.waitForReadyRead(10000);
+        if (written) ++killedWhileWriting;
         QThread::usleep(random.bounded(30000));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(10000);
 
         const framework::FolderItem undo = folder.Child(QStringLiteral("Undo Files"));
+        int seen = 0;
         for (const QString& name : undo.ChildNames()) {
             if (!name.startsWith(QLatin1String("undo_"))) continue;  // a temporary file a kill cut off
             const QByteArray bytes = ReadBytes(undo.Child(name));
@@ -131,12 +134,12 @@ TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
             const QString marker = snapshot.GetSetting(QStringLiteral("Marker"));
             ASSERT_TRUE(marker == QLatin1String("A") || marker == QLatin1String("B")) << name.toStdString();
             ASSERT_EQ(QStringLiteral("undo_%1.qdx").arg(snapshot.GetUndoCurrent()), name);
-            ++snapshotsSeen;
+            ++seen;
         }
+        if (written) EXPECT_GT(seen, 0) << "round " << round << ": the first snapshot is not there";
         ASSERT_EQ(ReadBytes(form), before) << "snapshots leave the questionnaire file alone";
     }
     EXPECT_GT(killedWhileWriting, 12);
-    EXPECT_GT(snapshotsSeen, 50);
 }
 
 // The program's end waits for a snapshot still being written: it is on disk

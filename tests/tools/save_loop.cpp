@@ -2,7 +2,8 @@
 // switching a setting between two values, until it is killed. The crash test
 // kills it at random moments and checks what is left on disk. With the second
 // argument "snapshots" it takes undo snapshots instead, each written in the
-// background, stepping back and forth now and then; with "exit" it takes one
+// background, stepping back and forth now and then ("saving" is written once
+// the first is on disk); with "exit" it takes one
 // and ends at once, the snapshot still being written.
 #include <QCoreApplication>
 #include <QThread>
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
                 doc.UndoRedo(report);
             }
             if (!report.IsEmpty()) return 1;
-            if (round == 0) {
+            // Once the second snapshot is under way, the first is on disk
+            // whole, and stays there: no later step removes it.
+            if (round == 1) {
                 std::puts("saving");
                 std::fflush(stdout);
             }
