@@ -20,8 +20,6 @@ const QString kTakeOverSuffix = QStringLiteral(".rmlock");
 // file's content the moment it makes it.
 constexpr qint64 kUnwrittenAfterMs = 5000;
 
-QString Quoted(const QString& s) { return QStringLiteral("“") + s + QStringLiteral("”"); }
-
 // The locks held in this program, by their folder's path.
 std::map<QString, std::weak_ptr<FolderLock>>& HeldHere() {
     // Never destroyed: a lock let go of late in the program's end still finds it.
@@ -145,12 +143,12 @@ QString FolderLock::WhereOpen(const Holder& holder) {
     QString where = QStringLiteral("open in another copy of Quandrix");
     if (!holder.known) return where;
     const QString computer = holder.thisComputer ? QStringLiteral("this computer")
-                                                 : QStringLiteral("the computer ") + Quoted(holder.host);
+                                                 : QStringLiteral("the computer “%1”").arg(holder.host);
     return where + QStringLiteral(" (process %1 on %2)").arg(holder.pid).arg(computer);
 }
 
 QString FolderLock::IfGoneThere(const FolderItem& folder, const Holder& holder) {
     if (holder.thisProgram || !holder.known || holder.thisComputer) return QString();
-    return QStringLiteral(" If that copy has ended, delete the file ") + Quoted(folder.Child(kFileName).Path())
-           + QStringLiteral(" and try again.");
+    return QStringLiteral(" If that copy has ended, delete the file “%1” and try again.")
+        .arg(folder.Child(kFileName).Path());
 }

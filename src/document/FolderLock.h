@@ -74,9 +74,6 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // The folder whose lock this is, links resolved.
-    const QString& FolderPath() const { return folder_; }
-
 private:
     FolderLock(QString folder, std::unique_ptr<QLockFile> file);
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QPointer>
 
 #include "document/FolderLock.h"
@@ -165,9 +164,8 @@ void wndOverview::KeepFolderLocked() {
     // A questionnaire never saved lives in a private folder of its own, which
     // no other copy of the program can open.
     if (!MyDoc || MyDoc->IsTempFolder()) return;
-    const QString folder = QFileInfo(MyDoc->location.Path()).canonicalFilePath();
-    if (folderLock_ && folderLock_->FolderPath() == folder) return;
-    // The new folder's lock is taken before the old one is let go of.
+    // The folder's lock is taken (the one held already, when it is the same
+    // folder) before the old one is let go of.
     folderLock_ = FolderLock::Take(MyDoc->location).lock;
 }
 

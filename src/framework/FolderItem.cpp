@@ -715,8 +715,8 @@ PrivateFolderPlace PrivateFolderParent(QStringList* refusals) {
     const QString kind = QStringLiteral("the cache folder");
     QString why;
     if (cache.isEmpty()) {
-        const FileError error(QString(), cachePath, madeError != 0 ? madeError : ENOENT);
-        why = QStringLiteral("it could not be made: %1").arg(error.WriteReason());
+        const int error = madeError != 0 ? madeError : ENOENT;
+        why = QStringLiteral("it could not be made: %1").arg(FileError::WriteReasonOf(error));
     } else {
         why = WhyOthersCanMove(cache);
     }
@@ -740,8 +740,7 @@ FolderItem FolderItem::PrivateTemporaryFolder(QStringList* refusals) {
     // can have taken or foreseen.
     QByteArray name = parent + (parent.endsWith('/') ? "" : "/") + QByteArrayLiteral("Quandrix-XXXXXX");
     if (::mkdtemp(name.data()) == nullptr) {
-        const FileError error(QString(), place.named, errno);
-        NoteRefusal(refusals, place.kind, place.named, error.WriteReason());
+        NoteRefusal(refusals, place.kind, place.named, FileError::WriteReasonOf(errno));
         return FolderItem();
     }
     if (!privateFolder.path.isEmpty()) ::rmdir(privateFolder.path.constData());

@@ -14,8 +14,8 @@ RuntimeException::~RuntimeException() = default;
 
 const char* RuntimeException::what() const noexcept { return whatText_.c_str(); }
 
-QString FileError::WriteReason() const {
-    switch (Error) {
+QString FileError::WriteReasonOf(int error) {
+    switch (error) {
     case ENOSPC: return QStringLiteral("the disk is full");
     case EDQUOT: return QStringLiteral("the disk space this user may take is used up");
     case EFBIG: return QStringLiteral("the file would be larger than this system allows");
@@ -28,7 +28,7 @@ QString FileError::WriteReason() const {
     case ENOTDIR: return QStringLiteral("a file is in the place of its folder");
     default: break;
     }
-    QString text = QString::fromLocal8Bit(std::strerror(Error));
+    QString text = QString::fromLocal8Bit(std::strerror(error));
     if (!text.isEmpty()) text[0] = text[0].toLower();
     return text;
 }

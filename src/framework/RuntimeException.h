@@ -67,7 +67,9 @@ public:
     // Why a file could not be written there, in plain words and without a
     // full stop ("the disk is full", "the file would be larger than this system
     // allows"); the system's own words for a reason of another kind.
-    QString WriteReason() const;
+    QString WriteReason() const { return WriteReasonOf(Error); }
+    // The same for the system's error number error.
+    static QString WriteReasonOf(int error);
 
     QString Path;
     int Error = 0;

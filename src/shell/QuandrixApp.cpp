@@ -212,8 +212,7 @@ void QuandrixApp::Event_OpenDocument(const FolderItem& item) {
     const FolderLock::Result lock = FolderLock::Take(requested);
     if (lock.outcome == FolderLock::Outcome::HeldElsewhere) {
         WindowUtils::NoteMsg(QStringLiteral("Questionnaire Already Open"),
-                             QStringLiteral("“") + requested.Path() + QStringLiteral("” is ")
-                                 + FolderLock::WhereOpen(lock.holder)
+                             QStringLiteral("“%1” is ").arg(requested.Path()) + FolderLock::WhereOpen(lock.holder)
                                  + QStringLiteral(". A questionnaire can be edited in only one copy at a time: "
                                                   "close it there first, then open it here.")
                                  + FolderLock::IfGoneThere(requested, lock.holder));
