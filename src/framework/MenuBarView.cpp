@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QWidget>
+#include <utility>
 
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
@@ -20,6 +21,40 @@ const char* const kViewProperty = "quandrixMenuBarView";
 
 // How many commands of any view are being delivered right now.
 int deliveryDepth = 0;
+
+// Menus and shortcuts let go of while a command was being delivered, and views
+// whose model changed meanwhile: a command may show a message or a chooser,
+// whose modal loop runs queued events, or close the very window whose menu or
+// shortcut delivered it, while Qt's code that delivered it is still below on
+// the stack and goes on using that menu once the command returns. They are
+// dealt with once the outermost command has returned.
+std::vector<QPointer<QObject>>& Retired() {
+    static std::vector<QPointer<QObject>> retired;
+    return retired;
+}
+std::vector<QPointer<MenuBarView>>& AwaitingRebuild() {
+    static std::vector<QPointer<MenuBarView>> awaiting;
+    return awaiting;
+}
+
+// Deletes object at once when no command is being delivered; otherwise takes it
+// out of its window, so that the window's end does not take it along, and keeps
+// it, disabled and hidden, until the command has returned.
+void Retire(QObject* object) {
+    if (object == nullptr) return;
+    if (deliveryDepth == 0) {
+        delete object;
+        return;
+    }
+    if (auto* shortcut = qobject_cast<QShortcut*>(object)) {
+        shortcut->setEnabled(false);
+        shortcut->setParent(nullptr);
+    } else if (auto* widget = qobject_cast<QWidget*>(object)) {
+        widget->hide();
+        widget->setParent(nullptr, widget->windowFlags());
+    }
+    Retired().emplace_back(object);
+}
 
 } // namespace
 
@@ -63,8 +98,8 @@ MenuBarView::~MenuBarView() {
     if (model_) model_->RemoveObserver(observer_);
     if (window_ && window_->property(kViewProperty).value<QObject*>() == this)
         window_->setProperty(kViewProperty, QVariant());
-    for (const auto& shortcut : shortcuts_) delete shortcut.data();
-    for (const auto& menu : menus_) delete menu.data();
+    for (const auto& shortcut : shortcuts_) Retire(shortcut.data());
+    for (const auto& menu : menus_) Retire(menu.data());
     delete menuBar_.data();
 }
 
@@ -75,11 +110,30 @@ template <class Call> void MenuBarView::Deliver(Call call) {
     try {
         dispatcher.RunEvent([&] { call(dispatcher); });
     } catch (...) { // a runner that lets it through: still not into the event loop
-        --deliveryDepth;
         qCritical("Menu command failed");
+    }
+    if (--deliveryDepth == 0) AfterDelivery();
+}
+
+void MenuBarView::AfterDelivery() {
+    // Qt is still delivering the command's signal: what was let go of goes when
+    // control is back in the event loop, and so do the rebuilds.
+    for (const QPointer<QObject>& object : std::exchange(Retired(), {}))
+        if (object) object->deleteLater();
+    for (const QPointer<MenuBarView>& view : std::exchange(AwaitingRebuild(), {})) {
+        if (!view) continue;
+        QMetaObject::invokeMethod(view, [view = view.data()] { view->RebuildIfPending(); }, Qt::QueuedConnection);
+    }
+}
+
+void MenuBarView::RebuildIfPending() {
+    if (!rebuildPending_) return;
+    // Another command is being delivered meanwhile: after that one.
+    if (deliveryDepth > 0) {
+        AwaitingRebuild().emplace_back(this);
         return;
     }
-    --deliveryDepth;
+    Rebuild();
 }
 
 bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
@@ -108,7 +162,7 @@ void MenuBarView::Rebuild() {
     if (!menuBar_ || !model_) return;
     menuBar_->clear();
     actions_.clear();
-    for (const auto& menu : menus_) delete menu.data();
+    for (const auto& menu : menus_) Retire(menu.data());
     menus_.clear();
     for (int i = 0; i < model_->Count(); ++i) {
         const MenuItem& top = *model_->Item(i);
@@ -160,7 +214,7 @@ void MenuBarView::Update(const MenuItem& item) {
 }
 
 void MenuBarView::RebuildShortcuts() {
-    for (const auto& shortcut : shortcuts_) delete shortcut.data();
+    for (const auto& shortcut : shortcuts_) Retire(shortcut.data());
     shortcuts_.clear();
     if (!model_) return;
     QList<QKeySequence> keys;
@@ -188,7 +242,7 @@ void MenuBarView::OnModelChange(MenuItem* item, int change) {
     if (rebuildPending_) return;
     if (deliveryDepth > 0 && MenuChange(change) != MenuChange::Property) {
         rebuildPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { if (rebuildPending_) Rebuild(); }, Qt::QueuedConnection);
+        AwaitingRebuild().emplace_back(this);
         return;
     }
     switch (MenuChange(change)) {

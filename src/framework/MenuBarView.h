@@ -61,9 +61,13 @@ private:
     void RebuildShortcuts();
     void OnModelChange(MenuItem* item, int change);
     // Runs a command or shortcut of this bar; changes of the model's structure made
-    // meanwhile rebuild the bars once control is back in the event loop, so that
-    // no menu or action is deleted while it is delivering its signal.
+    // meanwhile rebuild the bars once control is back in the event loop, and a
+    // menu or shortcut let go of meanwhile (its window closed) is deleted then,
+    // so that none is deleted while it is delivering its signal, whatever the
+    // command shows.
     template <class Call> void Deliver(Call call);
+    static void AfterDelivery();
+    void RebuildIfPending();
 
     QWidget* window_;
     MenuBar* model_;

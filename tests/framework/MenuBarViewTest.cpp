@@ -5,7 +5,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -13,7 +16,9 @@
 #include "framework/MenuBar.h"
 #include "framework/MenuBarView.h"
 #include "framework/MenuDispatcher.h"
+#include "framework/MessageSeam.h"
 #include "framework/RuntimeException.h"
+#include "framework/ScriptedMessages.h"
 #include "support/TestSupport.h"
 
 using namespace framework;
@@ -236,4 +241,110 @@ TEST_F(MenuBarViewTest, ExceptionsOfMenuEventsGoToTheEventRunnerNotIntoTheEventL
     bar.Dispatcher().SetEventRunner(nullptr);
     view->ActionOf(bar.FindItem("FileOpen"))->trigger();
     EXPECT_THROW(bar.Dispatcher().Dispatch(&window, *bar.FindItem("FileOpen")), RuntimeException); // direct calls are not wrapped
+}
+
+// ---- a command that shows a message while windows come or go
+
+namespace {
+
+// A person chooses item from the window's menu bar with the mouse: a click on
+// its menu in the bar, then a click on the entry in the menu that opens.
+void ChooseWithTheMouse(MenuBarView& view, const MenuItem& item) {
+    QMenuBar* menuBar = view.Widget();
+    QAction* top = view.ActionOf(item.Parent());
+    ASSERT_NE(top, nullptr);
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QAction* action = view.ActionOf(&item);
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+// The program's own message window, answered by a person pressing Return once
+// it is up; its modal loop runs whatever events are queued meanwhile.
+QString ShowMessage() {
+    MessageSeam::Install(std::make_unique<RealMessages>());
+    QTimer::singleShot(0, [] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_NE(shown, nullptr);
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    MessageRequest request;
+    request.kind = MessageKind::Note;
+    request.heading = QStringLiteral("Note");
+    request.buttons = {QStringLiteral("OK")};
+    const QString answer = MessageSeam::Get().Ask(request);
+    MessageSeam::Install(std::make_unique<ScriptedMessages>());
+    return answer;
+}
+
+} // namespace
+
+// A command chosen from a menu, or by its shortcut, may change the menus or
+// close its own window and then show a message, whose modal loop runs queued
+// events: the menu and the entry, or the shortcut, that delivered it are still
+// there when the command returns (Qt's code goes on using them), and are gone
+// once control is back in the event loop.
+TEST_F(MenuBarViewTest, WhatDeliveredACommandOutlivesItWhateverItShowsAndGoesAfterwards) {
+    struct Case {
+        const char* name;
+        bool byShortcut;
+        bool closesItsWindow;
+    };
+    const Case cases[] = {
+        {"the menus change, chosen with the mouse", false, false},
+        {"its window closes, chosen with the mouse", false, true},
+        {"the menus change, by its shortcut", true, false},
+        {"its window closes, by its shortcut", true, true},
+    };
+    bar.Dispatcher().Application().SetEnabler([this](QWidget*) { bar.FindItem("FileOpen")->SetEnabled(true); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_unique<QMainWindow>();
+        QPointer<QMainWindow> windowGuard = window.get();
+        MenuBarView* view = MenuBarView::Install(window.get(), bar);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+        QPointer<QMenu> menu = view->ActionOf(bar.Menu("FileMenu"))->menu();
+        QPointer<QAction> entry = view->ActionOf(bar.FindItem("FileOpen"));
+        QPointer<QShortcut> shortcut;
+        for (QShortcut* each : window->findChildren<QShortcut*>())
+            if (each->key() == QKeySequence(Qt::CTRL | Qt::Key_O)) shortcut = each;
+        ASSERT_FALSE(shortcut.isNull());
+
+        bool delivered = false;
+        bool aliveAtReturn = false;
+        bar.Dispatcher().Application().Bind("FileOpen", [&](int) {
+            delivered = true;
+            if (c.closesItsWindow) window.reset();
+            else bar.AddArrayMember(std::make_unique<MenuItem>("Doc", "Form A"));
+            EXPECT_EQ(ShowMessage(), "OK");
+            aliveAtReturn = !menu.isNull() && !entry.isNull() && !shortcut.isNull();
+            return true;
+        });
+        if (c.byShortcut) QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        else ChooseWithTheMouse(*view, *bar.FindItem("FileOpen"));
+        ASSERT_TRUE(delivered);
+        EXPECT_TRUE(aliveAtReturn) << "a menu, entry or shortcut was deleted while it delivered its command";
+
+        // Back in the event loop: the old menus and shortcuts go, and a window
+        // still open shows the change.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(menu.isNull());
+        EXPECT_TRUE(entry.isNull());
+        EXPECT_TRUE(shortcut.isNull());
+        EXPECT_EQ(windowGuard.isNull(), c.closesItsWindow);
+        if (!c.closesItsWindow) {
+            EXPECT_TRUE(Shown(window->menuBar()).contains("Recent [(off)Documents, Form A]"))
+                << Shown(window->menuBar()).toStdString();
+            MenuItem* added = bar.FindItem("Doc", 1);
+            added->Parent()->Remove(added);
+            QCoreApplication::sendPostedEvents();
+        }
+        bar.Dispatcher().Application().Unbind("FileOpen");
+    }
 }
