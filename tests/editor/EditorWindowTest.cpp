@@ -6,9 +6,6 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "document/StructureFixture.h"
 #include "editor/StructureList.h"
 #include "editor/wndOverview.h"
@@ -20,7 +17,7 @@
 #include "shell/CustBevelButton.h"
 #include "shell/ShellWindows.h"
 #include "shell/wndLauncher.h"
-#include "support/PermissionBits.h"
+#include "support/NoPrivateFolder.h"
 
 using framework::FolderItem;
 
@@ -126,52 +123,15 @@ TEST_F(EditorWindowTest, OpensNewAndStoredQuestionnairesNamedAfterTheirFolders) 
 // each place and why it was not used; no editor window opens, and the program
 // goes on: once there is a place, New opens an editor.
 TEST_F(EditorWindowTest, NewWithoutAPrivateFolderSaysWhichPlacesWereNotUsedAndWhyAndTheProgramGoesOn) {
-    // Put back when the test ends, however it ends.
-    struct Variables {
-        QList<std::pair<const char*, QByteArray>> saved;
-        void Set(const char* name, const QString& value) {
-            saved.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
-            qputenv(name, QFile::encodeName(value));
-        }
-        ~Variables() {
-            for (const auto& [name, value] : saved) {
-                if (value.isNull()) qunsetenv(name);
-                else qputenv(name, value);
-            }
-        }
-    } variables;
-    const FolderItem open = Root().Child(QStringLiteral("open"));
-    const FolderItem runtime = Root().Child(QStringLiteral("runtime"));
-    const FolderItem cache = Root().Child(QStringLiteral("cache"));
-    for (const FolderItem& folder : {open, runtime, cache}) ASSERT_TRUE(folder.CreateAsFolder());
-    // Everyone may write to the temporary folder, and it is not sticky.
-    ASSERT_EQ(::chmod(QFile::encodeName(open.Path()).constData(), 0777), 0);
-    // The runtime folder belongs to another user (for root), or others may open it.
-    QString runtimeWhy = QStringLiteral("it belongs to another user");
-    if (::chown(QFile::encodeName(runtime.Path()).constData(), 65534, 65534) != 0) {
-        ASSERT_EQ(::chmod(QFile::encodeName(runtime.Path()).constData(), 0755), 0);
-        runtimeWhy = QStringLiteral("other users may open it");
-    }
-    // The cache folder is the user's own, but may not be written to; root too
-    // is held to its permission bits.
-    ASSERT_EQ(::chmod(QFile::encodeName(cache.Path()).constData(), 0500), 0);
-    const testsupport::PermissionBits heldToPermissions;
-    if (testsupport::PermissionBits::CanCreateIn(cache.Path())) GTEST_SKIP() << "this user may write anyway";
-    variables.Set("TMPDIR", open.Path());
-    variables.Set("XDG_RUNTIME_DIR", runtime.Path());
-    variables.Set("XDG_CACHE_HOME", cache.Path());
+    testsupport::NoPrivateFolder noPrivateFolder(Root());
+    if (!noPrivateFolder.Ready()) GTEST_SKIP() << noPrivateFolder.Why().toStdString();
+    const QString message = noPrivateFolder.Message();
 
     // The first New of a session shows the launcher.
     InstallShellWindows(app());
     app().NewDocument();
     ASSERT_TRUE(wndLauncher::IsOpen());
     wndLauncher* launcher = wndLauncher::Instance();
-    const QString message =
-        QStringLiteral("No private folder could be made for the new questionnaire.\n"
-                       "The temporary folder “%1” was not used: other users may rename or remove what is in it.\n"
-                       "The runtime folder “%2” was not used: %3.\n"
-                       "The cache folder “%4” was not used: this user may not write there.")
-            .arg(open.Path(), runtime.Path(), runtimeWhy, cache.Path());
     const std::pair<const char*, std::function<void()>> requests[] = {
         {"the launcher's New button", [&] { QTest::mouseClick(launcher->btnNewDoc, Qt::LeftButton); }},
         {"File > New Questionnaire",
@@ -190,7 +150,7 @@ TEST_F(EditorWindowTest, NewWithoutAPrivateFolderSaysWhichPlacesWereNotUsedAndWh
     }
 
     // A temporary folder that will do: New opens an editor.
-    variables.Set("TMPDIR", Temp().Path());
+    noPrivateFolder.UseTemporaryFolder(Temp());
     QTest::mouseClick(launcher->btnNewDoc, Qt::LeftButton);
     EXPECT_TRUE(TakeMessages().isEmpty());
     ASSERT_EQ(app().EditorWindows().size(), 1);

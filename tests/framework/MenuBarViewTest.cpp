@@ -20,6 +20,7 @@
 #include "framework/RuntimeException.h"
 #include "framework/ScriptedMessages.h"
 #include "support/TestSupport.h"
+#include "support/WindowDriver.h"
 
 using namespace framework;
 
@@ -247,20 +248,6 @@ TEST_F(MenuBarViewTest, ExceptionsOfMenuEventsGoToTheEventRunnerNotIntoTheEventL
 
 namespace {
 
-// A person chooses item from the window's menu bar with the mouse: a click on
-// its menu in the bar, then a click on the entry in the menu that opens.
-void ChooseWithTheMouse(MenuBarView& view, const MenuItem& item) {
-    QMenuBar* menuBar = view.Widget();
-    QAction* top = view.ActionOf(item.Parent());
-    ASSERT_NE(top, nullptr);
-    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(top).center());
-    QMenu* menu = top->menu();
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QAction* action = view.ActionOf(&item);
-    ASSERT_NE(action, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
-
 // The program's own message window, answered by a person pressing Return once
 // it is up; its modal loop runs whatever events are queued meanwhile.
 QString ShowMessage() {
@@ -326,7 +313,7 @@ TEST_F(MenuBarViewTest, WhatDeliveredACommandOutlivesItWhateverItShowsAndGoesAft
             return true;
         });
         if (c.byShortcut) QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-        else ChooseWithTheMouse(*view, *bar.FindItem("FileOpen"));
+        else testsupport::ChooseFromMenuBar(*window, "FileOpen");
         ASSERT_TRUE(delivered);
         EXPECT_TRUE(aliveAtReturn) << "a menu, entry or shortcut was deleted while it delivered its command";
 

@@ -7,10 +7,16 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <vector>
 
 #include "framework/CheckBox.h"
 #include "framework/Listbox.h"
+#include "framework/MenuBar.h"
+#include "framework/MenuBarView.h"
+#include "framework/MenuItem.h"
 #include "framework/ModalSeam.h"
 #include "framework/PopupMenu.h"
 #include "framework/PushButton.h"
@@ -215,6 +221,36 @@ void WindowDriver::CloseBox() {
     // As the window manager's close does: the window closes unless its close
     // event is ignored.
     window_->close();
+}
+
+void ChooseFromMenuBar(QWidget& window, const QString& name, int index) {
+    framework::MenuBarView* view = framework::MenuBarView::Of(&window);
+    ASSERT_NE(view, nullptr) << "the window shows no menu bar";
+    ASSERT_NE(view->Model(), nullptr);
+    const framework::MenuItem* item = index < 0 ? view->Model()->FindItem(name) : view->Model()->FindItem(name, index);
+    ASSERT_NE(item, nullptr) << "no menu entry " << name.toStdString();
+    // The way from the bar down to the entry.
+    std::vector<const framework::MenuItem*> way;
+    for (const framework::MenuItem* step = item; step != nullptr && step != view->Model(); step = step->Parent())
+        way.insert(way.begin(), step);
+    QWidget* top = window.window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    QMenuBar* bar = view->Widget();
+    QAction* menuAction = view->ActionOf(way.front());
+    ASSERT_NE(menuAction, nullptr);
+    ASSERT_TRUE(menuAction->isVisible()) << name.toStdString() << "'s menu is not shown";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    for (std::size_t step = 1; step < way.size(); ++step) {
+        QMenu* menu = menuAction->menu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << "a menu did not open";
+        QAction* action = view->ActionOf(way[step]);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isVisible() && action->isEnabled())
+            << way[step]->Text().toStdString() << " cannot be chosen";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        menuAction = action;
+    }
 }
 
 void ClickCell(QAbstractItemView* list, int row, int column) {
