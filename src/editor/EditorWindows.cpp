@@ -1,6 +1,5 @@
 #include "editor/EditorWindows.h"
 
-#include "framework/Application.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuItem.h"
 #include "shell/QuandrixApp.h"
@@ -11,9 +10,4 @@ void EnableMenuItem(const QString& name) {
 
 void EnableMenuItem(const QString& name, int index) {
     if (framework::MenuItem* item = QuandrixApp::MenuBar().FindItem(name, index)) item->SetEnabled(true);
-}
-
-void QuitWhenNoWindowShown(QuandrixApp& app) {
-    if (framework::Application::AnyWindowShown()) return;
-    app.RunEvent([&app] { app.QuitRequested(); });
 }

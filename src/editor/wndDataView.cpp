@@ -284,7 +284,7 @@ void wndDataView::closeEvent(QCloseEvent* event) {
     QMetaObject::invokeMethod(
         qApp,
         [closedIn = &App()] {
-            if (HasApp() && &App() == closedIn) QuitWhenNoWindowShown(App());
+            if (HasApp() && &App() == closedIn) App().QuitWhenNoWindowShown();
         },
         Qt::QueuedConnection);
 }

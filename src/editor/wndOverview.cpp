@@ -325,7 +325,7 @@ void wndOverview::closeEvent(QCloseEvent* event) {
             QuandrixApp& app = App();
             app.CloseEditorWindow(window.data());
             // The last window on screen has closed: the program ends as when it quits.
-            QuitWhenNoWindowShown(app);
+            app.QuitWhenNoWindowShown();
         },
         Qt::QueuedConnection);
 }

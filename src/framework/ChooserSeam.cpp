@@ -23,6 +23,17 @@ void ChooserSeam::Install(std::unique_ptr<ChooserSeam> seam) { SeamSlot<ChooserS
 
 // Each chooser hands the keyboard back to the window in front when it closes.
 
+namespace {
+
+// The file or folder the person chose in dialog; nil when they cancelled.
+FolderItem Chosen(QFileDialog& dialog) {
+    if (ExecDialog(dialog) != QDialog::Accepted) return FolderItem();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() || chosen.first().isEmpty() ? FolderItem() : FolderItem(chosen.first());
+}
+
+} // namespace
+
 FolderItem RealChooser::SaveFolder(const QString& title, const QString& proposedName) {
     const KeepFrontWindow front;
     // A save dialog, so that the person can name a folder that does not exist yet.
@@ -31,23 +42,23 @@ FolderItem RealChooser::SaveFolder(const QString& title, const QString& proposed
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted) return FolderItem();
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen.first());
+    return Chosen(dialog);
 }
 
 FolderItem RealChooser::SelectFolder(const QString& title) {
     const KeepFrontWindow front;
-    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
-    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return Chosen(dialog);
 }
 
 FolderItem RealChooser::OpenFile(const QString& title, const QString& fileTypes) {
     const KeepFrontWindow front;
     // One filter per type and one for all files; the first type's is chosen.
-    const QString filter = FileTypes::DialogFilter(fileTypes);
-    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
-    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen);
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), FileTypes::DialogFilter(fileTypes));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Chosen(dialog);
 }
 
 FolderItem RealChooser::SaveFile(const QString& title, const QString& proposedName, const QString& fileType) {
@@ -57,9 +68,7 @@ FolderItem RealChooser::SaveFile(const QString& title, const QString& proposedNa
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(FileTypes::DialogFilter(fileType));
     dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted) return FolderItem();
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? FolderItem() : FolderItem(chosen.first());
+    return Chosen(dialog);
 }
 
 QString RealChooser::PopupMenu(const QString& title, const QStringList& entries, const QPoint& where) {
@@ -75,7 +84,11 @@ QString RealChooser::PopupMenu(const QString& title, const QStringList& entries,
 
 bool RealChooser::SelectColor(const QString& prompt, QColor& color) {
     const KeepFrontWindow front;
-    const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow(), prompt);
+    QColorDialog dialog(QApplication::activeWindow());
+    if (!prompt.isEmpty()) dialog.setWindowTitle(prompt);
+    dialog.setCurrentColor(color);
+    if (ExecDialog(dialog) != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     color = chosen;
     return true;

@@ -442,6 +442,11 @@ bool QuandrixApp::Quit() {
     return true;
 }
 
+void QuandrixApp::QuitWhenNoWindowShown() {
+    if (framework::Application::AnyWindowShown()) return;
+    RunEvent([this] { QuitRequested(); });
+}
+
 bool QuandrixApp::QuitRequested() {
     if (quitting_) return true;
     // A run on screen ends first, its answers written; the quit path is taken

@@ -201,6 +201,10 @@ public:
     // takes this way out again. When the program goes on and no window is left
     // on screen, the launcher comes back, so that the author can reach the program.
     bool QuitRequested();
+    // A window has closed: with no window left on screen, the program ends as
+    // when it quits. Only the program's own windows count this way: a dialog's
+    // closing never ends the program.
+    void QuitWhenNoWindowShown();
     // Quit has closed every editor and ended the program.
     bool Quitting() const { return quitting_; }
     // Called when an editor window closes: lets it close its document, forgets it

@@ -1,5 +1,6 @@
 #include "shell/wndLauncher.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 
 #include "framework/Label.h"
@@ -96,6 +97,8 @@ void wndLauncher::ShowLauncher() {
 
 wndLauncher::wndLauncher() : framework::Window(QStringLiteral("wndLauncher"), Design()) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Its closing is followed by the application (see closeEvent), not by Qt.
+    setAttribute(Qt::WA_QuitOnClose, false);
     BindMembers(this);
     Opened(btnNewDoc, [this] { btnNewDoc_Action(); });
     Opened(btnEditDoc, [this] { btnEditDoc_Action(); });
@@ -118,6 +121,17 @@ wndLauncher::~wndLauncher() = default;
 bool wndLauncher::Event_CancelClose() {
     if (theLauncher == this) theLauncher = nullptr;
     return false;
+}
+
+void wndLauncher::closeEvent(QCloseEvent* event) {
+    framework::Window::closeEvent(event);
+    if (!event->isAccepted() || !HasApp()) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [closedIn = &App()] {
+            if (HasApp() && &App() == closedIn) closedIn->QuitWhenNoWindowShown();
+        },
+        Qt::QueuedConnection);
 }
 
 // The requests go to the application; the launcher stays open whatever they do.

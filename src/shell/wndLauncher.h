@@ -42,6 +42,9 @@ protected:
     // The close box: the launcher closes and is gone at once, so that the next
     // request makes a new one even before this one is deleted.
     bool Event_CancelClose() override;
+    // Once it has closed, the program ends only when no window is left on
+    // screen (an editor or a data viewer may be).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     wndLauncher();

@@ -4,20 +4,30 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "document/StructureFixture.h"
 #include "editor/StructureList.h"
+#include "editor/wndDataView.h"
 #include "editor/wndOverview.h"
+#include "framework/ChooserSeam.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
+#include "framework/MessageSeam.h"
+#include "framework/ScriptedChooser.h"
+#include "framework/ScriptedMessages.h"
 #include "framework/TestSeams.h"
+#include "framework/WindowUtils.h"
 #include "shell/ShellFixture.h"
 #include "shell/CustBevelButton.h"
 #include "shell/ShellWindows.h"
 #include "shell/wndLauncher.h"
 #include "support/NoPrivateFolder.h"
+#include "support/WindowDriver.h"
 
 using framework::FolderItem;
 
@@ -317,6 +327,152 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"DontSaveDiscards", Doc::Stored, true, "Don't Save", "", false, false},
                       CloseCase{"DontSaveDropsANewOne", Doc::Untitled, true, "Don't Save", "", false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// The program ends only when it is asked to quit or its last window closes. A
+// data viewer closed with its close box leaves no window active (no window
+// manager hands the keyboard on); the standard folder chooser of Save As, which
+// then has no window to belong to, comes and goes, cancelled or to a new
+// folder, while the program's event loop runs: the program, the editor and its
+// changes stay, and nothing is asked.
+TEST_F(EditorWindowTest, SaveAsAfterADataViewerWasClosedLeavesTheProgramRunning) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "saved to a new folder");
+        const FolderItem stored = MakeStored(cancelled ? QStringLiteral("Study") : QStringLiteral("Other Study"),
+                                             QStringLiteral("A"));
+        WriteBytes(stored.Child("Data").Child("a.txt"), "Columns:\tage\rChoices:\t\rValues:\t31\r");
+        const FolderItem chosen = Root().Child(QStringLiteral("Saved Study"));
+        wndOverview& window = Open(stored);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        Change(window);
+
+        // The person's steps, taken while the program's loop runs.
+        const auto steps = [&] {
+            testsupport::ChooseFromMenuBar(window, QStringLiteral("ViewActualData"));
+            QWidget* viewer = nullptr;
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (dynamic_cast<wndDataView*>(shown) != nullptr && shown->isVisible()) viewer = shown;
+            ASSERT_NE(viewer, nullptr) << "no data viewer came up";
+            ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+            // The window manager's close; then the keyboard is no window's.
+            viewer->windowHandle()->close();
+            QApplication::setActiveWindow(nullptr);
+            Settle();
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+            // The person at the real folder chooser: Escape, or a new folder's name and Return.
+            framework::ChooserSeam::Install(std::make_unique<framework::RealChooser>());
+            bool chooserShown = false;
+            // Acts once the chooser is up (the menu's opening runs the event loop before).
+            QTimer person;
+            person.setInterval(0);
+            QObject::connect(&person, &QTimer::timeout, [&] {
+                QWidget* chooser = QApplication::activeModalWidget();
+                if (chooser == nullptr || !chooser->isVisible()) return;
+                person.stop();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+                chooserShown = true;
+                if (cancelled) {
+                    QTest::keyClick(chooser, Qt::Key_Escape);
+                    return;
+                }
+                auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                QTest::mouseClick(name, Qt::LeftButton);
+                name->selectAll();
+                QTest::keyClicks(name, chosen.Path());
+                // The list of completions that typing opened goes first.
+                if (QWidget* completions = QApplication::activePopupWidget())
+                    QTest::keyClick(completions, Qt::Key_Escape);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            person.start();
+            testsupport::ChooseFromMenuBar(window, QStringLiteral("FileSaveAs"));
+            framework::ChooserSeam::Install(std::make_unique<framework::ScriptedChooser>());
+            ASSERT_TRUE(chooserShown);
+            // What the chooser's closing posted (a quit of the program's loop) is handled.
+            Settle();
+            Settle();
+        };
+        QObject running;
+        QMetaObject::invokeMethod(&running, [&] {
+            steps();
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+        // Should the steps never end, the loop is ended, and the test fails.
+        QTimer::singleShot(20000, &running, [] {
+            ADD_FAILURE() << "the steps did not end";
+            QCoreApplication::exit(1);
+        });
+        EXPECT_EQ(QApplication::exec(), 0);
+
+        EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
+        EXPECT_FALSE(app().Quitting());
+        EXPECT_TRUE(TakeMessages().isEmpty()) << "something was asked";
+        ASSERT_EQ(app().EditorWindows().size(), 1);
+        EXPECT_EQ(app().EditorWindows().first(), &window);
+        EXPECT_TRUE(window.isVisible());
+        if (cancelled) {
+            EXPECT_EQ(window.DocumentFolder(), stored);
+            EXPECT_TRUE(window.MyDoc->Dirty);
+        } else {
+            EXPECT_EQ(window.DocumentFolder(), chosen);
+            EXPECT_FALSE(window.MyDoc->Dirty);
+            EXPECT_TRUE(ReadBytes(chosen.Child("form.qdx")).contains(kChangedTitle.toUtf8()));
+        }
+        window.MyDoc->Dirty = false;
+        app().CloseEditorWindow(&window);
+    }
+}
+
+// Other windows that come and go while an editor is on screen, the program's
+// loop running, leave it running too: the launcher closed with its close box,
+// and a message shown when no window is active.
+TEST_F(EditorWindowTest, ALauncherOrAMessageClosingBesideAnEditorLeavesTheProgramRunning) {
+    InstallShellWindows(app());
+    wndOverview& window = Open(MakeStored(QStringLiteral("Study"), QStringLiteral("A")));
+    window.show();
+    Change(window);
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        {"the launcher's close box",
+         [] {
+             wndLauncher::ShowLauncher();
+             wndLauncher* launcher = wndLauncher::Instance();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(launcher));
+             launcher->windowHandle()->close();
+         }},
+        {"a message with no window active",
+         [] {
+             QApplication::setActiveWindow(nullptr);
+             framework::MessageSeam::Install(std::make_unique<framework::RealMessages>());
+             QTimer::singleShot(0, [] {
+                 QWidget* shown = QApplication::activeModalWidget();
+                 ASSERT_NE(shown, nullptr);
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+                 QTest::keyClick(shown, Qt::Key_Return);
+             });
+             WindowUtils::NoteMsg(QStringLiteral("Note"), QStringLiteral("Something to know."));
+             framework::MessageSeam::Install(std::make_unique<framework::ScriptedMessages>());
+         }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.first);
+        QObject running;
+        QMetaObject::invokeMethod(&running, [&] {
+            closing.second();
+            Settle();
+            Settle();
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+        EXPECT_EQ(QApplication::exec(), 0);
+
+        EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
+        EXPECT_TRUE(TakeMessages().isEmpty()) << "something was asked";
+        ASSERT_EQ(app().EditorWindows().size(), 1);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.MyDoc->Dirty);
+    }
+}
 
 TEST_F(EditorWindowTest, QuittingAsksEachChangedWindowAndStopsAtCancel) {
     wndOverview& doc = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));

@@ -233,9 +233,6 @@ void ChooseFromMenuBar(QWidget& window, const QString& name, int index) {
     std::vector<const framework::MenuItem*> way;
     for (const framework::MenuItem* step = item; step != nullptr && step != view->Model(); step = step->Parent())
         way.insert(way.begin(), step);
-    QWidget* top = window.window();
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
     QMenuBar* bar = view->Widget();
     QAction* menuAction = view->ActionOf(way.front());
     ASSERT_NE(menuAction, nullptr);

@@ -68,7 +68,7 @@ void ClickCell(QAbstractItemView* list, int row, int column);
 // A person chooses an entry of the shared menu bar (by name, and index for a
 // member of an item array) in window's own menu bar with the mouse: a click on
 // its menu in the bar, on each submenu on the way, then on the entry. The
-// window is brought to the front first, as the person's first click would.
+// click does not make the window the active one (a window manager may).
 void ChooseFromMenuBar(QWidget& window, const QString& name, int index = -1);
 
 // Queues a script for the next modal showing of a window of className on the
