@@ -16,11 +16,11 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <limits>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -1114,11 +1114,21 @@ void qDoc::LoadSnapshot(qint32 n, framework::Report& report) {
 
 namespace {
 
+// What a snapshot and the saved file may differ in and still hold the same
+// questionnaire: settings that change without the document counting as
+// changed, and so without a snapshot. The document's place in the history
+// and the file's encoding; a section's outline state (open or closed in the
+// structure list) and the tab its settings window opens on, which opening
+// that window stores even when it is cancelled.
+constexpr QLatin1StringView kDocumentPlaceSettings[] = {QLatin1StringView("UndoCurrent"),
+                                                        QLatin1StringView("encoding")};
+constexpr QLatin1StringView kSectionViewSettings[] = {QLatin1StringView("disclosed"), QLatin1StringView("CurrentTab")};
+
 // Whether a and b hold the same entries: each key (letter case ignored) with
 // the same value, in whatever order. The empty key, which stands only for an
 // empty line of the text, and the keys named in ignored are passed over.
 bool SameSettings(const framework::Dictionary& a, const framework::Dictionary& b,
-                  std::initializer_list<QLatin1StringView> ignored = {}) {
+                  std::span<const QLatin1StringView> ignored = {}) {
     const auto counts = [&](QStringView key) {
         if (key.isEmpty()) return false;
         for (const QLatin1StringView name : ignored)
@@ -1207,14 +1217,15 @@ bool qDoc::SnapshotHoldsThisQuestionnaire(qint32 n, const FolderItem& loadedFrom
                     require(!sawForm);
                     sawForm = true;
                     require(SameSettings(*Settings, *DictionaryUtils::ReadSettingsInto(store, Kind::Document, body),
-                                         {QLatin1StringView("UndoCurrent"), QLatin1StringView("encoding")}));
+                                         kDocumentPlaceSettings));
                 } else if (IsKind(kind, kSection)) {
                     require(sectionDone() && section + 1 < Sections.size());
                     ++section;
                     item = 0;
                     const qSectionPtr& s = Sections[section];
                     require(s && s->GetSettings());
-                    require(SameSettings(*s->GetSettings(), *DictionaryUtils::ReadSettingsInto(store, Kind::Section, body)));
+                    require(SameSettings(*s->GetSettings(), *DictionaryUtils::ReadSettingsInto(store, Kind::Section, body),
+                                         kSectionViewSettings));
                 } else if (IsKind(kind, kItem)) {
                     require(section >= 0 && item < Sections[section]->Items.size());
                     const qItemPtr& i = Sections[section]->Items[item++];

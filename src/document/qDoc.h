@@ -224,8 +224,9 @@ private:
     // Whether snapshot n is there and holds the questionnaire the document
     // holds, as loaded from the file loadedFrom: the same bytes as that file,
     // or the same settings of the document (its place in the history aside),
-    // the same sections and the same items, each with the same settings. False
-    // when it cannot be read.
+    // the same sections and the same items, each with the same settings (a
+    // section's outline state and the tab its window opens on aside, which
+    // change without a snapshot). False when it cannot be read.
     bool SnapshotHoldsThisQuestionnaire(qint32 n, const framework::FolderItem& loadedFrom) const;
     // Stores the undo position in the settings, as the file records it.
     void PrepareForWriting();

@@ -3,6 +3,7 @@
 // tool item and gesture does to this window's questionnaire, and two windows
 // keeping their commands apart.
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -32,6 +33,7 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
+#include "shell/SettingsDialogRunner.h"
 #include "shell/ShellFixture.h"
 #include "support/ShownReport.h"
 #include "support/SmallDisk.h"
@@ -783,5 +785,116 @@ TEST_F(EditorHistoryTest, ChangesClosedUnsavedAreOutOfReachWhenTheQuestionnaireI
         ASSERT_TRUE(Choose(third, {"EditRedo"}));
         EXPECT_EQ(structuretest::Layout(*third.MyDoc), "N B");
         CloseWindow(third);
+    }
+}
+
+namespace {
+
+class EditorViewStateTest : public EditorHistoryTest {
+protected:
+    // A window on a stored questionnaire of that layout whose history holds
+    // it as its first snapshot, as a new questionnaire saved has.
+    wndOverview& OpenWithHistory(const QString& name, const QString& layout) {
+        const FolderItem folder = Root().Child(name);
+        qDoc doc;
+        structuretest::Build(doc, layout);
+        const QByteArray text = doc.AsUtf8();
+        doc.Close();
+        WriteBytes(folder.Child(QStringLiteral("form.qdx")), text);
+        WriteBytes(folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_0.qdx")), text);
+        return Reopen(folder);
+    }
+    // The layout without the outline's open sections.
+    static QString Content(const wndOverview& window) {
+        return structuretest::Layout(*window.MyDoc).remove(QLatin1Char('*'));
+    }
+    // Chooses an entry of window's own menu bar, its menus brought up to date
+    // as opening them does.
+    static void FromTheMenu(wndOverview& window, const char* name) {
+        framework::MenuBar& bar = QuandrixApp::MenuBar();
+        bar.Dispatcher().UpdateEnabling(&window);
+        framework::MenuBarView* view = framework::MenuBarView::Of(&window);
+        ASSERT_NE(view, nullptr);
+        QAction* action = view->ActionOf(bar.FindItem(QString::fromLatin1(name)));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+};
+
+} // namespace
+
+// Opening sections in the outline, or a section's settings window on one of
+// its tabs and cancelling it, changes what the file stores without changing
+// the questionnaire: no snapshot is taken. Saved and opened again, the
+// questionnaire goes on with its history all the same: Undo steps back through
+// the changes made before, and a change after opening keeps the saved state's
+// snapshot.
+TEST_F(EditorViewStateTest, WhatOnlyTheViewChangedLeavesTheHistoryWhole) {
+    // The real settings windows, worked as the author works them.
+    dialogs.reset();
+    InstallSettingsDialogRunner();
+    struct Way {
+        const char* name;
+        std::function<void(wndOverview&)> take;
+    };
+    const Way ways[] = {
+        {"the mouse on a section's triangle",
+         [](wndOverview& window) {
+             StructureList& list = *window.lstStructure();
+             const QRect row = list.visualRect(list.model()->index(0, 0));
+             QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(row.left() - list.indentation() / 2, row.center().y()));
+         }},
+        {"the right arrow key on a section's row",
+         [](wndOverview& window) {
+             testsupport::ClickCell(window.lstStructure(), 1, 1);
+             QTest::keyClick(window.lstStructure(), Qt::Key_Right);
+         }},
+        {"Questionnaire > Expand All", [](wndOverview& window) { FromTheMenu(window, "QuestionnaireExpandAll"); }},
+        {"Questionnaire > Conditions, cancelled",
+         [](wndOverview& window) {
+             testsupport::ClickCell(window.lstStructure(), 0, 1);
+             testsupport::ScriptWindow("wndSection", [](testsupport::WindowDriver& d) { d.Push("btnDiscard"); });
+             FromTheMenu(window, "QuestionnaireConditions");
+         }},
+        {"the toolbar's Timing, closed by its close box",
+         [](wndOverview& window) {
+             testsupport::ClickCell(window.lstStructure(), 1, 1);
+             testsupport::ScriptWindow("wndSection", [](testsupport::WindowDriver& d) { d.CloseBox(); });
+             window.tbMain()->Button("tbTiming")->click();
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        wndOverview& window = OpenWithHistory(QStringLiteral("Study %1").arg(++n), QStringLiteral("A:a B:b C D"));
+        const FolderItem folder = window.DocumentFolder();
+        ClearRow(window, 3);
+        ClearRow(window, 2);
+        ASSERT_EQ(structuretest::Layout(*window.MyDoc), "A:a B:b");
+        const qint32 place = window.MyDoc->GetUndoCurrent();
+        const QByteArray before = window.MyDoc->AsUtf8();
+
+        way.take(window);
+        EXPECT_TRUE(framework::TestModal().PendingScripts().isEmpty());
+        EXPECT_NE(window.MyDoc->AsUtf8(), before) << "the way stores nothing";
+        EXPECT_EQ(Content(window), "A:a B:b");
+        EXPECT_EQ(window.MyDoc->GetUndoCurrent(), place) << "the way took a snapshot";
+        ASSERT_TRUE(Choose(window, {"FileSave"}));
+        CloseWindow(window);
+
+        wndOverview& again = Reopen(folder);
+        EXPECT_EQ(Content(again), "A:a B:b");
+        EXPECT_EQ(UndoRedo(again), std::pair(true, false));
+        ClearRow(again, 1);
+        ASSERT_EQ(Content(again), "A:a");
+        for (const char* back : {"A:a B:b", "A:a B:b C", "A:a B:b C D"}) {
+            ASSERT_TRUE(Choose(again, {"EditUndo"}));
+            EXPECT_EQ(Content(again), back);
+        }
+        EXPECT_EQ(UndoRedo(again), std::pair(false, true));
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        CloseWindow(again);
     }
 }
