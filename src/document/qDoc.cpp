@@ -441,6 +441,7 @@ void qDoc::FromString(const QString& s) { FromDictionary(DictionaryUtils::String
 void qDoc::LoadFromFile(const FolderItem& file, framework::Report& report) { ReadQuestionnaireFile(file, report); }
 
 qDoc::RecordProbe qDoc::recordProbeForTesting = nullptr;
+qDoc::SnapshotProbe qDoc::snapshotProbeForTesting = nullptr;
 
 namespace {
 
@@ -1044,15 +1045,24 @@ void qDoc::UndoSave(framework::Report& report) {
     // link found in its place since) the document takes no snapshots.
     if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation, report)) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
-        // What the number held before (a state undone and now replaced) goes
-        // first, so that a snapshot that cannot be written leaves a gap there,
-        // where Undo stops, and never the old state. A history begun afresh
-        // leaves a gap below its first snapshot too: the number there holds
-        // another history's state, if any. Only the entries themselves are
-        // removed, never what a link leads to; a folder stays.
-        QStringList replaced{SnapshotName(UndoCurrent)};
+        // Before the snapshot is written, what must not lie next to it goes.
+        // What its number held before (a state undone and now replaced), so
+        // that a snapshot that cannot be written leaves a gap there, where Undo
+        // stops, and never the old state. The number above, the first of the
+        // redo steps this change replaces (or of those an earlier change left
+        // to be removed in the background): wherever the program is stopped,
+        // the rest lie beyond a gap, and Undo from them (from a file saved
+        // there) never steps into this change. A history begun afresh leaves a
+        // gap below its first snapshot too: the number there holds another
+        // history's state, if any. Only the entries themselves are removed,
+        // never what a link leads to; a folder stays.
+        QStringList replaced{SnapshotName(UndoCurrent), SnapshotName(UndoCurrent + 1)};
         if (afresh && UndoCurrent > 0) replaced.append(SnapshotName(UndoCurrent - 1));
         undoLocation.DeleteEntries(replaced);
+        // The other redo steps this change replaces, lowest first.
+        if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
+        if (snapshotProbeForTesting != nullptr) snapshotProbeForTesting("removed");
+
         const FolderItem file = SnapshotFile(UndoCurrent);
         // Written atomically; a failure is noted and the history goes on.
         QByteArray bytes = AsUtf8();
@@ -1066,8 +1076,7 @@ void qDoc::UndoSave(framework::Report& report) {
                 MediaUtils::NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
             }
         }
-        // The redo steps this change replaces.
-        if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
+        if (snapshotProbeForTesting != nullptr) snapshotProbeForTesting("written");
     }
     UndoMax = UndoCurrent;
 }

@@ -106,6 +106,11 @@ public:
     // failure at that record would (running out of memory, say).
     using RecordProbe = void (*)(int record);
     static RecordProbe recordProbeForTesting;
+    // For tests: when set, called as a change's snapshot is taken, with
+    // "removed" once the snapshots it replaces are removed and "written" once
+    // it is written (or handed to the thread that writes it, or could not be).
+    using SnapshotProbe = void (*)(const char* step);
+    static SnapshotProbe snapshotProbeForTesting;
 
     // ---- undo snapshots -------------------------------------------------------
     // Snapshot numbers above this, from file names or from the file's setting,
@@ -119,13 +124,16 @@ public:
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
     // noted in report, and the history goes on with a gap at its number, where
-    // Undo stops (the state that number held before is gone). A snapshot of at
-    // least backgroundSnapshotBytes is written by a thread of its own, so that a
-    // change to a large questionnaire does not wait for the disk: what stops it
-    // before its bytes are handed over (a folder in its place) is noted at once,
-    // what stops it later with the next change, undo step or save. Each snapshot
-    // is on disk whole before the next is written and before an undo step reads
-    // the history; at any instant a snapshot file is whole or not there.
+    // Undo stops (the state that number held before is gone).
+    // The redo steps the change replaces go before it is written: the program
+    // stopped at any instant leaves none from which Undo would step into the
+    // change. A snapshot of at least backgroundSnapshotBytes is written by a
+    // thread of its own, so that a change to a large questionnaire does not
+    // wait for the disk: what stops it before its bytes are handed over (a
+    // folder in its place) is noted at once, what stops it later with the next
+    // change, undo step or save. Each snapshot is on disk whole before the next
+    // is written and before an undo step reads the history; at any instant a
+    // snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
     static qsizetype backgroundSnapshotBytes;
     // No questionnaire file or snapshot larger than this is read.
