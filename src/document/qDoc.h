@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <set>
 
 #include "framework/Color.h"
 #include "framework/Dictionary.h"
@@ -124,7 +125,8 @@ public:
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
     // noted in report, and the history goes on with a gap at its number, where
-    // Undo stops (the state that number held before is gone).
+    // Undo stops (the state that number held before is gone, or, where its file
+    // could not be removed, passed over for the rest of the program's session).
     // The redo steps the change replaces go before it is written: the program
     // stopped at any instant leaves none from which Undo would step into the
     // change. A snapshot of at least backgroundSnapshotBytes is written by a
@@ -229,6 +231,16 @@ private:
     // Steps to the snapshot of number n and loads it.
     void LoadSnapshot(qint32 n, framework::Report& report);
     framework::FolderItem SnapshotFile(qint32 n) const;
+    // Whether Undo or Redo may step to snapshot n: its file is there and is not
+    // a stale one.
+    bool IsHistoryStep(qint32 n) const;
+    // Snapshot n's file, when it is a file, holds a state this history has
+    // left (its new snapshot could not be written, or the file could not be
+    // removed): it is passed over from now on.
+    void NoteStaleSnapshot(qint32 n);
+    // Keeps the stale snapshots for a later opening of the same folder in
+    // this session of the program, and forgets those whose file has gone.
+    void RememberStaleSnapshots();
     // Whether snapshot n is there and holds the questionnaire the document
     // holds, as loaded from the file loadedFrom: the same bytes as that file,
     // or the same settings of the document (its place in the history aside),
@@ -254,8 +266,14 @@ private:
     // Undo and Redo reach none of them, and the next change begins the history
     // anew, leaving a gap below its snapshot.
     bool historyAfresh = false;
-    // The snapshot being written in the background, until it is settled.
+    // The snapshot being written in the background, until it is settled, and its number.
     std::shared_ptr<const framework::BackgroundWrite> pendingSnapshot;
+    qint32 pendingSnapshotNumber = -1;
+    // Numbers whose snapshot file is left from a state this history discarded
+    // or from another history, because it could not be removed ("Undo Files"
+    // not writable): Undo and Redo stop there as at a gap, and each change
+    // tries to remove the files again.
+    std::set<qint32> staleSnapshots;
     QString incompleteFile;  // the file that FileWasDamaged speaks of
     // The length of the questionnaire text read or written last: the room AsString and AsUtf8 reserve.
     qsizetype lastTextLength = 0;

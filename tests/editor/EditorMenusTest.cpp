@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QScreen>
 #include <QKeyEvent>
@@ -35,6 +36,7 @@
 #include "runtime/wndQuestionnaire.h"
 #include "shell/SettingsDialogRunner.h"
 #include "shell/ShellFixture.h"
+#include "support/PermissionBits.h"
 #include "support/ShownReport.h"
 #include "support/SmallDisk.h"
 #include "support/WindowDriver.h"
@@ -785,6 +787,77 @@ TEST_F(EditorHistoryTest, ChangesClosedUnsavedAreOutOfReachWhenTheQuestionnaireI
         ASSERT_TRUE(Choose(third, {"EditRedo"}));
         EXPECT_EQ(structuretest::Layout(*third.MyDoc), "N B");
         CloseWindow(third);
+    }
+}
+
+// Where "Undo Files" cannot be written, a change's snapshot fails and the file
+// its number held before (a state undone and replaced) cannot be removed
+// either. Undo and Redo pass over that file for the rest of the session, also
+// once the questionnaire is saved, closed and opened again; once the folder can
+// be written again, the next change removes it. Snapshots of large
+// questionnaires, written in the background, the same.
+TEST_F(EditorHistoryTest, ASnapshotThatCouldNotReplaceTheOldFileNeverBringsItBack) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "written in the background" : "written at once");
+        qDoc::backgroundSnapshotBytes = background ? 0 : savedBackgroundBytes_;
+        wndOverview& window =
+            Open(background ? QStringLiteral("Study 2") : QStringLiteral("Study 1"), QStringLiteral("A B C D E"));
+        const FolderItem folder = window.DocumentFolder();
+        const FolderItem undoFiles = folder.Child(QStringLiteral("Undo Files"));
+        for (const int row : {4, 3, 2}) ClearRow(window, row);  // snapshots 1 to 3: A B C D, A B C, A B
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_EQ(structuretest::Layout(*window.MyDoc), "A B C D");
+
+        // Root too is held to the folder's permission bits.
+        testsupport::PermissionBits heldToPermissions;
+        const auto writable = [&](bool on) {
+            QFile::setPermissions(undoFiles.Path(),
+                                  QFile::ReadOwner | QFile::ExeOwner | (on ? QFile::WriteOwner : QFile::Permissions()));
+        };
+        writable(false);
+        if (testsupport::PermissionBits::CanCreateIn(undoFiles.Path())) {
+            writable(true);
+            GTEST_SKIP() << "this user may write anyway";
+        }
+        const auto failed = [&](int n) {
+            return QStringLiteral("Save Text failed. | Problem saving text to file “%1”: this user may not write there.")
+                .arg(undoFiles.Child(QStringLiteral("undo_%1.qdx").arg(n)).Path());
+        };
+        ClearRow(window, 0);
+        EXPECT_EQ(TakeMessages(), QStringList{failed(2)});
+        ASSERT_TRUE(undoFiles.Child(QStringLiteral("undo_2.qdx")).Exists()) << "the old snapshot 2 could go";
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A B C D");
+        EXPECT_EQ(UndoRedo(window), std::pair(false, false));
+        Choose(window, {"EditRedo"});
+        EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A B C D");
+
+        ASSERT_TRUE(Choose(window, {"FileSave"}));
+        CloseWindow(window);
+        wndOverview& again = Reopen(folder);
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C D");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        Choose(again, {"EditRedo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C D");
+        // Two changes whose snapshots fail: Undo does not step back to the old
+        // snapshot 2 from the place of the old snapshot 3.
+        ClearRow(again, 0);
+        ClearRow(again, 0);
+        EXPECT_EQ(TakeMessages(), QStringList({failed(2), failed(3)}));
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "C D");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        Choose(again, {"EditUndo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "C D");
+
+        heldToPermissions.Lift();
+        writable(true);
+        ClearRow(again, 0);
+        again.MyDoc->WaitForSnapshot();
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(Names(undoFiles), QStringList({"undo_1.qdx", "undo_4.qdx"}));
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        CloseWindow(again);
     }
 }
 
