@@ -174,8 +174,9 @@ TEST_F(SaveCrashTest, UndoFromTheSavedFileNeverStepsIntoAChangeKilledWhileItsSna
         child.start(QStringLiteral(QUANDRIX_SAVE_LOOP),
                     {folder.Path(), QStringLiteral("change"), QString::fromLatin1(c.step), QString::number(c.redoSteps)});
         ASSERT_TRUE(child.waitForStarted(10000));
-        ASSERT_TRUE(child.waitForReadyRead(60000)) << "the change did not reach its step";
-        ASSERT_EQ(child.readAllStandardOutput(), "stopped\n");
+        QByteArray said;
+        while (!said.contains('\n') && child.waitForReadyRead(60000)) said += child.readAllStandardOutput();
+        ASSERT_EQ(said, "stopped\n") << "the change did not reach its step";
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(10000);
         // Killed where it says: the change's snapshot is there only once written.
