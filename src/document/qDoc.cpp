@@ -16,11 +16,12 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <limits>
+#include <map>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -117,6 +118,31 @@ QString ResolvedPath(const FolderItem& item) {
 bool IsSameOrInside(const QString& path, const QString& folder) {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
+
+// A file as it was when it was noted: should it be written anew, it is
+// another file.
+struct FileStamp {
+    qint64 length = 0;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const FolderItem& file) { return {file.Length(), file.ModificationDate()}; }
+
+// The stale snapshots of each "Undo Files" (by its path with links resolved)
+// for the program's session: the questionnaire closed and opened again still
+// passes over them, as long as each is the file that was noted.
+struct StaleSnapshotRegistry {
+    std::mutex mutex;
+    std::map<QString, std::map<qint32, FileStamp>> folders;
+    static StaleSnapshotRegistry& Get() {
+        static StaleSnapshotRegistry registry;
+        return registry;
+    }
+};
+
+// Whether file is a regular file of its own (not a link, not a folder).
+bool IsPlainFile(const FolderItem& file) { return !file.IsNil() && !file.IsLink() && file.IsFile(); }
 
 void MarkAsQuestionnaireFile(const FolderItem& file) {
     file.SetMacCreator(kCreator);
@@ -441,6 +467,7 @@ void qDoc::FromString(const QString& s) { FromDictionary(DictionaryUtils::String
 void qDoc::LoadFromFile(const FolderItem& file, framework::Report& report) { ReadQuestionnaireFile(file, report); }
 
 qDoc::RecordProbe qDoc::recordProbeForTesting = nullptr;
+qDoc::SnapshotProbe qDoc::snapshotProbeForTesting = nullptr;
 
 namespace {
 
@@ -824,8 +851,19 @@ void qDoc::LoadFromFolder(const FolderItem& folder, Opening opening, framework::
             return;
         }
         formFound = true;
+        staleSnapshots.clear();
         if (opening == Opening::ForEditing) {
             UndoMax = UndoLatest(report);
+            // Files left stale earlier in this session stay out of the history.
+            StaleSnapshotRegistry& registry = StaleSnapshotRegistry::Get();
+            std::lock_guard<std::mutex> lock(registry.mutex);
+            if (!undoLocation.IsNil() && !registry.folders.empty()) {
+                const auto known = registry.folders.find(ResolvedPath(undoLocation));
+                if (known != registry.folders.end())
+                    for (const auto& [n, stamp] : known->second)
+                        if (const FolderItem file = SnapshotFile(n); IsPlainFile(file) && StampOf(file) == stamp)
+                            staleSnapshots.insert(n);
+            }
         } else {
             // A run takes no snapshots and leaves the history as it found it.
             undoLocation = FolderItem();
@@ -953,6 +991,8 @@ bool qDoc::SaveAs(framework::Report& report) {
         location = target;
         TempFolder = false;
         undoLocation = target.Child(kUndoFolder);
+        // Stale snapshot files came along: they stay out of the history there.
+        RememberStaleSnapshots();
         // The file that could not be read completely stays behind in the old folder.
         FileWasDamaged = false;
         // The document is no longer damaged: nothing is asked.
@@ -1044,30 +1084,50 @@ void qDoc::UndoSave(framework::Report& report) {
     // link found in its place since) the document takes no snapshots.
     if (!undoLocation.IsNil() && !RefuseLinkedUndoFolder(undoLocation, report)) {
         if (!undoLocation.Exists()) undoLocation.CreateAsFolder();
-        // What the number held before (a state undone and now replaced) goes
-        // first, so that a snapshot that cannot be written leaves a gap there,
-        // where Undo stops, and never the old state. A history begun afresh
-        // leaves a gap below its first snapshot too: the number there holds
-        // another history's state, if any. Only the entries themselves are
-        // removed, never what a link leads to; a folder stays.
-        QStringList replaced{SnapshotName(UndoCurrent)};
+        // Before the snapshot is written, what must not lie next to it goes.
+        // What its number held before (a state undone and now replaced), so
+        // that a snapshot that cannot be written leaves a gap there, where Undo
+        // stops, and never the old state. The number above, the first of the
+        // redo steps this change replaces (or of those an earlier change left
+        // to be removed in the background): wherever the program is stopped,
+        // the rest lie beyond a gap, and Undo from them (from a file saved
+        // there) never steps into this change. A history begun afresh leaves a
+        // gap below its first snapshot too: the number there holds another
+        // history's state, if any. Only the entries themselves are removed,
+        // never what a link leads to; a folder stays.
+        QStringList replaced{SnapshotName(UndoCurrent), SnapshotName(UndoCurrent + 1)};
         if (afresh && UndoCurrent > 0) replaced.append(SnapshotName(UndoCurrent - 1));
         undoLocation.DeleteEntries(replaced);
+        // The other redo steps this change replaces, lowest first.
+        if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
+        // Stale files that could not be removed before are tried again; the ones
+        // that cannot go now either stay out of the history.
+        QStringList stale;
+        for (const qint32 n : staleSnapshots) stale.append(SnapshotName(n));
+        undoLocation.DeleteEntries(stale);
+        staleSnapshots.erase(UndoCurrent);
+        NoteStaleSnapshot(UndoCurrent + 1);
+        if (afresh && UndoCurrent > 0) NoteStaleSnapshot(UndoCurrent - 1);
+        if (snapshotProbeForTesting != nullptr) snapshotProbeForTesting("removed");
+
         const FolderItem file = SnapshotFile(UndoCurrent);
         // Written atomically; a failure is noted and the history goes on.
         QByteArray bytes = AsUtf8();
         if (bytes.size() < backgroundSnapshotBytes) {
             if (MediaUtils::SaveUtf8Text(file, bytes, report)) MarkAsQuestionnaireFile(file);
+            else NoteStaleSnapshot(UndoCurrent);
         } else {
             try {
                 pendingSnapshot = framework::WriteBytesAtomicallyInBackground(file, std::move(bytes));
+                pendingSnapshotNumber = UndoCurrent;
                 MarkAsQuestionnaireFile(file);
             } catch (...) {
                 MediaUtils::NoteTextNotSaved(file, framework::ReasonText(std::current_exception()), report);
+                NoteStaleSnapshot(UndoCurrent);
             }
         }
-        // The redo steps this change replaces.
-        if (UndoCurrent < UndoMax) DropSnapshots(undoLocation, UndoCurrent, UndoMax);
+        RememberStaleSnapshots();
+        if (snapshotProbeForTesting != nullptr) snapshotProbeForTesting("written");
     }
     UndoMax = UndoCurrent;
 }
@@ -1079,17 +1139,50 @@ void qDoc::WaitForSnapshot() const {
 void qDoc::SettleSnapshot(framework::Report& report) {
     if (!pendingSnapshot) return;
     pendingSnapshot->Wait();
-    if (!pendingSnapshot->Error().isEmpty())
+    if (!pendingSnapshot->Error().isEmpty()) {
         MediaUtils::NoteTextNotSaved(pendingSnapshot->File(), pendingSnapshot->Reason(), report);
+        // The file at its number, if one is still there, was not replaced.
+        if (pendingSnapshot->File() == SnapshotFile(pendingSnapshotNumber)) {
+            NoteStaleSnapshot(pendingSnapshotNumber);
+            RememberStaleSnapshots();
+        }
+    }
     pendingSnapshot.reset();
+    pendingSnapshotNumber = -1;
 }
 
-bool qDoc::UndoAvailable() const {
-    return !historyAfresh && UndoCurrent > 0 && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent - 1));
+bool qDoc::IsHistoryStep(qint32 n) const {
+    return IsSnapshotThere(undoLocation, SnapshotFile(n)) && !staleSnapshots.contains(n);
 }
+
+bool qDoc::UndoAvailable() const { return !historyAfresh && UndoCurrent > 0 && IsHistoryStep(UndoCurrent - 1); }
 
 bool qDoc::UndoRedoAvailable() const {
-    return !historyAfresh && UndoCurrent < UndoMax && IsSnapshotThere(undoLocation, SnapshotFile(UndoCurrent + 1));
+    return !historyAfresh && UndoCurrent < UndoMax && IsHistoryStep(UndoCurrent + 1);
+}
+
+void qDoc::NoteStaleSnapshot(qint32 n) {
+    if (n >= 0 && IsPlainFile(SnapshotFile(n))) staleSnapshots.insert(n);
+}
+
+void qDoc::RememberStaleSnapshots() {
+    if (undoLocation.IsNil()) return;
+    std::map<qint32, FileStamp> stamps;
+    for (auto it = staleSnapshots.begin(); it != staleSnapshots.end();) {
+        const FolderItem file = SnapshotFile(*it);
+        if (!IsPlainFile(file)) {
+            it = staleSnapshots.erase(it);
+            continue;
+        }
+        stamps.emplace(*it, StampOf(file));
+        ++it;
+    }
+    StaleSnapshotRegistry& registry = StaleSnapshotRegistry::Get();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (stamps.empty() && registry.folders.empty()) return;
+    const QString key = ResolvedPath(undoLocation);
+    if (stamps.empty()) registry.folders.erase(key);
+    else registry.folders[key] = std::move(stamps);
 }
 
 void qDoc::Undo(framework::Report& report) {
@@ -1114,11 +1207,21 @@ void qDoc::LoadSnapshot(qint32 n, framework::Report& report) {
 
 namespace {
 
+// What a snapshot and the saved file may differ in and still hold the same
+// questionnaire: settings that change without the document counting as
+// changed, and so without a snapshot. The document's place in the history
+// and the file's encoding; a section's outline state (open or closed in the
+// structure list) and the tab its settings window opens on, which opening
+// that window stores even when it is cancelled.
+constexpr QLatin1StringView kDocumentPlaceSettings[] = {QLatin1StringView("UndoCurrent"),
+                                                        QLatin1StringView("encoding")};
+constexpr QLatin1StringView kSectionViewSettings[] = {QLatin1StringView("disclosed"), QLatin1StringView("CurrentTab")};
+
 // Whether a and b hold the same entries: each key (letter case ignored) with
 // the same value, in whatever order. The empty key, which stands only for an
 // empty line of the text, and the keys named in ignored are passed over.
 bool SameSettings(const framework::Dictionary& a, const framework::Dictionary& b,
-                  std::initializer_list<QLatin1StringView> ignored = {}) {
+                  std::span<const QLatin1StringView> ignored = {}) {
     const auto counts = [&](QStringView key) {
         if (key.isEmpty()) return false;
         for (const QLatin1StringView name : ignored)
@@ -1176,9 +1279,9 @@ bool SameBytes(const FolderItem& a, const FolderItem& b, qint64 limit) {
 } // namespace
 
 bool qDoc::SnapshotHoldsThisQuestionnaire(qint32 n, const FolderItem& loadedFrom) const {
-    if (n < 0) return false;
+    if (n < 0 || !IsHistoryStep(n)) return false;
     const FolderItem file = SnapshotFile(n);
-    if (!IsSnapshotThere(undoLocation, file) || !file.IsFile() || !Settings) return false;
+    if (!file.IsFile() || !Settings) return false;
     // Mostly the file was saved right after its snapshot was taken, and the
     // two are the same bytes.
     if (SameBytes(loadedFrom, file, fileByteLimit)) return true;
@@ -1207,14 +1310,15 @@ bool qDoc::SnapshotHoldsThisQuestionnaire(qint32 n, const FolderItem& loadedFrom
                     require(!sawForm);
                     sawForm = true;
                     require(SameSettings(*Settings, *DictionaryUtils::ReadSettingsInto(store, Kind::Document, body),
-                                         {QLatin1StringView("UndoCurrent"), QLatin1StringView("encoding")}));
+                                         kDocumentPlaceSettings));
                 } else if (IsKind(kind, kSection)) {
                     require(sectionDone() && section + 1 < Sections.size());
                     ++section;
                     item = 0;
                     const qSectionPtr& s = Sections[section];
                     require(s && s->GetSettings());
-                    require(SameSettings(*s->GetSettings(), *DictionaryUtils::ReadSettingsInto(store, Kind::Section, body)));
+                    require(SameSettings(*s->GetSettings(), *DictionaryUtils::ReadSettingsInto(store, Kind::Section, body),
+                                         kSectionViewSettings));
                 } else if (IsKind(kind, kItem)) {
                     require(section >= 0 && item < Sections[section]->Items.size());
                     const qItemPtr& i = Sections[section]->Items[item++];

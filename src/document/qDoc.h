@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <set>
 
 #include "framework/Color.h"
 #include "framework/Dictionary.h"
@@ -106,6 +107,11 @@ public:
     // failure at that record would (running out of memory, say).
     using RecordProbe = void (*)(int record);
     static RecordProbe recordProbeForTesting;
+    // For tests: when set, called as a change's snapshot is taken, with
+    // "removed" once the snapshots it replaces are removed and "written" once
+    // it is written (or handed to the thread that writes it, or could not be).
+    using SnapshotProbe = void (*)(const char* step);
+    static SnapshotProbe snapshotProbeForTesting;
 
     // ---- undo snapshots -------------------------------------------------------
     // Snapshot numbers above this, from file names or from the file's setting,
@@ -119,13 +125,17 @@ public:
     bool UndoRedoAvailable() const;
     // Writes the snapshot of a change just made; one that cannot be written is
     // noted in report, and the history goes on with a gap at its number, where
-    // Undo stops (the state that number held before is gone). A snapshot of at
-    // least backgroundSnapshotBytes is written by a thread of its own, so that a
-    // change to a large questionnaire does not wait for the disk: what stops it
-    // before its bytes are handed over (a folder in its place) is noted at once,
-    // what stops it later with the next change, undo step or save. Each snapshot
-    // is on disk whole before the next is written and before an undo step reads
-    // the history; at any instant a snapshot file is whole or not there.
+    // Undo stops (the state that number held before is gone, or, where its file
+    // could not be removed, passed over for the rest of the program's session).
+    // The redo steps the change replaces go before it is written: the program
+    // stopped at any instant leaves none from which Undo would step into the
+    // change. A snapshot of at least backgroundSnapshotBytes is written by a
+    // thread of its own, so that a change to a large questionnaire does not
+    // wait for the disk: what stops it before its bytes are handed over (a
+    // folder in its place) is noted at once, what stops it later with the next
+    // change, undo step or save. Each snapshot is on disk whole before the next
+    // is written and before an undo step reads the history; at any instant a
+    // snapshot file is whole or not there.
     void UndoSave(framework::Report& report);
     static qsizetype backgroundSnapshotBytes;
     // No questionnaire file or snapshot larger than this is read.
@@ -221,11 +231,22 @@ private:
     // Steps to the snapshot of number n and loads it.
     void LoadSnapshot(qint32 n, framework::Report& report);
     framework::FolderItem SnapshotFile(qint32 n) const;
+    // Whether Undo or Redo may step to snapshot n: its file is there and is not
+    // a stale one.
+    bool IsHistoryStep(qint32 n) const;
+    // Snapshot n's file, when it is a file, holds a state this history has
+    // left (its new snapshot could not be written, or the file could not be
+    // removed): it is passed over from now on.
+    void NoteStaleSnapshot(qint32 n);
+    // Keeps the stale snapshots for a later opening of the same folder in
+    // this session of the program, and forgets those whose file has gone.
+    void RememberStaleSnapshots();
     // Whether snapshot n is there and holds the questionnaire the document
     // holds, as loaded from the file loadedFrom: the same bytes as that file,
     // or the same settings of the document (its place in the history aside),
-    // the same sections and the same items, each with the same settings. False
-    // when it cannot be read.
+    // the same sections and the same items, each with the same settings (a
+    // section's outline state and the tab its window opens on aside, which
+    // change without a snapshot). False when it cannot be read.
     bool SnapshotHoldsThisQuestionnaire(qint32 n, const framework::FolderItem& loadedFrom) const;
     // Stores the undo position in the settings, as the file records it.
     void PrepareForWriting();
@@ -245,8 +266,14 @@ private:
     // Undo and Redo reach none of them, and the next change begins the history
     // anew, leaving a gap below its snapshot.
     bool historyAfresh = false;
-    // The snapshot being written in the background, until it is settled.
+    // The snapshot being written in the background, until it is settled, and its number.
     std::shared_ptr<const framework::BackgroundWrite> pendingSnapshot;
+    qint32 pendingSnapshotNumber = -1;
+    // Numbers whose snapshot file is left from a state this history discarded
+    // or from another history, because it could not be removed ("Undo Files"
+    // not writable): Undo and Redo stop there as at a gap, and each change
+    // tries to remove the files again.
+    std::set<qint32> staleSnapshots;
     QString incompleteFile;  // the file that FileWasDamaged speaks of
     // The length of the questionnaire text read or written last: the room AsString and AsUtf8 reserve.
     qsizetype lastTextLength = 0;

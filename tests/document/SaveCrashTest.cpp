@@ -95,7 +95,9 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
 
 // Snapshots written in the background: a change killed at any instant leaves
 // every snapshot file whole (the questionnaire with one of the two markers,
-// recording its own number) or not there at all.
+// recording its own number) or not there at all. A round killed once its
+// first snapshot is on disk finds that very snapshot there, not one an earlier
+// round left.
 TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
     const framework::FolderItem folder = Root().Child(QStringLiteral("Snapshots"));
     ASSERT_TRUE(folder.CreateAsFolder());
@@ -112,7 +114,7 @@ TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
     int killedWhileWriting = 0;
     for (int round = 0; round < 50; ++round) {
         QProcess child;
-        child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path(), QStringLiteral("snapshots")});
+        child.start(QStringLiteral(QUANDRIX_SAVE_LOOP), {folder.Path(), QStringLiteral("snapshots"), QString::number(round)});
         ASSERT_TRUE(child.waitForStarted(10000));
         // Every other round is killed once the first snapshot is on disk.
         const bool written = round % 2 == 0 && child.waitForReadyRead(10000);
@@ -122,7 +124,7 @@ TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
         child.waitForFinished(10000);
 
         const framework::FolderItem undo = folder.Child(QStringLiteral("Undo Files"));
-        int seen = 0;
+        QString firstRound;  // the round that wrote the first snapshot there
         for (const QString& name : undo.ChildNames()) {
             if (!name.startsWith(QLatin1String("undo_"))) continue;  // a temporary file a kill cut off
             const QByteArray bytes = ReadBytes(undo.Child(name));
@@ -134,12 +136,64 @@ TEST_F(SaveCrashTest, AKilledChangeLeavesEverySnapshotWholeOrAbsent) {
             const QString marker = snapshot.GetSetting(QStringLiteral("Marker"));
             ASSERT_TRUE(marker == QLatin1String("A") || marker == QLatin1String("B")) << name.toStdString();
             ASSERT_EQ(QStringLiteral("undo_%1.qdx").arg(snapshot.GetUndoCurrent()), name);
-            ++seen;
+            // form.qdx records no place in the history (-1): each round's first snapshot is number 0.
+            if (name == QLatin1String("undo_0.qdx")) firstRound = snapshot.GetSetting(QStringLiteral("Round"));
         }
-        if (written) EXPECT_GT(seen, 0) << "round " << round << ": the first snapshot is not there";
+        if (written)
+            EXPECT_EQ(firstRound, QString::number(round)) << "round " << round << ": its first snapshot is not there";
         ASSERT_EQ(ReadBytes(form), before) << "snapshots leave the questionnaire file alone";
     }
     EXPECT_GT(killedWhileWriting, 12);
+}
+
+// A change made after stepping back from the saved place, killed as its
+// snapshot is taken (once the snapshots it replaces are removed, or once it is
+// written), leaves no history in which Undo from the saved file steps into the
+// unsaved change. With few redo steps they are removed at once; with many,
+// most are still being removed in the background when the kill comes.
+TEST_F(SaveCrashTest, UndoFromTheSavedFileNeverStepsIntoAChangeKilledWhileItsSnapshotWasTaken) {
+    // Snapshot or file of the saved history at place n.
+    const auto state = [](int n) {
+        return "FORM=encoding\autf8\nMarker\asaved " + QByteArray::number(n) + "\n\nUndoCurrent\a" + QByteArray::number(n)
+               + "\n\rSECTION=SectionName\aS\n\nIncludeOrSkip\aInclude\n\r";
+    };
+    struct Case {
+        const char* step;
+        int redoSteps;  // the undo steps back from the saved place before the change
+    };
+    const Case cases[] = {{"removed", 3}, {"written", 3}, {"removed", 400}, {"written", 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "killed once " << c.step << ", " << c.redoSteps << " redo steps");
+        const int saved = 2 + c.redoSteps;  // the change is snapshot 3
+        const framework::FolderItem folder = Root().Child(QStringLiteral("%1 %2").arg(c.step).arg(c.redoSteps));
+        const framework::FolderItem undo = folder.Child(QStringLiteral("Undo Files"));
+        for (int n = 0; n <= saved; ++n) WriteBytes(undo.Child(QStringLiteral("undo_%1.qdx").arg(n)), state(n));
+        WriteBytes(folder.Child(QStringLiteral("form.qdx")), state(saved));
+
+        QProcess child;
+        child.start(QStringLiteral(QUANDRIX_SAVE_LOOP),
+                    {folder.Path(), QStringLiteral("change"), QString::fromLatin1(c.step), QString::number(c.redoSteps)});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray said;
+        while (!said.contains('\n') && child.waitForReadyRead(60000)) said += child.readAllStandardOutput();
+        ASSERT_EQ(said, "stopped\n") << "the change did not reach its step";
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+        // Killed where it says: the change's snapshot is there only once written.
+        const QByteArray change = ReadBytes(undo.Child(QStringLiteral("undo_3.qdx")));
+        EXPECT_EQ(change.contains("Marker\aunsaved\n"), qstrcmp(c.step, "written") == 0);
+
+        qDoc doc(folder, ShownReport());
+        EXPECT_TRUE(framework::TestMessages().Requests().isEmpty());
+        ASSERT_EQ(doc.GetSetting(QStringLiteral("Marker")), QStringLiteral("saved %1").arg(saved));
+        for (int step = saved - 1; doc.UndoAvailable(); --step) {
+            framework::Report report;
+            doc.Undo(report);
+            ASSERT_TRUE(report.IsEmpty());
+            ASSERT_EQ(doc.GetSetting(QStringLiteral("Marker")), QStringLiteral("saved %1").arg(step));
+        }
+        doc.Close();
+    }
 }
 
 // The program's end waits for a snapshot still being written: it is on disk

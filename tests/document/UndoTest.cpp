@@ -149,7 +149,10 @@ TEST_F(Undo, WithoutARecordedNumberTheFirstChangeIsSnapshotZero) {
 
 // Opened, a questionnaire's history goes on from the snapshot at the file's
 // recorded place only when that snapshot holds the same questionnaire, however
-// its text is laid out and whatever place it records itself. Otherwise the
+// its text is laid out, whatever place it records itself and whatever the
+// settings that change without a snapshot (the outline's open sections, the
+// tab a section's window opens on) say. A file that did not load completely
+// is not compared: it keeps its recorded place. Otherwise the
 // snapshots are another history's: Undo and Redo reach none of them, none is
 // removed by the opening, and the first change begins the history afresh,
 // leaving a gap below its snapshot where that other state lay.
@@ -167,6 +170,7 @@ TEST_F(Undo, OpeningGoesOnOnlyFromASnapshotThatHoldsTheSavedQuestionnaire) {
         QByteArray file;      // form.qdx
         QByteArray snapshot;  // snapshot 3; empty: none
         bool goesOn;
+        bool damaged = false;  // form.qdx does not load completely
     } cases[] = {
         {"the same text", saved, saved, true},
         {"the same settings written otherwise", saved,
@@ -181,11 +185,17 @@ TEST_F(Undo, OpeningGoesOnOnlyFromASnapshotThatHoldsTheSavedQuestionnaire) {
         {"a setting of the item", saved, text(form, section, "ItemType\aText\n\nText\abye\n\nRecordResponse\aFALSE\n"),
          false},
         {"a setting more", saved, text(form, section, item + "\nHidden\aTRUE\n"), false},
+        {"a section opened in the outline", text(form, section + "\ndisclosed\aTRUE\n", item),
+         text(form, "disclosed\aFALSE\n\n" + section, item), true},
+        {"the tab a section's window opens on", text(form, section + "\nCurrentTab\a1\n", item), saved, true},
         {"a section more", saved, saved + "SECTION=SectionName\aT\n\r", false},
+        {"a section fewer", saved + "SECTION=SectionName\aT\n\r", saved, false},
         {"the item in another section", saved + "SECTION=SectionName\aT\n\r",
          "FORM=" + form + "\rSECTION=" + section + "\rSECTION=SectionName\aT\n\rITEM=" + item + "\r", false},
         {"a record that cannot be read", saved, saved + "\xff\r", false},
         {"no snapshot there", saved, QByteArray(), false},
+        {"a file that did not load completely", saved + "\xff\r",
+         text("encoding\autf8\nStep\a30\n\nUndoCurrent\a3\n", section, item), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +207,8 @@ TEST_F(Undo, OpeningGoesOnOnlyFromASnapshotThatHoldsTheSavedQuestionnaire) {
         const QStringList before = Names(undoFiles);
 
         qDoc doc(folder, ShownReport());
-        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(TakeMessages().isEmpty(), !c.damaged);
+        EXPECT_EQ(doc.FileDamaged(), c.damaged);
         EXPECT_EQ(doc.GetUndoCurrent(), 3);
         EXPECT_EQ(doc.UndoAvailable(), c.goesOn);
         EXPECT_EQ(doc.UndoRedoAvailable(), c.goesOn);

@@ -3,8 +3,10 @@
 // tool item and gesture does to this window's questionnaire, and two windows
 // keeping their commands apart.
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QScreen>
 #include <QKeyEvent>
@@ -32,7 +34,9 @@
 #include "runtime/RuntimeHooks.h"
 #include "runtime/wndDebug.h"
 #include "runtime/wndQuestionnaire.h"
+#include "shell/SettingsDialogRunner.h"
 #include "shell/ShellFixture.h"
+#include "support/PermissionBits.h"
 #include "support/ShownReport.h"
 #include "support/SmallDisk.h"
 #include "support/WindowDriver.h"
@@ -783,5 +787,187 @@ TEST_F(EditorHistoryTest, ChangesClosedUnsavedAreOutOfReachWhenTheQuestionnaireI
         ASSERT_TRUE(Choose(third, {"EditRedo"}));
         EXPECT_EQ(structuretest::Layout(*third.MyDoc), "N B");
         CloseWindow(third);
+    }
+}
+
+// Where "Undo Files" cannot be written, a change's snapshot fails and the file
+// its number held before (a state undone and replaced) cannot be removed
+// either. Undo and Redo pass over that file for the rest of the session, also
+// once the questionnaire is saved, closed and opened again; once the folder can
+// be written again, the next change removes it. Snapshots of large
+// questionnaires, written in the background, the same.
+TEST_F(EditorHistoryTest, ASnapshotThatCouldNotReplaceTheOldFileNeverBringsItBack) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "written in the background" : "written at once");
+        qDoc::backgroundSnapshotBytes = background ? 0 : savedBackgroundBytes_;
+        wndOverview& window =
+            Open(background ? QStringLiteral("Study 2") : QStringLiteral("Study 1"), QStringLiteral("A B C D E"));
+        const FolderItem folder = window.DocumentFolder();
+        const FolderItem undoFiles = folder.Child(QStringLiteral("Undo Files"));
+        for (const int row : {4, 3, 2}) ClearRow(window, row);  // snapshots 1 to 3: A B C D, A B C, A B
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        ASSERT_EQ(structuretest::Layout(*window.MyDoc), "A B C D");
+
+        // Root too is held to the folder's permission bits.
+        testsupport::PermissionBits heldToPermissions;
+        const auto writable = [&](bool on) {
+            QFile::setPermissions(undoFiles.Path(),
+                                  QFile::ReadOwner | QFile::ExeOwner | (on ? QFile::WriteOwner : QFile::Permissions()));
+        };
+        writable(false);
+        if (testsupport::PermissionBits::CanCreateIn(undoFiles.Path())) {
+            writable(true);
+            GTEST_SKIP() << "this user may write anyway";
+        }
+        const auto failed = [&](int n) {
+            return QStringLiteral("Save Text failed. | Problem saving text to file “%1”: this user may not write there.")
+                .arg(undoFiles.Child(QStringLiteral("undo_%1.qdx").arg(n)).Path());
+        };
+        ClearRow(window, 0);
+        EXPECT_EQ(TakeMessages(), QStringList{failed(2)});
+        ASSERT_TRUE(undoFiles.Child(QStringLiteral("undo_2.qdx")).Exists()) << "the old snapshot 2 could go";
+        ASSERT_TRUE(Choose(window, {"EditUndo"}));
+        EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A B C D");
+        EXPECT_EQ(UndoRedo(window), std::pair(false, false));
+        Choose(window, {"EditRedo"});
+        EXPECT_EQ(structuretest::Layout(*window.MyDoc), "A B C D");
+
+        ASSERT_TRUE(Choose(window, {"FileSave"}));
+        CloseWindow(window);
+        wndOverview& again = Reopen(folder);
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C D");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        Choose(again, {"EditRedo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "A B C D");
+        // Two changes whose snapshots fail: Undo does not step back to the old
+        // snapshot 2 from the place of the old snapshot 3.
+        ClearRow(again, 0);
+        ClearRow(again, 0);
+        EXPECT_EQ(TakeMessages(), QStringList({failed(2), failed(3)}));
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "C D");
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        Choose(again, {"EditUndo"});
+        EXPECT_EQ(structuretest::Layout(*again.MyDoc), "C D");
+
+        heldToPermissions.Lift();
+        writable(true);
+        ClearRow(again, 0);
+        again.MyDoc->WaitForSnapshot();
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_EQ(Names(undoFiles), QStringList({"undo_1.qdx", "undo_4.qdx"}));
+        EXPECT_EQ(UndoRedo(again), std::pair(false, false));
+        CloseWindow(again);
+    }
+}
+
+namespace {
+
+class EditorViewStateTest : public EditorHistoryTest {
+protected:
+    // A window on a stored questionnaire of that layout whose history holds
+    // it as its first snapshot, as a new questionnaire saved has.
+    wndOverview& OpenWithHistory(const QString& name, const QString& layout) {
+        const FolderItem folder = Root().Child(name);
+        qDoc doc;
+        structuretest::Build(doc, layout);
+        const QByteArray text = doc.AsUtf8();
+        doc.Close();
+        WriteBytes(folder.Child(QStringLiteral("form.qdx")), text);
+        WriteBytes(folder.Child(QStringLiteral("Undo Files")).Child(QStringLiteral("undo_0.qdx")), text);
+        return Reopen(folder);
+    }
+    // The layout without the outline's open sections.
+    static QString Content(const wndOverview& window) {
+        return structuretest::Layout(*window.MyDoc).remove(QLatin1Char('*'));
+    }
+    // Chooses an entry of window's own menu bar, its menus brought up to date
+    // as opening them does.
+    static void FromTheMenu(wndOverview& window, const char* name) {
+        framework::MenuBar& bar = QuandrixApp::MenuBar();
+        bar.Dispatcher().UpdateEnabling(&window);
+        framework::MenuBarView* view = framework::MenuBarView::Of(&window);
+        ASSERT_NE(view, nullptr);
+        QAction* action = view->ActionOf(bar.FindItem(QString::fromLatin1(name)));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+};
+
+} // namespace
+
+// Opening sections in the outline, or a section's settings window on one of
+// its tabs and cancelling it, changes what the file stores without changing
+// the questionnaire: no snapshot is taken. Saved and opened again, the
+// questionnaire goes on with its history all the same: Undo steps back through
+// the changes made before, and a change after opening keeps the saved state's
+// snapshot.
+TEST_F(EditorViewStateTest, WhatOnlyTheViewChangedLeavesTheHistoryWhole) {
+    // The real settings windows, worked as the author works them.
+    dialogs.reset();
+    InstallSettingsDialogRunner();
+    struct Way {
+        const char* name;
+        std::function<void(wndOverview&)> take;
+    };
+    const Way ways[] = {
+        {"the mouse on a section's triangle",
+         [](wndOverview& window) {
+             StructureList& list = *window.lstStructure();
+             const QRect row = list.visualRect(list.model()->index(0, 0));
+             QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(row.left() - list.indentation() / 2, row.center().y()));
+         }},
+        {"the right arrow key on a section's row",
+         [](wndOverview& window) {
+             testsupport::ClickCell(window.lstStructure(), 1, 1);
+             QTest::keyClick(window.lstStructure(), Qt::Key_Right);
+         }},
+        {"Questionnaire > Expand All", [](wndOverview& window) { FromTheMenu(window, "QuestionnaireExpandAll"); }},
+        {"Questionnaire > Conditions, cancelled",
+         [](wndOverview& window) {
+             testsupport::ClickCell(window.lstStructure(), 0, 1);
+             testsupport::ScriptWindow("wndSection", [](testsupport::WindowDriver& d) { d.Push("btnDiscard"); });
+             FromTheMenu(window, "QuestionnaireConditions");
+         }},
+        {"the toolbar's Timing, closed by its close box",
+         [](wndOverview& window) {
+             testsupport::ClickCell(window.lstStructure(), 1, 1);
+             testsupport::ScriptWindow("wndSection", [](testsupport::WindowDriver& d) { d.CloseBox(); });
+             window.tbMain()->Button("tbTiming")->click();
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        wndOverview& window = OpenWithHistory(QStringLiteral("Study %1").arg(++n), QStringLiteral("A:a B:b C D"));
+        const FolderItem folder = window.DocumentFolder();
+        ClearRow(window, 3);
+        ClearRow(window, 2);
+        ASSERT_EQ(structuretest::Layout(*window.MyDoc), "A:a B:b");
+        const qint32 place = window.MyDoc->GetUndoCurrent();
+        const QByteArray before = window.MyDoc->AsUtf8();
+
+        way.take(window);
+        EXPECT_TRUE(framework::TestModal().PendingScripts().isEmpty());
+        EXPECT_NE(window.MyDoc->AsUtf8(), before) << "the way stores nothing";
+        EXPECT_EQ(Content(window), "A:a B:b");
+        EXPECT_EQ(window.MyDoc->GetUndoCurrent(), place) << "the way took a snapshot";
+        ASSERT_TRUE(Choose(window, {"FileSave"}));
+        CloseWindow(window);
+
+        wndOverview& again = Reopen(folder);
+        EXPECT_EQ(Content(again), "A:a B:b");
+        EXPECT_EQ(UndoRedo(again), std::pair(true, false));
+        ClearRow(again, 1);
+        ASSERT_EQ(Content(again), "A:a");
+        for (const char* back : {"A:a B:b", "A:a B:b C", "A:a B:b C D"}) {
+            ASSERT_TRUE(Choose(again, {"EditUndo"}));
+            EXPECT_EQ(Content(again), back);
+        }
+        EXPECT_EQ(UndoRedo(again), std::pair(false, true));
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        CloseWindow(again);
     }
 }
