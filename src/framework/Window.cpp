@@ -666,11 +666,15 @@ void Window::setVisible(bool visible) {
         setGeometry(ScreenGeometryOf(*this));
         setWindowState(windowState() | Qt::WindowFullScreen);
     }
-    if (visible && focusFirstText_ && !isVisible()) FocusFirstText();
+    QWidget* first = visible && focusFirstText_ && !isVisible() ? FocusFirstText() : nullptr;
     QDialog::setVisible(visible);
+    // Once the window has opened (and filled its controls), a text area with
+    // the focus shows its cursor at the end of its text, nothing selected.
+    if (auto* area = dynamic_cast<TextArea*>(first); area != nullptr && focusWidget() == area)
+        area->SetSelStart(area->document()->characterCount());
 }
 
-void Window::FocusFirstText() {
+QWidget* Window::FocusFirstText() {
     // The focus chain runs in tab order; a window not yet shown takes the focus
     // widget as the one to give the focus to when it becomes active.
     for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
@@ -680,8 +684,9 @@ void Window::FocusFirstText() {
         if ((field != nullptr && field->ReadOnly()) || (area != nullptr && area->ReadOnly())) continue;
         if (!w->isEnabled() || !w->isVisibleTo(this) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
         w->setFocus(Qt::OtherFocusReason);
-        return;
+        return w;
     }
+    return nullptr;
 }
 
 void Window::resizeEvent(QResizeEvent* event) {

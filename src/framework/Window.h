@@ -180,7 +180,9 @@ public:
     void Hide() { hide(); }
     // A full-screen window takes its screen's geometry whenever it is shown;
     // a window so designed (WindowDesign::focusFirstText) puts the focus into
-    // its first text.
+    // its first text: a one-line field as it is (its text selected when it was
+    // filled so), a text area with its cursor at the end of its text and
+    // nothing selected, so that a key typed at once never replaces the text.
     void setVisible(bool visible) override;
     // Hides the window for good and stops its timers; the owner deletes it.
     void Close();
@@ -217,8 +219,8 @@ private:
     void BindMembersOf(const std::type_info& owner, void* self);
     void ApplyTabOrder(const QStringList& order);
     // Gives the focus to the first text of the tab order a person can type
-    // into; does nothing when there is none.
-    void FocusFirstText();
+    // into and returns it; does nothing when there is none (nullptr).
+    QWidget* FocusFirstText();
     QString MissingControl(const QString& name, int index) const;
 
     QString className_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -63,20 +64,26 @@ protected:
 };
 
 // Each editor opened on a stored item (the section editor on its section): the
-// words typed before anything else replace the first text, which the filling
-// left selected, and a click on Save stores them under that text's key.
+// words typed before anything else go into the first text, and a click on Save
+// stores them under that text's key. They replace a one-line field's text,
+// which the filling left selected; in a text area, whose cursor stands at the
+// end of its text with nothing selected, they follow the text, which no key
+// typed at once can wipe.
 TEST_F(OpeningFocus, WordsTypedAtOnceGoIntoTheFirstTextAndSaveStoresThem) {
     struct Case {
         QString kind;
         QList<std::pair<QString, QString>> settings;
         QString typed;
         QString key;
+        QString stored = typed;  // what Save stores under key
     };
     const Case cases[] = {
         {"Text",
-         {{"text", "Old words"}, {"format", "Plain"}, {"width", "100%"}, {"height", "60px"}, {"RecordResponse", "FALSE"}},
-         "Welcome to the study",
-         "text"},
+         {{"text", "Welcome to the"}, {"format", "Plain"}, {"width", "100%"}, {"height", "60px"},
+          {"RecordResponse", "FALSE"}},
+         " study",
+         "text",
+         "Welcome to the study"},
         {"Picture",
          {{"picture", ""}, {"LoadFileByName", "TRUE"}, {"FileName", "cat.jpg"}, {"RecordResponse", "FALSE"}},
          "dog photo.jpg",
@@ -120,13 +127,17 @@ TEST_F(OpeningFocus, WordsTypedAtOnceGoIntoTheFirstTextAndSaveStoresThem) {
         SCOPED_TRACE(c.kind.toStdString());
         const auto [item, saved] = OpenStored(c.kind, c.settings, [&](WindowDriver& d) {
             Activated(d);
+            if (const auto* area = dynamic_cast<const QPlainTextEdit*>(QApplication::focusWidget())) {
+                EXPECT_FALSE(area->textCursor().hasSelection());
+                EXPECT_TRUE(area->textCursor().atEnd());
+            }
             TypeOnKeyboard(c.typed);
             Tick();
             if (d.Window().isVisible()) Click(d, "btnOK");
         });
         EXPECT_TRUE(saved);
         const framework::DictionaryPtr& stored = item ? item->GetSettings() : section->GetSettings();
-        EXPECT_EQ(stored->Value(c.key), c.typed);
+        EXPECT_EQ(stored->Value(c.key), c.stored);
     }
 }
 
