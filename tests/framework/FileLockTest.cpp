@@ -59,11 +59,11 @@ QString EntryKind(const QString& path) {
     return QStringLiteral("something else");
 }
 
-// Whether this thread may write the file at path, tried by opening it so
-// (access(2) asks for the real user).
+// Whether this thread may write the file or pipe at path, tried by opening it
+// so without waiting (access(2) asks for the real user).
 bool Writable(const QString& path) {
-    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int fd = ::open(Native(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno != EACCES && errno != EPERM;
     ::close(fd);
     return true;
 }
@@ -233,6 +233,9 @@ TEST_F(FileLockTest, NothingButAPlainFileAtTheNameIsFollowedWaitedOnOrReplaced) 
          [&](const QString& path) { return QFile::link(dir_.filePath(QStringLiteral("gone")), path); }},
         {"a folder", [](const QString& path) { return QDir().mkdir(path); }},
         {"a pipe", [](const QString& path) { return ::mkfifo(Native(path).constData(), 0600) == 0; }},
+        // Opened only for reading, which would wait for a writer.
+        {"a pipe this account cannot write",
+         [](const QString& path) { return ::mkfifo(Native(path).constData(), 0400) == 0 && !Writable(path); }},
         {"nothing, in a folder that cannot be written",
          [this](const QString&) {
              QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
