@@ -45,7 +45,8 @@ public:
     };
 
     enum class Outcome {
-        Taken,          // held here now
+        Taken,          // held here now (a lock file left in a folder that
+                        // does not let it be replaced is held as it is)
         HeldElsewhere,  // another copy of the program holds it (holder)
         Unavailable,    // no lock can be made there: a folder that cannot be
                         // written, or something other than a plain file in

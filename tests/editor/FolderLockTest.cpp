@@ -160,8 +160,8 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
              EXPECT_TRUE(copy->Open());
              return OpenElsewhere(folder, ThisComputer());
          }},
-        // A shared folder: whether that copy still runs cannot be told from
-        // here, also when it has had the folder open for hours.
+        // A shared folder: a copy on another computer holds it, also when it
+        // has had the folder open for hours.
         {"a copy on another computer",
          [](const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy) {
              copy = std::make_unique<AnotherCopy>(folder, "4242\nquandrix\nlab-pc-7\n");
@@ -170,6 +170,16 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
              return OpenElsewhere(folder, "process 4242 on the computer “lab-pc-7”")
                     + " If that copy has ended, delete the file “" + LockPath(folder)
                     + "” and try again.";
+         }},
+        // Held, with a text that names no process (a damaged file, one being
+        // written): it is held all the same.
+        {"a copy whose lock file names nothing",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy) {
+             copy = std::make_unique<AnotherCopy>(folder, "no process here");
+             EXPECT_TRUE(copy->Open());
+             return "Questionnaire Already Open | “" + folder.Path()
+                    + "” is open in another copy of Quandrix. A questionnaire can be edited in only one copy at a "
+                      "time: close it there first, then open it here.";
          }},
     };
     int n = 0;
