@@ -1,24 +1,19 @@
 #include "document/FolderLock.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <map>
 
+#include "framework/FileLock.h"
+#include "framework/TemporaryName.h"
+
+using framework::FileLock;
 using framework::FolderItem;
 
 const QString FolderLock::kFileName = QStringLiteral(".form.qdx.lock");
 
 namespace {
-
-// The file a copy that takes over a lock left behind holds while it removes it.
-const QString kTakeOverSuffix = QStringLiteral(".rmlock");
-
-// A lock file that names no process is one that a copy ending as it made it
-// left half-written, when it is older than this: a live copy writes its lock
-// file's content the moment it makes it.
-constexpr qint64 kUnwrittenAfterMs = 5000;
 
 // The locks held in this program, by their folder's path.
 std::map<QString, std::weak_ptr<FolderLock>>& HeldHere() {
@@ -38,28 +33,39 @@ std::shared_ptr<FolderLock> HeldHere(const QString& folder) {
     return it == HeldHere().end() ? nullptr : it->second.lock();
 }
 
-// Nothing, or a plain file, in the lock file's place: a link is never followed
-// (nor a pipe read, which would wait forever).
-bool MayLockAt(const QString& lockPath) {
-    const FolderItem entry(lockPath);
-    return !entry.IsLink() && (!entry.Exists() || entry.IsFile());
+// What the lock file of this program says: its process, its name and its
+// computer, a line each.
+QByteArray LockText() {
+    QString program = QCoreApplication::applicationName();
+    if (program.isEmpty()) program = QStringLiteral("quandrix");
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program.toUtf8() + '\n'
+           + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
-// The lock file is gone, or names no process and was left so long ago that no
-// live copy is still making it.
-bool LeftUnwritten(const QString& lockPath) {
-    const QFileInfo info(lockPath);
-    if (!info.exists()) return true;
-    return info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnwrittenAfterMs;
+// Who a lock file's text names. A process is named only by a whole first line
+// that is a process number.
+FolderLock::Holder HolderIn(const QByteArray& text) {
+    FolderLock::Holder holder;
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 2) return holder;
+    bool number = false;
+    const qint64 pid = lines[0].trimmed().toLongLong(&number);
+    if (!number || pid <= 0) return holder;
+    holder.known = true;
+    holder.pid = pid;
+    if (lines.size() > 3) holder.host = QString::fromUtf8(lines[2].trimmed());
+    holder.thisComputer = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName();
+    return holder;
 }
 
 } // namespace
 
 bool FolderLock::IsLockFileName(const QString& name) {
-    return name == kFileName || name == kFileName + kTakeOverSuffix;
+    return name == kFileName || name == kFileName + QStringLiteral(".rmlock")
+           || framework::TemporaryFileTarget(name) == kFileName;
 }
 
-FolderLock::FolderLock(QString folder, std::unique_ptr<QLockFile> file)
+FolderLock::FolderLock(QString folder, std::unique_ptr<FileLock> file)
     : folder_(std::move(folder)), file_(std::move(file)) {}
 
 FolderLock::~FolderLock() {
@@ -77,40 +83,20 @@ FolderLock::Result FolderLock::Take(const FolderItem& folder) {
         result.lock = std::move(held);
         return result;
     }
-    const QString lockPath = path + QLatin1Char('/') + kFileName;
-    if (!MayLockAt(lockPath)) return result;
-
-    auto file = std::make_unique<QLockFile>(lockPath);
-    // An editor keeps its lock for hours: only a holder that no longer runs
-    // gives it up.
-    file->setStaleLockTime(0);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (file->tryLock(0)) {
-            result.outcome = Outcome::Taken;
-            result.lock = std::shared_ptr<FolderLock>(new FolderLock(path, std::move(file)));
-            HeldHere()[path] = result.lock;
-            return result;
-        }
-        // A folder that cannot be written, a full disk: no lock here.
-        if (file->error() != QLockFile::LockFailedError) return result;
-        qint64 pid = 0;
-        QString host;
-        QString program;
-        if (file->getLockInfo(&pid, &host, &program)) {
-            result.outcome = Outcome::HeldElsewhere;
-            result.holder.known = true;
-            result.holder.pid = pid;
-            result.holder.host = host;
-            result.holder.thisComputer = host.isEmpty() || host == QSysInfo::machineHostName();
-            return result;
-        }
-        // A lock file that names no process: gone since, or left unwritten by
-        // a copy that ended as it made it. Removed only when no live copy
-        // holds it open.
-        if (attempt > 0 || !LeftUnwritten(lockPath) || !MayLockAt(lockPath)) break;
-        if (QFileInfo::exists(lockPath)) file->removeStaleLockFile();
+    FileLock::Attempt attempt = FileLock::Take(path, kFileName, LockText());
+    switch (attempt.outcome) {
+    case FileLock::Outcome::Held:
+        result.outcome = Outcome::Taken;
+        result.lock = std::shared_ptr<FolderLock>(new FolderLock(path, std::move(attempt.lock)));
+        HeldHere()[path] = result.lock;
+        break;
+    case FileLock::Outcome::HeldElsewhere:
+        result.outcome = Outcome::HeldElsewhere;
+        result.holder = HolderIn(attempt.text);
+        break;
+    case FileLock::Outcome::Unavailable:
+        break;
     }
-    result.outcome = Outcome::HeldElsewhere;
     return result;
 }
 
@@ -134,8 +120,7 @@ bool FolderLock::InUse(const FolderItem& folder, Holder* holder) {
 
 void FolderLock::RemoveCopiedLock(const FolderItem& folder) {
     if (folder.IsNil()) return;
-    const FolderItem copied = folder.Child(kFileName);
-    if (!copied.IsNil() && !copied.IsLink() && copied.IsFile()) copied.Delete();
+    FileLock::RemoveIfUnheld(folder.Path(), kFileName);
 }
 
 QString FolderLock::WhereOpen(const Holder& holder) {

@@ -6,19 +6,23 @@
 
 #include "framework/FolderItem.h"
 
-class QLockFile;
+namespace framework {
+class FileLock;
+}
 
 // The mark that a questionnaire folder is being edited, so that no two copies
 // of the program edit it at once: the file ".form.qdx.lock" beside the
-// questionnaire file, which names the process and the computer of the copy
-// that edits the folder. It lies in the document folder itself, and nothing
-// that reads a questionnaire for a run, its data or its snapshots looks at it.
+// questionnaire file, which the copy that edits the folder holds locked (the
+// operating system's lock on the open file) and which names its process and
+// computer. It lies in the document folder itself, and nothing that reads a
+// questionnaire for a run, its data or its snapshots looks at it.
 //
-// A lock left by a copy that ended without removing it (a crash, a kill) names
-// a process that no longer runs on this computer, or holds nothing readable: it
-// is taken over without a question. A live holder is never timed out. A lock
-// made on another computer (a shared folder) cannot be checked from here and
-// counts as held.
+// The folder is being edited only while the file is held: the operating
+// system lets go of it when its copy ends, however it ends, and a copy of the
+// folder carries none. A lock file that no copy holds (left by a crash or a
+// kill, by another account or another computer, or carried along by a copy of
+// the folder) is taken over without a question. A live holder is never timed
+// out. What the file says serves only to tell who holds it.
 //
 // Within one program a folder's lock is shared: taking it while it is held here
 // gives the same lock, and it is let go of (its file removed) when the last one
@@ -27,8 +31,8 @@ class FolderLock {
 public:
     // The name of the lock file in a document folder.
     static const QString kFileName;
-    // Whether name is that of the lock file, or of the file a copy that takes
-    // over a lock left behind makes beside it for a moment.
+    // Whether name is that of the lock file, or of a file that a copy taking
+    // the lock makes beside it for a moment.
     static bool IsLockFileName(const QString& name);
 
     // Who holds a folder's lock, as far as can be told.
@@ -41,7 +45,8 @@ public:
     };
 
     enum class Outcome {
-        Taken,          // held here now
+        Taken,          // held here now (a lock file left in a folder that
+                        // does not let it be replaced is held as it is)
         HeldElsewhere,  // another copy of the program holds it (holder)
         Unavailable,    // no lock can be made there: a folder that cannot be
                         // written, or something other than a plain file in
@@ -60,7 +65,7 @@ public:
     // another copy of it (which holds its lock); holder tells which.
     static bool InUse(const framework::FolderItem& folder, Holder* holder);
     // A lock file in folder that a copy of a folder brought along: the copy is
-    // no one's to edit yet. Removed when it is a plain file.
+    // no one's to edit yet. Removed when it is a plain file that no copy holds.
     static void RemoveCopiedLock(const framework::FolderItem& folder);
 
     // "open in another copy of Quandrix (process 4242 on this computer)", or
@@ -75,8 +80,8 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    FolderLock(QString folder, std::unique_ptr<QLockFile> file);
+    FolderLock(QString folder, std::unique_ptr<framework::FileLock> file);
 
     QString folder_;
-    std::unique_ptr<QLockFile> file_;
+    std::unique_ptr<framework::FileLock> file_;
 };

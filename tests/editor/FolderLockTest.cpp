@@ -1,21 +1,23 @@
 // A questionnaire is edited in one copy of the program at a time: the editor
 // holds its folder's lock while it has the folder open, Save As takes the lock
-// along into the new folder, a lock left by a copy that ended is taken over,
-// and a run takes none. Another copy of the program is played by a lock file
-// this process holds without the program knowing it as its own.
+// along into the new folder, a lock no copy holds is taken over, and a run
+// takes none. Another copy of the program is played by a lock file this
+// process holds through a descriptor of its own, which the program does not
+// know as its own.
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <functional>
 #include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/FolderLock.h"
 #include "editor/wndOverview.h"
+#include "framework/FileLock.h"
 #include "framework/MenuBar.h"
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
@@ -23,6 +25,8 @@
 #include "runtime/RunDriver.h"
 #include "runtime/wndQuestionnaire.h"
 #include "shell/ShellFixture.h"
+#include "support/LockFiles.h"
+#include "support/NameSwapper.h"
 #include "support/PermissionBits.h"
 #include "support/WindowDriver.h"
 
@@ -48,28 +52,50 @@ void SetModified(const FolderItem& file, const QDateTime& when) {
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
+// A lock file's text: the process, the program and the computer.
+QByteArray LockText(qint64 pid, const QString& host) {
+    return QByteArray::number(pid) + "\nquandrix\n" + host.toUtf8() + "\n";
+}
+
+// What this program writes in a lock file it holds.
+QByteArray OwnLockText() {
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8()
+           + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
 // Another copy of the program, editing folder: it holds the folder's lock.
 class AnotherCopy {
 public:
-    explicit AnotherCopy(const FolderItem& folder) : file_(LockPath(folder)) { file_.setStaleLockTime(0); }
-    bool Open() { return file_.tryLock(0); }
-    bool Holds() const { return file_.isLocked() && QFile::exists(file_.fileName()); }
+    explicit AnotherCopy(const FolderItem& folder, const QByteArray& text = LockText(QCoreApplication::applicationPid(),
+                                                                                       QSysInfo::machineHostName()))
+        : path_(LockPath(folder)), text_(text) {}
+    bool Open() {
+        lock_ = std::make_unique<testsupport::HeldLockFile>(path_, text_);
+        return lock_->Held();
+    }
+    bool Holds() const { return lock_ && lock_->Held() && testsupport::LockFileHeld(path_); }
 
 private:
-    QLockFile file_;
+    QString path_;
+    QByteArray text_;
+    std::unique_ptr<testsupport::HeldLockFile> lock_;
 };
 
-// Whether another copy of the program could edit folder now.
-bool FreeForAnotherCopy(const FolderItem& folder) {
-    QLockFile probe(LockPath(folder));
-    probe.setStaleLockTime(0);
-    return probe.tryLock(0);
-}
+// Whether another copy of the program could edit folder now: no process holds
+// its lock file.
+bool FreeForAnotherCopy(const FolderItem& folder) { return !testsupport::LockFileHeld(LockPath(folder)); }
 
 // Whether an editor of this program holds folder's lock.
 bool HeldHere(const FolderItem& folder) {
     FolderLock::Holder holder;
     return FolderLock::InUse(folder, &holder) && holder.thisProgram;
+}
+
+// Copies folder as a person does while it is open, with cp -a.
+bool CopyWithCp(const FolderItem& folder, const FolderItem& copy) {
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), folder.Path(), copy.Path()});
+    return cp.waitForFinished(60000) && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
 }
 
 QString OpenElsewhere(const FolderItem& folder, const QString& where) {
@@ -134,15 +160,26 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
              EXPECT_TRUE(copy->Open());
              return OpenElsewhere(folder, ThisComputer());
          }},
-        // A shared folder: whether that copy still runs cannot be told from
-        // here, also when it has had the folder open for hours.
+        // A shared folder: a copy on another computer holds it, also when it
+        // has had the folder open for hours.
         {"a copy on another computer",
-         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>&) {
-             WriteBytes(folder.Child(FolderLock::kFileName), "4242\nquandrix\nlab-pc-7\n");
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy) {
+             copy = std::make_unique<AnotherCopy>(folder, "4242\nquandrix\nlab-pc-7\n");
+             EXPECT_TRUE(copy->Open());
              SetModified(folder.Child(FolderLock::kFileName), QDateTime::currentDateTime().addSecs(-3 * 3600));
              return OpenElsewhere(folder, "process 4242 on the computer “lab-pc-7”")
                     + " If that copy has ended, delete the file “" + LockPath(folder)
                     + "” and try again.";
+         }},
+        // Held, with a text that names no process (a damaged file, one being
+        // written): it is held all the same.
+        {"a copy whose lock file names nothing",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy) {
+             copy = std::make_unique<AnotherCopy>(folder, "no process here");
+             EXPECT_TRUE(copy->Open());
+             return "Questionnaire Already Open | “" + folder.Path()
+                    + "” is open in another copy of Quandrix. A questionnaire can be edited in only one copy at a "
+                      "time: close it there first, then open it here.";
          }},
     };
     int n = 0;
@@ -197,7 +234,7 @@ TEST_F(FolderLockTest, EachEditorHoldsItsFolderUntilItClosesOrTheProgramQuits) {
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(FolderLockTest, ALockLeftByACopyThatEndedIsTakenOverWithoutAQuestion) {
+TEST_F(FolderLockTest, ALockNoCopyHoldsIsTakenOverWithoutAQuestionWhoeverMadeIt) {
     const QString host = QSysInfo::machineHostName();
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
@@ -207,15 +244,32 @@ TEST_F(FolderLockTest, ALockLeftByACopyThatEndedIsTakenOverWithoutAQuestion) {
     struct Case {
         const char* name;
         QByteArray lock;
-        bool old;  // written long ago
+        // Makes it so, after it is written; false when it cannot be made so here.
+        std::function<bool(const FolderItem& lock)> make = nullptr;
     };
     const Case cases[] = {
-        {"a copy that ended", QByteArray::number(endedPid) + "\nquandrix\n" + host.toUtf8() + "\n", false},
+        {"a copy that ended", LockText(endedPid, host)},
+        // As a copy of a folder open in this program carries it.
+        {"naming this very program", OwnLockText()},
         // The process number is this test's own now: another program's.
-        {"a process number now another program's",
-         QByteArray::number(QCoreApplication::applicationPid()) + "\nquandrix\n" + host.toUtf8() + "\n", false},
-        // A copy that ended as it made its lock file.
-        {"a lock file left empty", "", true},
+        {"a process number now another program's", LockText(QCoreApplication::applicationPid(), host)},
+        {"a copy on another computer that ended", LockText(4242, QStringLiteral("lab-pc-7"))},
+        {"a lock file left empty, dated in the future", "",
+         [](const FolderItem& lock) {
+             SetModified(lock, QDateTime::currentDateTime().addSecs(3600));
+             return true;
+         }},
+        {"a lock file this account cannot write", LockText(endedPid, host),
+         [](const FolderItem& lock) {
+             QFile::setPermissions(lock.Path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return !QFile(lock.Path()).open(QIODevice::WriteOnly | QIODevice::Append);
+         }},
+        // As an administrator finds one another account left.
+        {"another account's lock file", LockText(endedPid, host),
+         [](const FolderItem& lock) {
+             return ::chown(QFile::encodeName(lock.Path()).constData(), 4321, 4321) == 0
+                    && !QFile(lock.Path()).open(QIODevice::WriteOnly | QIODevice::Append);
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -223,17 +277,96 @@ TEST_F(FolderLockTest, ALockLeftByACopyThatEndedIsTakenOverWithoutAQuestion) {
         const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
         const FolderItem lock = folder.Child(FolderLock::kFileName);
         WriteBytes(lock, c.lock);
-        if (c.old) SetModified(lock, QDateTime::currentDateTime().addSecs(-60));
+        // Root too is held to the files' permission bits.
+        testsupport::PermissionBits heldToPermissions;
+        if (c.make && !c.make(lock)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": not made so here\n";
+            continue;
+        }
 
-        wndOverview* window = Open(folder);
-        ASSERT_NE(window, nullptr);
+        wndOverview* window = Open(folder);  // a failure when none opens
+        if (window == nullptr) continue;
 
         EXPECT_TRUE(TakeMessages().isEmpty());
         EXPECT_EQ(window->Title(), folder.Name());
         EXPECT_TRUE(HeldHere(folder));
         EXPECT_FALSE(FreeForAnotherCopy(folder));
+        // Another copy is told who has it now.
+        EXPECT_EQ(ReadBytes(lock), OwnLockText());
         app().CloseEditorWindow(window);
+        EXPECT_FALSE(lock.Exists());
     }
+}
+
+TEST_F(FolderLockTest, AFolderCopiedWhileItIsOpenOpensLikeAnyFolder) {
+    const FolderItem study = MakeQuestionnaire(QStringLiteral("Study"));
+    const FolderItem copy = Root().Child(QStringLiteral("Copy of Study"));
+    wndOverview* original = Open(study);
+    ASSERT_NE(original, nullptr);
+    ASSERT_TRUE(CopyWithCp(study, copy));
+    ASSERT_TRUE(copy.Child(FolderLock::kFileName).Exists());
+
+    wndOverview* copied = Open(copy);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(copied->Title(), copy.Name());
+    EXPECT_TRUE(HeldHere(study));
+    EXPECT_TRUE(HeldHere(copy));
+
+    // Each is held until its own editor closes.
+    app().CloseEditorWindow(original);
+    EXPECT_TRUE(FreeForAnotherCopy(study));
+    EXPECT_FALSE(study.Child(FolderLock::kFileName).Exists());
+    EXPECT_FALSE(FreeForAnotherCopy(copy));
+    app().CloseEditorWindow(copied);
+    EXPECT_FALSE(copy.Child(FolderLock::kFileName).Exists());
+
+    // A copy made while it was open in another copy of the program, which
+    // goes on editing it.
+    AnotherCopy elsewhere(study);
+    ASSERT_TRUE(elsewhere.Open());
+    const FolderItem second = Root().Child(QStringLiteral("Second copy"));
+    ASSERT_TRUE(CopyWithCp(study, second));
+    EXPECT_NE(Open(second), nullptr);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_TRUE(elsewhere.Holds());
+    EXPECT_TRUE(HeldHere(second));
+}
+
+TEST_F(FolderLockTest, WhatIsSwappedInAtTheLocksNameWhileItOpensIsNeitherFollowedNorWaitedOn) {
+    testsupport::Watchdog watchdog(300);
+    const FolderItem outside = Root().Child(QStringLiteral("outside.txt"));
+    WriteBytes(outside, "not the program's");
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+        {"a link to a file outside", [&](const QString& path) { return QFile::link(outside.Path(), path); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 40; ++round) {
+            const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
+            // A lock a copy that ended left, and beside it what is swapped in.
+            WriteBytes(folder.Child(FolderLock::kFileName), LockText(999999, QSysInfo::machineHostName()));
+            const QString other = folder.Child(QStringLiteral("other")).Path();
+            ASSERT_TRUE(c.make(other));
+            wndOverview* window = nullptr;
+            {
+                testsupport::NameSwapper swapper(LockPath(folder), other);
+                ASSERT_FALSE(swapper.Failed());
+                window = Open(folder);
+            }
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(TakeMessages().isEmpty());
+            app().CloseEditorWindow(window);
+        }
+    }
+    EXPECT_EQ(ReadBytes(outside), "not the program's");
 }
 
 TEST_F(FolderLockTest, WhereNoLockCanBeMadeTheQuestionnaireOpensAndNothingThereIsFollowedOrReplaced) {
@@ -368,6 +501,67 @@ TEST_F(FolderLockTest, SaveAsDoesNotReplaceAFolderThatIsBeingEdited) {
     }
 }
 
+TEST_F(FolderLockTest, SaveAsOntoAFolderNoCopyEditsIsNotRefusedAsOpenElsewhere) {
+    struct Case {
+        const char* name;
+        // Makes the folder chosen; false when it cannot be made so here.
+        std::function<bool(const FolderItem& target)> make;
+    };
+    const Case cases[] = {
+        {"a copy of a folder open here",
+         [this](const FolderItem& target) {
+             const FolderItem open = MakeQuestionnaire(QStringLiteral("Open"));
+             return Open(open) != nullptr && CopyWithCp(open, target);
+         }},
+        {"a pipe at the lock's name",
+         [this](const FolderItem& target) {
+             const FolderItem made = MakeQuestionnaire(target.Name());
+             return ::mkfifo(QFile::encodeName(LockPath(made)).constData(), 0600) == 0;
+         }},
+        // It cannot be replaced, and Save As says why.
+        {"a copy of a folder open here that cannot be written",
+         [this](const FolderItem& target) {
+             const FolderItem open = MakeQuestionnaire(QStringLiteral("Open2"));
+             if (Open(open) == nullptr || !CopyWithCp(open, target)) return false;
+             QFile::setPermissions(target.Path(), QFile::ReadOwner | QFile::ExeOwner);
+             return !testsupport::PermissionBits::CanCreateIn(target.Path());
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const FolderItem target = Root().Child(QStringLiteral("Target%1").arg(n));
+        testsupport::PermissionBits heldToPermissions;
+        if (!c.make(target)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": not made so here\n";
+            continue;
+        }
+        const bool writable = testsupport::PermissionBits::CanCreateIn(target.Path());
+        wndOverview* window = Open(MakeQuestionnaire(QStringLiteral("Doc%1").arg(n)));
+        ASSERT_NE(window, nullptr);
+        Change(*window);
+        framework::TestChooser().QueueFolder(target);
+
+        EXPECT_TRUE(Choose(*window, QStringLiteral("FileSaveAs")));
+
+        const QStringList messages = TakeMessages();
+        if (writable) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+            EXPECT_EQ(window->DocumentFolder(), target);
+            EXPECT_TRUE(HeldHere(target));
+        } else {
+            // Not refused as being edited: it cannot be moved to the Trash.
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_FALSE(messages[0].contains(QStringLiteral("open in"))) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Save As failed."))) << messages[0].toStdString();
+        }
+        heldToPermissions.Lift();
+        QFile::setPermissions(target.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        while (!app().EditorWindows().isEmpty()) app().CloseEditorWindow(app().EditorWindows().first());
+    }
+}
+
 // ---- runs ----------------------------------------------------------------------------------------
 
 TEST_F(FolderLockTest, ARunTakesNoLockAndIsNotRefusedWhileTheQuestionnaireIsBeingEdited) {
@@ -402,4 +596,29 @@ TEST_F(FolderLockTest, ARunTakesNoLockAndIsNotRefusedWhileTheQuestionnaireIsBein
     EXPECT_TRUE(copy.Holds());
     EXPECT_EQ(ReadBytes(there.Child(FolderLock::kFileName)), theirLock);
     EXPECT_EQ(Names(there), (QStringList{FolderLock::kFileName, "Data", "form.qdx"}));
+}
+
+TEST_F(FolderLockTest, ARunOnAFolderNoOneEditsLeavesNoLockAndNeverStopsAnEditor) {
+    const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study"));
+    testsupport::ScriptWindow(QStringLiteral("wndQuestionnaire"), [&](testsupport::WindowDriver& d) {
+        EXPECT_FALSE(folder.Child(FolderLock::kFileName).Exists());
+        // Another copy of the program opens it for editing meanwhile, and
+        // closes it again.
+        {
+            const framework::FileLock::Attempt editor =
+                framework::FileLock::Take(folder.Path(), FolderLock::kFileName, LockText(4242, QSysInfo::machineHostName()));
+            EXPECT_EQ(editor.outcome, framework::FileLock::Outcome::Held);
+        }
+        static_cast<wndQuestionnaire&>(d.Window()).Run().Done();
+    });
+    framework::TestChooser().QueueSelectedFolder(folder);
+
+    app().DoRunDocument();
+
+    EXPECT_EQ(framework::TestModal().Shown(), QStringList{"wndQuestionnaire"});
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(Names(folder), (QStringList{"Data", "form.qdx"}));
+    // An editor of this program opens it too.
+    EXPECT_NE(Open(folder), nullptr);
+    EXPECT_TRUE(TakeMessages().isEmpty());
 }

@@ -1,7 +1,9 @@
 // Two copies of the program started on one questionnaire folder, as a person
 // starts them in two terminals ("quandrix Study"): the second says that the
 // questionnaire is open in the first and opens no editor on it, and leaves the
-// first's files alone; a copy that was killed leaves its lock to the next one.
+// first's files alone, also when both start at the same moment; a copy that was
+// killed leaves its lock to the next one; a copy of the folder made while it is
+// open is another questionnaire, which the second copy edits.
 // The copies tell what they show on their standard error: each message (the
 // program's test hook QUANDRIX_MESSAGES_TO_STDERR, which answers it as if it
 // were closed) and the moment their first window is on screen.
@@ -10,7 +12,6 @@
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
-#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 
@@ -19,6 +20,7 @@
 #include "document/DocumentFolderFixture.h"
 #include "document/FolderLock.h"
 #include "document/StructureFixture.h"
+#include "support/LockFiles.h"
 #include "support/ShownDocument.h"
 
 using framework::FolderItem;
@@ -93,11 +95,26 @@ private:
     qint64 pid_ = 0;
 };
 
-// The process the lock file of folder names; 0 when there is none.
+// The process that the lock file of folder names; 0 when there is none.
+qint64 LockNamed(const FolderItem& folder) {
+    QFile file(folder.Child(FolderLock::kFileName).Path());
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readLine().trimmed().toLongLong();
+}
+
+// The process that holds the lock of folder, as its lock file names it; 0 when
+// no process holds it.
 qint64 LockHolder(const FolderItem& folder) {
-    QLockFile lock(folder.Child(FolderLock::kFileName).Path());
-    qint64 pid = 0;
-    return lock.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
+    return testsupport::LockFileHeld(folder.Child(FolderLock::kFileName).Path()) ? LockNamed(folder) : 0;
+}
+
+// The message a copy shows when folder is open in the copy with process pid.
+QString OpenIn(const FolderItem& folder, qint64 pid) {
+    return QStringLiteral("Questionnaire Already Open | “%1” is open in another copy of Quandrix "
+                          "(process %2 on this computer). A questionnaire can be edited in only one "
+                          "copy at a time: close it there first, then open it here.")
+        .arg(folder.Path())
+        .arg(pid);
 }
 
 class TwoCopiesOfTheProgram : public documenttest::DocumentFolderTest {
@@ -146,12 +163,7 @@ TEST_F(TwoCopiesOfTheProgram, TheSecondOnTheSameFolderSaysWhoHasItAndOpensNoEdit
     ASSERT_TRUE(second.WaitForEnd()) << "the second copy opened a window and waits in it";
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_FALSE(second.ShowedAWindow());
-    EXPECT_EQ(second.Messages(),
-              QStringList{QStringLiteral("Questionnaire Already Open | “%1” is open in another copy of Quandrix "
-                                         "(process %2 on this computer). A questionnaire can be edited in only one "
-                                         "copy at a time: close it there first, then open it here.")
-                              .arg(study.Path())
-                              .arg(first.Pid())});
+    EXPECT_EQ(second.Messages(), QStringList{OpenIn(study, first.Pid())});
 
     // The first goes on editing its questionnaire, whose files the second left as they were.
     EXPECT_TRUE(first.Running());
@@ -166,7 +178,9 @@ TEST_F(TwoCopiesOfTheProgram, ALockLeftByAKilledCopyIsTakenOverWithoutAQuestion)
     ASSERT_TRUE(killed.Started());
     ASSERT_TRUE(killed.WaitForFirstWindow());
     killed.Kill();
-    ASSERT_EQ(LockHolder(study), killed.Pid());
+    // Its lock file stays, naming it, and no process holds it.
+    ASSERT_EQ(LockNamed(study), killed.Pid());
+    ASSERT_EQ(LockHolder(study), 0);
 
     Program next(study);
     ASSERT_TRUE(next.Started());
@@ -174,4 +188,51 @@ TEST_F(TwoCopiesOfTheProgram, ALockLeftByAKilledCopyIsTakenOverWithoutAQuestion)
     EXPECT_TRUE(next.Messages().isEmpty());
     EXPECT_EQ(LockHolder(study), next.Pid());
     EXPECT_TRUE(next.Running());
+}
+
+TEST_F(TwoCopiesOfTheProgram, StartedAtTheSameMomentOnOneFolderOnlyOneEdits) {
+    const FolderItem study = MakeStudy();
+    Program one(study);
+    Program other(study);
+    ASSERT_TRUE(one.Started());
+    ASSERT_TRUE(other.Started());
+
+    // Each either opens its window or ends saying who has the folder.
+    Program* copies[] = {&one, &other};
+    for (Program* copy : copies)
+        if (!copy->WaitForFirstWindow()) ASSERT_FALSE(copy->Running());
+    Program* editing = one.ShowedAWindow() ? &one : &other;
+    Program* told = editing == &one ? &other : &one;
+    ASSERT_TRUE(editing->ShowedAWindow()) << "neither copy edits the folder";
+    ASSERT_FALSE(told->ShowedAWindow()) << "both copies edit the folder";
+    EXPECT_FALSE(told->Running());
+    EXPECT_EQ(told->ExitCode(), 0);
+    EXPECT_EQ(told->Messages(), QStringList{OpenIn(study, editing->Pid())});
+    EXPECT_TRUE(editing->Messages().isEmpty());
+    EXPECT_TRUE(editing->Running());
+    EXPECT_EQ(LockHolder(study), editing->Pid());
+}
+
+TEST_F(TwoCopiesOfTheProgram, AFolderCopiedWhileItIsOpenIsEditedInTheSecond) {
+    const FolderItem study = MakeStudy();
+    const FolderItem copy = Root().Child(QStringLiteral("Copy"));
+    Program first(study);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(first.WaitForFirstWindow());
+    // As a person copies it: cp -a, a file manager, a backup.
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), study.Path(), copy.Path()});
+    ASSERT_TRUE(cp.waitForFinished(kPatienceMs));
+    ASSERT_EQ(cp.exitCode(), 0);
+    ASSERT_TRUE(copy.Child(FolderLock::kFileName).Exists());
+
+    Program second(copy);
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.WaitForFirstWindow()) << second.Messages().join('\n').toStdString();
+    EXPECT_TRUE(second.Messages().isEmpty());
+    EXPECT_EQ(LockHolder(copy), second.Pid());
+    // The original is still the first one's.
+    EXPECT_EQ(LockHolder(study), first.Pid());
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(second.Running());
 }
