@@ -33,6 +33,14 @@ void Close(int fd) {
 // this account may write it, else for reading (the lock needs no more). -1
 // with errno when it cannot be opened.
 int OpenExisting(int dir, const QByteArray& name) {
+    // A device is not even opened (opening some does something); what is
+    // swapped in after this look is found by the look at what was opened.
+    struct stat st;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
     int fd = ::openat(dir, name.constData(), O_RDWR | kOpenFlags);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
         fd = ::openat(dir, name.constData(), O_RDONLY | kOpenFlags);
