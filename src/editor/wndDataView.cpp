@@ -281,10 +281,5 @@ void wndDataView::closeEvent(QCloseEvent* event) {
     framework::Window::closeEvent(event);
     if (!event->isAccepted() || !HasApp()) return;
     // The last window on screen has closed: the program ends as when it quits.
-    QMetaObject::invokeMethod(
-        qApp,
-        [closedIn = &App()] {
-            if (HasApp() && &App() == closedIn) App().QuitWhenNoWindowShown();
-        },
-        Qt::QueuedConnection);
+    App().QuitWhenNoWindowShownLater();
 }

@@ -447,6 +447,15 @@ void QuandrixApp::QuitWhenNoWindowShown() {
     RunEvent([this] { QuitRequested(); });
 }
 
+void QuandrixApp::QuitWhenNoWindowShownLater() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [alive = std::weak_ptr<bool>(alive_), this] {
+            if (!alive.expired()) QuitWhenNoWindowShown();
+        },
+        Qt::QueuedConnection);
+}
+
 bool QuandrixApp::QuitRequested() {
     if (quitting_) return true;
     // A run on screen ends first, its answers written; the quit path is taken

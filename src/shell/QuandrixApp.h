@@ -205,6 +205,9 @@ public:
     // when it quits. Only the program's own windows count this way: a dialog's
     // closing never ends the program.
     void QuitWhenNoWindowShown();
+    // The same once control is back in the event loop (a window that is closing
+    // is still shown), when this application object still exists.
+    void QuitWhenNoWindowShownLater();
     // Quit has closed every editor and ended the program.
     bool Quitting() const { return quitting_; }
     // Called when an editor window closes: lets it close its document, forgets it

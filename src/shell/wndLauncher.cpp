@@ -126,12 +126,7 @@ bool wndLauncher::Event_CancelClose() {
 void wndLauncher::closeEvent(QCloseEvent* event) {
     framework::Window::closeEvent(event);
     if (!event->isAccepted() || !HasApp()) return;
-    QMetaObject::invokeMethod(
-        qApp,
-        [closedIn = &App()] {
-            if (HasApp() && &App() == closedIn) closedIn->QuitWhenNoWindowShown();
-        },
-        Qt::QueuedConnection);
+    App().QuitWhenNoWindowShownLater();
 }
 
 // The requests go to the application; the launcher stays open whatever they do.
