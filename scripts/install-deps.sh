@@ -14,9 +14,13 @@ PACKAGES=(
   # A test holds a key down on an X server of its own.
   xvfb xdotool
 )
-if [ "${1:-}" = "--gui" ]; then
-  PACKAGES+=(xauth x11-apps imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    --gui) PACKAGES+=(xauth x11-apps imagemagick) ;;
+    # The folder lock is tested on a FUSE mount of a folder.
+    --tests) PACKAGES+=(bindfs) ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

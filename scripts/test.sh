@@ -14,7 +14,7 @@ ROOT=$(pwd)
 JOBS=$(nproc)
 FUZZ_SECONDS=${QUANDRIX_FUZZ_SECONDS:-20}
 
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 
 export QT_QPA_PLATFORM=offscreen
 export QT_MEDIA_BACKEND=gstreamer

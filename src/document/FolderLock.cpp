@@ -58,6 +58,16 @@ FolderLock::Holder HolderIn(const QByteArray& text) {
     return holder;
 }
 
+// Whether a lock file that no one holds as this program sees it is held all
+// the same by the copy it names: on another computer, whose locks do not reach
+// this one (a synced folder, or a network mount that passes no locks); or on
+// this one, through another mount of the same folder.
+bool HeldBeyondSight(const FileLock::Unheld& found) {
+    const FolderLock::Holder holder = HolderIn(found.text);
+    if (!holder.known) return false;
+    return !holder.thisComputer || FileLock::HeldThroughAnotherMount(holder.pid, found);
+}
+
 } // namespace
 
 bool FolderLock::IsLockFileName(const QString& name) {
@@ -83,7 +93,7 @@ FolderLock::Result FolderLock::Take(const FolderItem& folder) {
         result.lock = std::move(held);
         return result;
     }
-    FileLock::Attempt attempt = FileLock::Take(path, kFileName, LockText());
+    FileLock::Attempt attempt = FileLock::Take(path, kFileName, LockText(), HeldBeyondSight);
     switch (attempt.outcome) {
     case FileLock::Outcome::Held:
         result.outcome = Outcome::Taken;
@@ -93,6 +103,10 @@ FolderLock::Result FolderLock::Take(const FolderItem& folder) {
     case FileLock::Outcome::HeldElsewhere:
         result.outcome = Outcome::HeldElsewhere;
         result.holder = HolderIn(attempt.text);
+        break;
+    case FileLock::Outcome::Unreadable:
+        result.outcome = Outcome::HeldElsewhere;
+        result.holder.unreadable = true;
         break;
     case FileLock::Outcome::Unavailable:
         break;
@@ -133,7 +147,8 @@ QString FolderLock::WhereOpen(const Holder& holder) {
 }
 
 QString FolderLock::IfGoneThere(const FolderItem& folder, const Holder& holder) {
-    if (holder.thisProgram || !holder.known || holder.thisComputer) return QString();
+    if (holder.thisProgram) return QString();
+    if (!holder.unreadable && (!holder.known || holder.thisComputer)) return QString();
     return QStringLiteral(" If that copy has ended, delete the file “%1” and try again.")
         .arg(folder.Child(kFileName).Path());
 }

@@ -17,12 +17,17 @@ class FileLock;
 // computer. It lies in the document folder itself, and nothing that reads a
 // questionnaire for a run, its data or its snapshots looks at it.
 //
-// The folder is being edited only while the file is held: the operating
-// system lets go of it when its copy ends, however it ends, and a copy of the
-// folder carries none. A lock file that no copy holds (left by a crash or a
-// kill, by another account or another computer, or carried along by a copy of
-// the folder) is taken over without a question. A live holder is never timed
-// out. What the file says serves only to tell who holds it.
+// The folder is being edited while the file is held: the operating system
+// lets go of it when its copy ends, however it ends, and a copy of the folder
+// carries none. A lock file that no copy on this computer holds (left by a
+// crash or a kill, by another account, or carried along by a copy of the
+// folder) is taken over without a question. Where this computer cannot tell,
+// the folder counts as being edited: a lock file that names another computer
+// (whose locks do not reach this one through a synced folder or some network
+// mounts), and one this account may not read. A live copy of this computer
+// that holds the same file through another mount of the folder (a FUSE mount
+// and the folder it shows) holds it. A live holder is never timed out. What
+// the file says tells who holds it.
 //
 // Within one program a folder's lock is shared: taking it while it is held here
 // gives the same lock, and it is let go of (its file removed) when the last one
@@ -42,12 +47,14 @@ public:
         qint64 pid = 0;
         QString host;              // the computer's name as the lock file gives it
         bool thisComputer = false;
+        bool unreadable = false;   // the lock file could not be opened to be read
     };
 
     enum class Outcome {
         Taken,          // held here now (a lock file left in a folder that
                         // does not let it be replaced is held as it is)
-        HeldElsewhere,  // another copy of the program holds it (holder)
+        HeldElsewhere,  // another copy of the program holds it, as far as
+                        // can be told (holder)
         Unavailable,    // no lock can be made there: a folder that cannot be
                         // written, or something other than a plain file in
                         // the lock file's place, which is neither followed,
@@ -71,8 +78,9 @@ public:
     // "open in another copy of Quandrix (process 4242 on this computer)", or
     // as much of it as holder tells.
     static QString WhereOpen(const Holder& holder);
-    // For a lock made on another computer: how to open the folder all the same
-    // once that copy has ended (" If that copy ... again."); "" otherwise.
+    // For a lock made on another computer, or one that cannot be read: how to
+    // open the folder all the same once that copy has ended (" If that copy
+    // ... again."); "" otherwise.
     static QString IfGoneThere(const framework::FolderItem& folder, const Holder& holder);
 
     ~FolderLock();

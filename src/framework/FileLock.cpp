@@ -2,13 +2,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include "framework/TemporaryName.h"
 
 namespace framework {
 
@@ -18,16 +21,14 @@ namespace {
 // while it was being taken: each change is another copy making or replacing
 // the file, which happens once for each copy that takes it at the same time.
 constexpr int kAttempts = 16;
-// How many fresh names the file made beside the lock may be given.
-constexpr int kNameAttempts = 8;
+// The longest a taker gives way to others in one round, in microseconds.
+constexpr unsigned kMostGivenWay = 2000;
+// A lock file is readable by all and written by its maker alone.
+constexpr mode_t kFileMode = 0644;
 
 // Opening never follows a link, never waits for a writer of a pipe or for a
 // lease, and never makes a terminal the controlling one.
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-void Close(int fd) {
-    if (fd >= 0) ::close(fd);
-}
 
 // The entry called name in dir, opened as it is: for reading and writing where
 // this account may write it, else for reading (the lock needs no more). -1
@@ -91,71 +92,25 @@ QByteArray ReadStart(int fd) {
     return text;
 }
 
-// A new file holding text, locked, made under a fresh name in dir; -1 with
-// errno when none can be made. Its name in *made.
-int MakeLockedBeside(int dir, const QByteArray& name, const QByteArray& text, QByteArray* made) {
-    int fd = -1;
-    for (int i = 0; i < kNameAttempts && fd < 0; ++i) {
-        *made = QFile::encodeName(TemporaryName(QFile::decodeName(name)));
-        fd = ::openat(dir, made->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return -1;
-    }
-    if (fd < 0) return -1;
-    // No one else knows the file yet: only a file system without such locks refuses.
-    if (!LockNow(fd)) {
-        const int error = errno;
-        ::unlinkat(dir, made->constData(), 0);
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    // A text that could not be written whole is none: the lock holds all the same.
-    if (!WriteAll(fd, text)) static_cast<void>(::ftruncate(fd, 0));
+// A new, empty file made at name in dir, where there is none: -1 with errno
+// (EEXIST: there is one now) when it cannot be made. It is readable by whoever
+// may read the folder, whatever the umask, so that every account that may
+// open the questionnaire can tell that it is held.
+int MakeNew(int dir, const QByteArray& name) {
+    const int fd = ::openat(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    if (fd >= 0) static_cast<void>(::fchmod(fd, kFileMode));
     return fd;
 }
 
-// Puts a new locked file with text at name in dir, where there is none: -1
-// with errno (EEXIST: there is one now) when it cannot. The file appears with
-// its text: it is written under another name and linked to this one.
-int PlaceNew(int dir, const QByteArray& name, const QByteArray& text) {
-    QByteArray made;
-    const int fd = MakeLockedBeside(dir, name, text, &made);
-    if (fd < 0) return -1;
-    const int linked = ::linkat(dir, made.constData(), dir, name.constData(), 0);
-    const int error = errno;
-    ::unlinkat(dir, made.constData(), 0);
-    if (linked == 0) return fd;
-    ::close(fd);
-    if (error == EEXIST) {
-        errno = error;
-        return -1;
-    }
-    // A file system without links: the file is made at its name, and written
-    // once it is locked.
-    const int direct = ::openat(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (direct < 0) return -1;
-    if (!LockNow(direct)) {
-        // Taken by another copy in the meantime, or no such locks here.
-        const int lockError = errno;
-        ::close(direct);
-        errno = lockError == EWOULDBLOCK ? EEXIST : lockError;
-        return -1;
-    }
-    if (!WriteAll(direct, text)) static_cast<void>(::ftruncate(direct, 0));
-    return direct;
+// Lets other takers go on for a random moment, longer with each round, so
+// that takers going on in step fall out of it.
+void GiveWay(int round) {
+    const unsigned most = std::min(kMostGivenWay, 50u << std::min(round, 6));
+    std::this_thread::sleep_for(std::chrono::microseconds(::arc4random_uniform(most + 1)));
 }
 
-// Replaces the file at name in dir, which this process holds, with a new locked
-// one with text: the new file's descriptor, or -1 when the folder does not let
-// this account replace it.
-int Replace(int dir, const QByteArray& name, const QByteArray& text) {
-    QByteArray made;
-    const int fd = MakeLockedBeside(dir, name, text, &made);
-    if (fd < 0) return -1;
-    if (::renameat(dir, made.constData(), dir, name.constData()) == 0) return fd;
-    ::unlinkat(dir, made.constData(), 0);
-    ::close(fd);
-    return -1;
+void Step(const char* step) {
+    if (FileLock::stepProbeForTesting != nullptr) FileLock::stepProbeForTesting(step);
 }
 
 } // namespace
@@ -170,68 +125,125 @@ FileLock::~FileLock() {
     ::close(folder_);
 }
 
-FileLock::Attempt FileLock::Take(const QString& folder, const QString& name, const QByteArray& text) {
+FileLock::StepProbe FileLock::stepProbeForTesting = nullptr;
+
+FileLock::Attempt FileLock::Take(const QString& folder, const QString& name, const QByteArray& text,
+                                 const HeldBeyondSight& heldBeyondSight) {
     Attempt attempt;
     const QByteArray native = QFile::encodeName(name);
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return attempt;
+    const auto heldElsewhere = [&](int fd, QByteArray told) {
+        attempt.outcome = Outcome::HeldElsewhere;
+        attempt.text = std::move(told);
+        ::close(fd);
+        ::close(dir);
+        return std::move(attempt);
+    };
+    const auto held = [&](int fd) {
+        attempt.outcome = Outcome::Held;
+        attempt.lock.reset(new FileLock(dir, native, fd));
+        return std::move(attempt);
+    };
+    bool contended = false;
+    // The lock is always taken on the file as opened through its own name: on
+    // some file systems (FUSE mounts) a lock taken through another name of the
+    // same file covers that name alone.
     for (int round = 0; round < kAttempts; ++round) {
+        // Another taker changed the file at the name meanwhile: takers that
+        // go on in step would undo each other's work round after round.
+        if (round > 0 && contended) GiveWay(round);
+        contended = true;
+        bool made = false;
         int fd = OpenExisting(dir, native);
         if (fd < 0 && errno == ENOENT) {
-            fd = PlaceNew(dir, native, text);
-            if (fd >= 0) {
-                attempt.outcome = Outcome::Held;
-                attempt.lock.reset(new FileLock(dir, native, fd));
-                return attempt;
+            fd = MakeNew(dir, native);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                break;  // a folder that cannot be written
             }
-            if (errno == EEXIST) continue;
+            made = true;
         }
-        // A link, a folder, a socket, a lease, a folder that cannot be written.
-        if (fd < 0) break;
+        if (fd < 0) {
+            // A file this account may not open: who holds it cannot be told,
+            // so it is held as far as can be told.
+            if (errno == EACCES) attempt.outcome = Outcome::Unreadable;
+            // Else a link, a folder, a socket, a lease.
+            break;
+        }
         if (!IsPlainFile(fd)) {
             ::close(fd);
             break;
         }
+        Step(made ? "made" : "opened");
         if (!LockNow(fd)) {
-            const int error = errno;
-            if (error != EWOULDBLOCK) {
-                // A file system without such locks.
+            if (errno != EWOULDBLOCK) {
+                // A file system without such locks: a file made for the lock goes again.
+                if (made && StillNamed(dir, native, fd)) ::unlinkat(dir, native.constData(), 0);
                 ::close(fd);
                 break;
             }
             // The text of the file that is held under the name: a file let go
-            // of, or replaced by a copy taking it over, while it was read is
-            // looked for anew.
-            QByteArray text = ReadStart(fd);
-            if (StillNamed(dir, native, fd)) {
-                attempt.outcome = Outcome::HeldElsewhere;
-                attempt.text = std::move(text);
-                ::close(fd);
-                ::close(dir);
-                return attempt;
-            }
+            // of, or taken over, while it was read is looked for anew.
+            QByteArray told = ReadStart(fd);
+            if (StillNamed(dir, native, fd)) return heldElsewhere(fd, std::move(told));
             ::close(fd);
             continue;
         }
+        Step("locked");
         // Held now: by this lock when the name still names it, else it was let
-        // go of and removed, or replaced, while it was being taken.
+        // go of and removed, or taken over, while it was being taken.
         if (!StillNamed(dir, native, fd)) {
             ::close(fd);
             continue;
         }
-        // Left behind by a holder that has ended. A new file replaces it; where
-        // the folder does not allow that, it is held as it is.
-        const int fresh = Replace(dir, native, text);
-        if (fresh >= 0) {
-            ::close(fd);
-            fd = fresh;
+        if (made) {
+            // Written once it is held, and so read by whoever finds it held
+            // (empty for a moment). A text that could not be written whole is none.
+            if (!WriteAll(fd, text)) static_cast<void>(::ftruncate(fd, 0));
+            return held(fd);
         }
-        attempt.outcome = Outcome::Held;
-        attempt.lock.reset(new FileLock(dir, native, fd));
-        return attempt;
+        // A file no one here holds: left behind by a holder that has ended,
+        // unless its text tells of a holder whose lock does not reach here.
+        if (heldBeyondSight) {
+            struct stat st;
+            Unheld found{ReadStart(fd), 0, 0};
+            if (::fstat(fd, &st) == 0) {
+                found.device = st.st_dev;
+                found.inode = st.st_ino;
+            }
+            if (heldBeyondSight(found)) return heldElsewhere(fd, std::move(found.text));
+        }
+        // Never written into (it may be another name of someone's file): it
+        // is removed while it is held, and a new one is made in its place.
+        // Where the folder does not allow that, it is held as it is.
+        if (::unlinkat(dir, native.constData(), 0) != 0) return held(fd);
+        ::close(fd);
+        contended = false;
     }
-    Close(dir);
+    ::close(dir);
     return attempt;
+}
+
+bool FileLock::HeldThroughAnotherMount(qint64 pid, const Unheld& found) {
+    // Each line of the system's table of locks: "1: FLOCK  ADVISORY  WRITE
+    // 4242 fe:00:10953362 0 EOF", the device in hexadecimal. Locks that wait
+    // for another ("1: -> FLOCK ...") hold nothing.
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (found.inode == 0 || !locks.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    const QByteArray inode = QByteArray::number(found.inode);
+    const QByteArray process = QByteArray::number(pid);
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields[1] == "->" || fields[4] != process) continue;
+        const QList<QByteArray> file = fields[5].split(':');
+        if (file.size() != 3 || file[2] != inode) continue;
+        bool majorOk = false;
+        bool minorOk = false;
+        const quint64 device = makedev(file[0].toUInt(&majorOk, 16), file[1].toUInt(&minorOk, 16));
+        if (majorOk && minorOk && device != found.device) return true;
+    }
+    return false;
 }
 
 bool FileLock::RemoveIfUnheld(const QString& folder, const QString& name) {
@@ -242,7 +254,7 @@ bool FileLock::RemoveIfUnheld(const QString& folder, const QString& name) {
     const int fd = OpenExisting(dir, native);
     if (fd >= 0 && IsPlainFile(fd) && LockNow(fd) && StillNamed(dir, native, fd))
         removed = ::unlinkat(dir, native.constData(), 0) == 0;
-    Close(fd);
+    if (fd >= 0) ::close(fd);
     ::close(dir);
     return removed;
 }

@@ -181,6 +181,26 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
                     + "” is open in another copy of Quandrix. A questionnaire can be edited in only one copy at a "
                       "time: close it there first, then open it here.";
          }},
+        // A synced folder, or a network mount that passes no locks: no one
+        // holds the lock file on this computer, and it is held all the same.
+        {"a copy on another computer, its lock not seen here",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>&) {
+             WriteBytes(folder.Child(FolderLock::kFileName), LockText(4242, QStringLiteral("lab-pc-7")));
+             return OpenElsewhere(folder, "process 4242 on the computer “lab-pc-7”")
+                    + " If that copy has ended, delete the file “" + LockPath(folder) + "” and try again.";
+         }},
+        // Another account's, made with umask 077 (or left so by an earlier
+        // copy): whether it is held cannot be told.
+        {"a lock file this account cannot read",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>&) {
+             const QByteArray path = QFile::encodeName(LockPath(folder));
+             WriteBytes(folder.Child(FolderLock::kFileName), LockText(4242, QSysInfo::machineHostName()));
+             if (::chown(path.constData(), 4321, 4321) != 0 || ::chmod(path.constData(), 0600) != 0) return QString();
+             return "Questionnaire Already Open | “" + folder.Path()
+                    + "” is open in another copy of Quandrix. A questionnaire can be edited in only one copy at a "
+                      "time: close it there first, then open it here. If that copy has ended, delete the file “"
+                    + LockPath(folder) + "” and try again.";
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -188,13 +208,20 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
         const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study%1").arg(++n));
         std::unique_ptr<AnotherCopy> copy;
         const QString expected = c.hold(folder, copy);
+        if (expected.isEmpty()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": not made so here\n";
+            continue;
+        }
         const QStringList before = Names(folder);
         const QByteArray lock = ReadBytes(folder.Child(FolderLock::kFileName));
-
-        app().OpenDocument(folder);
-        // The launcher's Edit button goes the same way.
-        framework::TestChooser().QueueSelectedFolder(folder);
-        app().DoOpenDocument();
+        {
+            // Root too is held to the files' permission bits.
+            testsupport::PermissionBits heldToPermissions;
+            app().OpenDocument(folder);
+            // The launcher's Edit button goes the same way.
+            framework::TestChooser().QueueSelectedFolder(folder);
+            app().DoOpenDocument();
+        }
 
         EXPECT_EQ(TakeMessages(), QStringList(2, expected));
         EXPECT_TRUE(app().EditorWindows().isEmpty());
@@ -253,7 +280,6 @@ TEST_F(FolderLockTest, ALockNoCopyHoldsIsTakenOverWithoutAQuestionWhoeverMadeIt)
         {"naming this very program", OwnLockText()},
         // The process number is this test's own now: another program's.
         {"a process number now another program's", LockText(QCoreApplication::applicationPid(), host)},
-        {"a copy on another computer that ended", LockText(4242, QStringLiteral("lab-pc-7"))},
         {"a lock file left empty, dated in the future", "",
          [](const FolderItem& lock) {
              SetModified(lock, QDateTime::currentDateTime().addSecs(3600));
@@ -464,13 +490,18 @@ TEST_F(FolderLockTest, SaveAsTakesTheLockIntoTheNewFolderAndLetsTheOldOneGo) {
 }
 
 TEST_F(FolderLockTest, SaveAsDoesNotReplaceAFolderThatIsBeingEdited) {
+    enum class By { AnotherCopy, AnotherWindow, AnotherComputer };
     struct Case {
         const char* name;
-        bool anotherCopy;  // else another window of this program
-        QString where;
+        By by;
+        QString where;  // what the message says after "is open in"
     };
-    const Case cases[] = {{"by another copy", true, "another copy of Quandrix (" + ThisComputer() + ")"},
-                          {"in another window", false, "another window of this copy of Quandrix"}};
+    const Case cases[] = {
+        {"by another copy", By::AnotherCopy, "another copy of Quandrix (" + ThisComputer() + ")"},
+        {"in another window", By::AnotherWindow, "another window of this copy of Quandrix"},
+        {"on another computer, its lock not seen here", By::AnotherComputer,
+         "another copy of Quandrix (process 4242 on the computer “lab-pc-7”)"},
+    };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,8 +509,13 @@ TEST_F(FolderLockTest, SaveAsDoesNotReplaceAFolderThatIsBeingEdited) {
         const FolderItem target = MakeQuestionnaire(QStringLiteral("Taken%1").arg(n));
         const QByteArray form = ReadBytes(target.Child("form.qdx"));
         AnotherCopy copy(target);
-        if (c.anotherCopy) ASSERT_TRUE(copy.Open());
-        else Open(target);
+        switch (c.by) {
+        case By::AnotherCopy: ASSERT_TRUE(copy.Open()); break;
+        case By::AnotherWindow: Open(target); break;
+        case By::AnotherComputer:
+            WriteBytes(target.Child(FolderLock::kFileName), LockText(4242, QStringLiteral("lab-pc-7")));
+            break;
+        }
         const FolderItem doc = MakeQuestionnaire(QStringLiteral("Doc%1").arg(n));
         wndOverview* window = Open(doc);
         ASSERT_NE(window, nullptr);
@@ -488,16 +524,22 @@ TEST_F(FolderLockTest, SaveAsDoesNotReplaceAFolderThatIsBeingEdited) {
 
         EXPECT_TRUE(Choose(*window, QStringLiteral("FileSaveAs")));
 
+        const QString ifGone = c.by == By::AnotherComputer
+                                   ? " If that copy has ended, delete the file “" + LockPath(target) + "” and try again."
+                                   : QString();
         EXPECT_EQ(TakeMessages(), QStringList{"Save As refused. | “" + target.Path() + "” is open in " + c.where
                                               + " and cannot be replaced. Choose another folder, or close it there "
-                                                "first."});
+                                                "first."
+                                              + ifGone});
         EXPECT_EQ(ReadBytes(target.Child("form.qdx")), form);
         EXPECT_TRUE(Names(Trash()).isEmpty());
         EXPECT_EQ(window->DocumentFolder(), doc);
         EXPECT_TRUE(window->MyDoc->Dirty);
         EXPECT_TRUE(HeldHere(doc));
-        if (c.anotherCopy) EXPECT_TRUE(copy.Holds());
-        else EXPECT_TRUE(HeldHere(target));
+        if (c.by == By::AnotherCopy) EXPECT_TRUE(copy.Holds());
+        if (c.by == By::AnotherWindow) EXPECT_TRUE(HeldHere(target));
+        if (c.by == By::AnotherComputer)
+            EXPECT_EQ(ReadBytes(target.Child(FolderLock::kFileName)), LockText(4242, QStringLiteral("lab-pc-7")));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "framework/FileLock.h"
+#include "support/FuseMount.h"
 #include "support/LockFiles.h"
 #include "support/NameSwapper.h"
 #include "support/PermissionBits.h"
@@ -94,7 +96,10 @@ protected:
     }
     QStringList Names() const { return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
 
-    FileLock::Attempt Take(const QByteArray& text = "me") const { return FileLock::Take(Folder(), kName, text); }
+    FileLock::Attempt Take(const QByteArray& text = "me",
+                           const FileLock::HeldBeyondSight& heldBeyondSight = nullptr) const {
+        return FileLock::Take(Folder(), kName, text, heldBeyondSight);
+    }
 
     QTemporaryDir dir_;
 };
@@ -324,10 +329,15 @@ TEST_F(FileLockTest, OfManyTakingItAtOnceExactlyOneHoldsIt) {
         for (int i = 0; i < kTakers; ++i) {
             if (i == holder) continue;
             EXPECT_EQ(attempts[i].outcome, Outcome::HeldElsewhere);
-            // The file left behind is held for the moment it takes to replace
-            // it: one that asks just then is told what that file says.
+            // A file found unheld (one left behind, or one another taker has
+            // just made) is held for the moment it takes to replace it: one
+            // that asks just then is told what that file says, and the taker
+            // whose new file it was, nothing.
             if (round % 2 == 1 && attempts[i].text == "999999\nended\n") continue;
-            EXPECT_EQ(attempts[i].text, QByteArray::number(holder));
+            if (attempts[i].text.isEmpty()) continue;
+            const int told = attempts[i].text.toInt();
+            EXPECT_TRUE(told >= 0 && told < kTakers && told != i && attempts[i].text == QByteArray::number(told))
+                << attempts[i].text.toStdString();
         }
         attempts.clear();
         EXPECT_EQ(Names(), QStringList());
@@ -364,4 +374,212 @@ TEST_F(FileLockTest, OnlyAFileNoOneHoldsIsRemovedAsLeftBehind) {
     EXPECT_FALSE(FileLock::RemoveIfUnheld(Folder(), kName));
     EXPECT_EQ(EntryKind(LockPath()), "file: 4242\nheld\n");
     EXPECT_TRUE(LockFileHeld(LockPath()));
+}
+
+TEST_F(FileLockTest, EveryAccountThatMayReadTheFolderCanTellThatItIsHeld) {
+    // Made by a holder whose umask lets no one else read what it makes, and
+    // made anew in place of one left behind so.
+    const mode_t umask = ::umask(077);
+    {
+        const FileLock::Attempt made = Take("4242\nnew\n");
+        ASSERT_EQ(made.outcome, Outcome::Held);
+        struct stat st;
+        ASSERT_EQ(::stat(Native(LockPath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+    }
+    LeftBehind(LockPath(), "999999\nended\n");
+    ASSERT_EQ(::chmod(Native(LockPath()).constData(), 0600), 0);
+    {
+        const FileLock::Attempt taken = Take("4242\nnew\n");
+        ASSERT_EQ(taken.outcome, Outcome::Held);
+        struct stat st;
+        ASSERT_EQ(::stat(Native(LockPath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(EntryKind(LockPath()), "file: 4242\nnew\n");
+    }
+    ::umask(umask);
+
+    // A file this account may not open cannot tell whether it is held: it
+    // counts as held, and stays as it is.
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"another account's, made with umask 077", 4321, 0600},
+        {"this account's, readable by no one", ::geteuid(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LeftBehind(LockPath(), "999999\nunseen\n");
+        if (c.owner != ::geteuid() && ::chown(Native(LockPath()).constData(), c.owner, c.owner) != 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": only root may give a file away\n";
+            continue;
+        }
+        ASSERT_EQ(::chmod(Native(LockPath()).constData(), c.mode), 0);
+        testsupport::PermissionBits heldToPermissions;
+        if (ReadBytes(LockPath()) != "<unreadable>") {
+            std::cout << "[ SKIPPED  ] " << c.name << ": this user may read it anyway\n";
+            continue;
+        }
+        const FileLock::Attempt attempt = Take("4242\nnew\n");
+        EXPECT_EQ(attempt.outcome, Outcome::Unreadable);
+        EXPECT_EQ(attempt.lock, nullptr);
+        EXPECT_FALSE(FileLock::RemoveIfUnheld(Folder(), kName));
+        EXPECT_EQ(Names(), QStringList{kName});
+        heldToPermissions.Lift();
+        EXPECT_EQ(EntryKind(LockPath()), "file: 999999\nunseen\n");
+    }
+}
+
+TEST_F(FileLockTest, AFileNoOneHereHoldsIsHeldWhereItsTextSaysItsHolderIsOutOfSight) {
+    const auto farAway = [](const FileLock::Unheld& found) { return found.text.startsWith("far"); };
+    LeftBehind(LockPath(), "far: lab-pc-7\n");
+    const FileLock::Attempt attempt = Take("4242\nnew\n", farAway);
+    EXPECT_EQ(attempt.outcome, Outcome::HeldElsewhere);
+    EXPECT_EQ(attempt.text, "far: lab-pc-7\n");
+    EXPECT_EQ(attempt.lock, nullptr);
+    EXPECT_EQ(EntryKind(LockPath()), "file: far: lab-pc-7\n");
+    EXPECT_FALSE(LockFileHeld(LockPath()));
+
+    // Any other text left behind is taken over.
+    Reset();
+    LeftBehind(LockPath(), "near\n");
+    EXPECT_EQ(Take("4242\nnew\n", farAway).outcome, Outcome::Held);
+}
+
+namespace {
+
+// Runs what it is given once, at the first step of a lock's taking called
+// step, and lets the taking go on afterwards.
+class AtStep {
+public:
+    AtStep(const char* step, std::function<void()> what) : step_(step), what_(std::move(what)) {
+        current_ = this;
+        FileLock::stepProbeForTesting = [](const char* step) {
+            AtStep* at = current_;
+            if (at == nullptr || at->done_ || std::strcmp(step, at->step_) != 0) return;
+            at->done_ = true;
+            at->what_();
+        };
+    }
+    ~AtStep() {
+        FileLock::stepProbeForTesting = nullptr;
+        current_ = nullptr;
+    }
+    AtStep(const AtStep&) = delete;
+    AtStep& operator=(const AtStep&) = delete;
+
+    bool Done() const { return done_; }
+
+private:
+    static inline AtStep* current_ = nullptr;
+    const char* step_;
+    std::function<void()> what_;
+    bool done_ = false;
+};
+
+} // namespace
+
+TEST_F(FileLockTest, WhoeverTakesItBetweenItsOpeningAndItsLockingHoldsItAlone) {
+    struct Case {
+        const char* name;
+        const char* step;  // where the first taker is overtaken
+        bool heldBefore;   // a holder is there, which lets go at that step
+    };
+    const Case cases[] = {
+        // The first makes a new file at the name, and before it locks it
+        // another finds it unheld and takes it over.
+        {"a file just made", "made", false},
+        // The first opens the file a holder has, which lets go before the
+        // first locks it; another takes it meanwhile.
+        {"a file let go of", "opened", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        FileLock::Attempt before;
+        if (c.heldBefore) {
+            before = Take("before");
+            ASSERT_EQ(before.outcome, Outcome::Held);
+        }
+        FileLock::Attempt other;
+        FileLock::Attempt first;
+        {
+            AtStep overtaken(c.step, [&] {
+                before.lock.reset();
+                other = Take("other");
+            });
+            first = Take("first");
+            ASSERT_TRUE(overtaken.Done());
+        }
+        EXPECT_EQ(other.outcome, Outcome::Held);
+        EXPECT_EQ(first.outcome, Outcome::HeldElsewhere);
+        EXPECT_EQ(first.lock, nullptr);
+        EXPECT_EQ(first.text, "other");
+        EXPECT_EQ(EntryKind(LockPath()), "file: other");
+        EXPECT_TRUE(LockFileHeld(LockPath()));
+        EXPECT_EQ(Names(), QStringList{kName});
+        other.lock.reset();
+        EXPECT_EQ(Names(), QStringList());
+    }
+}
+
+TEST_F(FileLockTest, OnAFuseMountTheLockHoldsForEveryoneWhoGoesByTheFilesName) {
+    const QString source = dir_.filePath(QStringLiteral("source"));
+    const QString mounted = dir_.filePath(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir().mkpath(source));
+    const testsupport::FuseMount mount(source, mounted);
+    if (!mount.Mounted()) GTEST_SKIP() << "no FUSE mount here: " << mount.Why();
+    // What is in source, but for the hidden names under which the mount keeps
+    // a removed file until its last user lets go of it, which it does a moment later.
+    const auto namesInSource = [&source] {
+        QStringList names = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeIf([](const QString& name) { return name.startsWith(QStringLiteral(".fuse_hidden")); });
+        return names;
+    };
+
+    for (const bool leftBehind : {false, true}) {
+        SCOPED_TRACE(leftBehind ? "a file left behind there" : "no file there");
+        if (leftBehind) LeftBehind(mounted + QLatin1Char('/') + kName, "999999\nended\n");
+        FileLock::Attempt first = FileLock::Take(mounted, kName, "first");
+        ASSERT_EQ(first.outcome, Outcome::Held);
+        const FileLock::Attempt second = FileLock::Take(mounted, kName, "second");
+        EXPECT_EQ(second.outcome, Outcome::HeldElsewhere);
+        EXPECT_EQ(second.text, "first");
+        EXPECT_TRUE(LockFileHeld(mounted + QLatin1Char('/') + kName));
+        first.lock.reset();
+        EXPECT_EQ(namesInSource(), QStringList());
+    }
+
+    // Through the mount and through the folder it shows, the same file is two
+    // files to the locks: who holds the one is found in the system's table.
+    const auto thisProcess = [](const FileLock::Unheld& found) {
+        return FileLock::HeldThroughAnotherMount(::getpid(), found);
+    };
+    for (const bool firstThroughMount : {true, false}) {
+        SCOPED_TRACE(firstThroughMount ? "held through the mount" : "held through the folder itself");
+        const QString held = firstThroughMount ? mounted : source;
+        const QString asked = firstThroughMount ? source : mounted;
+        FileLock::Attempt first = FileLock::Take(held, kName, "first");
+        ASSERT_EQ(first.outcome, Outcome::Held);
+        struct stat st;
+        ASSERT_EQ(::stat(Native(asked + QLatin1Char('/') + kName).constData(), &st), 0);
+        const FileLock::Unheld found{"first", st.st_dev, st.st_ino};
+        EXPECT_TRUE(FileLock::HeldThroughAnotherMount(::getpid(), found));
+        EXPECT_FALSE(FileLock::HeldThroughAnotherMount(::getppid(), found));
+
+        const FileLock::Attempt second = FileLock::Take(asked, kName, "second", thisProcess);
+        EXPECT_EQ(second.outcome, Outcome::HeldElsewhere);
+        EXPECT_EQ(second.text, "first");
+        EXPECT_TRUE(LockFileHeld(held + QLatin1Char('/') + kName));
+        first.lock.reset();
+    }
+    // A copy of the file, which has a number of its own, is no one's.
+    FileLock::Attempt original = FileLock::Take(source, kName, "original");
+    ASSERT_EQ(original.outcome, Outcome::Held);
+    ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + kName, Folder() + QLatin1Char('/') + kName));
+    EXPECT_EQ(Take("copy's", thisProcess).outcome, Outcome::Held);
 }
