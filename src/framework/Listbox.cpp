@@ -245,9 +245,9 @@ void Listbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
         return;
     }
     const QPersistentModelIndex from = edited_;
-    QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-
-    // A handler of the committed cell may have rebuilt the rows or opened a cell.
+    // A handler of the committed cell may have closed its editor already,
+    if (!from.isValid() || indexWidget(from) == editor) QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // rebuilt the rows, or opened another cell.
     if (!from.isValid() || state() == QAbstractItemView::EditingState) return;
     TabFromCell(from.row(), from.column(), back);
 }

@@ -362,6 +362,24 @@ TEST_F(ListCellEditing, TabAndShiftTabStoreEachCellAndOpenTheNextThenLeaveTheLis
     }
 }
 
+// A weight that is no number is stored as 0 as the cell is left, which closes its
+// editor before Tab is handled; Tab goes on all the same.
+TEST_F(ListCellEditing, TabGoesOnFromACellThatItsHandlerRewrote) {
+    doc->Settings->SetValue(QStringLiteral("RandomVariables"), Table({{"colour", "red,1;blue,1;"}}));
+    ScriptWindow(QStringLiteral("wndPrefs"), [](WindowDriver& d) {
+        d.Tab(QStringLiteral("TabPanel1"), 2);
+        d.ClickCell(QStringLiteral("RandomVariables"), 0, 0);
+        d.ClickCell(QStringLiteral("lstValues"), 0, 1);
+        d.TypeKeys(QStringLiteral("lots"), Pause);
+        PressTab(d);
+        EXPECT_EQ(OpenCell(d, *d.Window().Get<framework::Listbox>(QStringLiteral("lstValues"))), "1,0");
+        d.TypeKeys(QStringLiteral("green"), Pause);
+        d.Push(QStringLiteral("btnOK"));
+    });
+    EXPECT_TRUE(doc->Edit());
+    EXPECT_EQ(doc->Settings->Value(QStringLiteral("RandomVariables")), Table({{"colour", "red,0;green,1;"}}));
+}
+
 // A new multiple-choice question whose options are typed in: Add, Add, a click
 // into the first option, and then only keys.
 TEST_F(ListCellEditing, OptionsTypedWithTabBetweenTheCellsAreSavedAsTyped) {
