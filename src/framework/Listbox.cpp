@@ -228,9 +228,53 @@ void Listbox::CommitEdit() const {
 bool Listbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (index.isValid() && !editable_.contains(index.column())) return false;
     if (!QTreeWidget::edit(index, trigger, event)) return false;
+    edited_ = index;
     if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index)); editor != nullptr && editor->validator() == nullptr)
         editor->setValidator(new PlainCellText(editor));
     return true;
+}
+
+// Tab and Shift+Tab in a cell editor reach here after the delegate committed
+// the cell. The view's own handling would go to the cell below in the same
+// column, and on the last row reopen the cell just left with its text
+// selected, so that the next key replaced what was typed.
+void Listbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool back = hint == QAbstractItemDelegate::EditPreviousItem;
+    if (!back && hint != QAbstractItemDelegate::EditNextItem) {
+        QTreeWidget::closeEditor(editor, hint);
+        return;
+    }
+    const QPersistentModelIndex from = edited_;
+    // A handler of the committed cell may have closed its editor already,
+    if (!from.isValid() || indexWidget(from) == editor) QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // rebuilt the rows, or opened another cell.
+    if (!from.isValid() || state() == QAbstractItemView::EditingState) return;
+    TabFromCell(from.row(), from.column(), back);
+}
+
+void Listbox::TabFromCell(int row, int column, bool back) {
+    CommitEdit();
+    const QModelIndex next = NextEditableCell(row, column, back);
+    if (next.isValid()) {
+        EditCell(next.row(), next.column());
+        return;
+    }
+    setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    focusNextPrevChild(!back);
+}
+
+QModelIndex Listbox::NextEditableCell(int row, int column, bool back) const {
+    const QHeaderView* heading = header();
+    const int step = back ? -1 : 1;
+    int visual = heading->visualIndex(column) + step;
+    for (; row >= 0 && row < topLevelItemCount(); row += step, visual = back ? heading->count() - 1 : 0) {
+        if (isRowHidden(row, QModelIndex())) continue;
+        for (; visual >= 0 && visual < heading->count(); visual += step) {
+            const int logical = heading->logicalIndex(visual);
+            if (editable_.contains(logical) && !heading->isSectionHidden(logical)) return model()->index(row, logical);
+        }
+    }
+    return {};
 }
 
 void Listbox::mousePressEvent(QMouseEvent* event) {

@@ -16,9 +16,13 @@ namespace framework {
 // Reading the list never closes a cell being edited: its text reads as typed so
 // far, so that code (an enabling timer, Save) sees what the author typed while
 // the author goes on typing. Changing the list, or CommitEdit, commits the cell
-// first. A last column that stretches takes what the others leave, however
-// little, so the columns never reach beyond the list's right edge. Rows and
-// columns count from 0; indexes outside the list throw OutOfBoundsException.
+// first. Tab in a cell commits it as Return does and opens the next editable
+// cell of its row, then the first of the next row, with its text selected;
+// Shift+Tab goes back the same way; past the last cell (before the first) the
+// focus goes on to the window's next (previous) control. A last column that
+// stretches takes what the others leave, however little, so the columns never
+// reach beyond the list's right edge. Rows and columns count from 0; indexes
+// outside the list throw OutOfBoundsException.
 // Change is raised whenever the selection changes, by a click or by code.
 class Listbox : public QTreeWidget, public Control, public ListBoxContent {
 public:
@@ -67,6 +71,10 @@ public:
     // Commits the cell being edited, if any, and closes its editor. Every
     // operation that changes the list calls it.
     void CommitEdit() const;
+    // What Tab (back: Shift+Tab) does once the cell at row, column is committed:
+    // opens the next editable cell (back: the previous one), or moves the focus
+    // on to the window's next (back: previous) control when there is none.
+    void TabFromCell(int row, int column, bool back = false);
 
     // Raised when the selection changes.
     std::function<void()> Change;
@@ -79,6 +87,7 @@ public:
 protected:
     void ApplyDesign(const ControlRecord& record) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -89,11 +98,16 @@ private:
     // The text of a cell, as typed so far while its editor is open.
     QString CellText(QTreeWidgetItem* item, int column) const;
     void CheckColumn(int column) const;
+    // The editable cell Tab (back: Shift+Tab) goes to from row, column; invalid
+    // when it leaves the list.
+    QModelIndex NextEditableCell(int row, int column, bool back) const;
     QTreeWidgetItem* NewItem(const QString& firstCell);
     // Keeps a last column that stretches within the list (see the .cpp).
     void FitLastColumn();
 
     QSet<int> editable_;
+    // The cell whose editor opened last.
+    QPersistentModelIndex edited_;
     bool settingCell_ = false;
     bool fitting_ = false;
 };

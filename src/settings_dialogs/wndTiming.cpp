@@ -61,11 +61,19 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         QString text = key->text();
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) text = QStringLiteral("\r");
-        if (key->key() == Qt::Key_Tab) text = QStringLiteral("\t");
+        const bool back =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (key->key() == Qt::Key_Tab || back) text = QStringLiteral("\t");
         const QModelIndex at = list_->currentIndex();
-        window_->lstTimedEvents_CellKeyDown(at.row(), at.column(), text);
-        // Putting the delays in order has committed the cell and closed its editor.
-        if (!list_->Editing()) return true;
+        const int row = at.row();
+        const int column = at.column();
+        window_->lstTimedEvents_CellKeyDown(row, column, text);
+        // Putting the delays in order has committed the cell and closed its
+        // editor; Tab and Shift+Tab go on from it as in any list.
+        if (!list_->Editing()) {
+            if (text == QLatin1String("\t")) list_->TabFromCell(row, column, back);
+            return true;
+        }
         return QStyledItemDelegate::eventFilter(editor, event);
     }
 

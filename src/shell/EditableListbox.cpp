@@ -20,7 +20,14 @@ bool EditableListbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent
     if (!framework::Listbox::edit(index, trigger, event)) return false;
     if (index.isValid() && !index.parent().isValid()) {
         MyIndex = index.row();
-        if (CellGotFocus) CellGotFocus(index.row(), index.column());
+        if (CellGotFocus) {
+            const QPersistentModelIndex cell = index;
+            CellGotFocus(index.row(), index.column());
+            // A handler that changed the list has committed the cell just opened
+            // (a cell reached by Tab, say, whose row shows other values
+            // elsewhere): the cell opens again for the author's typing.
+            if (cell.isValid() && !Editing()) framework::Listbox::edit(cell, AllEditTriggers, nullptr);
+        }
     }
     return true;
 }

@@ -19,6 +19,8 @@ public:
     // handling (selection, editing), whatever the handler does. x and y are in
     // the cell's own pixels.
     std::function<void(int row, int column, int x, int y)> CellClick;
+    // Raised once a cell has opened for editing. A handler that changes the list
+    // commits the cell; it then opens again, so typing goes on in it.
     std::function<void(int row, int column)> CellGotFocus;
 
     // The tint of the row MyIndex.

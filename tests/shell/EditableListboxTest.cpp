@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "framework/Window.h"
 #include "shell/EditableListbox.h"
@@ -78,6 +79,17 @@ TEST_F(EditableListboxTest, ACellTakingTheFocusBecomesMyIndex) {
     list_->EditCell(3, 1);
     EXPECT_EQ(list_->MyIndex, 3);
     EXPECT_EQ(seen, (QList<QList<int>>{{3, 1, 3}}));
+}
+
+// A handler that changes the list commits the cell being edited; the cell that
+// has just taken the focus opens again, so the author's keys go into it.
+TEST_F(EditableListboxTest, ACellTakingTheFocusStaysOpenWhenItsHandlerChangesTheList) {
+    list_->CellGotFocus = [this](int row, int) { list_->SetCell(row, 0, QStringLiteral("chosen")); };
+    list_->EditCell(3, 1);
+    EXPECT_TRUE(list_->Editing());
+    QTest::keyClick(window_->focusWidget(), Qt::Key_7);
+    EXPECT_EQ(list_->Row(3), QStringList({"chosen", "7"}));
+    EXPECT_TRUE(list_->Editing());
 }
 
 TEST_F(EditableListboxTest, TheRowOfMyIndexIsTinted) {
