@@ -104,9 +104,10 @@ FolderLock::Result FolderLock::Take(const FolderItem& folder) {
         result.outcome = Outcome::HeldElsewhere;
         result.holder = HolderIn(attempt.text);
         break;
-    case FileLock::Outcome::Unreadable:
+    case FileLock::Outcome::CannotTell:
         result.outcome = Outcome::HeldElsewhere;
-        result.holder.unreadable = true;
+        result.holder = HolderIn(attempt.text);
+        result.holder.unverified = true;
         break;
     case FileLock::Outcome::Unavailable:
         break;
@@ -148,7 +149,7 @@ QString FolderLock::WhereOpen(const Holder& holder) {
 
 QString FolderLock::IfGoneThere(const FolderItem& folder, const Holder& holder) {
     if (holder.thisProgram) return QString();
-    if (!holder.unreadable && (!holder.known || holder.thisComputer)) return QString();
+    if (!holder.unverified && (!holder.known || holder.thisComputer)) return QString();
     return QStringLiteral(" If that copy has ended, delete the file “%1” and try again.")
         .arg(folder.Child(kFileName).Path());
 }

@@ -24,7 +24,8 @@ class FileLock;
 // folder) is taken over without a question. Where this computer cannot tell,
 // the folder counts as being edited: a lock file that names another computer
 // (whose locks do not reach this one through a synced folder or some network
-// mounts), and one this account may not read. A live copy of this computer
+// mounts), one this account may not read, and any on a file system that keeps
+// no locks (where the file alone marks the lock). A live copy of this computer
 // that holds the same file through another mount of the folder (a FUSE mount
 // and the folder it shows) holds it. A live holder is never timed out. What
 // the file says tells who holds it.
@@ -47,7 +48,8 @@ public:
         qint64 pid = 0;
         QString host;              // the computer's name as the lock file gives it
         bool thisComputer = false;
-        bool unreadable = false;   // the lock file could not be opened to be read
+        bool unverified = false;   // whether the lock file is held could not be
+                                   // told: it cannot be read, or no locks are kept there
     };
 
     enum class Outcome {
@@ -78,9 +80,9 @@ public:
     // "open in another copy of Quandrix (process 4242 on this computer)", or
     // as much of it as holder tells.
     static QString WhereOpen(const Holder& holder);
-    // For a lock made on another computer, or one that cannot be read: how to
-    // open the folder all the same once that copy has ended (" If that copy
-    // ... again."); "" otherwise.
+    // For a lock made on another computer, or one whose holding cannot be
+    // told: how to open the folder all the same once that copy has ended
+    // (" If that copy ... again."); "" otherwise.
     static QString IfGoneThere(const framework::FolderItem& folder, const Holder& holder);
 
     ~FolderLock();

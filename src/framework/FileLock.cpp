@@ -63,7 +63,8 @@ bool StillNamed(int dir, const QByteArray& name, int fd) {
 
 bool LockNow(int fd) {
     int result;
-    do result = ::flock(fd, LOCK_EX | LOCK_NB);
+    do result = FileLock::lockForTesting != nullptr ? FileLock::lockForTesting(fd, LOCK_EX | LOCK_NB)
+                                                     : ::flock(fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     return result == 0;
 }
@@ -125,6 +126,7 @@ FileLock::~FileLock() {
     ::close(folder_);
 }
 
+FileLock::LockCall FileLock::lockForTesting = nullptr;
 FileLock::StepProbe FileLock::stepProbeForTesting = nullptr;
 
 FileLock::Attempt FileLock::Take(const QString& folder, const QString& name, const QByteArray& text,
@@ -167,7 +169,7 @@ FileLock::Attempt FileLock::Take(const QString& folder, const QString& name, con
         if (fd < 0) {
             // A file this account may not open: who holds it cannot be told,
             // so it is held as far as can be told.
-            if (errno == EACCES) attempt.outcome = Outcome::Unreadable;
+            if (errno == EACCES) attempt.outcome = Outcome::CannotTell;
             // Else a link, a folder, a socket, a lease.
             break;
         }
@@ -178,8 +180,16 @@ FileLock::Attempt FileLock::Take(const QString& folder, const QString& name, con
         Step(made ? "made" : "opened");
         if (!LockNow(fd)) {
             if (errno != EWOULDBLOCK) {
-                // A file system without such locks: a file made for the lock goes again.
-                if (made && StillNamed(dir, native, fd)) ::unlinkat(dir, native.constData(), 0);
+                // A file system that keeps no such locks (a network mount
+                // without a lock service): the file alone marks the lock. Only
+                // one taker makes it; whoever finds one cannot tell whether its
+                // maker still holds it.
+                if (made) {
+                    if (!WriteAll(fd, text)) static_cast<void>(::ftruncate(fd, 0));
+                    return held(fd);
+                }
+                attempt.outcome = Outcome::CannotTell;
+                attempt.text = ReadStart(fd);
                 ::close(fd);
                 break;
             }
@@ -252,7 +262,7 @@ bool FileLock::RemoveIfUnheld(const QString& folder, const QString& name) {
     if (dir < 0) return false;
     bool removed = false;
     const int fd = OpenExisting(dir, native);
-    if (fd >= 0 && IsPlainFile(fd) && LockNow(fd) && StillNamed(dir, native, fd))
+    if (fd >= 0 && IsPlainFile(fd) && (LockNow(fd) || errno != EWOULDBLOCK) && StillNamed(dir, native, fd))
         removed = ::unlinkat(dir, native.constData(), 0) == 0;
     if (fd >= 0) ::close(fd);
     ::close(dir);

@@ -25,7 +25,8 @@ namespace framework {
 // a file once it has made sure that the name still names it holds the lock.
 // Lock files are readable by all, so that every account that may open the
 // folder can tell whether it is held; a file this account may not open counts
-// as held.
+// as held. On a file system that keeps no such locks the file alone marks the
+// lock: made where there is none, and held by whoever it names where there is.
 //
 // Nothing at the file's name is followed, waited on or written into that is not
 // a plain file made for the lock: a link, a folder, a pipe or a device there
@@ -40,14 +41,16 @@ public:
         Held,           // held by this object now
         HeldElsewhere,  // another open file holds it (text), or its text
                         // tells of a holder beyond this lock's sight
-        Unreadable,     // a file this account may not open is there: held,
-                        // as far as can be told, by a holder it cannot name
+        CannotTell,     // a file is there of which it cannot be told here
+                        // whether it is held (one this account may not open,
+                        // or one on a file system that keeps no such locks):
+                        // held, as far as can be told (text, when read)
         Unavailable,    // no lock can be had at that name
     };
     struct Attempt {
         Outcome outcome = Outcome::Unavailable;
         std::unique_ptr<FileLock> lock;  // when Held
-        QByteArray text;                 // when HeldElsewhere: the start of the holder's text
+        QByteArray text;                 // when HeldElsewhere or CannotTell: the start of the holder's text
     };
 
     // No more than this much of a holder's text is read.
@@ -74,9 +77,15 @@ public:
     // a lock taken through the one does not reach the other.
     static bool HeldThroughAnotherMount(qint64 pid, const Unheld& found);
     // Removes the file called name in folder when it is a plain file that no
-    // one holds. True when it removed it.
+    // one holds: on a file system that keeps no such locks, any plain file
+    // there (the caller knows it to be no one's, as a copy it has just made).
+    // True when it removed it.
     static bool RemoveIfUnheld(const QString& folder, const QString& name);
 
+    // For tests: when set, locks files in place of the operating system, as a
+    // file system would (flock's arguments and result, errno set).
+    using LockCall = int (*)(int fd, int operation);
+    static LockCall lockForTesting;
     // For tests: when set, called as a lock is taken, with "made" once this
     // taker has made a new file at the name, "opened" once it has opened the
     // file it found there (neither locked yet), and "locked" once it has

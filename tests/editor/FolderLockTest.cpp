@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <cerrno>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +154,7 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
         const char* name;
         // Makes another copy hold the folder's lock; what the message says of it.
         std::function<QString(const FolderItem& folder, std::unique_ptr<AnotherCopy>& copy)> hold;
+        bool noLocksKept = false;  // on a file system that keeps no locks
     };
     const Case cases[] = {
         {"a copy on this computer",
@@ -201,6 +204,14 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
                       "time: close it there first, then open it here. If that copy has ended, delete the file “"
                     + LockPath(folder) + "” and try again.";
          }},
+        // A network mount without a lock service: the file alone tells.
+        {"a lock file where no locks are kept",
+         [](const FolderItem& folder, std::unique_ptr<AnotherCopy>&) {
+             WriteBytes(folder.Child(FolderLock::kFileName), LockText(4242, QSysInfo::machineHostName()));
+             return OpenElsewhere(folder, "process 4242 on this computer") + " If that copy has ended, delete the file “"
+                    + LockPath(folder) + "” and try again.";
+         },
+         true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -217,6 +228,8 @@ TEST_F(FolderLockTest, AQuestionnaireOpenInAnotherCopyIsNotOpenedAndTheAuthorIsT
         {
             // Root too is held to the files' permission bits.
             testsupport::PermissionBits heldToPermissions;
+            std::optional<testsupport::NoLocksKept> noLocks;
+            if (c.noLocksKept) noLocks.emplace();
             app().OpenDocument(folder);
             // The launcher's Edit button goes the same way.
             framework::TestChooser().QueueSelectedFolder(folder);
@@ -322,6 +335,35 @@ TEST_F(FolderLockTest, ALockNoCopyHoldsIsTakenOverWithoutAQuestionWhoeverMadeIt)
         app().CloseEditorWindow(window);
         EXPECT_FALSE(lock.Exists());
     }
+}
+
+TEST_F(FolderLockTest, WhereNoLocksAreKeptTheLockFileAloneMarksTheFolderAsOpen) {
+    const testsupport::NoLocksKept noLocks;
+    const FolderItem folder = MakeQuestionnaire(QStringLiteral("Study"));
+    wndOverview* window = Open(folder);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(ReadBytes(folder.Child(FolderLock::kFileName)), OwnLockText());
+    // Another copy of the program finds the file and cannot tell more.
+    const framework::FileLock::Attempt another =
+        framework::FileLock::Take(folder.Path(), FolderLock::kFileName, LockText(4242, QSysInfo::machineHostName()));
+    EXPECT_EQ(another.outcome, framework::FileLock::Outcome::CannotTell);
+    EXPECT_EQ(another.text, OwnLockText());
+
+    // Saved into a new folder, the lock goes along and the old folder is free.
+    const FolderItem chosen = Root().Child(QStringLiteral("Saved"));
+    Change(*window);
+    framework::TestChooser().QueueFolder(chosen);
+    EXPECT_TRUE(Choose(*window, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    ASSERT_EQ(window->DocumentFolder(), chosen);
+    EXPECT_FALSE(folder.Child(FolderLock::kFileName).Exists());
+    EXPECT_EQ(ReadBytes(chosen.Child(FolderLock::kFileName)), OwnLockText());
+    EXPECT_TRUE(HeldHere(chosen));
+
+    app().CloseEditorWindow(window);
+    EXPECT_FALSE(chosen.Child(FolderLock::kFileName).Exists());
+    EXPECT_EQ(Names(chosen), (QStringList{"form.qdx", "Undo Files"}));
 }
 
 TEST_F(FolderLockTest, AFolderCopiedWhileItIsOpenOpensLikeAnyFolder) {

@@ -425,7 +425,7 @@ TEST_F(FileLockTest, EveryAccountThatMayReadTheFolderCanTellThatItIsHeld) {
             continue;
         }
         const FileLock::Attempt attempt = Take("4242\nnew\n");
-        EXPECT_EQ(attempt.outcome, Outcome::Unreadable);
+        EXPECT_EQ(attempt.outcome, Outcome::CannotTell);
         EXPECT_EQ(attempt.lock, nullptr);
         EXPECT_FALSE(FileLock::RemoveIfUnheld(Folder(), kName));
         EXPECT_EQ(Names(), QStringList{kName});
@@ -582,4 +582,29 @@ TEST_F(FileLockTest, OnAFuseMountTheLockHoldsForEveryoneWhoGoesByTheFilesName) {
     ASSERT_EQ(original.outcome, Outcome::Held);
     ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + kName, Folder() + QLatin1Char('/') + kName));
     EXPECT_EQ(Take("copy's", thisProcess).outcome, Outcome::Held);
+}
+
+TEST_F(FileLockTest, WhereNoLocksAreKeptTheFileAloneMarksTheLock) {
+    const testsupport::NoLocksKept noLocks;
+    {
+        const FileLock::Attempt first = Take("4242\nfirst\n");
+        ASSERT_EQ(first.outcome, Outcome::Held);
+        EXPECT_EQ(EntryKind(LockPath()), "file: 4242\nfirst\n");
+        // Whoever finds it cannot tell whether it is still held: as far as
+        // can be told, it is.
+        const FileLock::Attempt second = Take("second");
+        EXPECT_EQ(second.outcome, Outcome::CannotTell);
+        EXPECT_EQ(second.text, "4242\nfirst\n");
+        EXPECT_EQ(second.lock, nullptr);
+        EXPECT_EQ(Names(), QStringList{kName});
+    }
+    EXPECT_EQ(Names(), QStringList());
+
+    // One its maker left: it stays until someone removes it.
+    WriteBytes(LockPath(), "999999\nended\n");
+    EXPECT_EQ(Take("new").outcome, Outcome::CannotTell);
+    EXPECT_EQ(EntryKind(LockPath()), "file: 999999\nended\n");
+    // A copy a program has just made of it goes when that program says so.
+    EXPECT_TRUE(FileLock::RemoveIfUnheld(Folder(), kName));
+    EXPECT_EQ(Names(), QStringList());
 }

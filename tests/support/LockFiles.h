@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "framework/FileLock.h"
+
 namespace testsupport {
 
 // A lock file held as another copy of the program holds it: made with text,
@@ -47,6 +49,21 @@ inline bool LockFileHeld(const QString& path) {
     ::close(fd);
     return held;
 }
+
+// While it lives, files are locked as on a file system that keeps no such
+// locks (a network mount without a lock service): every lock is refused.
+class NoLocksKept {
+public:
+    NoLocksKept() {
+        framework::FileLock::lockForTesting = [](int, int) {
+            errno = ENOLCK;
+            return -1;
+        };
+    }
+    ~NoLocksKept() { framework::FileLock::lockForTesting = nullptr; }
+    NoLocksKept(const NoLocksKept&) = delete;
+    NoLocksKept& operator=(const NoLocksKept&) = delete;
+};
 
 // Stops the test program, failing it, should a case wait for ever.
 class Watchdog {
