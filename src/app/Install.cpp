@@ -1,5 +1,6 @@
 #include "app/Install.h"
 
+#include <QGuiApplication>
 #include <functional>
 #include <utility>
 
@@ -22,6 +23,13 @@
 #include "shell/ShellWindows.h"
 
 void InstallProgram(QuandrixApp& app, ProgramSeams seams) {
+    // The program alone decides when it ends: when asked to quit, and when one
+    // of its windows closes and none is left on screen
+    // (QuandrixApp::QuitWhenNoWindowShown). Qt's own quit when the last window
+    // closes stays off, so that no dialog can end it: a chooser or a message
+    // with no window to belong to (none is active once a window has closed)
+    // would count for Qt as the program's last window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     // A data file that reaches a file-size limit fails to be written, and the
     // run says so, instead of the program being ended by the limit's signal.
     framework::TreatFileSizeLimitAsWriteFailure();

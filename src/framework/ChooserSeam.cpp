@@ -27,7 +27,7 @@ namespace {
 
 // The file or folder the person chose in dialog; nil when they cancelled.
 FolderItem Chosen(QFileDialog& dialog) {
-    if (ExecDialog(dialog) != QDialog::Accepted) return FolderItem();
+    if (dialog.exec() != QDialog::Accepted) return FolderItem();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() || chosen.first().isEmpty() ? FolderItem() : FolderItem(chosen.first());
 }
@@ -87,7 +87,7 @@ bool RealChooser::SelectColor(const QString& prompt, QColor& color) {
     QColorDialog dialog(QApplication::activeWindow());
     if (!prompt.isEmpty()) dialog.setWindowTitle(prompt);
     dialog.setCurrentColor(color);
-    if (ExecDialog(dialog) != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     color = chosen;

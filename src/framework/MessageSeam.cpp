@@ -312,7 +312,7 @@ QString RealMessages::Show(const MessageRequest& request) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Escape and the window manager's close button reject the dialog.
-    if (ExecDialog(dialog) != QDialog::Accepted) answer = request.ClosedAnswer();
+    if (dialog.exec() != QDialog::Accepted) answer = request.ClosedAnswer();
     return answer;
 }
 

@@ -2,7 +2,6 @@
 #include "framework/SeamSlot.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -38,11 +37,6 @@ KeepFrontWindow::~KeepFrontWindow() {
     if (!front_ || !front_->isVisible() || QApplication::activeWindow() == front_) return;
     front_->raise();
     front_->activateWindow();
-}
-
-int ExecDialog(QDialog& dialog) {
-    dialog.setAttribute(Qt::WA_QuitOnClose, false);
-    return dialog.exec();
 }
 
 // ---- ModalSeam

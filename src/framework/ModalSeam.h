@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QDialog;
 
 namespace framework {
 
@@ -31,12 +30,6 @@ public:
 private:
     QPointer<QWidget> front_;
 };
-
-// Runs a message's or a chooser's dialog modally and returns its result. Its
-// closing never ends the program, whatever window is active when it comes up
-// (none may be, once a window has closed): without a window to belong to, Qt
-// would take it for the program's last window.
-int ExecDialog(QDialog& dialog);
 
 // Every window shown modally goes through the installed seam.
 class ModalSeam {

@@ -97,8 +97,6 @@ void wndLauncher::ShowLauncher() {
 
 wndLauncher::wndLauncher() : framework::Window(QStringLiteral("wndLauncher"), Design()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Its closing is followed by the application (see closeEvent), not by Qt.
-    setAttribute(Qt::WA_QuitOnClose, false);
     BindMembers(this);
     Opened(btnNewDoc, [this] { btnNewDoc_Action(); });
     Opened(btnEditDoc, [this] { btnEditDoc_Action(); });

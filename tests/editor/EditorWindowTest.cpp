@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QColorDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include "document/ItemKinds.h"
 #include "document/StructureFixture.h"
 #include "editor/StructureList.h"
 #include "editor/wndDataView.h"
@@ -328,102 +331,217 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"DontSaveDropsANewOne", Doc::Untitled, true, "Don't Save", "", false, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// ---- choosers after a data viewer closed ---------------------------------------------------
+
 // The program ends only when it is asked to quit or its last window closes. A
 // data viewer closed with its close box leaves no window active (no window
-// manager hands the keyboard on); the standard folder chooser of Save As, which
-// then has no window to belong to, comes and goes, cancelled or to a new
-// folder, while the program's event loop runs: the program, the editor and its
-// changes stay, and nothing is asked.
-TEST_F(EditorWindowTest, SaveAsAfterADataViewerWasClosedLeavesTheProgramRunning) {
-    for (const bool cancelled : {true, false}) {
-        SCOPED_TRACE(cancelled ? "cancelled" : "saved to a new folder");
-        const FolderItem stored = MakeStored(cancelled ? QStringLiteral("Study") : QStringLiteral("Other Study"),
-                                             QStringLiteral("A"));
-        WriteBytes(stored.Child("Data").Child("a.txt"), "Columns:\tage\rChoices:\t\rValues:\t31\r");
-        const FolderItem chosen = Root().Child(QStringLiteral("Saved Study"));
-        wndOverview& window = Open(stored);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        Change(window);
+// manager hands the keyboard on), so that a chooser that comes up next has no
+// window to belong to. Each command that shows a chooser is given then as a
+// person gives it, with the mouse, while the program's event loop runs; the
+// person cancels the real chooser with Escape, or types a place and Return: the
+// program, the editor and its changes stay, and nothing is asked.
 
-        // The person's steps, taken while the program's loop runs.
-        const auto steps = [&] {
-            testsupport::ChooseFromMenuBar(window, QStringLiteral("ViewActualData"));
-            QWidget* viewer = nullptr;
-            for (QWidget* shown : QApplication::topLevelWidgets())
-                if (dynamic_cast<wndDataView*>(shown) != nullptr && shown->isVisible()) viewer = shown;
-            ASSERT_NE(viewer, nullptr) << "no data viewer came up";
-            ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
-            // The window manager's close; then the keyboard is no window's.
-            viewer->windowHandle()->close();
-            QApplication::setActiveWindow(nullptr);
-            Settle();
-            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+// Where the command is given.
+enum class From {
+    Editor,   // its menu bar
+    Viewer,   // the menu bar of a second data viewer, left on screen
+    Launcher, // one of its buttons (command names it)
+};
 
-            // The person at the real folder chooser: Escape, or a new folder's name and Return.
-            framework::ChooserSeam::Install(std::make_unique<framework::RealChooser>());
-            bool chooserShown = false;
-            // Acts once the chooser is up (the menu's opening runs the event loop before).
-            QTimer person;
-            person.setInterval(0);
-            QObject::connect(&person, &QTimer::timeout, [&] {
-                QWidget* chooser = QApplication::activeModalWidget();
-                if (chooser == nullptr || !chooser->isVisible()) return;
-                person.stop();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
-                chooserShown = true;
-                if (cancelled) {
-                    QTest::keyClick(chooser, Qt::Key_Escape);
-                    return;
-                }
-                auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                QTest::mouseClick(name, Qt::LeftButton);
-                name->selectAll();
-                QTest::keyClicks(name, chosen.Path());
-                // The list of completions that typing opened goes first.
-                if (QWidget* completions = QApplication::activePopupWidget())
-                    QTest::keyClick(completions, Qt::Key_Escape);
-                QTest::keyClick(name, Qt::Key_Return);
-            });
-            person.start();
-            testsupport::ChooseFromMenuBar(window, QStringLiteral("FileSaveAs"));
-            framework::ChooserSeam::Install(std::make_unique<framework::ScriptedChooser>());
-            ASSERT_TRUE(chooserShown);
-            // What the chooser's closing posted (a quit of the program's loop) is handled.
-            Settle();
-            Settle();
-        };
-        QObject running;
-        QMetaObject::invokeMethod(&running, [&] {
-            steps();
-            QCoreApplication::exit(0);
-        }, Qt::QueuedConnection);
-        // Should the steps never end, the loop is ended, and the test fails.
-        QTimer::singleShot(20000, &running, [] {
-            ADD_FAILURE() << "the steps did not end";
-            QCoreApplication::exit(1);
-        });
-        EXPECT_EQ(QApplication::exec(), 0);
+struct ChooserCase {
+    const char* name;
+    // The editor's questionnaire is a new one, not yet saved (else "Study").
+    bool untitled = false;
+    From from = From::Editor;
+    const char* command = ""; // the menu entry, or the launcher's button
+    int index = -1;           // the entry of an item array
+    // What the person does in the editor first; may be empty.
+    std::function<void(wndOverview&)> before;
+    // The settings window the command opens, which shows the chooser when
+    // inDialog has worked it and is cancelled then; empty: none.
+    QString dialog;
+    std::function<void(testsupport::WindowDriver&)> inDialog;
+    // What the person types into the chooser before Return: a path below the
+    // test's folder; empty: Escape.
+    QString typed;
+    // Afterwards: the editor's title; whether its changes were saved; what the
+    // application was asked to do (runs, data views); a file the choice wrote,
+    // below the test's folder.
+    QString title = QStringLiteral("Study");
+    bool saved = false;
+    QStringList log;
+    QString written;
+};
 
-        EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
-        EXPECT_FALSE(app().Quitting());
-        EXPECT_TRUE(TakeMessages().isEmpty()) << "something was asked";
-        ASSERT_EQ(app().EditorWindows().size(), 1);
-        EXPECT_EQ(app().EditorWindows().first(), &window);
-        EXPECT_TRUE(window.isVisible());
-        if (cancelled) {
-            EXPECT_EQ(window.DocumentFolder(), stored);
-            EXPECT_TRUE(window.MyDoc->Dirty);
-        } else {
-            EXPECT_EQ(window.DocumentFolder(), chosen);
-            EXPECT_FALSE(window.MyDoc->Dirty);
-            EXPECT_TRUE(ReadBytes(chosen.Child("form.qdx")).contains(kChangedTitle.toUtf8()));
-        }
-        window.MyDoc->Dirty = false;
-        app().CloseEditorWindow(&window);
+void PrintTo(const ChooserCase& c, std::ostream* os) { *os << c.name; }
+
+class ChooserAfterAViewerClosed : public EditorWindowTest, public ::testing::WithParamInterface<ChooserCase> {
+protected:
+    // The data viewers on screen.
+    static QList<wndDataView*> Viewers() {
+        QList<wndDataView*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* viewer = dynamic_cast<wndDataView*>(window); viewer != nullptr && viewer->isVisible())
+                shown.append(viewer);
+        return shown;
     }
+
+    // The file, folder or colour chooser in front, once it is on screen; else nullptr.
+    static QWidget* ChooserShown() {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (qobject_cast<QFileDialog*>(shown) == nullptr && qobject_cast<QColorDialog*>(shown) == nullptr) return nullptr;
+        return shown->isVisible() ? shown : nullptr;
+    }
+};
+
+TEST_P(ChooserAfterAViewerClosed, LeavesTheProgramRunningAndAsksNothing) {
+    const ChooserCase& c = GetParam();
+    MakeStored(QStringLiteral("Other Study"), QStringLiteral("B"));
+    wndOverview& window = c.untitled ? OpenNew() : Open(MakeStored(QStringLiteral("Study"), QStringLiteral("A")));
+    WriteBytes(window.DocumentFolder().Child("Data").Child("a.txt"), "Columns:\tage\rChoices:\t\rValues:\t31\r");
+    TakeLog();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Change(window);
+    wndLauncher* launcher = nullptr;
+    if (c.from == From::Launcher) {
+        InstallShellWindows(app());
+        wndLauncher::ShowLauncher();
+        launcher = wndLauncher::Instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(launcher));
+    }
+
+    // The person's steps, taken while the program's loop runs.
+    bool chooserShown = false;
+    const auto steps = [&] {
+        if (c.before) c.before(window);
+        // One data viewer, or two, the second of which closes.
+        wndDataView* closing = nullptr;
+        for (int n = 0; n < (c.from == From::Viewer ? 2 : 1); ++n) {
+            const QList<wndDataView*> before = Viewers();
+            testsupport::ChooseFromMenuBar(window, QStringLiteral("ViewActualData"));
+            for (wndDataView* viewer : Viewers())
+                if (!before.contains(viewer)) closing = viewer;
+            ASSERT_EQ(Viewers().size(), n + 1) << "no data viewer came up";
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowActive(closing));
+        // The window manager's close; then the keyboard is no window's.
+        closing->windowHandle()->close();
+        QApplication::setActiveWindow(nullptr);
+        Settle();
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+        if (!c.dialog.isEmpty())
+            testsupport::ScriptWindow(c.dialog, [&c](testsupport::WindowDriver& d) {
+                c.inDialog(d);
+                d.Push(QStringLiteral("btnDiscard"));
+            });
+        // The person at the real chooser.
+        framework::ChooserSeam::Install(std::make_unique<framework::RealChooser>());
+        // Acts once the chooser is up (opening a menu runs the event loop before).
+        QTimer person;
+        person.setInterval(0);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget* chooser = ChooserShown();
+            if (chooser == nullptr) return;
+            person.stop();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+            chooserShown = true;
+            if (c.typed.isEmpty()) {
+                QTest::keyClick(chooser, Qt::Key_Escape);
+                return;
+            }
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::mouseClick(name, Qt::LeftButton);
+            name->selectAll();
+            QTest::keyClicks(name, Root().Path() + QLatin1Char('/') + c.typed);
+            // The list of completions that typing opened goes first.
+            if (QWidget* completions = QApplication::activePopupWidget()) QTest::keyClick(completions, Qt::Key_Escape);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        person.start();
+        switch (c.from) {
+        case From::Editor: testsupport::ChooseFromMenuBar(window, QString::fromLatin1(c.command), c.index); break;
+        case From::Viewer: testsupport::ChooseFromMenuBar(*Viewers().first(), QString::fromLatin1(c.command)); break;
+        case From::Launcher:
+            QTest::mouseClick(launcher->Find(QString::fromLatin1(c.command))->Widget(), Qt::LeftButton);
+            break;
+        }
+        framework::ChooserSeam::Install(std::make_unique<framework::ScriptedChooser>());
+    };
+    QObject running;
+    QMetaObject::invokeMethod(&running, [&] {
+        steps();
+        // The loop ends once it has handled what the steps posted (a quit of
+        // the program, when a chooser's closing was taken for the last window's),
+        // and what that posted in turn.
+        QMetaObject::invokeMethod(&running, [&running] {
+            QMetaObject::invokeMethod(&running, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    // Should the steps never end, the loop is ended, and the test fails.
+    QTimer::singleShot(20000, &running, [] {
+        ADD_FAILURE() << "the steps did not end";
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_TRUE(chooserShown);
+    EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
+    EXPECT_FALSE(app().Quitting());
+    EXPECT_TRUE(TakeMessages().isEmpty()) << "something was asked";
+    EXPECT_TRUE(framework::TestModal().PendingScripts().isEmpty());
+    ASSERT_EQ(app().EditorWindows(), QList<QuestionnaireEditor*>{&window}) << "the editor closed";
+    EXPECT_EQ(window.Title(), c.title);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.MyDoc->Dirty, !c.saved);
+    if (c.saved) EXPECT_TRUE(ReadBytes(window.DocumentFolder().Child("form.qdx")).contains(kChangedTitle.toUtf8()));
+    EXPECT_EQ(TakeLog(), c.log);
+    if (!c.written.isEmpty()) EXPECT_FALSE(ReadBytes(Root().Child(c.written)).isEmpty());
+
+    // The viewer left on screen goes before the editor.
+    for (wndDataView* viewer : Viewers()) viewer->close();
+    Settle();
+    window.MyDoc->Dirty = false;
+    app().CloseEditorWindow(&window);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, ChooserAfterAViewerClosed,
+    ::testing::Values(
+        ChooserCase{.name = "SaveAsCancelled", .command = "FileSaveAs"},
+        ChooserCase{.name = "SaveAsToANewFolder", .command = "FileSaveAs", .typed = "Saved Study", .title = "Saved Study",
+                    .saved = true},
+        ChooserCase{.name = "SaveOfANewOneCancelled", .untitled = true, .command = "FileSave",
+                    .title = "Untitled Questionnaire"},
+        ChooserCase{.name = "OpenCancelled", .command = "FileOpen"},
+        ChooserCase{.name = "RunCancelled", .command = "FileRun"},
+        ChooserCase{.name = "RunOne", .command = "FileRun", .typed = "Other Study", .log = {"run Other Study"}},
+        ChooserCase{.name = "ViewDataCancelled", .command = "FileViewData"},
+        ChooserCase{.name = "ViewDataOfOne", .command = "FileViewData", .typed = "Study", .log = {"view Study Data all"}},
+        ChooserCase{.name = "ExportTextCancelled", .from = From::Viewer, .command = "ExportText"},
+        ChooserCase{.name = "ExportMacTextCancelled", .from = From::Viewer, .command = "ExportMacText"},
+        ChooserCase{.name = "ExportTextToAFile", .from = From::Viewer, .command = "ExportText", .typed = "data.txt",
+                    .written = "data.txt"},
+        ChooserCase{.name = "SettingsColourCancelled",
+                    .command = "QuestionnairePreferences",
+                    .dialog = "wndPrefs",
+                    .inDialog =
+                        [](testsupport::WindowDriver& d) {
+                            d.Tab(QStringLiteral("TabPanel1"), 1);
+                            QTest::mouseClick(d.Window().Find(QStringLiteral("rectColor"), 0)->Widget(), Qt::LeftButton);
+                        }},
+        ChooserCase{.name = "PictureItemCancelled",
+                    .command = "AddAnItem",
+                    .index = static_cast<int>(ItemKindIndex::Picture),
+                    .before = [](wndOverview& window) { testsupport::ClickCell(window.lstStructure(), 0, 0); },
+                    .dialog = "wndPicture",
+                    .inDialog = [](testsupport::WindowDriver& d) { d.Push(QStringLiteral("btnSelect")); }},
+        ChooserCase{.name = "LauncherEditCancelled", .from = From::Launcher, .command = "btnEditDoc"},
+        ChooserCase{.name = "LauncherRunCancelled", .from = From::Launcher, .command = "btnRunDoc"},
+        ChooserCase{.name = "LauncherViewDataCancelled", .from = From::Launcher, .command = "btnViewData"}),
+    [](const ::testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
 
 // Other windows that come and go while an editor is on screen, the program's
 // loop running, leave it running too: the launcher closed with its close box,
