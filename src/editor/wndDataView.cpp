@@ -90,9 +90,8 @@ framework::WindowDesign wndDataView::Design() {
 wndDataView::wndDataView() : framework::Window(kClassName, Design()) {
     Content()->setMinimumSize(64, 64);
     Content()->setMaximumSize(32000, 32000);
-    // The window goes with its closing; closing it never ends the program by itself.
+    // The window goes with its closing.
     setAttribute(Qt::WA_DeleteOnClose, true);
-    setAttribute(Qt::WA_QuitOnClose, false);
 
     BindMembers(this);
     sessionModel_ = new SessionModel(this);

@@ -68,8 +68,6 @@ wndOverview::wndOverview() : framework::Window(kClassName, Design()) {
     setWindowTitle(TitleWithMarker(title_));
     Content()->setMinimumSize(580, 360 + kToolbarHeight);
     Content()->setMaximumSize(32000, 32000);
-    // The window's closing is followed by the application (see closeEvent), not by Qt.
-    setAttribute(Qt::WA_QuitOnClose, false);
 
     BindMembers(this);
     lstStructure_->Rebuilt = [this] { NameAfterFolder(); };

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace framework {
 
 // While it exists, nothing; when it ends, the window that was active when it was

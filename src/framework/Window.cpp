@@ -127,8 +127,6 @@ Window::Window(const QString& className, const WindowDesign& design, QWidget* pa
     setObjectName(className);
     setWindowTitle(design.title);
     setSizeGripEnabled(false);
-    // Only a document window's closing may end the program.
-    setAttribute(Qt::WA_QuitOnClose, design.kind == WindowKind::Document);
     if (kind_ == WindowKind::Document) {
         // The shared menu bar, then the content at the design's size below it.
         auto* layout = new QVBoxLayout(this);

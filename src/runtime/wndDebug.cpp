@@ -53,8 +53,7 @@ void wndDebug::HideMonitor() {
 }
 
 wndDebug::wndDebug() : framework::Window(QStringLiteral("wndDebug"), Design()), LocalResults(framework::NewDictionary()) {
-    // Closing the monitor never ends the program, and it goes when closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
+    // The monitor goes when closed.
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(64, 64);
     BindMembers(this);
