@@ -6,7 +6,6 @@
 #include <map>
 
 #include "framework/FileLock.h"
-#include "framework/TemporaryName.h"
 
 using framework::FileLock;
 using framework::FolderItem;
@@ -71,8 +70,7 @@ bool HeldBeyondSight(const FileLock::Unheld& found) {
 } // namespace
 
 bool FolderLock::IsLockFileName(const QString& name) {
-    return name == kFileName || name == kFileName + QStringLiteral(".rmlock")
-           || framework::TemporaryFileTarget(name) == kFileName;
+    return name == kFileName || name == kFileName + QStringLiteral(".rmlock");
 }
 
 FolderLock::FolderLock(QString folder, std::unique_ptr<FileLock> file)

@@ -37,8 +37,8 @@ class FolderLock {
 public:
     // The name of the lock file in a document folder.
     static const QString kFileName;
-    // Whether name is that of the lock file, or of a file that a copy taking
-    // the lock makes beside it for a moment.
+    // Whether name is that of the lock file, or of ".form.qdx.lock.rmlock",
+    // a file of the lock's that a folder may hold beside it.
     static bool IsLockFileName(const QString& name);
 
     // Who holds a folder's lock, as far as can be told.

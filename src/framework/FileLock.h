@@ -68,7 +68,9 @@ public:
     // Takes the lock file called name in folder, made with text when it is not
     // there or left behind. A file that no one here holds is left behind
     // unless heldBeyondSight says that its holder's lock cannot be seen from
-    // here: then it is held elsewhere. Never waits.
+    // here: then it is held elsewhere. Never waits for what lies at the name;
+    // other takers changing it meanwhile are given a moment (a few
+    // milliseconds in all) to finish.
     static Attempt Take(const QString& folder, const QString& name, const QByteArray& text,
                         const HeldBeyondSight& heldBeyondSight = nullptr);
     // Whether process pid holds a lock on found as another mount shows it: a
