@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -21,12 +24,15 @@
 #include "framework/MenuDispatcher.h"
 #include "framework/MenuItem.h"
 #include "framework/MessageSeam.h"
+#include "framework/ModalSeam.h"
 #include "framework/ScriptedChooser.h"
 #include "framework/ScriptedMessages.h"
+#include "framework/ScriptedModal.h"
 #include "framework/TestSeams.h"
 #include "framework/WindowUtils.h"
 #include "shell/ShellFixture.h"
 #include "shell/CustBevelButton.h"
+#include "shell/DesignedMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/wndLauncher.h"
 #include "support/NoPrivateFolder.h"
@@ -611,6 +617,129 @@ TEST_F(EditorWindowTest, QuittingAsksEachChangedWindowAndStopsAtCancel) {
     EXPECT_EQ(MenuEntries(), QStringList{"Doc"});
     EXPECT_FALSE(app().Quitting());
 }
+
+// ---- a quit that meets a new questionnaire still unsaved -----------------------------------
+
+// File > Quit, chosen with the mouse in the front editor, asks each changed
+// editor in turn in the real "Save Changes?" window, answered with the mouse.
+// "Save" for a new questionnaire opens the real folder chooser, which the person
+// leaves with Escape: nothing was saved, so the quit stops there, and the program
+// goes on with that editor, its changes and its temporary folder. An editor asked
+// before it ("Don't Save") is closed; one after it is not asked.
+struct UnsavedQuitCase {
+    const char* name;
+    bool stored = false;        // a changed stored questionnaire is open as well
+    bool storedInFront = false; // opened after the new one: asked first
+};
+
+void PrintTo(const UnsavedQuitCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitWithANewOneUnsaved : public EditorWindowTest, public ::testing::WithParamInterface<UnsavedQuitCase> {};
+
+TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
+    const UnsavedQuitCase& c = GetParam();
+    const FolderItem storedFolder = MakeStored(QStringLiteral("Study"), QStringLiteral("A"));
+    wndOverview* stored = c.stored && !c.storedInFront ? &Open(storedFolder) : nullptr;
+    wndOverview& untitled = OpenNew();
+    if (c.stored && c.storedInFront) stored = &Open(storedFolder);
+    const FolderItem temporary = untitled.DocumentFolder();
+    const QString newTitle = untitled.Title();
+    ASSERT_EQ(newTitle, "Untitled Questionnaire");
+    Change(untitled);
+    if (stored != nullptr) Change(*stored);
+    wndOverview& front = Front();
+    front.show();
+    QApplication::setActiveWindow(&front);
+
+    // The real question and the real chooser.
+    InstallDesignedMessageDialogs();
+    framework::ModalSeam::Install(std::make_unique<framework::RealModal>());
+    framework::ChooserSeam::Install(std::make_unique<framework::RealChooser>());
+
+    // The person answers each window that comes up: "Don't Save" for the stored
+    // questionnaire, "Save" for the new one, Escape in the chooser.
+    QStringList asked;
+    bool chooserLeft = false;
+    QPointer<QWidget> answered;
+    QTimer person;
+    person.setInterval(0);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr || !shown->isVisible() || shown == answered) return;
+        answered = shown;
+        if (qobject_cast<QFileDialog*>(shown) != nullptr) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            QTest::keyClick(shown, Qt::Key_Escape);
+            chooserLeft = true;
+            return;
+        }
+        auto* question = shown->findChild<QLabel*>(QStringLiteral("ExitMessage"));
+        ASSERT_NE(question, nullptr) << "not the question about changes";
+        asked.append(question->text());
+        const bool isNew = question->text().contains(newTitle);
+        auto* button = shown->findChild<QPushButton*>(isNew ? QStringLiteral("btnSave") : QStringLiteral("btnDiscard"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    person.start();
+
+    QObject running;
+    QMetaObject::invokeMethod(&running, [&] {
+        testsupport::ChooseFromMenuBar(front, QStringLiteral("FileQuit"));
+        // The loop ends once it has handled what the quit posted, and what that
+        // posted in turn.
+        QMetaObject::invokeMethod(&running, [&running] {
+            QMetaObject::invokeMethod(&running, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    // Should the steps never end, the loop is ended, and the test fails.
+    QTimer::singleShot(20000, &running, [] {
+        ADD_FAILURE() << "the steps did not end";
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    person.stop();
+    framework::MessageSeam::Install(std::make_unique<framework::ScriptedMessages>());
+    framework::ModalSeam::Install(std::make_unique<framework::ScriptedModal>());
+    framework::ChooserSeam::Install(std::make_unique<framework::ScriptedChooser>());
+    Settle();
+
+    QStringList expected;
+    if (c.storedInFront) expected.append(QStringLiteral("Do you want to save the changes to Study?"));
+    expected.append("Do you want to save the changes to " + newTitle + "?");
+    EXPECT_EQ(asked, expected);
+    EXPECT_TRUE(chooserLeft);
+    EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
+    EXPECT_FALSE(app().Quitting());
+
+    // The new questionnaire stays, unsaved, with its folder; a stored one asked
+    // before it was closed unsaved, one behind it was left as it was.
+    EXPECT_TRUE(temporary.Exists()) << "the new questionnaire's folder is gone";
+    QList<QuestionnaireEditor*> open{&untitled};
+    if (stored != nullptr && !c.storedInFront) open.append(stored);
+    ASSERT_EQ(app().EditorWindows(), open);
+    EXPECT_EQ(untitled.Title(), newTitle);
+    EXPECT_TRUE(untitled.isVisible());
+    EXPECT_TRUE(untitled.MyDoc->Dirty);
+    if (stored != nullptr && !c.storedInFront) {
+        EXPECT_TRUE(stored->isVisible());
+        EXPECT_TRUE(stored->MyDoc->Dirty);
+    }
+    EXPECT_FALSE(ReadBytes(storedFolder.Child("form.qdx")).contains(kChangedTitle.toUtf8()));
+
+    const QList<QuestionnaireEditor*> left = app().EditorWindows();
+    for (QuestionnaireEditor* editor : left) {
+        dynamic_cast<wndOverview*>(editor)->MyDoc->Dirty = false;
+        app().CloseEditorWindow(editor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, QuitWithANewOneUnsaved,
+    ::testing::Values(UnsavedQuitCase{.name = "AskedAfterAStoredOneThatIsNotSaved", .stored = true, .storedInFront = true},
+                      UnsavedQuitCase{.name = "AskedBeforeAStoredOne", .stored = true},
+                      UnsavedQuitCase{.name = "Alone"}),
+    [](const ::testing::TestParamInfo<UnsavedQuitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorWindowTest, TheWindowMenuEntryComesAndGoesWithTheWindow) {
     wndOverview& doc = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));
