@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
 #include "document/ItemKinds.h"
 #include "document/StructureFixture.h"
@@ -98,6 +99,25 @@ protected:
     static bool EnabledIn(wndOverview& window, const QString& name) {
         QuandrixApp::MenuBar().Dispatcher().UpdateEnabling(&window);
         return Item(name).Enabled();
+    }
+
+    // Takes the person's steps while the program's event loop runs. The loop
+    // ends once it has handled what the steps posted (a quit of the program,
+    // say) and what that posted in turn; should the steps never end, it is
+    // ended, and the test fails.
+    static void RunInTheLoop(const std::function<void()>& steps) {
+        QObject running;
+        QMetaObject::invokeMethod(&running, [&] {
+            steps();
+            QMetaObject::invokeMethod(&running, [&running] {
+                QMetaObject::invokeMethod(&running, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+        QTimer::singleShot(20000, &running, [] {
+            ADD_FAILURE() << "the steps did not end";
+            QCoreApplication::exit(1);
+        });
+        EXPECT_EQ(QApplication::exec(), 0);
     }
 
     QStringList MenuEntries() const {
@@ -476,22 +496,7 @@ TEST_P(ChooserAfterAViewerClosed, LeavesTheProgramRunningAndAsksNothing) {
         }
         framework::ChooserSeam::Install(std::make_unique<framework::ScriptedChooser>());
     };
-    QObject running;
-    QMetaObject::invokeMethod(&running, [&] {
-        steps();
-        // The loop ends once it has handled what the steps posted (a quit of
-        // the program, when a chooser's closing was taken for the last window's),
-        // and what that posted in turn.
-        QMetaObject::invokeMethod(&running, [&running] {
-            QMetaObject::invokeMethod(&running, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
-    // Should the steps never end, the loop is ended, and the test fails.
-    QTimer::singleShot(20000, &running, [] {
-        ADD_FAILURE() << "the steps did not end";
-        QCoreApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
+    RunInTheLoop(steps);
 
     EXPECT_TRUE(chooserShown);
     EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
@@ -683,21 +688,7 @@ TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
     });
     person.start();
 
-    QObject running;
-    QMetaObject::invokeMethod(&running, [&] {
-        testsupport::ChooseFromMenuBar(front, QStringLiteral("FileQuit"));
-        // The loop ends once it has handled what the quit posted, and what that
-        // posted in turn.
-        QMetaObject::invokeMethod(&running, [&running] {
-            QMetaObject::invokeMethod(&running, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
-    // Should the steps never end, the loop is ended, and the test fails.
-    QTimer::singleShot(20000, &running, [] {
-        ADD_FAILURE() << "the steps did not end";
-        QCoreApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
+    RunInTheLoop([&front] { testsupport::ChooseFromMenuBar(front, QStringLiteral("FileQuit")); });
     person.stop();
     framework::MessageSeam::Install(std::make_unique<framework::ScriptedMessages>());
     framework::ModalSeam::Install(std::make_unique<framework::ScriptedModal>());
