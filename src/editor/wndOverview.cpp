@@ -301,11 +301,18 @@ void wndOverview::Event_Open() {
 bool wndOverview::CancelClose() {
     if (docClosed_ || !MyDoc || !MyDoc->Dirty) return false;
     const QString answer = SaveChangesQuestion(Title());
-    if (answer == QStringLiteral("Save")) {
-        // A save that was cancelled or failed keeps the window, and the changes, open.
-        return !SaveTelling() || MyDoc->Dirty;
+    // A save that was cancelled or failed keeps the window, and the changes, open.
+    const bool stays = answer == QStringLiteral("Save") ? !SaveTelling() || MyDoc->Dirty
+                                                        : answer != QStringLiteral("Don't Save");
+    // The author goes on in the window that stayed, with the keyboard. Once the
+    // question, or the folder chooser after it, has gone, no window may hold the
+    // keyboard: the one active before it may have closed (a quit closes the
+    // windows asked first), and the chooser had no window to hand it back to.
+    if (stays && isVisible()) {
+        raise();
+        activateWindow();
     }
-    return answer != QStringLiteral("Don't Save");
+    return stays;
 }
 
 bool wndOverview::Event_CancelClose() { return CancelClose(); }

@@ -48,7 +48,8 @@ public:
     QString Title() const override { return title_; }
     void Show() override;
     // With unsaved changes asks "Save", "Cancel" or "Don't Save": true keeps the
-    // window open (Cancel, or a save that was cancelled or failed).
+    // window open (Cancel, or a save that was cancelled or failed), and in front
+    // with the keyboard.
     bool CancelClose() override;
     // Closes the document (a never-saved one goes with its folder), takes the
     // window's entry out of the Window menu and hides the window for good.

@@ -623,26 +623,30 @@ TEST_F(EditorWindowTest, QuittingAsksEachChangedWindowAndStopsAtCancel) {
     EXPECT_FALSE(app().Quitting());
 }
 
-// ---- a quit that meets a new questionnaire still unsaved -----------------------------------
+// ---- leaving a new questionnaire whose save is cancelled -----------------------------------
 
-// File > Quit, chosen with the mouse in the front editor, asks each changed
-// editor in turn in the real "Save Changes?" window, answered with the mouse.
-// "Save" for a new questionnaire opens the real folder chooser, which the person
-// leaves with Escape: nothing was saved, so the quit stops there, and the program
-// goes on with that editor, its changes and its temporary folder. An editor asked
-// before it ("Don't Save") is closed; one after it is not asked.
-struct UnsavedQuitCase {
+// File > Quit (or Close Window), chosen with the mouse in the front editor, asks
+// each changed editor in turn in the real "Save Changes?" window, answered with
+// the mouse. "Save" for a new questionnaire opens the real folder chooser, which
+// the person leaves with Escape: nothing was saved, so the quit stops there, and
+// the program goes on with that editor, its changes, its temporary folder and the
+// keyboard. An editor asked before it ("Don't Save") is closed; one after it is
+// not asked.
+struct LeavingCase {
     const char* name;
+    const char* command = "FileQuit";
     bool stored = false;        // a changed stored questionnaire is open as well
     bool storedInFront = false; // opened after the new one: asked first
+    // The new one's answer: "Save", then Escape in the chooser; or "Cancel".
+    const char* answer = "btnSave";
 };
 
-void PrintTo(const UnsavedQuitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
 
-class QuitWithANewOneUnsaved : public EditorWindowTest, public ::testing::WithParamInterface<UnsavedQuitCase> {};
+class SaveOfANewOneCancelledOnLeaving : public EditorWindowTest, public ::testing::WithParamInterface<LeavingCase> {};
 
-TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
-    const UnsavedQuitCase& c = GetParam();
+TEST_P(SaveOfANewOneCancelledOnLeaving, TheWindowStaysWithItsChangesAndTheKeyboard) {
+    const LeavingCase& c = GetParam();
     const FolderItem storedFolder = MakeStored(QStringLiteral("Study"), QStringLiteral("A"));
     wndOverview* stored = c.stored && !c.storedInFront ? &Open(storedFolder) : nullptr;
     wndOverview& untitled = OpenNew();
@@ -662,7 +666,7 @@ TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
     framework::ChooserSeam::Install(std::make_unique<framework::RealChooser>());
 
     // The person answers each window that comes up: "Don't Save" for the stored
-    // questionnaire, "Save" for the new one, Escape in the chooser.
+    // questionnaire, "Save" (or "Cancel") for the new one, Escape in the chooser.
     QStringList asked;
     bool chooserLeft = false;
     QPointer<QWidget> answered;
@@ -682,13 +686,13 @@ TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
         ASSERT_NE(question, nullptr) << "not the question about changes";
         asked.append(question->text());
         const bool isNew = question->text().contains(newTitle);
-        auto* button = shown->findChild<QPushButton*>(isNew ? QStringLiteral("btnSave") : QStringLiteral("btnDiscard"));
+        auto* button = shown->findChild<QPushButton*>(isNew ? QString::fromLatin1(c.answer) : QStringLiteral("btnDiscard"));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     });
     person.start();
 
-    RunInTheLoop([&front] { testsupport::ChooseFromMenuBar(front, QStringLiteral("FileQuit")); });
+    RunInTheLoop([&] { testsupport::ChooseFromMenuBar(front, QString::fromLatin1(c.command)); });
     person.stop();
     framework::MessageSeam::Install(std::make_unique<framework::ScriptedMessages>());
     framework::ModalSeam::Install(std::make_unique<framework::ScriptedModal>());
@@ -699,7 +703,7 @@ TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
     if (c.storedInFront) expected.append(QStringLiteral("Do you want to save the changes to Study?"));
     expected.append("Do you want to save the changes to " + newTitle + "?");
     EXPECT_EQ(asked, expected);
-    EXPECT_TRUE(chooserLeft);
+    EXPECT_EQ(chooserLeft, QLatin1String(c.answer) == QLatin1String("btnSave"));
     EXPECT_TRUE(framework::TestSystem().Calls().isEmpty()) << "the program ended";
     EXPECT_FALSE(app().Quitting());
 
@@ -712,6 +716,8 @@ TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
     EXPECT_EQ(untitled.Title(), newTitle);
     EXPECT_TRUE(untitled.isVisible());
     EXPECT_TRUE(untitled.MyDoc->Dirty);
+    // The author goes on there with the keyboard.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&untitled, 1000)) << "the keyboard is no window's";
     if (stored != nullptr && !c.storedInFront) {
         EXPECT_TRUE(stored->isVisible());
         EXPECT_TRUE(stored->MyDoc->Dirty);
@@ -726,11 +732,14 @@ TEST_P(QuitWithANewOneUnsaved, StopsThereAndKeepsItsWindowAndChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Editor, QuitWithANewOneUnsaved,
-    ::testing::Values(UnsavedQuitCase{.name = "AskedAfterAStoredOneThatIsNotSaved", .stored = true, .storedInFront = true},
-                      UnsavedQuitCase{.name = "AskedBeforeAStoredOne", .stored = true},
-                      UnsavedQuitCase{.name = "Alone"}),
-    [](const ::testing::TestParamInfo<UnsavedQuitCase>& info) { return std::string(info.param.name); });
+    Editor, SaveOfANewOneCancelledOnLeaving,
+    ::testing::Values(LeavingCase{.name = "QuitAskingItAfterAStoredOneThatIsNotSaved", .stored = true, .storedInFront = true},
+                      LeavingCase{.name = "QuitAskingItBeforeAStoredOne", .stored = true},
+                      LeavingCase{.name = "QuitWithItAlone"},
+                      LeavingCase{.name = "QuitCancelledAtItAfterAStoredOne", .stored = true, .storedInFront = true,
+                                  .answer = "btnCancel"},
+                      LeavingCase{.name = "CloseWindow", .command = "FileCloseWindow", .stored = true}),
+    [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorWindowTest, TheWindowMenuEntryComesAndGoesWithTheWindow) {
     wndOverview& doc = Open(MakeStored(QStringLiteral("Doc"), QStringLiteral("A")));
